@@ -1,0 +1,161 @@
+#include "headless/Runner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "core/GameScenes.h"
+#include "platform/Registration.h"
+#include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/services/Services.h"
+
+namespace panmire {
+
+Runner::Runner(Options options) : options_(std::move(options)) { ScriptCommands::RegisterBuiltins(); }
+
+Runner::~Runner() {
+  if (engine_) StopProcessState();
+}
+
+bool Runner::Prepare(std::string& error) {
+  if (!options_.script.empty()) {
+    bool ok;
+    if (options_.script == "-") {
+      ok = ParseScript(std::cin, script_, error);
+    } else {
+      std::ifstream in(options_.script);
+      if (!in) {
+        error = "cannot read script \"" + options_.script + "\"";
+        return false;
+      }
+      ok = ParseScript(in, script_, error);
+    }
+    if (!ok) return false;
+  }
+  if (!options_.dump.empty()) {
+    dumpFile_.open(options_.dump, std::ios::trunc);
+    if (!dumpFile_) {
+      error = "cannot write dump file \"" + options_.dump + "\"";
+      return false;
+    }
+  }
+  if (!options_.assets.empty()) {
+    if (!std::filesystem::exists(std::filesystem::path(options_.assets) / "config")) {
+      error = "--assets \"" + options_.assets + "\" holds no config folder";
+      return false;
+    }
+    pm::Resources::SetRoot(options_.assets);
+  }
+  std::string saveDir = options_.saveDir.empty() ? pm::Services::DefaultSaveDir().string() : options_.saveDir;
+  std::error_code ec;
+  std::filesystem::create_directories(saveDir, ec);
+  if (ec || !std::filesystem::is_directory(saveDir)) {
+    error = "cannot use save folder \"" + saveDir + "\"";
+    return false;
+  }
+  options_.saveDir = saveDir;
+  pm::Log::SetFile((std::filesystem::path(saveDir) / "panmire.log").string());
+  return true;
+}
+
+void Runner::StartProcessState() {
+  pm::Services::InstallFiles(options_.saveDir);
+  auto& svc = pm::Services::Get();
+  if (clockCarry_ >= 0) {
+    svc.clock = std::make_unique<pm::ManualClock>(clockCarry_, true);
+  } else if (options_.clock) {
+    svc.clock = std::make_unique<pm::ManualClock>(*options_.clock, true);
+  }
+  pm::Random::InitState(options_.seed);
+  engine_ = std::make_unique<pm::Engine>();
+  engine_->input().SetScreenSize(options_.width, options_.height);
+  // The clock follows this engine's game time from now on.
+  if (auto* m = dynamic_cast<pm::ManualClock*>(svc.clock.get())) m->Set(m->UtcNowSeconds());
+  svc.localization->Load();
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  RegisterGameScenes(engine_->scenes());
+  for (auto& hook : onProcessStart) hook(*this);
+  engine_->scenes().LoadSceneNow("Load");
+}
+
+void Runner::StopProcessState() {
+  for (auto& hook : onProcessStop) hook(*this);
+  if (auto* c = pm::Services::Get().clock.get()) {
+    if (dynamic_cast<pm::ManualClock*>(c)) clockCarry_ = c->UtcNowSeconds();
+  }
+  engine_.reset();
+  pm::ProcessState::Reset();
+  pm::Resources::ClearCache();
+}
+
+void Runner::Restart() {
+  // A new process: everything but the save folder (and the device clock) is forgotten.
+  StopProcessState();
+  StartProcessState();
+}
+
+float Runner::frameInterval() const { return 1.0f / 60.0f; }
+
+pm::Vector2 Runner::ScriptToScreen(float x, float y) const {
+  return {x, static_cast<float>(engine_->input().screenHeight()) - y};
+}
+
+void Runner::WriteDump(const std::string& label) {
+  std::string line = pm::DumpRegistry::Build(label).dump();
+  if (dumpFile_.is_open()) {
+    dumpFile_ << line << "\n";
+    dumpFile_.flush();
+  } else {
+    std::cout << line << "\n" << std::flush;
+  }
+}
+
+void Runner::RunDueCommands() {
+  while (!quit_ && error_.empty()) {
+    if (ticker_) {
+      if (ticker_()) return;  // still waiting: let a frame run
+      ticker_ = nullptr;
+    }
+    if (next_ >= script_.size()) return;
+    const ScriptLine& line = script_[next_++];
+    const ScriptCommand* cmd = ScriptCommands::Find(line.command);
+    std::string err = cmd->run(line.args, *this, ticker_);
+    if (!err.empty()) {
+      error_ = "script line " + std::to_string(line.number) + " (" + line.command + "): " + err;
+      return;
+    }
+  }
+}
+
+bool Runner::Frame(float dt) {
+  RunDueCommands();
+  if (quit_ || !error_.empty()) return false;
+  if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
+  engine_->Frame(dt);
+  return true;
+}
+
+int Runner::RunHeadless() {
+  const float dt = frameInterval();
+  const bool scripted = !script_.empty();
+  while (Frame(dt)) {
+    // A scripted run ends with its script unless --until asks for more.
+    if (scripted && scriptDone() && !options_.until) break;
+  }
+  if (!error_.empty()) {
+    std::cerr << "panmire: " << error_ << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace panmire

@@ -1,0 +1,70 @@
+#pragma once
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/Options.h"
+#include "headless/Script.h"
+#include "platform/engine/Math.h"
+
+namespace pm {
+class Engine;
+}
+
+namespace panmire {
+
+// Owns one process state (services, engine, scenes) and drives it frame by
+// frame from a script, for every shell. Shells call Frame() from their own
+// loop and render after it.
+class Runner {
+ public:
+  explicit Runner(Options options);
+  ~Runner();
+
+  // Checks arguments and the script; false with a one-line error.
+  bool Prepare(std::string& error);
+  void StartProcessState();
+  void StopProcessState();
+  void Restart();
+
+  // Runs script commands that are due, then one engine frame of `dt` seconds.
+  // Returns false when the run should end (quit, end of script in headless,
+  // --until reached, or an error).
+  bool Frame(float dt);
+  // The whole headless run; returns the exit status.
+  int RunHeadless();
+
+  pm::Engine& engine() { return *engine_; }
+  const Options& options() const { return options_; }
+  void WriteDump(const std::string& label);
+  void Quit() { quit_ = true; }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  bool scriptDone() const { return next_ >= script_.size() && !ticker_; }
+
+  // Screen helpers for commands: script points have the origin at the top left.
+  pm::Vector2 ScriptToScreen(float x, float y) const;
+  // Frame interval used by headless runs and for converting waits to frames.
+  float frameInterval() const;
+  // Hooks the shells set: a screenshot of the next rendered frame.
+  std::function<std::string(const std::string& file)> requestScreenshot;
+  // Hooks run after each new process state (shells attach their systems).
+  std::vector<std::function<void(Runner&)>> onProcessStart;
+  std::vector<std::function<void(Runner&)>> onProcessStop;
+
+ private:
+  void RunDueCommands();
+  Options options_;
+  std::unique_ptr<pm::Engine> engine_;
+  std::vector<ScriptLine> script_;
+  size_t next_ = 0;
+  ScriptCommand::Ticker ticker_;
+  std::ofstream dumpFile_;
+  bool quit_ = false;
+  std::string error_;
+  int64_t clockCarry_ = -1;
+};
+
+}  // namespace panmire

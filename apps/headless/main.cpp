@@ -1,0 +1,30 @@
+#include <filesystem>
+#include <iostream>
+
+#include "headless/Options.h"
+#include "headless/Runner.h"
+#include "headless/Shells.h"
+#include "platform/engine/Resources.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  panmire::Options options;
+  std::string error;
+  if (!panmire::ParseOptions(args, options, error)) {
+    std::cerr << "panmire: " << error << "\n" << panmire::UsageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << panmire::UsageText();
+    return 0;
+  }
+  std::error_code ec;
+  auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+  pm::Resources::SetRoot(pm::Resources::LocateAssets(ec ? std::filesystem::current_path() : exe.parent_path()));
+  panmire::Runner runner(options);
+  if (!runner.Prepare(error)) {
+    std::cerr << "panmire: " << error << "\n";
+    return 2;
+  }
+  return panmire::RunShell(runner);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/anim/Animator.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/ui/PointerEvent.h"
+
+// A pressable button's animation: "Pressed" on pointer down, "Normal" on up.
+class UI_anim_Bt : public pm::Component, public pm::PointerHandler {
+ public:
+  pm::Handle<pm::Animator> anim;
+  void Start() override;
+  void OnPointerDown(pm::PointerEventData&) override;
+  void OnPointerUp(pm::PointerEventData&) override;
+  const char* TypeName() const override { return "UI_anim_Bt"; }
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+
+#include "platform/anim/Animator.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+// Sits on an animated model; animation events placed in its clips call Call().
+class aniState : public pm::Component {
+ public:
+  std::function<void()> AniCall;
+  pm::Handle<pm::Animation> ani;
+  pm::Handle<pm::Animator> anitor;
+
+  void Call() {
+    if (AniCall) AniCall();
+  }
+  void Deserialize(pm::PrefabReader& r) override;
+  const char* TypeName() const override { return "aniState"; }
+};

@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace pm {
+
+// A sound: mono float samples synthesised from a recipe in assets/audio/.
+struct AudioClip {
+  std::string name;
+  int sampleRate = 22050;
+  std::vector<float> samples;
+  float length() const { return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / sampleRate; }
+};
+
+class AudioSource;
+
+// Where sound goes. The null backend keeps a record of what would play.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void PlayOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) = 0;
+  virtual void Play(AudioSource& src) = 0;
+  virtual void Stop(AudioSource& src) = 0;
+  virtual void SourceChanged(AudioSource& src) = 0;  // volume, pitch, loop
+  virtual void SourceDestroyed(AudioSource& src) = 0;
+  virtual void SetPaused(bool paused) = 0;
+  virtual bool IsPlaying(const AudioSource& src) const = 0;
+  virtual void Update() {}
+};
+
+class NullAudioBackend : public AudioBackend {
+ public:
+  struct Played { std::string clip; float volume; };
+  void PlayOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) override;
+  void Play(AudioSource& src) override;
+  void Stop(AudioSource& src) override;
+  void SourceChanged(AudioSource&) override {}
+  void SourceDestroyed(AudioSource& src) override;
+  void SetPaused(bool p) override { paused = p; }
+  bool IsPlaying(const AudioSource& src) const override;
+  std::vector<Played> played;
+  std::vector<const AudioSource*> looping;
+  bool paused = false;
+};
+
+// Process-wide audio state: the backend and the global listener pause.
+class Audio {
+ public:
+  static AudioBackend& backend();
+  static void SetBackend(std::unique_ptr<AudioBackend> b);
+  static NullAudioBackend* nullBackend();  // when the null backend is in use
+  static void SetListenerPaused(bool paused);
+  static bool listenerPaused();
+};
+
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  float volume() const { return volume_; }
+  float pitch() const { return pitch_; }
+  void SetVolume(float v);
+  void SetPitch(float p);
+  void SetLoop(bool l);
+  void Play();
+  void Stop();
+  void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
+  bool isPlaying() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  const char* TypeName() const override { return "AudioSource"; }
+  void Deserialize(PrefabReader& r) override;
+
+ private:
+  float volume_ = 1.0f;
+  float pitch_ = 1.0f;
+};
+
+}  // namespace pm

@@ -1,0 +1,276 @@
+#include "platform/engine/Node.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+
+namespace pm {
+
+Node::Node(std::string n) : name(std::move(n)) {}
+Node::~Node() = default;
+
+Node* Node::CreateChild(std::string childName) { return scene_->CreateNode(std::move(childName), this); }
+
+void Node::SetScene(Scene* s) {
+  scene_ = s;
+  for (auto& c : children_) c->SetScene(s);
+}
+
+void Node::SetParent(Node* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (Node* p = newParent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  std::shared_ptr<Node> self;
+  if (parent_) {
+    auto& sib = parent_->children_;
+    for (auto it = sib.begin(); it != sib.end(); ++it)
+      if (it->get() == this) {
+        self = std::move(*it);
+        sib.erase(it);
+        break;
+      }
+  } else {
+    self = scene_->RemoveRoot(this);
+  }
+  parent_ = newParent;
+  if (newParent) {
+    if (newParent->scene_ != scene_) SetScene(newParent->scene_);
+    newParent->children_.push_back(std::move(self));
+  } else {
+    scene_->AddRoot(std::move(self));
+  }
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    if (newParent) {
+      Vector3 ps = newParent->lossyScale();
+      auto safe = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
+      SetLocalScale({safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)});
+    } else {
+      SetLocalScale(ws);
+    }
+  }
+  MarkTransformDirty();
+  RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+Node* Node::Find(std::string_view path) const {
+  const Node* cur = this;
+  while (!path.empty() && cur) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      cur = cur->parent_;
+      continue;
+    }
+    const Node* next = nullptr;
+    for (const auto& c : cur->children_)
+      if (c->name == part && !c->destroyPending_) {
+        next = c.get();
+        break;
+      }
+    cur = next;
+  }
+  return const_cast<Node*>(cur);
+}
+
+std::string Node::Path() const {
+  std::string p = name;
+  for (const Node* n = parent_; n; n = n->parent_) p = n->name + "/" + p;
+  return p;
+}
+
+Node* Node::Root() {
+  Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return n;
+}
+
+int Node::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void Node::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  int cur = SiblingIndex();
+  if (cur < 0) return;
+  auto self = std::move(list[cur]);
+  list.erase(list.begin() + cur);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, std::move(self));
+}
+
+void Node::SetActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Node::Resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Node::RefreshActive(bool parentActive) {
+  bool now = activeSelf_ && !suspended_ && !destroyPending_ && parentActive;
+  if (now == activeInHierarchy_) return;
+  if (now) BecameActive(); else BecameInactive();
+}
+
+void Node::BecameActive() {
+  activeInHierarchy_ = true;
+  // Index loops: callbacks may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyed_ || c->destroyPending_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (!activeInHierarchy_) return;  // deactivated by its own Awake
+    if (c->enabled_ && !c->enableCalled_) {
+      c->enableCalled_ = true;
+      c->OnEnable();
+      if (!c->started_ && scene_) scene_->engine()->QueueStart(c);
+    }
+    if (!activeInHierarchy_) return;
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    auto keep = children_[i];
+    keep->RefreshActive(activeInHierarchy_);
+  }
+}
+
+void Node::BecameInactive() {
+  activeInHierarchy_ = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    ++c->routineEpoch_;
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    auto keep = children_[i];
+    keep->RefreshActive(false);
+  }
+}
+
+void Node::Attach(std::shared_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->node_ = this;
+  components_.push_back(std::move(c));
+  if (scene_) scene_->engine()->Register(raw);
+  if (activeInHierarchy_) {
+    raw->awoken_ = true;
+    raw->Awake();
+    if (activeInHierarchy_ && raw->enabled_ && !raw->enableCalled_ && !raw->destroyPending_) {
+      raw->enableCalled_ = true;
+      raw->OnEnable();
+      if (!raw->started_) scene_->engine()->QueueStart(raw);
+    }
+  }
+}
+
+// --- transform
+
+void Node::MarkTransformDirty() {
+  worldDirty_ = true;
+  ++version_;
+  for (auto& c : children_) c->MarkTransformDirty();
+}
+
+void Node::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  MarkTransformDirty();
+}
+void Node::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = glm::normalize(q);
+  MarkTransformDirty();
+}
+void Node::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  MarkTransformDirty();
+}
+
+const Matrix4& Node::localToWorld() const {
+  if (worldDirty_) {
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldDirty_ = false;
+  }
+  return world_;
+}
+
+uint32_t Node::transformVersion() const { return version_; }
+
+Vector3 Node::position() const {
+  if (!parent_) return localPosition_;
+  const Matrix4& m = localToWorld();
+  return Vector3(m[3]);
+}
+
+Quaternion Node::rotation() const {
+  Quaternion q = localRotation_;
+  for (const Node* n = parent_; n; n = n->parent_) q = n->localRotation_ * q;
+  return q;
+}
+
+Vector3 Node::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
+  return s;
+}
+
+void Node::SetPosition(const Vector3& p) {
+  if (!parent_) SetLocalPosition(p);
+  else SetLocalPosition(parent_->InverseTransformPoint(p));
+}
+
+void Node::SetRotation(const Quaternion& q) {
+  if (!parent_) SetLocalRotation(q);
+  else SetLocalRotation(glm::inverse(parent_->rotation()) * q);
+}
+
+void Node::LookAt(const Vector3& worldPoint) {
+  Vector3 d = worldPoint - position();
+  if (glm::length(d) > 1e-6f) SetRotation(Quat::LookRotation(d));
+}
+
+Vector3 Node::TransformPoint(const Vector3& p) const { return Vector3(localToWorld() * Vector4(p, 1.0f)); }
+
+Vector3 Node::InverseTransformPoint(const Vector3& p) const {
+  return Vector3(glm::inverse(localToWorld()) * Vector4(p, 1.0f));
+}
+
+// --- Component bits that need Node
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!node_ || !node_->activeInHierarchy_ || !awoken_ || destroyed_) return;
+  if (on && !enableCalled_) {
+    enableCalled_ = true;
+    OnEnable();
+    if (!started_ && node_->scene_) node_->scene_->engine()->QueueStart(this);
+  } else if (!on && enableCalled_) {
+    enableCalled_ = false;
+    OnDisable();
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy_;
+}
+
+}  // namespace pm

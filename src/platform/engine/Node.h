@@ -1,0 +1,154 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+
+namespace pm {
+
+class Scene;
+
+// A scene object: a transform in a hierarchy plus components.
+class Node : public std::enable_shared_from_this<Node> {
+ public:
+  explicit Node(std::string name);
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  // --- hierarchy
+  Node* parent() const { return parent_; }
+  const std::vector<std::shared_ptr<Node>>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  Node* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  // Creates a child node (in this node's scene).
+  Node* CreateChild(std::string childName);
+  // Moves this node under `newParent` (null: becomes a root of its scene).
+  void SetParent(Node* newParent, bool worldPositionStays = true);
+  // Path lookup: "A/B/C" below this node; ".." steps up.
+  Node* Find(std::string_view path) const;
+  // Path of this node from its root ("Root/A/B").
+  std::string Path() const;
+  Node* Root();
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  Scene* scene() const { return scene_; }
+
+  // --- activity
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool on);
+  bool destroyPending() const { return destroyPending_; }
+  bool suspended() const { return suspended_; }
+  // Ends construction of a suspended root: runs Awake/OnEnable for the tree.
+  void Resume();
+
+  // --- transform (local values, world values derived)
+  const Vector3& localPosition() const { return localPosition_; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vector3& p);
+  void SetLocalRotation(const Quaternion& q);
+  void SetLocalScale(const Vector3& s);
+  void SetLocalEuler(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
+  Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& q);
+  void SetEuler(const Vector3& e) { SetRotation(Quat::Euler(e)); }
+  Vector3 forward() const { return rotation() * Vec::forward; }
+  Vector3 right() const { return rotation() * Vec::right; }
+  Vector3 up() const { return rotation() * Vec::up; }
+  void LookAt(const Vector3& worldPoint);
+  const Matrix4& localToWorld() const;
+  Matrix4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  Vector3 TransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+  // Bumped on every change of this node's world transform (renderer caches).
+  uint32_t transformVersion() const;
+
+  // --- components
+  template <class T, class... A>
+  T* AddComponent(A&&... a) {
+    auto c = std::make_shared<T>(std::forward<A>(a)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  void AddComponentShared(std::shared_ptr<Component> c) { Attach(std::move(c)); }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (includeInactive || activeInHierarchy_)
+      if (auto* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (includeInactive || activeInHierarchy_)
+      for (const auto& c : components_)
+        if (!c->destroyed_)
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (auto* t = n->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  std::weak_ptr<void> Lifetime() { return weak_from_this(); }
+  Handle<Node> handle() { return Handle<Node>(shared_from_this()); }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Component;
+  void Attach(std::shared_ptr<Component> c);
+  void MarkTransformDirty();
+  void RefreshActive(bool parentActive);
+  void BecameActive();
+  void BecameInactive();
+  void SetScene(Scene* s);
+
+  Scene* scene_ = nullptr;
+  Node* parent_ = nullptr;
+  std::vector<std::shared_ptr<Node>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool suspended_ = false;  // under construction: callbacks wait for Resume
+  bool destroyPending_ = false;
+  bool dontDestroyOnLoad_ = false;
+
+  Vector3 localPosition_{0.0f};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1.0f};
+  mutable Matrix4 world_{1.0f};
+  mutable bool worldDirty_ = true;
+  mutable uint32_t version_ = 1;
+};
+
+}  // namespace pm

@@ -1,0 +1,504 @@
+#include "platform/engine/Prefab.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+
+namespace pm {
+
+using nlohmann::json;
+
+// ---------------------------------------------------------------- registry
+
+namespace {
+std::map<std::string, ComponentRegistry::Factory>& Factories() {
+  static std::map<std::string, ComponentRegistry::Factory> f;
+  return f;
+}
+}  // namespace
+
+void ComponentRegistry::Register(const std::string& type, Factory factory) { Factories()[type] = std::move(factory); }
+bool ComponentRegistry::Has(const std::string& type) { return Factories().count(type) != 0; }
+Component* ComponentRegistry::Create(const std::string& type, Node& node) {
+  auto it = Factories().find(type);
+  return it == Factories().end() ? nullptr : it->second(node);
+}
+std::vector<std::string> ComponentRegistry::Types() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : Factories()) out.push_back(k);
+  return out;
+}
+
+// ---------------------------------------------------------------- build state
+
+struct PrefabBuild {
+  std::string file;
+  std::vector<std::string> errors;
+  struct Deferred {
+    Node* from;
+    Node* root;
+    std::string where;
+    std::function<bool()> resolve;
+  };
+  std::vector<Deferred> deferred;
+  int depth = 0;
+  void Error(const std::string& where, const std::string& msg) {
+    errors.push_back(file + ": " + (where.empty() ? "" : where + ": ") + msg);
+  }
+};
+
+Node* ResolveNodePath(Node* from, Node* prefabRoot, const std::string& path) {
+  if (path.empty()) return from;
+  if (path[0] == '/') return prefabRoot ? prefabRoot->Find(std::string_view(path).substr(1)) : nullptr;
+  return from ? from->Find(path) : nullptr;
+}
+
+PrefabReader::PrefabReader(PrefabBuild& build, const json& fields, Node* node, Node* prefabRoot, std::string where)
+    : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(std::move(where)) {}
+
+std::string PrefabReader::FieldPath(const char* key) const { return where_ + "." + key; }
+
+void PrefabReader::Error(const std::string& message) { build_.Error(where_, message); }
+
+const json* PrefabReader::Field(const char* key, bool (*ok)(const json&), const char* expected) {
+  auto it = fields_.find(key);
+  if (it == fields_.end()) return nullptr;
+  if (!ok(*it)) {
+    build_.Error(FieldPath(key), std::string("expected ") + expected + ", got " + it->dump());
+    return nullptr;
+  }
+  return &*it;
+}
+
+static bool IsNum(const json& j) { return j.is_number(); }
+static bool IsInt(const json& j) { return j.is_number_integer() || (j.is_number() && j.get<double>() == static_cast<int>(j.get<double>())); }
+static bool IsBool(const json& j) { return j.is_boolean(); }
+static bool IsStr(const json& j) { return j.is_string(); }
+template <int N>
+static bool IsVec(const json& j) {
+  if (!j.is_array() || j.size() != N) return false;
+  for (auto& e : j)
+    if (!e.is_number()) return false;
+  return true;
+}
+static bool IsColor(const json& j) {
+  if (j.is_string()) {
+    auto s = j.get<std::string>();
+    return (s.size() == 7 || s.size() == 9) && s[0] == '#';
+  }
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+  for (auto& e : j)
+    if (!e.is_number()) return false;
+  return true;
+}
+static bool IsNumArray(const json& j) {
+  if (!j.is_array()) return false;
+  for (auto& e : j)
+    if (!e.is_number()) return false;
+  return true;
+}
+static bool IsStrArray(const json& j) {
+  if (!j.is_array()) return false;
+  for (auto& e : j)
+    if (!e.is_string()) return false;
+  return true;
+}
+
+bool PrefabReader::Get(const char* key, bool& out) {
+  auto* j = Field(key, IsBool, "true or false");
+  if (j) out = j->get<bool>();
+  return j != nullptr;
+}
+bool PrefabReader::Get(const char* key, int& out) {
+  auto* j = Field(key, IsInt, "an integer");
+  if (j) out = static_cast<int>(j->get<double>());
+  return j != nullptr;
+}
+bool PrefabReader::Get(const char* key, float& out) {
+  auto* j = Field(key, IsNum, "a number");
+  if (j) out = j->get<float>();
+  return j != nullptr;
+}
+bool PrefabReader::Get(const char* key, std::string& out) {
+  auto* j = Field(key, IsStr, "a string");
+  if (j) out = j->get<std::string>();
+  return j != nullptr;
+}
+bool PrefabReader::Get(const char* key, Vector2& out) {
+  auto* j = Field(key, IsVec<2>, "[x, y]");
+  if (j) out = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+  return j != nullptr;
+}
+bool PrefabReader::Get(const char* key, Vector3& out) {
+  auto* j = Field(key, IsVec<3>, "[x, y, z]");
+  if (j) out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+  return j != nullptr;
+}
+bool PrefabReader::Get(const char* key, Vector4& out) {
+  auto* j = Field(key, IsColor, "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)])");
+  if (!j) return false;
+  if (j->is_string()) {
+    auto s = j->get<std::string>();
+    auto hex = [&](size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
+    out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+  } else {
+    out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+  }
+  return true;
+}
+bool PrefabReader::Get(const char* key, std::vector<float>& out) {
+  auto* j = Field(key, IsNumArray, "an array of numbers");
+  if (j) out = j->get<std::vector<float>>();
+  return j != nullptr;
+}
+bool PrefabReader::Get(const char* key, std::vector<int>& out) {
+  auto* j = Field(key, IsNumArray, "an array of integers");
+  if (j) {
+    out.clear();
+    for (auto& e : *j) out.push_back(static_cast<int>(e.get<double>()));
+  }
+  return j != nullptr;
+}
+bool PrefabReader::Get(const char* key, std::vector<std::string>& out) {
+  auto* j = Field(key, IsStrArray, "an array of strings");
+  if (j) out = j->get<std::vector<std::string>>();
+  return j != nullptr;
+}
+bool PrefabReader::GetEuler(const char* key, Quaternion& out) {
+  Vector3 e;
+  if (!Get(key, e)) return false;
+  out = Quat::Euler(e);
+  return true;
+}
+bool PrefabReader::GetEnumIndex(const char* key, int& out, std::initializer_list<const char*> names) {
+  auto* j = Field(key, IsStr, "a name");
+  if (!j) return false;
+  auto s = j->get<std::string>();
+  int i = 0;
+  for (const char* n : names) {
+    if (s == n) {
+      out = i;
+      return true;
+    }
+    ++i;
+  }
+  std::string all;
+  for (const char* n : names) all += std::string(all.empty() ? "" : ", ") + n;
+  build_.Error(FieldPath(key), "unknown name \"" + s + "\" (one of: " + all + ")");
+  return false;
+}
+
+void PrefabReader::DeferRef(const char* key, std::function<bool(Node*)> assign) {
+  auto* j = Field(key, [](const json& v) { return v.is_string() || v.is_null(); }, "a node path or null");
+  if (!j || j->is_null()) return;
+  std::string path = j->get<std::string>();
+  Node* from = node_;
+  Node* root = root_;
+  std::string where = build_.file + ": " + FieldPath(key);
+  PrefabBuild* b = &build_;
+  build_.deferred.push_back({from, root, where, [b, from, root, path, where, assign = std::move(assign)]() {
+                               Node* target = ResolveNodePath(from, root, path);
+                               if (!target) {
+                                 b->errors.push_back(where + ": no node at path \"" + path + "\"");
+                                 return false;
+                               }
+                               if (!assign(target)) {
+                                 b->errors.push_back(where + ": node \"" + path + "\" lacks the referenced component");
+                                 return false;
+                               }
+                               return true;
+                             }});
+}
+
+void PrefabReader::DeferRefList(const char* key, std::function<void(size_t)> size,
+                                std::function<bool(size_t, Node*)> assign) {
+  auto* j = Field(key, IsStrArray, "an array of node paths");
+  if (!j) return;
+  std::vector<std::string> paths = j->get<std::vector<std::string>>();
+  size(paths.size());
+  Node* from = node_;
+  Node* root = root_;
+  std::string where = build_.file + ": " + FieldPath(key);
+  PrefabBuild* b = &build_;
+  build_.deferred.push_back({from, root, where, [b, from, root, paths, where, assign = std::move(assign)]() {
+                               bool ok = true;
+                               for (size_t i = 0; i < paths.size(); ++i) {
+                                 Node* target = ResolveNodePath(from, root, paths[i]);
+                                 if (!target || !assign(i, target)) {
+                                   b->errors.push_back(where + "[" + std::to_string(i) + "]: cannot resolve \"" +
+                                                       paths[i] + "\"");
+                                   ok = false;
+                                 }
+                               }
+                               return ok;
+                             }});
+}
+
+void PrefabReader::NodeRef(const char* key, Handle<Node>& out) {
+  DeferRef(key, [&out](Node* n) {
+    out = n->handle();
+    return true;
+  });
+}
+
+void PrefabReader::NodeRefList(const char* key, std::vector<Handle<Node>>& out) {
+  DeferRefList(key, [&out](size_t c) { out.assign(c, Handle<Node>()); },
+               [&out](size_t i, Node* n) {
+                 out[i] = n->handle();
+                 return true;
+               });
+}
+
+// ---------------------------------------------------------------- resources
+
+namespace {
+struct ResourceState {
+  std::filesystem::path root = "assets";
+  std::map<std::string, std::unique_ptr<json>, std::less<>> cache;
+};
+ResourceState& RS() {
+  static ResourceState s;
+  return s;
+}
+
+void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where);
+
+void ApplyTransform(PrefabBuild& b, const json& j, Node* node, const std::string& where) {
+  json fields = json::object();
+  PrefabReader r(b, j, node, nullptr, where);
+  std::string name = node->name;
+  if (r.Get("name", name)) node->name = name;
+  r.Get("tag", node->tag);
+  r.Get("layer", node->layer);
+  Vector3 v;
+  if (r.Get("position", v)) node->SetLocalPosition(v);
+  if (r.Get("rotation", v)) node->SetLocalEuler(v);
+  if (r.Get("scale", v)) node->SetLocalScale(v);
+  bool active = true;
+  if (r.Get("active", active)) node->SetActive(active);
+}
+
+void AddComponents(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
+  auto it = j.find("components");
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    b.Error(where + ".components", "expected an array");
+    return;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const json& c = (*it)[i];
+    std::string cw = where + ".components[" + std::to_string(i) + "]";
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      b.Error(cw, "expected an object with a \"type\"");
+      continue;
+    }
+    std::string type = c["type"].get<std::string>();
+    Component* comp = ComponentRegistry::Create(type, *node);
+    if (!comp) {
+      b.Error(cw + ".type", "unknown component type \"" + type + "\"");
+      continue;
+    }
+    bool enabled = true;
+    if (c.contains("enabled") && c["enabled"].is_boolean()) enabled = c["enabled"].get<bool>();
+    PrefabReader r(b, c, node, root, cw);
+    comp->Deserialize(r);
+    if (!enabled) comp->SetEnabled(false);
+  }
+}
+
+// Applies "set": {"Child/Path": {"Type": {fields}}} to components already in place.
+void ApplyOverrides(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
+  auto it = j.find("set");
+  if (it == j.end()) return;
+  if (!it->is_object()) {
+    b.Error(where + ".set", "expected an object");
+    return;
+  }
+  for (auto& [path, comps] : it->items()) {
+    std::string sw = where + ".set." + path;
+    Node* target = path.empty() || path == "." ? node : node->Find(path);
+    if (!target) {
+      b.Error(sw, "no node at this path");
+      continue;
+    }
+    if (!comps.is_object()) {
+      b.Error(sw, "expected an object of component types");
+      continue;
+    }
+    for (auto& [type, fields] : comps.items()) {
+      Component* found = nullptr;
+      for (auto& c : target->components())
+        if (type == c->TypeName()) {
+          found = c.get();
+          break;
+        }
+      if (!found) {
+        b.Error(sw + "." + type, "no such component on the node");
+        continue;
+      }
+      PrefabReader r(b, fields, target, target->Root(), sw + "." + type);
+      found->Deserialize(r);
+    }
+  }
+}
+
+void BuildChildren(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
+  auto it = j.find("children");
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    b.Error(where + ".children", "expected an array");
+    return;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const json& c = (*it)[i];
+    std::string cw = where + ".children[" + std::to_string(i) + "]";
+    if (!c.is_object()) {
+      b.Error(cw, "expected an object");
+      continue;
+    }
+    Node* child = node->CreateChild(c.value("name", std::string("Node")));
+    BuildNode(b, c, child, root, cw);
+  }
+}
+
+void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
+  auto pit = j.find("prefab");
+  if (pit != j.end()) {
+    if (!pit->is_string()) {
+      b.Error(where + ".prefab", "expected a resource path");
+      return;
+    }
+    std::string path = pit->get<std::string>();
+    const json* nested = Resources::LoadJson(path);
+    if (!nested) {
+      b.Error(where + ".prefab", "cannot load prefab \"" + path + "\"");
+      return;
+    }
+    if (++b.depth > 16) {
+      b.Error(where + ".prefab", "prefabs nest too deep (a cycle?)");
+      --b.depth;
+      return;
+    }
+    std::string saved = b.file;
+    b.file = Resources::PathFor(path).string();
+    BuildNode(b, *nested, node, node, "");
+    b.file = saved;
+    --b.depth;
+    // The instance's own values override the nested prefab's.
+    ApplyTransform(b, j, node, where);
+    AddComponents(b, j, node, root, where);
+    BuildChildren(b, j, node, root, where);
+    ApplyOverrides(b, j, node, root, where);
+    return;
+  }
+  ApplyTransform(b, j, node, where);
+  AddComponents(b, j, node, root, where);
+  BuildChildren(b, j, node, root, where);
+  ApplyOverrides(b, j, node, root, where);
+}
+}  // namespace
+
+void Resources::SetRoot(const std::filesystem::path& assetsDir) {
+  RS().root = assetsDir;
+  RS().cache.clear();
+}
+const std::filesystem::path& Resources::Root() { return RS().root; }
+
+std::filesystem::path Resources::LocateAssets(const std::filesystem::path& exeDir) {
+  std::filesystem::path p = exeDir;
+  for (int i = 0; i < 5 && !p.empty(); ++i) {
+    if (std::filesystem::exists(p / "assets" / "config")) return p / "assets";
+    if (!p.has_parent_path() || p.parent_path() == p) break;
+    p = p.parent_path();
+  }
+  return exeDir / "assets";
+}
+
+std::filesystem::path Resources::PathFor(std::string_view resourcePath, std::string_view ext) {
+  std::string rel(resourcePath);
+  if (std::filesystem::path(rel).has_extension() && ext == ".json" && rel.ends_with(".json")) return RS().root / rel;
+  return RS().root / (rel + std::string(ext));
+}
+
+bool Resources::Exists(std::string_view resourcePath, std::string_view ext) {
+  return std::filesystem::exists(PathFor(resourcePath, ext));
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath, std::string_view ext) {
+  std::ifstream in(PathFor(resourcePath, ext), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const json* Resources::LoadJson(std::string_view resourcePath) {
+  auto& rs = RS();
+  auto it = rs.cache.find(resourcePath);
+  if (it != rs.cache.end()) return it->second.get();
+  auto file = PathFor(resourcePath);
+  auto text = LoadText(resourcePath, ".json");
+  if (!text) {
+    Log::Error("Resources: cannot read ", file.string());
+    return nullptr;
+  }
+  json j = json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    // Parse again with exceptions only to report where it broke.
+    std::string why = "invalid JSON";
+    try {
+      (void)json::parse(*text);
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    Log::Error("Resources: ", file.string(), ": ", why);
+    return nullptr;
+  }
+  auto ptr = std::make_unique<json>(std::move(j));
+  const json* raw = ptr.get();
+  rs.cache.emplace(std::string(resourcePath), std::move(ptr));
+  return raw;
+}
+
+void Resources::Put(std::string_view resourcePath, json value) {
+  RS().cache[std::string(resourcePath)] = std::make_unique<json>(std::move(value));
+}
+
+void Resources::ClearCache() { RS().cache.clear(); }
+
+Node* Resources::Instantiate(std::string_view prefabPath, Node* parent) {
+  const json* j = LoadJson(prefabPath);
+  if (!j) return nullptr;
+  return InstantiateJson(*j, PathFor(prefabPath).string(), parent);
+}
+
+Node* Resources::InstantiateJson(const json& prefab, const std::string& file, Node* parent) {
+  if (!prefab.is_object()) {
+    Log::Error(file, ": a prefab must be a JSON object");
+    return nullptr;
+  }
+  Engine& engine = Engine::Get();
+  Scene& scene = parent && parent->scene() ? *parent->scene() : engine.activeScene();
+  PrefabBuild b;
+  b.file = file;
+  Node* root = scene.CreateSuspendedRoot(prefab.value("name", std::string("Prefab")));
+  BuildNode(b, prefab, root, root, "");
+  for (auto& d : b.deferred) d.resolve();
+  if (!b.errors.empty()) {
+    for (auto& e : b.errors) Log::Error(e);
+    engine.DestroyNow(root);
+    return nullptr;
+  }
+  if (parent) root->SetParent(parent, false);
+  root->Resume();
+  return root;
+}
+
+}  // namespace pm

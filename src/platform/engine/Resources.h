@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace pm {
+
+class Node;
+class Scene;
+
+// Loads assets by resource path: "config/Matter" reads
+// <assets>/config/Matter.json. Parsed JSON is cached for the process.
+class Resources {
+ public:
+  static void SetRoot(const std::filesystem::path& assetsDir);
+  static const std::filesystem::path& Root();
+  // Finds the assets folder beside the executable (or its parents).
+  static std::filesystem::path LocateAssets(const std::filesystem::path& exeDir);
+  static std::filesystem::path PathFor(std::string_view resourcePath, std::string_view ext = ".json");
+  static bool Exists(std::string_view resourcePath, std::string_view ext = ".json");
+  // Null (and an error naming the file) when missing or not valid JSON.
+  static const nlohmann::json* LoadJson(std::string_view resourcePath);
+  static std::optional<std::string> LoadText(std::string_view resourcePath, std::string_view ext);
+  // Builds the prefab at `prefabPath` under `parent` (or as a root of the
+  // active scene). Null, with an error naming the file and field, on bad content.
+  static Node* Instantiate(std::string_view prefabPath, Node* parent = nullptr);
+  // Builds from an in-memory prefab description (`file` names it in errors).
+  static Node* InstantiateJson(const nlohmann::json& prefab, const std::string& file, Node* parent = nullptr);
+  static void ClearCache();
+  // Replaces a cached resource (tests, run-time overrides).
+  static void Put(std::string_view resourcePath, nlohmann::json value);
+};
+
+}  // namespace pm

@@ -1,0 +1,44 @@
+#include "platform/services/Localization.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+namespace pm {
+
+bool Localization::Load() {
+  bool ok = true;
+  auto load = [&](const char* path, std::map<std::string, std::string>& into) {
+    const auto* j = Resources::LoadJson(path);
+    if (!j || !j->is_object()) {
+      Log::Error("Localization: ", Resources::PathFor(path).string(), " must be an object of term: text");
+      ok = false;
+      return;
+    }
+    for (auto& [k, v] : j->items()) {
+      if (!v.is_string()) {
+        Log::Error("Localization: ", Resources::PathFor(path).string(), ": ", k, ": expected a string");
+        ok = false;
+        continue;
+      }
+      into[k] = v.get<std::string>();
+    }
+  };
+  load("locale/en", en_);
+  load("locale/zh", zh_);
+  return ok;
+}
+
+const std::string& Localization::Get(const std::string& term) const { return Get(term, language_); }
+
+const std::string& Localization::Get(const std::string& term, Language l) const {
+  const auto& t = l == Language::English ? en_ : zh_;
+  auto it = t.find(term);
+  return it == t.end() ? term : it->second;
+}
+
+bool Localization::Has(const std::string& term, Language l) const {
+  const auto& t = l == Language::English ? en_ : zh_;
+  return t.count(term) != 0;
+}
+
+}  // namespace pm
