@@ -79,7 +79,8 @@ void Engine::RunPendingStarts() {
 }
 
 bool Engine::Runs(const Component* c) {
-  return c->started_ && !c->destroyed_ && !c->destroyPending_ && c->enabled_ && c->node_->activeInHierarchy();
+  return c->started_ && !c->destroyed_ && !c->destroyPending_ && c->enabled_ && c->node_->activeInHierarchy() &&
+         !c->node_->destroyPending_;
 }
 
 void Engine::FixedStep() {
@@ -145,7 +146,8 @@ void Engine::Advance(double seconds) {
 
 void Engine::Destroy(Node* n) {
   if (!n || n->destroyPending_) return;
-  n->destroyPending_ = true;
+  // The whole subtree stops running now; it is torn down at the end of the frame.
+  n->MarkDestroyPending();
   destroyNodes_.push_back(n);
 }
 

@@ -181,6 +181,11 @@ void Node::Attach(std::shared_ptr<Component> c) {
   }
 }
 
+void Node::MarkDestroyPending() {
+  destroyPending_ = true;
+  for (auto& c : children_) c->MarkDestroyPending();
+}
+
 // --- transform
 
 void Node::MarkTransformDirty() {

@@ -128,6 +128,7 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class Component;
   void Attach(std::shared_ptr<Component> c);
   void MarkTransformDirty();
+  void MarkDestroyPending();
   void RefreshActive(bool parentActive);
   void BecameActive();
   void BecameInactive();

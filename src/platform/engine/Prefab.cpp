@@ -454,7 +454,7 @@ const json* Resources::LoadJson(std::string_view resourcePath) {
     // Parse again with exceptions only to report where it broke.
     std::string why = "invalid JSON";
     try {
-      (void)json::parse(*text);
+      json::parse(*text).is_null();
     } catch (const std::exception& e) {
       why = e.what();
     }

@@ -110,7 +110,7 @@ void Tween::Kill(bool complete) {
   if (complete) {
     float total = m_->TotalDuration(*s);
     if (std::isinf(total)) total = s->delay + m_->LoopDuration(*s);
-    if (!m_->Goto(*s, total + 1e-4f)) m_->Finish(*s, true);
+    if (!m_->Goto(*s, static_cast<double>(total) + 1e-4)) m_->Finish(*s, true);
   } else {
     m_->Release(*s);
   }
@@ -121,7 +121,7 @@ float Tween::Duration() const {
 }
 float Tween::Elapsed() const {
   PM_SLOT(0.0f);
-  return s->elapsed;
+  return static_cast<float>(s->elapsed);
 }
 #undef PM_SLOT
 
@@ -243,13 +243,13 @@ void TweenManager::Apply(Slot& s, float e) {
   }
 }
 
-bool TweenManager::Goto(Slot& s, float time) {
+bool TweenManager::Goto(Slot& s, double time) {
   if (!s.live) return true;
   if (s.hasTarget && !s.target.get()) {
     Release(s);
     return true;
   }
-  float local = time - s.delay;
+  float local = static_cast<float>(time - s.delay);
   if (local < 0) return false;
   if (!s.started) {
     s.started = true;
@@ -292,8 +292,11 @@ bool TweenManager::Goto(Slot& s, float time) {
       ended = true;
       loop = s.loops - 1;
       frac = 1.0f;
+    } else if (local < s.duration) {
+      loop = 0;
+      frac = local / s.duration;
     } else {
-      loop = static_cast<int>(std::floor(local / s.duration));
+      loop = static_cast<int>(local / s.duration);
       frac = (local - static_cast<float>(loop) * s.duration) / s.duration;
     }
     if (s.loopType == LoopType::Yoyo && (loop % 2) == 1) frac = 1.0f - frac;

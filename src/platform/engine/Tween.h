@@ -95,7 +95,8 @@ class TweenManager {
     bool completeFired = false;
     Kind kind = Kind::Float;
     Handle<Node> target;
-    float duration = 0, delay = 0, elapsed = 0;
+    float duration = 0, delay = 0;
+    double elapsed = 0;  // double: 60 float frames must add up to a whole second
     Ease ease = Ease::OutQuad;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
@@ -117,7 +118,7 @@ class TweenManager {
   float TotalDuration(const Slot& s) const;  // delay + duration * loops (inf for -1)
   float LoopDuration(const Slot& s) const;
   // Puts the tween at `time` (from its own start, delay included); returns true when it ended.
-  bool Goto(Slot& s, float time);
+  bool Goto(Slot& s, double time);
   void Apply(Slot& s, float t);
   void CaptureStart(Slot& s);
   void Finish(Slot& s, bool callComplete);

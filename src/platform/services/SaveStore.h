@@ -75,13 +75,17 @@ class FileSaveStore : public SaveStore {
   // Fault injection for tests: called with the text about to be written;
   // returning false makes the write fail (after a partial temporary file).
   std::function<bool(const std::string&)> beforeCommit;
-  // Clock used to name quarantined files (seconds).
+
+ private:
+  std::filesystem::path folder_, file_, prevFile_;
+
+ public:
+  // Clock used to name files kept aside (seconds).
   std::function<long long()> now;
 
  private:
   bool Write();
   static std::optional<nlohmann::json> ReadObject(const std::filesystem::path& f, std::string* why);
-  std::filesystem::path folder_, file_, prevFile_;
   nlohmann::json data_ = nlohmann::json::object();
   nlohmann::json previous_ = nlohmann::json::object();
 };

@@ -1,0 +1,63 @@
+// One engine step with 1,000 active nodes (each with a component that works
+// every fixed step and frame) and 1,000 running tweens. Reports heap
+// allocations per step, which must be zero in steady state.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Tween.h"
+
+namespace {
+std::atomic<long long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+struct Drifter : pm::Component {
+  float phase = 0;
+  void FixedUpdate() override {
+    phase += pm::Time::fixedDeltaTime();
+    pm::Vector3 p = node()->localPosition();
+    p.x += 0.001f;
+    node()->SetLocalPosition(p);
+  }
+  void Update() override { phase += pm::Time::deltaTime() * 0.5f; }
+};
+
+void BM_FixedStep(benchmark::State& state) {
+  pm::Engine engine;
+  pm::Scene& scene = engine.activeScene();
+  for (int i = 0; i < 1000; ++i) {
+    pm::Node* n = scene.CreateNode("n");
+    n->AddComponent<Drifter>();
+    pm::Node* t = scene.CreateNode("t");
+    pm::DOMove(t, {static_cast<float>(i), 1, 2}, 1.0f + (i % 7) * 0.1f).SetLoops(-1, pm::LoopType::Yoyo);
+  }
+  // Warm up: starts run, vectors reach their steady size.
+  for (int i = 0; i < 10; ++i) engine.Frame(0.02f);
+  long long before = g_allocs.load();
+  long long steps = 0;
+  for (auto _ : state) {
+    engine.Frame(0.02f);  // exactly one fixed step plus the frame's update and tweens
+    ++steps;
+  }
+  long long allocs = g_allocs.load() - before;
+  state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
+  if (allocs != 0) state.SkipWithError("heap allocation in the steady-state step");
+}
+BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

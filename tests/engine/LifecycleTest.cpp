@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+
+using namespace pm;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct LifecycleTest : ::testing::Test {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  Scene& scene() { return engine.activeScene(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, CallbacksRunInEngineOrder) {
+  Node* n = scene().CreateNode("A");
+  n->AddComponent<Probe>(&log, "a");
+  EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  log.clear();
+  // 0.02 s frame: exactly one fixed step.
+  engine.Frame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {
+  Node* n = scene().CreateNode("A");
+  auto* p = n->AddComponent<Probe>(&log, "a");
+  p->logSteps = false;
+  int steps = 0;
+  struct Counter : Component {
+    int* n;
+    explicit Counter(int* c) : n(c) {}
+    void FixedUpdate() override { ++*n; }
+  };
+  n->AddComponent<Counter>(&steps);
+  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  EXPECT_EQ(steps, 50);  // one second of 0.02 s steps
+}
+
+TEST_F(LifecycleTest, InactiveNodesGetNoCallbacksUntilActivated) {
+  Node* parent = scene().CreateNode("P");
+  parent->SetActive(false);
+  Node* child = parent->CreateChild("C");
+  auto* probe = child->AddComponent<Probe>(&log, "c");
+  engine.Frame(kFrame);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+  log.clear();
+  probe->logSteps = false;
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:Start"}));
+  log.clear();
+  parent->SetActive(false);
+  parent->SetActive(true);
+  // Awake and Start never repeat.
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotRun) {
+  struct Counter : Component {
+    int updates = 0, awakes = 0;
+    void Awake() override { ++awakes; }
+    void Update() override { ++updates; }
+  };
+  Node* n = scene().CreateNode("N");
+  n->SetActive(false);
+  auto* c = n->AddComponent<Counter>();
+  c->SetEnabled(false);
+  n->SetActive(true);
+  engine.Frame(kFrame);
+  EXPECT_EQ(c->awakes, 1);
+  EXPECT_EQ(c->updates, 0);
+  c->SetEnabled(true);
+  engine.Frame(kFrame);
+  EXPECT_EQ(c->updates, 1);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
+  Node* a = scene().CreateNode("A");
+  Node* b = scene().CreateNode("B");
+  auto* pa = a->AddComponent<Probe>(&log, "a");
+  auto* pb = b->AddComponent<Probe>(&log, "b");
+  pb->logSteps = false;
+  engine.Frame(kFrame);
+  Handle<Node> hb = b->handle();
+  Handle<Probe> hp = Handle<Probe>::From(pb);
+  log.clear();
+  pa->logSteps = false;
+  // a destroys b during iteration; b must not update afterwards, and survives until frame end.
+  pa->onUpdate = [&] {
+    Destroy(hb.get());
+    EXPECT_TRUE(hb);
+    pa->onUpdate = nullptr;
+  };
+  pb->logSteps = true;
+  engine.Frame(kFrame);
+  EXPECT_FALSE(hb);
+  EXPECT_FALSE(hp);
+  // b ran its FixedUpdate (before a's Update), then was skipped, then disabled and destroyed.
+  EXPECT_EQ(log, (std::vector<std::string>{"b:FixedUpdate", "b:OnDisable", "b:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndClearsHandles) {
+  Node* p = scene().CreateNode("P");
+  Node* c = p->CreateChild("C");
+  c->AddComponent<Probe>(&log, "c")->logSteps = false;
+  Handle<Node> hc = c->handle();
+  Destroy(p);
+  Destroy(c);  // queued twice through its parent: harmless
+  engine.Frame(kFrame);
+  EXPECT_FALSE(hc);
+  EXPECT_EQ(scene().roots().size(), 0u);
+  EXPECT_EQ(log.back(), "c:OnDestroy");
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextPhase) {
+  Node* n = scene().CreateNode("N");
+  auto* p = n->AddComponent<Probe>(&log, "a");
+  p->logSteps = false;
+  engine.Frame(kFrame);
+  log.clear();
+  p->onUpdate = [&] {
+    auto* q = n->AddComponent<Probe>(&log, "b");
+    q->logSteps = true;
+    p->onUpdate = nullptr;
+  };
+  engine.Frame(kFrame);
+  // Added in Update: awakes at once, starts before LateUpdate, never gets this frame's Update.
+  EXPECT_EQ(log, (std::vector<std::string>{"b:Awake", "b:OnEnable", "b:Start", "b:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsDontDestroyOnLoadRoots) {
+  engine.scenes().Register("One", [&](Scene& s) {
+    s.CreateNode("Keep")->AddComponent<Probe>(&log, "keep")->logSteps = false;
+    s.CreateNode("Gone")->AddComponent<Probe>(&log, "gone")->logSteps = false;
+  });
+  engine.scenes().Register("Two", [&](Scene& s) { s.CreateNode("Fresh"); });
+  ASSERT_TRUE(engine.scenes().LoadSceneNow("One"));
+  // Built first, woken as a whole.
+  EXPECT_EQ(log, (std::vector<std::string>{"keep:Awake", "keep:OnEnable", "gone:Awake", "gone:OnEnable"}));
+  Node* keep = engine.activeScene().Find("Keep");
+  Handle<Node> hk = keep->handle();
+  Handle<Node> hg = engine.activeScene().Find("Gone")->handle();
+  DontDestroyOnLoad(keep);
+  engine.scenes().LoadScene("Two");
+  EXPECT_EQ(engine.activeScene().name(), "One");  // not before the frame ends
+  engine.Frame(kFrame);
+  EXPECT_EQ(engine.activeScene().name(), "Two");
+  EXPECT_TRUE(hk);
+  EXPECT_FALSE(hg);
+  EXPECT_NE(engine.activeScene().Find("Fresh"), nullptr);
+  EXPECT_EQ(engine.persistentScene().Find("Keep"), hk.get());
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsRefused) { EXPECT_FALSE(engine.scenes().LoadScene("Nope")); }
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
+  Node* a = scene().CreateNode("A");
+  a->SetLocalPosition({10, 0, 0});
+  a->SetLocalEuler({0, 90, 0});
+  Node* b = scene().CreateNode("B");
+  b->SetLocalPosition({10, 0, 5});
+  b->SetParent(a, true);
+  Vector3 p = b->position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.z, 5, 1e-4);
+  // Yaw 90 turns +Z into +X: local +Z of A points along world +X.
+  Vector3 f = a->forward();
+  EXPECT_NEAR(f.x, 1, 1e-5);
+  EXPECT_NEAR(f.z, 0, 1e-5);
+  EXPECT_EQ(a->Find("B"), b);
+  EXPECT_EQ(b->Path(), "A/B");
+}
