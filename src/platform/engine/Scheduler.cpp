@@ -8,34 +8,29 @@ namespace pm {
 
 Scheduler::Scheduler(Engine* engine) : engine_(engine) { entries_.reserve(256); }
 
-void Scheduler::AfterSeconds(Component* owner, const WaitForSeconds& wait, std::function<void()> fn) {
+bool Scheduler::AddTimed(Component* owner, const WaitForSeconds* wait, float seconds, std::function<void()>& fn) {
   if (!owner || !fn) {
     Log::Error("Scheduler: delayed action needs an owner and an action");
-    return;
+    return false;
   }
   Entry e;
   e.owner = Handle<Component>::From(owner);
   e.epoch = owner->routineEpoch();
   e.startTime = Time::timeAsDouble();
-  e.wait = &wait;
-  e.dueFrame = engine_->time().frameCount + 1;
-  e.fn = std::move(fn);
-  entries_.push_back(std::move(e));
-}
-
-void Scheduler::AfterSeconds(Component* owner, float seconds, std::function<void()> fn) {
-  if (!owner || !fn) {
-    Log::Error("Scheduler: delayed action needs an owner and an action");
-    return;
-  }
-  Entry e;
-  e.owner = Handle<Component>::From(owner);
-  e.epoch = owner->routineEpoch();
-  e.startTime = Time::timeAsDouble();
+  e.wait = wait;
   e.seconds = seconds;
   e.dueFrame = engine_->time().frameCount + 1;
   e.fn = std::move(fn);
   entries_.push_back(std::move(e));
+  return true;
+}
+
+void Scheduler::AfterSeconds(Component* owner, const WaitForSeconds& wait, std::function<void()> fn) {
+  AddTimed(owner, &wait, 0.0f, fn);
+}
+
+void Scheduler::AfterSeconds(Component* owner, float seconds, std::function<void()> fn) {
+  AddTimed(owner, nullptr, seconds, fn);
 }
 
 void Scheduler::AfterFrames(Component* owner, int frames, std::function<void()> fn) {

@@ -44,6 +44,7 @@ class Scheduler {
     bool done = false;
     std::function<void()> fn;
   };
+  bool AddTimed(Component* owner, const WaitForSeconds* wait, float seconds, std::function<void()>& fn);
   Engine* engine_;
   std::vector<Entry> entries_;
 };
