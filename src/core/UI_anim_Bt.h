@@ -8,6 +8,7 @@
 class UI_anim_Bt : public pm::Component, public pm::PointerHandler {
  public:
   pm::Handle<pm::Animator> anim;
+  uint32_t HandledPointerEvents() const override { return pm::PointerEvents::Down | pm::PointerEvents::Up; }
   void Start() override;
   void OnPointerDown(pm::PointerEventData&) override;
   void OnPointerUp(pm::PointerEventData&) override;

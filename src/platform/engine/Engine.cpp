@@ -38,6 +38,8 @@ Engine::~Engine() {
   for (auto& r : std::vector<std::shared_ptr<Node>>(persistent_->roots())) DestroyNow(r.get());
   tweens_->Clear();
   scheduler_->Clear();
+  systems_.clear();
+  ownedSystems_.clear();
   g_current = previous_;
 }
 
@@ -242,6 +244,7 @@ void Engine::EndOfFrame() {
     input_->SetMousePosition(pending.back().position);
     input_->ClearPointer();
   }
+  input_->pendingText().clear();
   scenes_->ProcessPendingLoad();
   Compact();
   graveyard_.clear();

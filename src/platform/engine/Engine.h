@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/System.h"
 #include "platform/engine/Time.h"
 
 namespace pm {
@@ -47,6 +48,25 @@ class Engine {
 
   void AddSystem(System* s);
   void RemoveSystem(System* s);
+  // The engine's own subsystem of type T, made and added on first use; it
+  // lives until the engine is destroyed (after every scene is torn down).
+  template <class T>
+  T& GetSystem() {
+    if (T* t = FindSystem<T>()) return *t;
+    auto made = std::make_unique<T>();
+    T& ref = *made;
+    ownedSystems_.push_back(std::move(made));
+    AddSystem(&ref);
+    return ref;
+  }
+  // Null when no subsystem of type T has been made yet (teardown paths use
+  // this so they never create one).
+  template <class T>
+  T* FindSystem() const {
+    for (const auto& s : ownedSystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
 
   void Destroy(Node* n);
   void Destroy(Component* c);
@@ -79,6 +99,7 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Scene> persistent_;
   std::vector<System*> systems_;
+  std::vector<std::unique_ptr<System>> ownedSystems_;
   std::vector<Component*> behaviours_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;

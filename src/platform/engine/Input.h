@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -30,6 +31,12 @@ class Input {
   void SetMousePosition(Vector2 p) { mouse_ = p; }
   bool pointerHeld() const { return held_; }
 
+  // Typed text from the shell, UTF-8. '\b' deletes the character before the
+  // caret, '\n' or '\r' ends editing. The UI event system hands it to the
+  // focused input field; text nobody takes is dropped at the end of the frame.
+  void PushText(const std::string& utf8) { text_ += utf8; }
+  std::string& pendingText() { return text_; }
+
   void SetKey(Key k, bool down) { keys_[static_cast<int>(k)] = down; }
   bool GetKey(Key k) const { return keys_[static_cast<int>(k)]; }
 
@@ -42,6 +49,7 @@ class Input {
 
  private:
   std::vector<PointerSample> pending_;
+  std::string text_;
   Vector2 mouse_{0, 0};
   bool held_ = false;
   bool keys_[static_cast<int>(Key::Count)] = {};

@@ -1,0 +1,75 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIEventSystem.h"
+
+namespace pm {
+
+float Canvas::scaleFactor() const {
+  const Input& in = Engine::Get().input();
+  float w = static_cast<float>(std::max(1, in.screenWidth()));
+  float h = static_cast<float>(std::max(1, in.screenHeight()));
+  float rw = w / std::max(1.0f, referenceResolution.x);
+  float rh = h / std::max(1.0f, referenceResolution.y);
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return std::min(rw, rh);
+    case ScreenMatchMode::Shrink: return std::max(rw, rh);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
+  float m = Mathf::Clamp01(matchWidthOrHeight);
+  return std::exp2(Mathf::LerpUnclamped(std::log2(rw), std::log2(rh), m));
+}
+
+Vector2 Canvas::size() const {
+  const Input& in = Engine::Get().input();
+  return Vector2(static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())) / scaleFactor();
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Node* p = node()->parent(); p; p = p->parent())
+    if (p->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::Of(const Node* n) {
+  Canvas* found = nullptr;
+  for (; n; n = n->parent())
+    if (auto* c = n->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+Canvas* Canvas::Get() {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  auto* sys = e->FindSystem<UIEventSystem>();
+  return sys ? sys->MainCanvas() : nullptr;
+}
+
+void Canvas::Awake() {
+  if (!node()->GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  if (isRootCanvas()) Engine::Get().GetSystem<UIEventSystem>().AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+  if (auto* sys = Engine::Get().FindSystem<UIEventSystem>()) sys->RemoveCanvas(this);
+}
+
+void Canvas::Deserialize(PrefabReader& r) {
+  r.Get("referenceResolution", referenceResolution);
+  r.GetEnum("screenMatchMode", screenMatchMode, {"MatchWidthOrHeight", "Expand", "Shrink"});
+  r.Get("matchWidthOrHeight", matchWidthOrHeight);
+  r.Get("sortingOrder", sortingOrder);
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) {
+    r.Error("referenceResolution must be positive");
+    referenceResolution = {1080, 1920};
+  }
+}
+
+}  // namespace pm

@@ -1,0 +1,167 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/ui/CameraProjection.h"
+#include "platform/ui/Canvas.h"
+
+namespace pm {
+
+Canvas* RectTransform::OwnRootCanvas() const {
+  auto* c = node()->GetComponent<Canvas>();
+  return c && c->isRootCanvas() ? c : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+  Node* p = node()->parent();
+  if (!p) return {};
+  auto* prt = p->GetComponent<RectTransform>();
+  if (prt) return prt->rect();
+  if (auto* c = p->GetComponent<Canvas>()) return c->rect();
+  return {};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  Rect pr = ParentRect();
+  Vector2 a = anchorMin + (anchorMax - anchorMin) * pivot;
+  return pr.min() + pr.size() * a;
+}
+
+Rect RectTransform::rect() const {
+  if (Canvas* c = OwnRootCanvas()) return c->rect();
+  Vector2 size = ParentRect().size() * (anchorMax - anchorMin) + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSize(Vector2 size) { sizeDelta = size - ParentRect().size() * (anchorMax - anchorMin); }
+
+void RectTransform::Sync() const {
+  if (OwnRootCanvas()) return;  // the canvas node is not laid out
+  Node* n = node();
+  Vector3 lp = n->localPosition();
+  Vector2 cur(lp.x, lp.y);
+  Vector2 ref = AnchorReference();
+  if (appliedValid_ && cur != applied_) anchoredPosition_ = cur - ref;
+  Vector2 want = ref + anchoredPosition_;
+  Vector2 diff = want - cur;
+  if (!appliedValid_ || std::fabs(diff.x) > 1e-4f || std::fabs(diff.y) > 1e-4f) {
+    n->SetLocalPosition({want.x, want.y, lp.z});
+    applied_ = Vector2(n->localPosition());
+  } else {
+    applied_ = cur;
+  }
+  appliedValid_ = true;
+}
+
+void RectTransform::SyncChain() const {
+  // Ancestors first: each one's place depends only on its own parent's size,
+  // but its world matrix is what the caller will read.
+  if (Node* p = node()->parent())
+    if (auto* prt = p->GetComponent<RectTransform>()) prt->SyncChain();
+  Sync();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Sync();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  Sync();
+  anchoredPosition_ = p;
+  Sync();
+}
+
+Vector3 RectTransform::localPosition() const {
+  Sync();
+  return node()->localPosition();
+}
+
+Canvas* RectTransform::canvas() const { return Canvas::Of(node()); }
+
+Matrix4 RectTransform::LocalToCanvas() const {
+  SyncChain();
+  Matrix4 m = node()->localToWorld();
+  if (Canvas* c = canvas()) {
+    const Matrix4& cm = c->node()->localToWorld();
+    if (cm != Matrix4(1.0f)) m = glm::inverse(cm) * m;
+  }
+  return m;
+}
+
+void RectTransform::GetCanvasCorners(Vector2 out[4]) const {
+  Rect r = rect();
+  Matrix4 m = LocalToCanvas();
+  const Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+  for (int i = 0; i < 4; ++i) {
+    Vector4 p = m * Vector4(local[i], 0.0f, 1.0f);
+    out[i] = {p.x, p.y};
+  }
+}
+
+Rect RectTransform::GetCanvasRect() const {
+  Vector2 c[4];
+  GetCanvasCorners(c);
+  Vector2 mn = c[0], mx = c[0];
+  for (int i = 1; i < 4; ++i) {
+    mn = glm::min(mn, c[i]);
+    mx = glm::max(mx, c[i]);
+  }
+  return Rect::MinMax(mn, mx);
+}
+
+Rect RectTransform::GetScreenRect() const {
+  Rect r = GetCanvasRect();
+  Canvas* c = canvas();
+  float s = c ? c->scaleFactor() : 1.0f;
+  return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const {
+  Canvas* c = canvas();
+  if (!c) return false;
+  Vector2 cp = c->ScreenToCanvas(screen);
+  Matrix4 inv = glm::inverse(LocalToCanvas());
+  Vector4 p = inv * Vector4(cp, 0.0f, 1.0f);
+  local = {p.x, p.y};
+  return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+  Vector2 local;
+  return ScreenPointToLocalPoint(screen, local) && rect().Contains(local);
+}
+
+void RectTransform::SetScreenPosition(Vector2 screen) {
+  Canvas* c = canvas();
+  if (!c) return;
+  Node* p = node()->parent();
+  Vector2 target = c->ScreenToCanvas(screen);
+  if (p && p != c->node()) {
+    // Into the parent's space: the canvas point through the parent's inverse.
+    auto* prt = p->GetComponent<RectTransform>();
+    Matrix4 pm = prt ? prt->LocalToCanvas() : p->localToWorld();
+    Vector4 q = glm::inverse(pm) * Vector4(target, 0.0f, 1.0f);
+    target = {q.x, q.y};
+  }
+  Sync();
+  anchoredPosition_ = target - AnchorReference();
+  Sync();
+}
+
+Vector2 RectTransform::WorldToScreenPoint(const CameraProjection& camera, const Vector3& world) {
+  Vector3 s = camera.WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+void RectTransform::Awake() { Sync(); }
+
+void RectTransform::Deserialize(PrefabReader& r) {
+  r.Get("anchorMin", anchorMin);
+  r.Get("anchorMax", anchorMax);
+  r.Get("pivot", pivot);
+  r.Get("sizeDelta", sizeDelta);
+  if (r.Get("anchoredPosition", anchoredPosition_)) appliedValid_ = false;
+}
+
+}  // namespace pm
