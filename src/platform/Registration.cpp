@@ -10,6 +10,11 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace pm {
 
@@ -24,6 +29,11 @@ void RegisterPlatformComponents() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
   ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<BoxCollider>("BoxCollider");
+  ComponentRegistry::Register<SphereCollider>("SphereCollider");
+  ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
+  ComponentRegistry::Register<CharacterController>("CharacterController");
+  ComponentRegistry::Register<Rigidbody>("Rigidbody");
 }
 
 }  // namespace pm

@@ -1,0 +1,126 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/System.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/SpatialGrid.h"
+#include "platform/physics/TriggerPairs.h"
+
+namespace pm {
+
+class Collider;
+class Engine;
+class Node;
+class Rigidbody;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vector3 point{0.0f};
+  Vector3 normal{0.0f};
+  float distance = 0.0f;
+  Node* node() const;
+};
+
+// The physics of one engine: the registered colliders and moving bodies,
+// trigger notifications after every fixed step, controller moves and rays.
+//
+// The floor is the plane y = groundHeight (on by default), so maps need no
+// floor collider; solid colliders are floors as well where a body stands on
+// them. Transforms changed directly are picked up once per fixed step and
+// once per frame (SyncTransforms forces it), as engines do.
+class PhysicsWorld : public System {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The current engine's world, made on first use.
+  static PhysicsWorld& Get();
+  static uint64_t NextSerial();
+
+  bool groundEnabled = true;
+  float groundHeight = 0.0f;
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+  // First collider along the ray within maxDistance; rays starting inside a
+  // collider do not see it. Triggers count only when asked.
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+               bool includeTriggers = false);
+  // Re-reads every collider's transform now.
+  void SyncTransforms();
+  // Every registered solid collider (after a sync), in no particular order.
+  template <class F>
+  void ForEachSolid(F&& fn) {
+    SyncIfStale();
+    for (Collider* c : solids_.items)
+      if (c) fn(c);
+  }
+  size_t solidCount() const { return solids_.items.size() - solids_.free.size(); }
+  size_t triggerCount() const { return volumes_.items.size() - volumes_.free.size(); }
+
+  void AfterFixedUpdate() override;
+  int Order() const override { return -100; }
+
+  // --- used by colliders and bodies
+  void Add(Collider* c);
+  void Remove(Collider* c);
+  void Forget(Collider* c);
+  void AddBody(Rigidbody* rb);
+  void RemoveBody(Rigidbody* rb);
+  void ForgetBody(Rigidbody* rb);
+  CollisionFlags MoveController(CharacterController& cc, const Vector3& motion);
+
+ private:
+  struct Slots {
+    std::vector<Collider*> items;
+    std::vector<uint32_t> free;
+    SpatialGrid grid;
+    uint32_t Insert(Collider* c);
+    void Erase(uint32_t slot);
+  };
+  struct Body {
+    uint64_t serial;
+    CharacterController* controller;
+    Rigidbody* rigidbody;
+  };
+
+  Slots& SlotsFor(bool trigger) { return trigger ? volumes_ : solids_; }
+  void Place(Collider* c);
+  void Unplace(Collider* c);
+  void InsertBody(const Body& b);
+  void EraseBody(const Component* owner);
+  void SyncIfStale();
+  void SyncOne(Collider* c);
+  void StepRigidbodies(float dt);
+  void FallDynamic(Rigidbody& rb, float dt);
+  void DetectTriggers();
+  void CollectOverlaps(const Body& body, Collider* shape);
+  void GatherSolids(const Aabb& box, const Node* except);
+  void ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags);
+  uint8_t TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin);
+  bool RaycastExcept(const Vector3& origin, const Vector3& dir, float maxDistance, RaycastHit& hit,
+                     bool includeTriggers, const Node* except);
+
+  Engine* engine_;
+  Slots volumes_;
+  Slots solids_;
+  std::vector<Body> bodies_;  // by serial
+  TriggerPairs pairs_;
+  std::vector<TriggerPair> found_;     // overlaps of one body, reused
+  std::vector<Collider*> candidates_;  // solids near a moving controller, reused
+  std::vector<Collider*> recent_;      // added since the last full sync
+  int64_t syncedFrame_ = -1;
+  double syncedFixedTime_ = -1.0;
+  bool syncedInStep_ = false;
+};
+
+}  // namespace pm
+
+namespace pm {
+// Raycast against the current engine's physics world.
+inline bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+                    bool includeTriggers = false) {
+  return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, hit, includeTriggers);
+}
+}  // namespace pm

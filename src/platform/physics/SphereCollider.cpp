@@ -1,0 +1,22 @@
+#include "platform/physics/SphereCollider.h"
+
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+
+namespace pm {
+
+void SphereCollider::Deserialize(PrefabReader& r) {
+  Collider::Deserialize(r);
+  if (r.Get("radius", radius) && radius < 0) {
+    r.Error("radius must not be negative");
+    radius = 0;
+  }
+}
+
+WorldShape SphereCollider::BuildShape() const {
+  Vector3 s = glm::abs(node()->lossyScale());
+  Vector3 c = node()->TransformPoint(center);
+  return WorldShape::Swept(c, c, radius * std::max(s.x, std::max(s.y, s.z)));
+}
+
+}  // namespace pm

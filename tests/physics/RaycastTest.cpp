@@ -1,0 +1,107 @@
+#include <functional>
+
+#include "PhysicsFixture.h"
+
+using namespace pm;
+
+namespace {
+struct RaycastTest : PhysicsFixture {};
+}  // namespace
+
+// A chicken looks 2 units ahead for a wall.
+TEST_F(RaycastTest, HitsAWallAheadAndNamesIt) {
+  Box("Fence", {0, 0.5f, 1.5f}, {4, 1, 0.2f}, false, "Wall");
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 2.0f, hit));
+  EXPECT_EQ(hit.node()->tag, "Wall");
+  EXPECT_EQ(hit.node()->name, "Fence");
+  EXPECT_NEAR(hit.distance, 1.4f, 1e-5);
+  EXPECT_NEAR(hit.point.z, 1.4f, 1e-5);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5);
+}
+
+TEST_F(RaycastTest, MissesBeyondMaxDistanceAndBehindTheOrigin) {
+  Box("Fence", {0, 0.5f, 1.5f}, {4, 1, 0.2f}, false, "Wall");
+  RaycastHit hit;
+  EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 1.3f, hit));
+  EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, -1}, 10.0f, hit));
+  EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, 0}, 10.0f, hit));
+}
+
+TEST_F(RaycastTest, TriggersAreSeenOnlyWhenAsked) {
+  Box("Pen", {0, 0.5f, 1}, {4, 1, 0.5f}, true, "ChickenCanMove");
+  Box("Fence", {0, 0.5f, 3}, {4, 1, 0.2f}, false, "Wall");
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 5.0f, hit));
+  EXPECT_EQ(hit.node()->name, "Fence");
+  ASSERT_TRUE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 5.0f, hit, true));
+  EXPECT_EQ(hit.node()->name, "Pen");
+}
+
+TEST_F(RaycastTest, TheNearestOfSeveralWinsAndTheCastersOwnBodyIsIgnored) {
+  Box("Far", {0, 0.5f, 4}, {4, 1, 0.2f}, false, "Wall");
+  Box("Near", {0, 0.5f, 2}, {4, 1, 0.2f}, false, "Wall");
+  auto* chicken = Walker("Chicken", {0, 0, 0}, false);
+  RaycastHit hit;
+  // The ray starts inside the chicken's own capsule.
+  ASSERT_TRUE(Raycast(chicken->node()->position() + Vector3(0, 0.5f, 0), {0, 0, 1}, 10.0f, hit));
+  EXPECT_EQ(hit.node()->name, "Near");
+}
+
+TEST_F(RaycastTest, SwitchedOffAndMovedCollidersAreSeenAsTheyAre) {
+  auto* fence = Box("Fence", {0, 0.5f, 1.5f}, {4, 1, 0.2f}, false, "Wall");
+  RaycastHit hit;
+  fence->SetEnabled(false);
+  EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 2.0f, hit));
+  fence->SetEnabled(true);
+  fence->node()->SetPosition({0, 0.5f, 5});
+  Steps(1);  // transforms changed directly are picked up once per step
+  EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 2.0f, hit));
+  ASSERT_TRUE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 10.0f, hit));
+  EXPECT_NEAR(hit.distance, 4.9f, 1e-4);
+}
+
+TEST_F(RaycastTest, EveryShapeReportsItsSurface) {
+  struct Case {
+    const char* name;
+    std::function<void(Node*)> make;
+    Vector3 origin, dir;
+    float distance;
+    Vector3 normal;
+  };
+  const float s = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"box turned 45 degrees",
+       [](Node* n) {
+         n->SetEuler({0, 45, 0});
+         n->AddComponent<BoxCollider>()->size = {2, 2, 2};
+       },
+       {-5, 0, 0.3f}, {1, 0, 0}, 5.3f - std::sqrt(2.0f), {-s, 0, s}},
+      {"scaled box", [](Node* n) {
+         n->SetLocalScale({2, 1, 1});
+         n->AddComponent<BoxCollider>();
+       },
+       {-5, 0, 0}, {1, 0, 0}, 4, {-1, 0, 0}},
+      {"sphere", [](Node* n) { n->AddComponent<SphereCollider>()->radius = 1; }, {0, 5, 0}, {0, -1, 0}, 4, {0, 1, 0}},
+      {"capsule side", [](Node* n) { n->AddComponent<CapsuleCollider>(); }, {-5, 0.3f, 0}, {1, 0, 0}, 4.5f,
+       {-1, 0, 0}},
+      {"capsule cap", [](Node* n) { n->AddComponent<CapsuleCollider>(); }, {0, 5, 0}, {0, -1, 0}, 4, {0, 1, 0}},
+      {"capsule lying along z", [](Node* n) {
+         auto* c = n->AddComponent<CapsuleCollider>();
+         c->direction = 2;
+         c->height = 4;
+       },
+       {0, 0, -5}, {0, 0, 1}, 3, {0, 0, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    c.make(e.activeScene().CreateNode("Thing"));
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::Get().Raycast(c.origin, c.dir, 10.0f, hit));
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4);
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4);
+    EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-4);
+  }
+}
