@@ -30,8 +30,8 @@ class TriggerJournal : public pm::Component {
 };
 
 struct PhysicsFixture : ::testing::Test {
+  std::vector<std::string> log;  // outlives the engine, whose teardown may still write
   pm::Engine engine;
-  std::vector<std::string> log;
 
   pm::Node* MakeNode(const std::string& name, const pm::Vector3& pos, pm::Node* parent = nullptr) {
     pm::Node* n = engine.activeScene().CreateNode(name, parent);

@@ -1,5 +1,7 @@
 #include <functional>
 
+#include "platform/engine/SceneManager.h"
+
 #include "PhysicsFixture.h"
 
 using namespace pm;
@@ -316,4 +318,29 @@ TEST_F(TriggerTest, VolumesOfEveryShapeAreDetected) {
     e.Frame(Time::kFixedStep);
     EXPECT_EQ(Take(), (Log{"Cook:Enter:V"}));
   }
+}
+
+TEST_F(TriggerTest, SceneTeardownTellsOnlyWhatSurvivesIt) {
+  engine.scenes().Register("Map", [this](Scene& s) {
+    Node* pad = s.CreateNode("Pad");
+    auto* box = pad->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {2, 2, 2};
+    pad->AddComponent<TriggerJournal>(&log);
+    Node* chicken = s.CreateNode("Chicken");
+    chicken->AddComponent<CharacterController>();
+    chicken->AddComponent<TriggerJournal>(&log);
+  });
+  engine.scenes().Register("Load", [](Scene&) {});
+  ASSERT_TRUE(engine.scenes().LoadSceneNow("Map"));
+  // The cook lives across scene loads.
+  auto* cook = Walker("Cook", {0, 0, 0});
+  DontDestroyOnLoad(cook->node());
+  Steps(1);
+  ASSERT_EQ(Take(), (Log{"Chicken:Enter:Pad", "Pad:Enter:Chicken", "Cook:Enter:Pad", "Pad:Enter:Cook"}));
+  engine.scenes().LoadScene("Load");
+  Steps(1);
+  Log got = Take();
+  std::erase_if(got, [](const std::string& s) { return s.find(":Stay:") != std::string::npos; });
+  EXPECT_EQ(got, (Log{"Cook:Exit:Pad"}));
 }

@@ -14,6 +14,7 @@ class Collider;
 class Engine;
 class Node;
 class Rigidbody;
+class Scene;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -60,6 +61,7 @@ class PhysicsWorld : public System {
   size_t triggerCount() const { return volumes_.items.size() - volumes_.free.size(); }
 
   void AfterFixedUpdate() override;
+  void OnSceneUnloading(Scene& scene) override { pairs_.SetUnloading(&scene); }
   int Order() const override { return -100; }
 
   // --- used by colliders and bodies

@@ -96,8 +96,9 @@ void TriggerPairs::Forget(const void* who) {
       continue;
     }
     current_.erase(current_.begin() + static_cast<long>(k));
-    if (who == p.volume) Send(BodyNode(p), &Component::OnTriggerExit, p.volume);
-    else Send(p.volume->node(), &Component::OnTriggerExit, p.bodyShape);
+    Node* survivor = who == p.volume ? BodyNode(p) : p.volume->node();
+    if (survivor->scene() == unloading_) continue;
+    Send(survivor, &Component::OnTriggerExit, who == p.volume ? p.volume : p.bodyShape);
   }
 }
 

@@ -7,6 +7,7 @@ namespace pm {
 class Collider;
 class Component;
 class Rigidbody;
+class Scene;
 
 // One moving body inside one trigger volume. Keys are creation serials, so
 // pairs sort the same way on every run.
@@ -44,11 +45,14 @@ class TriggerPairs {
   // `who` (a collider or a rigid body) is being destroyed: its partners hear
   // exit now, and nothing more is said about it.
   void Forget(const void* who);
+  // Nodes of a scene being torn down are not told about their neighbours going.
+  void SetUnloading(const Scene* scene) { unloading_ = scene; }
   const std::vector<TriggerPair>& current() const { return current_; }
 
  private:
   void Dispatch();
   std::vector<TriggerPair> current_, next_, exits_, enters_, stays_;
+  const Scene* unloading_ = nullptr;
 };
 
 }  // namespace pm
