@@ -1,5 +1,6 @@
 #include "core/GameScenes.h"
 
+#include "characters/JoysticksPanel.h"
 #include "core/Event_OnVessaEvent.h"
 #include "core/LoadManager.h"
 #include "core/UI_anim_Bt.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Event_OnVessaEvent>("Event_OnVessaEvent");
   pm::ComponentRegistry::Register<UI_anim_Bt>("UI_anim_Bt");
   pm::ComponentRegistry::Register<aniState>("aniState");
+  pm::ComponentRegistry::Register<JoysticksPanel>("JoysticksPanel");
 }
 
 void RegisterGameScenes(pm::SceneManager& scenes) {

@@ -43,13 +43,10 @@ void RectTransform::Sync() const {
   Vector2 ref = AnchorReference();
   if (appliedValid_ && cur != applied_) anchoredPosition_ = cur - ref;
   Vector2 want = ref + anchoredPosition_;
-  Vector2 diff = want - cur;
-  if (!appliedValid_ || std::fabs(diff.x) > 1e-4f || std::fabs(diff.y) > 1e-4f) {
-    n->SetLocalPosition({want.x, want.y, lp.z});
-    applied_ = Vector2(n->localPosition());
-  } else {
-    applied_ = cur;
-  }
+  // After a take-over `want` may differ from `cur` by rounding; writing it
+  // once makes the two agree, so this stays stable.
+  if (!appliedValid_ || want != cur) n->SetLocalPosition({want.x, want.y, lp.z});
+  applied_ = want;
   appliedValid_ = true;
 }
 
