@@ -1,12 +1,13 @@
 #pragma once
 #include <functional>
 
+#include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
 // Sits on an animated model; animation events placed in its clips call Call().
-class aniState : public pm::Component {
+class aniState : public pm::Component, public pm::AnimationEventReceiver {
  public:
   std::function<void()> AniCall;
   pm::Handle<pm::Animation> ani;
@@ -14,6 +15,12 @@ class aniState : public pm::Component {
 
   void Call() {
     if (AniCall) AniCall();
+  }
+  // Clip events named "Call" reach Call().
+  bool OnAnimationEvent(const std::string& name) override {
+    if (name != "Call") return false;
+    Call();
+    return true;
   }
   void Deserialize(pm::PrefabReader& r) override;
   const char* TypeName() const override { return "aniState"; }

@@ -1,5 +1,10 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/anim/AnimationSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+
 namespace pm {
 
 float Animator::GetFloat(const std::string& name) const {
@@ -13,6 +18,113 @@ int Animator::GetInteger(const std::string& name) const {
 bool Animator::GetBool(const std::string& name) const {
   auto it = bools_.find(name);
   return it != bools_.end() && it->second;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
+  controller_ = std::move(c);
+  state_ = -1;
+  playback_.Stop();
+  if (controller_ && node() && node()->activeInHierarchy()) Enter(controller_->defaultState);
+}
+
+const std::string& Animator::currentState() const {
+  static const std::string none;
+  return controller_ && state_ >= 0 ? controller_->states[state_].name : none;
+}
+
+bool Animator::Play(const std::string& stateName) {
+  int s = controller_ ? controller_->FindState(stateName) : -1;
+  if (s < 0) return false;
+  Enter(s);
+  return true;
+}
+
+void Animator::Enter(int state) {
+  state_ = state;
+  playback_.Start(controller_->states[state].clip, node());
+}
+
+float Animator::Number(const std::string& name) const {
+  const auto* p = controller_->FindParameter(name);
+  if (p && p->type == AnimatorController::ParamType::Int) return static_cast<float>(GetInteger(name));
+  if (p) return GetFloat(name);
+  // Undeclared: whichever kind the game has set.
+  if (auto it = ints_.find(name); it != ints_.end()) return static_cast<float>(it->second);
+  return GetFloat(name);
+}
+
+bool Animator::Holds(const AnimatorController::Condition& c) const {
+  using Op = AnimatorController::Op;
+  switch (c.op) {
+    case Op::Trigger: return IsTriggerSet(c.param);
+    case Op::True: return GetBool(c.param);
+    case Op::False: return !GetBool(c.param);
+    default: break;
+  }
+  float v = Number(c.param);
+  switch (c.op) {
+    case Op::Eq: return v == c.value;
+    case Op::Ne: return v != c.value;
+    case Op::Gt: return v > c.value;
+    case Op::Lt: return v < c.value;
+    case Op::Ge: return v >= c.value;
+    case Op::Le: return v <= c.value;
+    default: return false;
+  }
+}
+
+bool Animator::TryTransition() {
+  for (const auto& t : controller_->transitions) {
+    if (t.from >= 0 && t.from != state_) continue;
+    if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) continue;
+    if (t.exitTime >= 0 && playback_.normalizedTime() < t.exitTime) continue;
+    bool all = true;
+    for (const auto& c : t.conditions) all = all && Holds(c);
+    if (!all) continue;
+    for (const auto& c : t.conditions)
+      if (c.op == AnimatorController::Op::Trigger) ResetTrigger(c.param);
+    Enter(t.to);
+    return true;
+  }
+  return false;
+}
+
+void Animator::Advance(float dt) {
+  if (!controller_) return;
+  if (state_ < 0) Enter(controller_->defaultState);
+  TryTransition();
+  playback_.Advance(dt * std::max(0.0f, speed) * controller_->states[state_].speed);
+}
+
+void Animator::Start() {
+  if (controller_ && state_ < 0) Enter(controller_->defaultState);
+}
+
+void Animator::OnEnable() { Engine::Get().GetSystem<AnimationSystem>().Add(this); }
+
+void Animator::OnDisable() {
+  if (auto* s = Engine::Get().FindSystem<AnimationSystem>()) s->Remove(this);
+  // Re-enabling starts over from the default state, as engines do; a
+  // trigger left over from before would fire into the fresh state.
+  state_ = -1;
+  playback_.Stop();
+  triggers_.clear();
+}
+
+void Animator::Deserialize(PrefabReader& r) {
+  r.Get("speed", speed);
+  auto it = r.fields().find("controller");
+  if (it == r.fields().end()) return;
+  std::string error;
+  std::shared_ptr<const AnimatorController> c;
+  if (it->is_string()) c = AnimatorController::Load(it->get<std::string>(), error);
+  else if (it->is_object()) c = AnimatorController::Parse(*it, r.FieldPath("controller"), error);
+  else error = "expected a controller resource path or an inline controller";
+  if (!c) {
+    r.Error("controller: " + error);
+    return;
+  }
+  controller_ = std::move(c);
 }
 
 }  // namespace pm

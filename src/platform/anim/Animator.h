@@ -1,13 +1,21 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/ClipPlayback.h"
 #include "platform/engine/Component.h"
 
 namespace pm {
 
-// Animator parameters and playback speed. Clips driven by these parameters
-// are added by the animation module.
+// Parameters and a speed driving an AnimatorController's states. Advanced
+// after Update (AnimationSystem): first the first transition that applies,
+// then the state's clip by deltaTime × speed × the state's speed, so a clip
+// of length L lasts L ÷ speed. Clip events reach the AnimationEventReceivers
+// on this node (aniState takes "Call"). Without a controller it only keeps
+// parameters. Triggers stay set until a transition consumes them.
 class Animator : public Component {
  public:
   void SetFloat(const std::string& name, float v) { floats_[name] = v; }
@@ -21,6 +29,23 @@ class Animator : public Component {
   // True while the trigger is set and not yet consumed.
   bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) != 0; }
   float speed = 1.0f;
+
+  void SetController(std::shared_ptr<const AnimatorController> c);
+  const AnimatorController* controller() const { return controller_.get(); }
+  // Jumps to a state now (false when there is no such state).
+  bool Play(const std::string& stateName);
+  // "" without a controller.
+  const std::string& currentState() const;
+  float normalizedTime() const { return playback_.normalizedTime(); }
+  const ClipPlayback& playback() const { return playback_; }
+
+  // One step of `dt` seconds (AnimationSystem calls it after Update).
+  void Advance(float dt);
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Deserialize(PrefabReader& r) override;
   const char* TypeName() const override { return "Animator"; }
 
  protected:
@@ -28,20 +53,16 @@ class Animator : public Component {
   std::map<std::string, int> ints_;
   std::map<std::string, bool> bools_;
   std::map<std::string, bool> triggers_;
-};
 
-// The legacy animation component: plays named clips.
-class Animation : public Component {
- public:
-  bool Play(const std::string& clip) {
-    playing_ = clip;
-    return true;
-  }
-  const std::string& playing() const { return playing_; }
-  const char* TypeName() const override { return "Animation"; }
+ private:
+  bool Holds(const AnimatorController::Condition& c) const;
+  float Number(const std::string& name) const;
+  bool TryTransition();
+  void Enter(int state);
 
- protected:
-  std::string playing_;
+  std::shared_ptr<const AnimatorController> controller_;
+  int state_ = -1;
+  ClipPlayback playback_;
 };
 
 }  // namespace pm

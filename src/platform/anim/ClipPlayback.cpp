@@ -1,0 +1,112 @@
+#include "platform/anim/ClipPlayback.h"
+
+#include <cmath>
+#include <set>
+
+#include "platform/anim/AnimationEventReceiver.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+
+namespace pm {
+namespace {
+// Each content fault is reported once, not on every replay.
+bool FirstReport(const std::string& key) {
+  static std::set<std::string> seen;
+  return seen.insert(key).second;
+}
+}  // namespace
+
+void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, Node* root) {
+  ++generation_;
+  clip_ = std::move(clip);
+  root_ = Handle<Node>::From(root);
+  bound_.clear();
+  time_ = 0;
+  fresh_ = true;
+  if (!clip_ || !root) {
+    clip_ = nullptr;
+    return;
+  }
+  for (const auto& t : clip_->tracks) {
+    Node* n = t.path.empty() ? root : root->Find(t.path);
+    if (!n) {
+      if (FirstReport(clip_->file + "|" + root->Path() + "|" + t.path))
+        Log::Error(clip_->file, ": track path \"", t.path, "\" not found below \"", root->Path(), "\"");
+      continue;
+    }
+    bound_.push_back({Handle<Node>::From(n), &t});
+  }
+  Sample();
+}
+
+void ClipPlayback::Stop() {
+  ++generation_;
+  clip_ = nullptr;
+  bound_.clear();
+}
+
+float ClipPlayback::normalizedTime() const {
+  if (!clip_) return 0.0f;
+  return clip_->length > 0 ? static_cast<float>(time_ / clip_->length) : 1.0f;
+}
+
+void ClipPlayback::Raise(const std::string& name) {
+  Node* n = root_.get();
+  if (!n) return;
+  bool taken = false;
+  const auto& comps = n->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c->destroyPending() || !c->enabled()) continue;
+    if (auto* r = dynamic_cast<AnimationEventReceiver*>(c)) taken |= r->OnAnimationEvent(name);
+  }
+  if (!taken && FirstReport(clip_->file + "|event|" + name + "|" + n->Path()))
+    Log::Warning(clip_->file, ": animation event \"", name, "\" has no receiver on \"", n->Path(), "\"");
+}
+
+void ClipPlayback::Advance(float dt) {
+  if (!clip_) return;
+  const uint32_t gen = generation_;
+  const AnimationClip& c = *clip_;
+  double prev = time_;
+  double cur = time_ + std::max(0.0f, dt);
+  if (!c.loop) cur = std::min(cur, static_cast<double>(c.length));
+  time_ = cur;
+  bool fresh = fresh_;
+  fresh_ = false;
+  if (!c.events.empty()) {
+    const double len = c.length;
+    long first = c.loop ? static_cast<long>(std::floor(prev / len)) : 0;
+    long last = c.loop ? static_cast<long>(std::floor(cur / len)) : 0;
+    // A clip far shorter than a frame would otherwise spin here.
+    if (last - first > 64) first = last - 64;
+    for (long k = first; k <= last; ++k) {
+      for (const auto& e : c.events) {
+        double at = e.time + k * len;
+        bool due = (at > prev || (fresh && at >= prev)) && at <= cur;
+        if (!due) continue;
+        Raise(e.name);
+        if (generation_ != gen) return;  // the event started or stopped a clip
+      }
+    }
+  }
+  Sample();
+}
+
+void ClipPlayback::Sample() {
+  if (!clip_) return;
+  const AnimationClip& c = *clip_;
+  float t = static_cast<float>(c.loop ? std::fmod(time_, static_cast<double>(c.length)) : std::min(time_, double(c.length)));
+  for (const Bound& b : bound_) {
+    Node* n = b.node.get();
+    if (!n) continue;
+    Vector3 v = b.track->Sample(t);
+    switch (b.track->property) {
+      case AnimationClip::Property::Position: n->SetLocalPosition(v); break;
+      case AnimationClip::Property::Rotation: n->SetLocalEuler(v); break;
+      case AnimationClip::Property::Scale: n->SetLocalScale(v); break;
+    }
+  }
+}
+
+}  // namespace pm

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/engine/Handle.h"
+
+namespace pm {
+
+class Node;
+
+// One clip playing on one node: its tracks bound to the node's descendants
+// at start, its time, and its events. Used by Animator and Animation.
+class ClipPlayback {
+ public:
+  // Plays `clip` on `root` from time 0 and applies its first pose.
+  void Start(std::shared_ptr<const AnimationClip> clip, Node* root);
+  void Stop();
+  const AnimationClip* clip() const { return clip_.get(); }
+  bool playing() const { return clip_ != nullptr; }
+  // Seconds into the clip, counting every loop.
+  double time() const { return time_; }
+  // time / length (1 and more once a clip has run through).
+  float normalizedTime() const;
+  bool finished() const { return clip_ && !clip_->loop && time_ >= clip_->length; }
+
+  // Moves clip time on by `dt` (already scaled by the speeds), raises the
+  // events passed, in order, on the root's AnimationEventReceivers, then
+  // applies the pose. Returns at once if an event started another clip.
+  void Advance(float dt);
+
+ private:
+  void Raise(const std::string& name);
+  void Sample();
+  struct Bound {
+    Handle<Node> node;
+    const AnimationClip::Track* track;
+  };
+  std::shared_ptr<const AnimationClip> clip_;
+  Handle<Node> root_;
+  std::vector<Bound> bound_;
+  double time_ = 0;
+  bool fresh_ = false;  // events at time 0 are still due
+  uint32_t generation_ = 0;
+};
+
+}  // namespace pm
