@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "headless/Runner.h"
+#include "headless/UiCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/services/Services.h"
@@ -155,6 +156,7 @@ void ScriptCommands::RegisterBuiltins() {
                             return r.requestScreenshot(a[0]);
                           },
                           "screenshot FILE"});
+  RegisterUiCommands();
 }
 
 }  // namespace panmire

@@ -1,0 +1,142 @@
+#include "headless/UiCommands.h"
+
+#include <cmath>
+#include <memory>
+
+#include "characters/JoystickTarget.h"
+#include "characters/JoysticksPanel.h"
+#include "headless/Runner.h"
+#include "headless/Script.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIEventSystem.h"
+
+namespace panmire {
+namespace {
+
+bool IsSelfOrBelow(const pm::Node* top, const pm::Node* n) {
+  for (; n; n = n->parent())
+    if (n == top) return true;
+  return false;
+}
+
+// What a press at `screen` would hit must be `target` or inside it.
+std::string CheckReachable(pm::Engine& e, pm::Vector2 screen, const pm::Node* target, const std::string& what) {
+  auto* ui = e.FindSystem<pm::UIEventSystem>();
+  if (!ui) return "there is no UI canvas";
+  pm::Node* hit = ui->Raycast(screen);
+  if (!hit) return what + " does not take the pointer (no raycast target at its centre)";
+  if (!IsSelfOrBelow(target, hit)) return what + " is covered by \"" + hit->Path() + "\"";
+  return "";
+}
+
+// Moves of the `joy` finger: down at the centre, out to the target over a
+// few frames, then small radial wobbles (so drag events keep coming) until
+// the time is up, then up.
+struct JoyFinger {
+  static constexpr int kApproachFrames = 4;
+  pm::Input* input;
+  pm::Vector2 centre, offset, radial;
+  int64_t totalCalls;
+  int64_t call = 0;
+  pm::Vector2 last{0, 0};
+
+  bool Step() {
+    ++call;
+    if (call > totalCalls) return false;
+    pm::PointerPhase phase = pm::PointerPhase::Move;
+    pm::Vector2 p;
+    if (call == 1) {
+      phase = pm::PointerPhase::Down;
+      p = centre;
+    } else if (call <= kApproachFrames + 1) {
+      p = centre + offset * (static_cast<float>(call - 1) / kApproachFrames);
+    } else if (call < totalCalls) {
+      p = centre + offset + radial * (call % 2 == 0 ? 0.5f : 0.0f);
+    } else {
+      phase = pm::PointerPhase::Up;
+      p = last;
+    }
+    input->PushPointer(phase, p);
+    last = p;
+    return true;
+  }
+};
+
+std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
+  float deg, amount, seconds;
+  if (!ArgFloat(a[0], deg)) return "DEG must be a number, got \"" + a[0] + "\"";
+  if (!ArgFloat(a[1], amount) || amount < 0 || amount > 1) return "AMOUNT must be within 0..1, got \"" + a[1] + "\"";
+  if (!ArgFloat(a[2], seconds) || seconds < 0) return "S must be seconds >= 0, got \"" + a[2] + "\"";
+  JoysticksPanel* joy = JoystickTarget::Get();
+  if (!joy) return "no movement joystick in this scene";
+  std::string name = "the movement joystick \"" + joy->node()->Path() + "\"";
+  if (!joy->isActiveAndEnabled()) return name + " is not active";
+  if (joy->radius <= 0 || !joy->rectTransform || !joy->relay()) return name + " has not started";
+  pm::Vector2 centre = joy->rectTransform->GetScreenCenter();
+  if (auto err = CheckReachable(r.engine(), centre, joy->relay()->node(), name); !err.empty()) return err;
+  float rad = deg * pm::Mathf::Deg2Rad;
+  pm::Vector2 dir(std::sin(rad), std::cos(rad));
+  // Canvas units to pixels per axis, as the joystick itself converts them.
+  pm::Vector2 reach(joy->radius / joy->xSreenWRadio, joy->radius / joy->yScreenHRadio);
+  auto finger = std::make_shared<JoyFinger>();
+  finger->input = &r.engine().input();
+  finger->centre = centre;
+  finger->offset = dir * reach * amount;
+  finger->radial = dir;
+  finger->totalCalls = std::max<int64_t>(std::llround(seconds / r.frameInterval()), JoyFinger::kApproachFrames + 2);
+  ticker = [finger]() { return finger->Step(); };
+  return "";
+}
+
+pm::Node* FindPath(pm::Engine& e, const std::string& path) {
+  if (pm::Node* n = e.activeScene().Find(path)) return n;
+  return e.persistentScene().Find(path);
+}
+
+bool HasClickHandler(const pm::Node* n) {
+  for (const auto& c : n->components())
+    if (auto* h = dynamic_cast<pm::PointerHandler*>(c.get()))
+      if (c->isActiveAndEnabled() && (h->HandledPointerEvents() & pm::PointerEvents::Click)) return true;
+  return false;
+}
+
+std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
+  const std::string& path = a[0];
+  pm::Node* n = FindPath(r.engine(), path);
+  std::string name = "\"" + path + "\"";
+  if (!n) return "no node at " + name;
+  if (!n->activeInHierarchy()) return name + " is not active";
+  auto* button = n->GetComponent<pm::Button>();
+  if (!button && !HasClickHandler(n)) return name + " has nothing to click (no Button)";
+  if (button && !button->IsInteractable()) return "button " + name + " is not interactable";
+  auto* rt = n->GetComponent<pm::RectTransform>();
+  if (!rt || !rt->canvas()) return name + " is not on a canvas";
+  pm::Vector2 c = rt->GetScreenCenter();
+  if (auto err = CheckReachable(r.engine(), c, n, name); !err.empty()) return err;
+  pm::Input* in = &r.engine().input();
+  auto step = std::make_shared<int>(0);
+  // Down, then up on the next frame, as a finger would.
+  ticker = [in, c, step]() {
+    switch ((*step)++) {
+      case 0: in->PushPointer(pm::PointerPhase::Down, c); return true;
+      case 1: in->PushPointer(pm::PointerPhase::Up, c); return true;
+      default: return false;
+    }
+  };
+  return "";
+}
+
+}  // namespace
+
+void RegisterUiCommands() {
+  ScriptCommands::Register("joy", {3, 3, Joy, "joy DEG AMOUNT SECONDS"});
+  ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH"});
+}
+
+}  // namespace panmire

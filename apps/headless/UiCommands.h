@@ -1,0 +1,8 @@
+#pragma once
+
+namespace panmire {
+
+// `joy DEG AMOUNT S` and `click PATH`: the UI driven through real pointer events.
+void RegisterUiCommands();
+
+}  // namespace panmire
