@@ -13,8 +13,12 @@ class aniState : public pm::Component, public pm::AnimationEventReceiver {
   pm::Handle<pm::Animation> ani;
   pm::Handle<pm::Animator> anitor;
 
+  // The callback may replace AniCall while it runs (the truck chains its
+  // clips that way), so it runs from a copy.
   void Call() {
-    if (AniCall) AniCall();
+    if (!AniCall) return;
+    std::function<void()> run = AniCall;
+    run();
   }
   // Clip events named "Call" reach Call().
   bool OnAnimationEvent(const std::string& name) override {

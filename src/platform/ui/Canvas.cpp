@@ -11,17 +11,19 @@ namespace pm {
 
 float Canvas::scaleFactor() const {
   const Input& in = Engine::Get().input();
-  float w = static_cast<float>(std::max(1, in.screenWidth()));
-  float h = static_cast<float>(std::max(1, in.screenHeight()));
-  float rw = w / std::max(1.0f, referenceResolution.x);
-  float rh = h / std::max(1.0f, referenceResolution.y);
+  ScaleKey key{in.screenWidth(), in.screenHeight(), referenceResolution, screenMatchMode, matchWidthOrHeight};
+  if (key == scaleKey_) return scale_;
+  scaleKey_ = key;
+  float rw = static_cast<float>(std::max(1, key.w)) / std::max(1.0f, referenceResolution.x);
+  float rh = static_cast<float>(std::max(1, key.h)) / std::max(1.0f, referenceResolution.y);
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(rw, rh);
-    case ScreenMatchMode::Shrink: return std::max(rw, rh);
-    case ScreenMatchMode::MatchWidthOrHeight: break;
+    case ScreenMatchMode::Expand: scale_ = std::min(rw, rh); break;
+    case ScreenMatchMode::Shrink: scale_ = std::max(rw, rh); break;
+    case ScreenMatchMode::MatchWidthOrHeight:
+      scale_ = std::exp2(Mathf::LerpUnclamped(std::log2(rw), std::log2(rh), Mathf::Clamp01(matchWidthOrHeight)));
+      break;
   }
-  float m = Mathf::Clamp01(matchWidthOrHeight);
-  return std::exp2(Mathf::LerpUnclamped(std::log2(rw), std::log2(rh), m));
+  return scale_;
 }
 
 Vector2 Canvas::size() const {
@@ -54,10 +56,13 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  if (isRootCanvas()) Engine::Get().GetSystem<UIEventSystem>().AddCanvas(this);
+  if (!isRootCanvas()) return;
+  if (auto* rt = node()->GetComponent<RectTransform>()) rt->drivenBy_ = Handle<Canvas>::From(this);
+  Engine::Get().GetSystem<UIEventSystem>().AddCanvas(this);
 }
 
 void Canvas::OnDisable() {
+  if (auto* rt = node()->GetComponent<RectTransform>(); rt && rt->drivenBy_.get() == this) rt->drivenBy_.reset();
   if (auto* sys = Engine::Get().FindSystem<UIEventSystem>()) sys->RemoveCanvas(this);
 }
 

@@ -54,6 +54,19 @@ class Canvas : public Component {
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
   const char* TypeName() const override { return "Canvas"; }
+
+ private:
+  // Layout asks for the scale many times per event: keep the last answer
+  // with what it was computed from.
+  struct ScaleKey {
+    int w = -1, h = -1;
+    Vector2 ref{0, 0};
+    ScreenMatchMode mode = ScreenMatchMode::Expand;
+    float match = -1;
+    bool operator==(const ScaleKey&) const = default;
+  };
+  mutable ScaleKey scaleKey_;
+  mutable float scale_ = 1.0f;
 };
 
 }  // namespace pm

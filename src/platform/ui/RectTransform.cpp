@@ -8,16 +8,24 @@
 namespace pm {
 
 Canvas* RectTransform::OwnRootCanvas() const {
-  auto* c = node()->GetComponent<Canvas>();
-  return c && c->isRootCanvas() ? c : nullptr;
+  Canvas* c = drivenBy_.get();
+  return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+  const Node* p = node()->parent();
+  if (!p) return nullptr;
+  if (p == parentRtOf_)
+    if (RectTransform* r = parentRt_.get()) return r;
+  // Only a found one is remembered: a parent may get its RectTransform later.
+  RectTransform* r = p->GetComponent<RectTransform>();
+  parentRt_ = Handle<RectTransform>::From(r);
+  parentRtOf_ = r ? p : nullptr;
+  return r;
 }
 
 Rect RectTransform::ParentRect() const {
-  Node* p = node()->parent();
-  if (!p) return {};
-  auto* prt = p->GetComponent<RectTransform>();
-  if (prt) return prt->rect();
-  if (auto* c = p->GetComponent<Canvas>()) return c->rect();
+  if (RectTransform* prt = ParentRectTransform()) return prt->rect();
   return {};
 }
 
@@ -53,8 +61,7 @@ void RectTransform::Sync() const {
 void RectTransform::SyncChain() const {
   // Ancestors first: each one's place depends only on its own parent's size,
   // but its world matrix is what the caller will read.
-  if (Node* p = node()->parent())
-    if (auto* prt = p->GetComponent<RectTransform>()) prt->SyncChain();
+  if (RectTransform* prt = ParentRectTransform()) prt->SyncChain();
   Sync();
 }
 
@@ -74,7 +81,16 @@ Vector3 RectTransform::localPosition() const {
   return node()->localPosition();
 }
 
-Canvas* RectTransform::canvas() const { return Canvas::Of(node()); }
+Canvas* RectTransform::canvas() const {
+  if (Canvas* c = canvas_.get()) {
+    // Still above us (nodes are rarely moved between canvases).
+    for (const Node* n = node(); n; n = n->parent())
+      if (n == c->node()) return c;
+  }
+  Canvas* c = Canvas::Of(node());
+  canvas_ = Handle<Canvas>::From(c);
+  return c;
+}
 
 Matrix4 RectTransform::LocalToCanvas() const {
   SyncChain();
@@ -125,8 +141,19 @@ bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local) cons
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
-  Vector2 local;
-  return ScreenPointToLocalPoint(screen, local) && rect().Contains(local);
+  Canvas* c = canvas();
+  return c && ContainsCanvasPoint(c->ScreenToCanvas(screen));
+}
+
+bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const {
+  Matrix4 m = LocalToCanvas();
+  // UI transforms are affine in x-y: invert the 2x2 part and the offset.
+  float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+  float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f) return false;  // scaled to nothing
+  Vector2 q = canvasPoint - Vector2(m[3][0], m[3][1]);
+  Vector2 local{(d * q.x - b * q.y) / det, (-c * q.x + a * q.y) / det};
+  return rect().Contains(local);
 }
 
 void RectTransform::SetScreenPosition(Vector2 screen) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Rect.h"
 
@@ -55,6 +56,8 @@ class RectTransform : public Component {
   // screen point; false outside any canvas.
   bool ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const;
   bool ContainsScreenPoint(Vector2 screen) const;
+  // The same test for a point already in canvas units (raycasts convert once).
+  bool ContainsCanvasPoint(Vector2 canvasPoint) const;
   // Moves the node so its pivot sits under a screen point (labels over world objects).
   void SetScreenPosition(Vector2 screen);
 
@@ -73,6 +76,9 @@ class RectTransform : public Component {
   const char* TypeName() const override { return "RectTransform"; }
 
  private:
+  friend class Canvas;
+  // The parent's RectTransform, remembered while the parent stays the same.
+  RectTransform* ParentRectTransform() const;
   // Rect of the parent in the parent's local space (empty at the origin when
   // the parent has no RectTransform).
   Rect ParentRect() const;
@@ -83,6 +89,10 @@ class RectTransform : public Component {
   void Sync() const;
   void SyncChain() const;
 
+  Handle<Canvas> drivenBy_;  // set by a root Canvas on this node
+  mutable Handle<RectTransform> parentRt_;
+  mutable const Node* parentRtOf_ = nullptr;
+  mutable Handle<Canvas> canvas_;
   mutable Vector2 anchoredPosition_{0, 0};
   mutable Vector2 applied_{0, 0};
   mutable bool appliedValid_ = false;

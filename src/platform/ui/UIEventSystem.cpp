@@ -60,29 +60,24 @@ Node* ExecuteHierarchy(Node* start, uint32_t kind, PointerEventData& e, Call cal
   return target;
 }
 
-bool IsHit(const Node* n, Vector2 screen) {
-  bool candidate = false;
-  for (const auto& c : n->components()) {
-    auto* g = dynamic_cast<const Graphic*>(c.get());
-    if (g && g->raycastTarget && g->enabled() && !g->destroyPending()) {
-      candidate = true;
-      break;
-    }
-  }
-  if (!candidate) return false;
-  auto* rt = n->GetComponent<RectTransform>();
-  return rt && rt->ContainsScreenPoint(screen) && CanvasGroup::CanReceiveRaycasts(n);
+// Pre-order position of `n` among its canvas's nodes, as sibling indices
+// from the top; returns the depth.
+int DrawPath(const Node* n, const Node* top, std::array<int, 64>& out) {
+  std::array<const Node*, 64> chain;
+  int depth = 0;
+  for (; n && n != top && depth < 64; n = n->parent()) chain[depth++] = n;
+  for (int i = 0; i < depth; ++i) out[i] = chain[depth - 1 - i]->SiblingIndex();
+  return depth;
 }
 
-// Children are drawn after (over) their parent, later siblings over earlier.
-Node* HitIn(Node* n, Vector2 screen) {
-  if (!n->activeInHierarchy()) return nullptr;
-  const auto& kids = n->children();
-  for (size_t i = kids.size(); i-- > 0;)
-    if (Node* hit = HitIn(kids[i].get(), screen)) return hit;
-  return IsHit(n, screen) ? n : nullptr;
+// Whether `a` is drawn after (over) `b` on the same canvas.
+bool DrawnAfter(const Node* a, const Node* b, const Node* canvasNode) {
+  std::array<int, 64> pa, pb;
+  int da = DrawPath(a, canvasNode, pa), db = DrawPath(b, canvasNode, pb);
+  for (int i = 0; i < da && i < db; ++i)
+    if (pa[i] != pb[i]) return pa[i] > pb[i];
+  return da > db;  // a descendant is drawn after its ancestor
 }
-
 bool IsSelfOrAncestor(const Node* maybeAncestor, const Node* n) {
   for (; n; n = n->parent())
     if (n == maybeAncestor) return true;
@@ -108,10 +103,45 @@ Canvas* UIEventSystem::MainCanvas() const {
   return canvases_.empty() ? nullptr : canvases_.front();
 }
 
+void UIEventSystem::AddGraphic(Graphic* g) {
+  if (g->registryIndex_ >= 0) return;
+  g->registryIndex_ = static_cast<int>(graphics_.size());
+  graphics_.push_back(g);
+}
+
+void UIEventSystem::RemoveGraphic(Graphic* g) {
+  int i = g->registryIndex_;
+  if (i < 0 || i >= static_cast<int>(graphics_.size()) || graphics_[i] != g) return;
+  graphics_[i] = graphics_.back();
+  graphics_[i]->registryIndex_ = i;
+  graphics_.pop_back();
+  g->registryIndex_ = -1;
+}
+
+int UIEventSystem::CanvasRank(const Canvas* c) const {
+  for (size_t i = 0; i < canvases_.size(); ++i)
+    if (canvases_[i] == c) return static_cast<int>(i);
+  return -1;
+}
+
 Node* UIEventSystem::Raycast(Vector2 screen) const {
-  for (size_t i = canvases_.size(); i-- > 0;)
-    if (Node* hit = HitIn(canvases_[i]->node(), screen)) return hit;
-  return nullptr;
+  const Graphic* best = nullptr;
+  int bestRank = -1;
+  for (const Graphic* g : graphics_) {
+    if (!g->raycastTarget || g->destroyPending()) continue;
+    const Node* n = g->node();
+    if (!n->activeInHierarchy()) continue;
+    RectTransform* rt = g->rectTransform();
+    Canvas* c = rt ? rt->canvas() : nullptr;
+    if (!c) continue;
+    int rank = CanvasRank(c);
+    if (rank < 0 || rank < bestRank) continue;
+    if (!rt->ContainsCanvasPoint(c->ScreenToCanvas(screen)) || !CanvasGroup::CanReceiveRaycasts(n)) continue;
+    if (best && rank == bestRank && (n == best->node() || !DrawnAfter(n, best->node(), c->node()))) continue;
+    best = g;
+    bestRank = rank;
+  }
+  return best ? best->node() : nullptr;
 }
 
 void UIEventSystem::SetFocus(InputField* f) { focused_ = Handle<InputField>::From(f); }

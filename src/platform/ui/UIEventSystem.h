@@ -10,6 +10,7 @@
 namespace pm {
 
 class Canvas;
+class Graphic;
 class InputField;
 class Node;
 
@@ -21,7 +22,8 @@ class Node;
 // set first. A down raycasts for the topmost target: the last-drawn enabled
 // Graphic with raycastTarget whose rect holds the point, on a node active in
 // the hierarchy, not under a CanvasGroup that lets raycasts through; root
-// canvases are tried from the highest sortingOrder down. Then:
+// canvases with a higher sortingOrder are on top. The raycast goes through
+// the list of enabled graphics, not the scene. Then:
 //   down   enter, then down, to the nearest handlers above the target; the
 //          node that took the down (else the nearest click handler) is the
 //          press; the nearest drag handler is the drag target.
@@ -49,6 +51,11 @@ class UIEventSystem : public System {
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   // The first root canvas of the active scene, else the first of any.
   Canvas* MainCanvas() const;
+
+  // Enabled graphics (Graphic adds and removes itself).
+  void AddGraphic(Graphic* g);
+  void RemoveGraphic(Graphic* g);
+  size_t graphicCount() const { return graphics_.size(); }
 
   // The topmost raycast target under a screen point, or null.
   Node* Raycast(Vector2 screen) const;
@@ -78,8 +85,10 @@ class UIEventSystem : public System {
   void MoveTo(Pointer& p, Vector2 pos);
   void Release(Pointer& p, Vector2 pos);
   void RelayoutIfScreenChanged();
+  int CanvasRank(const Canvas* c) const;
 
   std::vector<Canvas*> canvases_;
+  std::vector<Graphic*> graphics_;
   std::array<Pointer, kMaxPointers> pointers_{};
   std::vector<PointerSample> work_;
   Handle<InputField> focused_;
