@@ -32,6 +32,7 @@ void JoysticksPanel::Start() {
   Listen();
 }
 
+// The main camera renders to the whole screen, so its pixel size is the screen's.
 void JoysticksPanel::MeasureScreen() {
   screenW_ = pm::Screen::width();
   screenH_ = pm::Screen::height();

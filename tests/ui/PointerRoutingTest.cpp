@@ -223,3 +223,25 @@ TEST_F(PointerRoutingTest, InputFieldTakesTypedTextWhileFocused) {
   Tap({540, 960});
   EXPECT_FALSE(field->isFocused());
 }
+
+TEST_F(PointerRoutingTest, HigherSortingOrderCanvasIsOnTop) {
+  Node* overlayRoot = engine.activeScene().CreateNode("Overlay");
+  auto* overlay = overlayRoot->AddComponent<Canvas>();
+  overlay->sortingOrder = 10;
+  Node* sheet = Box(overlayRoot, "Sheet", {540, 960}, {400, 400});
+  Node* hud = Box(canvasNode, "Hud", {540, 960}, {400, 400});  // made later, but on the lower canvas
+  Listen(sheet);
+  Listen(hud);
+  Tap({540, 960});
+  EXPECT_EQ(log.front(), "Sheet:down");
+  log.clear();
+  sheet->GetComponent<Image>()->SetEnabled(false);  // a disabled graphic is not hit
+  Tap({540, 960});
+  EXPECT_EQ(log.front(), "Hud:down");
+  log.clear();
+  overlayRoot->SetActive(false);
+  sheet->GetComponent<Image>()->SetEnabled(true);
+  Tap({540, 960});
+  EXPECT_EQ(log.front(), "Hud:down");
+  EXPECT_EQ(Canvas::Get(), canvas);
+}
