@@ -54,6 +54,10 @@ bool Runner::Prepare(std::string& error) {
     }
     pm::Resources::SetRoot(options_.assets);
   }
+  if (!options_.remoteConfig.empty() && !std::filesystem::is_regular_file(options_.remoteConfig)) {
+    error = "cannot read remote config \"" + options_.remoteConfig + "\"";
+    return false;
+  }
   std::string saveDir = options_.saveDir.empty() ? pm::Services::DefaultSaveDir().string() : options_.saveDir;
   std::error_code ec;
   std::filesystem::create_directories(saveDir, ec);
@@ -68,6 +72,8 @@ bool Runner::Prepare(std::string& error) {
 
 void Runner::StartProcessState() {
   pm::Services::InstallFiles(options_.saveDir);
+  // The options were checked when parsed.
+  pm::Services::ConfigureStandIns(options_.ads, options_.store, options_.remoteConfig);
   auto& svc = pm::Services::Get();
   if (clockCarry_ >= 0) {
     svc.clock = std::make_unique<pm::ManualClock>(clockCarry_, true);

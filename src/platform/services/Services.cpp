@@ -14,6 +14,9 @@ static void Common(Services& s) {
   s.haptics = std::make_unique<RecordingHaptics>();
   s.reachability = std::make_unique<FixedReachability>();
   s.externalLinks = std::make_unique<RecordingExternalLinks>();
+  s.adNetwork = std::make_unique<StandInAdNetwork>();
+  s.store = std::make_unique<StandInStore>();
+  s.remoteConfig = std::make_unique<StandInRemoteConfig>();
 }
 
 void Services::InstallFiles(const std::filesystem::path& saveDir) {
@@ -22,6 +25,7 @@ void Services::InstallFiles(const std::filesystem::path& saveDir) {
   s.saveStore = std::make_unique<FileSaveStore>(saveDir);
   s.clock = std::make_unique<SystemClock>();
   Common(s);
+  s.analytics = std::make_unique<FileAnalyticsSink>(saveDir / "analytics.jsonl");
 }
 
 void Services::InstallMemory(int64_t clockStart) {
@@ -30,7 +34,24 @@ void Services::InstallMemory(int64_t clockStart) {
   s.saveStore = std::make_unique<MemorySaveStore>();
   s.clock = std::make_unique<ManualClock>(clockStart, false, 0);
   Common(s);
+  s.analytics = std::make_unique<MemoryAnalyticsSink>();
 }
+
+std::string Services::ConfigureStandIns(const std::string& ads, const std::string& store,
+                                        const std::filesystem::path& remoteConfigFile) {
+  auto& s = Get();
+  AdBehaviour a;
+  if (!ParseAdBehaviour(ads, a)) return "unknown advert behaviour \"" + ads + "\"";
+  StoreBehaviour b;
+  if (!ParseStoreBehaviour(store, b)) return "unknown store behaviour \"" + store + "\"";
+  if (auto* n = standInAds()) n->behaviour = a;
+  if (auto* st = standInStore()) st->behaviour = b;
+  if (!remoteConfigFile.empty()) s.remoteConfig = std::make_unique<StandInRemoteConfig>(remoteConfigFile);
+  return "";
+}
+
+StandInAdNetwork* Services::standInAds() { return dynamic_cast<StandInAdNetwork*>(Get().adNetwork.get()); }
+StandInStore* Services::standInStore() { return dynamic_cast<StandInStore*>(Get().store.get()); }
 
 std::filesystem::path Services::DefaultSaveDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "panmire";

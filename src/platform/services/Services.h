@@ -2,18 +2,23 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/services/AdNetwork.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Clock.h"
 #include "platform/services/ExternalLinks.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/services/SaveStore.h"
+#include "platform/services/Store.h"
 
 namespace pm {
 
 // The outside services the game talks to, one instance each per process.
-// Later services (store, adverts, remote configuration, analytics) join here.
+// The advert network, store, remote configuration and analytics are
+// stand-ins (no outside service is reachable); their behaviour is settable.
 struct Services {
   std::unique_ptr<Prefs> prefs;
   std::unique_ptr<SaveStore> saveStore;
@@ -22,12 +27,25 @@ struct Services {
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<ExternalLinks> externalLinks;
+  std::unique_ptr<AdNetwork> adNetwork;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<RemoteConfigService> remoteConfig;
+  std::unique_ptr<AnalyticsSink> analytics;
 
   static Services& Get();
-  // File-backed stores in `saveDir`, the system clock, recording stand-ins.
+  // File-backed stores in `saveDir` (analytics in analytics.jsonl there),
+  // the system clock, recording stand-ins.
   static void InstallFiles(const std::filesystem::path& saveDir);
   // Everything in memory with a fixed clock (tests).
   static void InstallMemory(int64_t clockStart = 1767225600);
+  // Sets the stand-ins' behaviour from command-line words ("ok", "fail", ...)
+  // and the remote values file ("" for none); an error text for a bad word.
+  static std::string ConfigureStandIns(const std::string& ads, const std::string& store,
+                                       const std::filesystem::path& remoteConfigFile);
+  // The stand-ins, when they are the installed services.
+  static StandInAdNetwork* standInAds();
+  static StandInStore* standInStore();
+
   // The user's data folder for saves ($XDG_DATA_HOME/panmire or ~/.local/share/panmire).
   static std::filesystem::path DefaultSaveDir();
 };

@@ -1,0 +1,343 @@
+#include "core/GameSet.h"
+
+#include <cstdio>
+
+#include "core/AudioManager.h"
+#include "core/ExtendFun.h"
+#include "core/GameManagerHooks.h"
+#include "core/SheetServiceSettings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
+#include "publisher/IAPProducts.h"
+#include "publisher/IAPTool.h"
+#include "publisher/PXNSDKManager.h"
+#include "publisher/PXNUtils.h"
+
+namespace {
+std::unique_ptr<GameSet>& Slot() {
+  static std::unique_ptr<GameSet> s;
+  return s;
+}
+
+GameManagerHooks* Manager() {
+  GameSet* g = GameSet::Existing();
+  return g ? g->gameManager.get() : nullptr;
+}
+
+void ApplyMusicSetting() {
+  if (auto* gm = Manager()) gm->SetBGMState();
+}
+}  // namespace
+
+GameSet& GameSet::Instance() {
+  auto& s = Slot();
+  if (!s) {
+    static bool hooked = [] {
+      pm::ProcessState::AddResetHook([] { Slot().reset(); });
+      return true;
+    }();
+    (void)hooked;
+    s.reset(new GameSet());
+  }
+  return *s;
+}
+
+GameSet* GameSet::Existing() { return Slot().get(); }
+
+GameSet::GameSet() {
+  auto sheet = SheetServiceSettings::Load();
+  AppID = sheet.AppID;
+  AppSecret = sheet.AppSecret;
+  GetTokenAPI = sheet.GetTokenAPI;
+  SheetRangeDataAPI = sheet.SheetRangeDataAPI;
+  SheetToken_ColorMaster = sheet.SheetToken_ColorMaster;
+  ID_AllColor = sheet.ID_AllColor;
+  ID_map1_config = sheet.ID_map1_config;
+}
+
+const SetData& GameSet::settings() const {
+  static const SetData defaults;
+  return userData.setData ? *userData.setData : defaults;
+}
+
+int GameSet::NowSeconds() {
+  auto* clock = pm::Services::Get().clock.get();
+  return clock ? static_cast<int>(clock->UtcNowSeconds()) : 0;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void GameSet::SetGameConfig() {
+  if (isLoad) {
+    ApplyMusicSetting();
+    return;
+  }
+  isLoad = true;
+  if (auto* e = pm::Engine::Current()) e->SetTargetFrameRate(60);
+  std::string error;
+  matter = Matter::Load(error);
+  if (!matter) pm::Log::Error("GameSet: the configuration asset cannot be used: ", error);
+  LoadUserData();
+  CheckData();
+  SaveUserData();
+  PXNSDKManager::Instance().InitSDK(ApplyMusicSetting);
+  IAPTool::Instance().OnPurchaseDone.Add(
+      [](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
+  PXNUtils::ActiveAutoIV(false);
+}
+
+void GameSet::NewUserData() {
+  userData = UserData();
+  userData.setData = SetData();
+  userData.allSkin.push_back(SkinData{"Skin_1", true, 0});
+}
+
+bool GameSet::ReadUserData(const nlohmann::json& j, const char* which) {
+  UserData read;
+  std::string why = UserData::FromJson(j, read);
+  if (!why.empty()) {
+    pm::Log::Error("GameSet: the ", which, " \"", kSaveKey, "\" cannot be read: ", why);
+    return false;
+  }
+  userData = std::move(read);
+  return true;
+}
+
+void GameSet::LoadUserData() {
+  pm::SaveStore* store = pm::Services::Get().saveStore.get();
+  if (!store || !store->HasKey(kSaveKey)) {
+    pm::Log::Info("新用户数据");
+    NewUserData();
+    return;
+  }
+  pm::Log::Info("拿取到了老用户数据");
+  auto stored = store->Load(kSaveKey);
+  if (stored && ReadUserData(*stored, "stored")) return;
+  // Never lose an unreadable record: keep it beside the save first.
+  std::string aside = store->Quarantine(kSaveKey, "not a readable progress record");
+  if (aside.empty())
+    pm::Log::Error("GameSet: could not keep the unreadable record aside");
+  else
+    pm::Log::Warning("GameSet: the unreadable record is kept in ", aside);
+  if (auto prev = store->LoadPrevious(kSaveKey); prev && ReadUserData(*prev, "previous copy of")) {
+    pm::Log::Warning("GameSet: continuing from the previous good copy of the record");
+    return;
+  }
+  pm::Log::Warning("GameSet: no readable copy of the record; starting a new one");
+  NewUserData();
+}
+
+void GameSet::CheckData() {
+  auto& u = userData;
+  while (u.allMapLevelData.size() < static_cast<size_t>(UserData::kMapLevels))
+    u.allMapLevelData.push_back(MapLevelData::NewEntry());
+  for (size_t i = 0; i < u.allMapLevelData.size(); ++i)
+    if (u.allMapLevelData[i].RepairLists())
+      pm::Log::Warning("GameSet: map entry ", i, " had short desk or pad lists; filled with closed, unpaid entries");
+  if (!u.setData) {
+    pm::Log::Warning("GameSet: the record had no settings; using the defaults");
+    u.setData = SetData();
+  }
+  if (matter) {
+    for (const auto& skin : matter->allSkin)
+      if (!u.FindSkin(skin.id)) u.allSkin.push_back(SkinData{skin.id, false, 0});
+    bool worn = false;
+    for (const auto& skin : matter->allSkin) worn = worn || skin.id == u.nowUsingSkinID;
+    if (!worn) {
+      pm::Log::Warning("GameSet: the worn skin \"", u.nowUsingSkinID, "\" is not configured; wearing Skin_1");
+      u.nowUsingSkinID = "Skin_1";
+    }
+  }
+  if (NowSeconds() >= u.sellData.timer) ResetSellSkinData();
+  auto* clock = pm::Services::Get().clock.get();
+  int day = clock ? clock->LocalDayOfMonth() : u.luckData.day;
+  if (day != u.luckData.day) {
+    u.luckData.day = day;
+    u.luckData.FreeNum = 1;
+    ResetLuckData();
+  }
+}
+
+void GameSet::SaveUserData() {
+  pm::SaveStore* store = pm::Services::Get().saveStore.get();
+  bool ok = store && store->Save(kSaveKey, nlohmann::json(userData));
+  // The autosave retries every second; report the change, not every attempt.
+  if (!ok && !lastSaveFailed_) pm::Log::Error("GameSet: the record could not be saved; retrying with the next save");
+  if (ok && lastSaveFailed_) pm::Log::Info("GameSet: the record is saved again");
+  lastSaveFailed_ = !ok;
+}
+
+// ---------------------------------------------------------------- purchases
+
+void GameSet::IAPBuy(const std::string& id, Action call) {
+  payCall = std::move(call);
+  if (auto* gm = Manager()) {
+    gm->SetLoadingShown(true);
+    // Whatever happens to the purchase, the overlay goes after 5 seconds.
+    ExtendFun::DelayDoSecond(gm, 5.0f, [h = pm::Handle<GameManagerHooks>::From(gm)] {
+      if (auto* m = h.get()) m->SetLoadingShown(false);
+    });
+  }
+  IAPTool::Instance().BuyProductByID(id);
+}
+
+void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
+  pm::Log::Info("购买回调");
+  if (!isSuccess) return;
+  struct Gems {
+    const char* id;
+    int rock;
+  };
+  static const Gems gems[] = {{IAPProducts::rock80, 80},
+                              {IAPProducts::rock500, 500},
+                              {IAPProducts::rock1200, 1200},
+                              {IAPProducts::rock2500, 2500},
+                              {IAPProducts::rock6500, 6500}};
+  for (const auto& g : gems)
+    if (ID == g.id) userData.Add_Rock(g.rock);
+  if (ID == IAPProducts::NoAds) {
+    userData.isNoAD = true;
+    PXNUtils::ActiveAutoIV(false);
+  } else if (ID == IAPProducts::NoAdsRock) {
+    userData.isNoAD = true;
+    // The bonus gems come once per record, however often the store reports it.
+    if (userData.canAddPackageRock) {
+      userData.canAddPackageRock = false;
+      userData.Add_Rock(300);
+    }
+    PXNUtils::ActiveAutoIV(false);
+  }
+  SaveUserData();
+  // Taken out first: the action may start another purchase.
+  Action call = std::move(payCall);
+  payCall = nullptr;
+  if (call) call();
+}
+
+// ---------------------------------------------------------------- adverts
+
+void GameSet::PlayVideoAD(const std::string& key, Action call) {
+  ADDoneCall = std::move(call);
+  PXNSDKManager::Instance().PlayRewardAd(
+      key,
+      [](bool state) {
+        if (!state) return;
+        GameSet& g = GameSet::Instance();
+        g.adTimer = 0;
+        if (g.ADDoneCall) g.ADDoneCall();
+      },
+      [] { GameSet::Instance().ShowToastTerm("ADisNotReady"); });
+}
+
+void GameSet::PlayInsertAD(const std::string& key) {
+  if (userData.isNoAD) return;
+  adTimer = 0;
+  pm::Log::Info("播放插屏");
+  if (auto* gm = Manager()) gm->DealTouchOn(false);
+  PXNSDKManager::Instance().PlayInterstitialAd(key, nullptr, Orvo::OrvoSDKManager::IVType::IV1);
+}
+
+void GameSet::ShowToastTerm(const std::string& term) {
+  auto* loc = pm::Services::Get().localization.get();
+  std::string text = loc ? loc->Get(term) : term;
+  if (auto* gm = Manager())
+    gm->ShowToast(text);
+  else
+    pm::Log::Info("GameSet: toast \"", text, "\" (no scene controller to show it)");
+}
+
+// ---------------------------------------------------------------- helpers
+
+void GameSet::Shake(AllShake kind) {
+  if (!settings().shake) return;
+  auto* haptics = pm::Services::Get().haptics.get();
+  if (!haptics) return;
+  switch (kind) {
+    case AllShake::btn:
+      haptics->Pulse(pm::HapticPulse::LightImpact);
+      break;
+    case AllShake::lit:
+      haptics->Pulse(pm::HapticPulse::Selection);
+      break;
+    case AllShake::tips:
+      haptics->Pulse(pm::HapticPulse::SoftImpact);
+      break;
+  }
+}
+
+std::string GameSet::DealTime(int timeNum) {
+  // A countdown past its end reads 00:00.
+  if (timeNum < 0) timeNum = 0;
+  int h = timeNum / 3600, m = timeNum % 3600 / 60, s = timeNum % 60;
+  char buf[32];
+  if (h <= 0)
+    std::snprintf(buf, sizeof buf, "%02d:%02d", m, s);
+  else
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+  return buf;
+}
+
+void GameSet::CleanAllTeachCall() {
+  for (Action* slot :
+       {&Teach_1_Call,        &Teach_2_Call,      &Teach_3_Call,       &Teach_5_Call,       &Teach_6_Call,
+        &Teach_6_2_Call,      &Teach_7_Call,      &Teach_8_Call,       &Teach_8_2_Call,     &Teach_9_Call,
+        &Teach_9_2_Call,      &Teach_10_Call,     &Teach_UpFarm,       &Teach_TakeOrange,   &Teach_PutOnOrange,
+        &Teach_CheckenReady,  &Teach_TakeChicken, &Teach_PutOnChicken, &Teach_UnlockWorker, &Teach_UnlockWaiter,
+        &Teach_UpgradePlayer, &Teach_TakeFreeCoin})
+    *slot = nullptr;
+}
+
+void GameSet::ResetLuckData() {
+  if (!matter) {
+    pm::Log::Error("GameSet: no configuration asset; the wheel keeps its slots");
+    return;
+  }
+  std::vector<int> cash, other;
+  for (size_t i = 0; i < matter->allLuckPrice.size(); ++i)
+    (matter->allLuckPrice[i].kind == AllLuckKind::Money ? cash : other).push_back(static_cast<int>(i));
+  cash = RandomSortList(RandomSortList(cash));
+  other = RandomSortList(RandomSortList(other));
+  // Two cash prizes and four others; the asset check guarantees enough.
+  std::vector<int> slots;
+  for (size_t i = 0; i < 2 && i < cash.size(); ++i) slots.push_back(cash[i]);
+  for (size_t i = 0; i < 4 && i < other.size(); ++i) slots.push_back(other[i]);
+  userData.luckData.AllLuckIndex = RandomSortList(slots);
+  SaveUserData();
+}
+
+void GameSet::ResetSellSkinData() {
+  userData.sellData = SellSkinData();
+  userData.sellData.timer = NowSeconds() + 3600;
+  if (!matter) return;
+  std::vector<std::string> ad, rock;
+  for (const auto& skin : matter->allSkin) {
+    const SkinData* owned = userData.FindSkin(skin.id);
+    if (owned && owned->isHave) continue;
+    (skin.kind == SkinKind::ad ? ad : rock).push_back(skin.id);
+  }
+  ad = RandomSortList(ad);
+  rock = RandomSortList(rock);
+  auto& offer = userData.sellData.allSkinID;
+  if (!ad.empty()) offer.push_back(ad.front());
+  for (size_t i = 0; i < 2 && i < rock.size(); ++i) offer.push_back(rock[i]);
+}
+
+void GameSet::SetMatterGoodConfig(const std::vector<int>& allPrice) {
+  static const AllGoodsKind kinds[] = {AllGoodsKind::KFC,      AllGoodsKind::Sushi, AllGoodsKind::MilkTea,
+                                       AllGoodsKind::Sandwich, AllGoodsKind::Beer,  AllGoodsKind::Juice,
+                                       AllGoodsKind::Noodles};
+  if (!matter) return;
+  for (size_t i = 0; i < allPrice.size() && i < std::size(kinds); ++i) {
+    ::AllGoods* entry = nullptr;
+    for (auto& g : matter->AllGoods)
+      if (g.kind == kinds[i]) {
+        entry = &g;
+        break;
+      }
+    if (entry)
+      entry->sellNum = allPrice[i];
+    else
+      pm::Log::Error("GameSet: no goods entry for ", EnumName(kinds[i]), "; its online price is ignored");
+  }
+}

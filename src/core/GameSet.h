@@ -1,0 +1,131 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameEnums.h"
+#include "core/Matter.h"
+#include "core/UserData.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Random.h"
+#include "platform/services/Services.h"
+
+class AudioManager;
+class GameManagerHooks;
+class TeachManager;
+
+// The process-wide game state: the progress record, the configuration asset,
+// the scene's managers, the advert timers and the tutorial's pending actions.
+// Created on first access; survives scene loads; forgotten on a restart.
+class GameSet {
+ public:
+  using Action = std::function<void()>;
+
+  static GameSet& Instance();
+  // The instance if one exists (never creates).
+  static GameSet* Existing();
+
+  bool canDance = true;
+  bool canDance2 = true;
+  bool isLoad = false;  // start-up has run in this process
+  UserData userData;
+  std::unique_ptr<Matter> matter;
+  pm::Handle<AudioManager> audioManager;
+  pm::Handle<GameManagerHooks> gameManager;
+  pm::Handle<TeachManager> teachManager;
+  float NPCAniSpeed = 1;
+  Action ADDoneCall;
+  float gameTimer = 0;
+  float adTimer = 20;
+  float insertTimer = 0;
+  bool canAutoInsertAD = false;
+
+  // Tutorial slots: armed by the tutorial, invoked where the awaited event happens.
+  Action Teach_1_Call;
+  Action Teach_2_Call;
+  Action Teach_3_Call;
+  Action Teach_5_Call;
+  Action Teach_6_Call;
+  Action Teach_6_2_Call;
+  Action Teach_7_Call;
+  Action Teach_8_Call;
+  Action Teach_8_2_Call;
+  Action Teach_9_Call;
+  Action Teach_9_2_Call;
+  Action Teach_10_Call;
+  Action Teach_UpFarm;
+  Action Teach_TakeOrange;
+  Action Teach_PutOnOrange;
+  Action Teach_CheckenReady;
+  Action Teach_TakeChicken;
+  Action Teach_PutOnChicken;
+  Action Teach_UnlockWorker;
+  Action Teach_UnlockWaiter;
+  Action Teach_UpgradePlayer;
+  Action Teach_TakeFreeCoin;
+
+  Action payCall;  // runs after the current purchase succeeds
+
+  // Online spreadsheet credentials and endpoints (settings, never logged).
+  std::string AppID, AppSecret, GetTokenAPI, SheetRangeDataAPI, SheetToken_ColorMaster, ID_AllColor, ID_map1_config;
+
+  static constexpr const char* kSaveKey = "GameData";
+
+  // Start-up at every game scene start; only the first call in a process
+  // loads the asset and the record and starts the services.
+  void SetGameConfig();
+  // Repairs and refreshes the record (map entries, skins, skin offer, daily wheel).
+  void CheckData();
+  void SaveUserData();
+  MapLevelData& nowLevelData() { return userData.allMapLevelData.at(static_cast<size_t>(userData.NowLevel)); }
+  Lan nowLan() const { return Lan::En; }
+  // The player's settings (defaults while the record has none).
+  const SetData& settings() const;
+
+  void IAPBuy(const std::string& id, Action call);
+  void PayCallBack(const std::string& ID, bool isSuccess);
+  void PlayVideoAD(const std::string& key, Action call);
+  void PlayInsertAD(const std::string& key);
+  void Shake(AllShake kind);
+  // "mm:ss", or "hh:mm:ss" from one hour on.
+  static std::string DealTime(int timeNum);
+  // A new list holding the items in random order; each item is inserted at a
+  // random position before the end, so the first item always ends last.
+  template <class T>
+  static std::vector<T> RandomSortList(const std::vector<T>& list);
+  void ResetLuckData();
+  void ResetSellSkinData();
+  void CleanAllTeachCall();
+  // Dish coin values from the online parameter, by position (KFC, Sushi,
+  // MilkTea, Sandwich, Beer, Juice, Noodles).
+  void SetMatterGoodConfig(const std::vector<int>& allPrice);
+
+  // Localised toast through the scene controller (nothing without one).
+  void ShowToastTerm(const std::string& term);
+  // Unix time in whole seconds (UTC) from the device clock.
+  static int NowSeconds();
+  // Whether the last save reached storage.
+  bool lastSaveFailed() const { return lastSaveFailed_; }
+
+ private:
+  GameSet();
+  void LoadUserData();
+  void NewUserData();
+  bool ReadUserData(const nlohmann::json& j, const char* which);
+  bool lastSaveFailed_ = false;
+};
+
+template <class T>
+std::vector<T> GameSet::RandomSortList(const std::vector<T>& list) {
+  // A generator of its own, seeded from the game's seeded one, so a run
+  // repeats for a given seed.
+  pm::RandomStream random(pm::Random::NextUInt());
+  std::vector<T> result;
+  result.reserve(list.size());
+  for (const T& item : list) {
+    int at = result.empty() ? 0 : random.Range(0, static_cast<int>(result.size()));
+    result.insert(result.begin() + at, item);
+  }
+  return result;
+}

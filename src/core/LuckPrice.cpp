@@ -1,0 +1,7 @@
+#include "core/LuckPrice.h"
+
+void ReadFields(JsonReader& r, LuckPrice& d) {
+  r.Core("kind", d.kind);
+  r.Core("value", d.value);
+  r.Core("pr", d.pr);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/audio/Audio.h"
+
+// A sound clip in the configuration asset: the resource path of a sound
+// recipe ("audio/BtnAudio" is assets/audio/BtnAudio.json). The clip object is
+// shared by everyone who plays it; its name is the path.
+class SoundRef {
+ public:
+  std::string path;
+  std::shared_ptr<pm::AudioClip> clip;
+
+  explicit operator bool() const { return clip != nullptr; }
+};
+
+// Reading checks that the recipe exists.
+bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, SoundRef& out);

@@ -1,0 +1,3 @@
+#include "core/UnlockOneByOneConfig.h"
+
+void ReadFields(JsonReader& r, UnlockOneByOneConfig& d) { r.Core("config", d.config); }

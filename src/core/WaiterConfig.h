@@ -1,0 +1,5 @@
+#pragma once
+#include "core/PeopleConfig.h"
+
+// One waiter level.
+class WaiterConfig : public PeopleConfig {};

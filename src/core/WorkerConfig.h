@@ -1,0 +1,5 @@
+#pragma once
+#include "core/PeopleConfig.h"
+
+// One worker level.
+class WorkerConfig : public PeopleConfig {};

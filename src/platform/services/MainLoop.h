@@ -1,0 +1,20 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+
+namespace pm {
+
+// Delivers completions of outside services on the engine's main loop, the
+// way service SDKs do: never inside the call that started the work, always
+// between frames' updates on the main thread. Work posted to an engine that
+// is torn down (a restart) is dropped with it.
+class MainLoop {
+ public:
+  // Runs `fn` once `delaySeconds` of unscaled game time have passed, after
+  // the components' Update of a later frame than this one.
+  static void Post(float delaySeconds, std::function<void()> fn);
+  // Actions still waiting on the current engine.
+  static size_t Pending();
+};
+
+}  // namespace pm

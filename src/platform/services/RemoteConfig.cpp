@@ -1,0 +1,68 @@
+#include "platform/services/RemoteConfig.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+#include "platform/services/MainLoop.h"
+
+namespace pm {
+
+namespace {
+std::string AsText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+}  // namespace
+
+void StandInRemoteConfig::CheckDependencies(std::function<void(RemoteDependencyStatus)> done) {
+  std::weak_ptr<int> alive = life_;
+  auto status = dependenciesAvailable ? RemoteDependencyStatus::Available : RemoteDependencyStatus::Unavailable;
+  MainLoop::Post(0.1f, [alive, status, done = std::move(done)] {
+    if (!alive.expired() && done) done(status);
+  });
+}
+
+void StandInRemoteConfig::SetDefaults(std::map<std::string, std::string> defaults, std::function<void()> done) {
+  std::weak_ptr<int> alive = life_;
+  MainLoop::Post(0.1f, [this, alive, defaults = std::move(defaults), done = std::move(done)]() mutable {
+    if (alive.expired()) return;
+    defaults_ = std::move(defaults);
+    if (done) done();
+  });
+}
+
+void StandInRemoteConfig::FetchAndActivate(std::function<void(RemoteFetchStatus)> done) {
+  std::weak_ptr<int> alive = life_;
+  MainLoop::Post(delaySeconds, [this, alive, done = std::move(done)] {
+    if (alive.expired()) return;
+    RemoteFetchStatus s = Fetch();
+    if (done) done(s);
+  });
+}
+
+RemoteFetchStatus StandInRemoteConfig::Fetch() {
+  nlohmann::json values = nlohmann::json::object();
+  if (inMemory_) {
+    values = *inMemory_;
+  } else if (!file_.empty()) {
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream ss;
+    if (in) ss << in.rdbuf();
+    values = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (!in || values.is_discarded() || !values.is_object()) {
+      Log::Error("RemoteConfig: ", file_.string(), " is missing or not a JSON object; the defaults stay in use");
+      return RemoteFetchStatus::Failure;
+    }
+  }
+  active_.clear();
+  for (auto& [k, v] : values.items()) active_[k] = AsText(v);
+  return RemoteFetchStatus::Success;
+}
+
+std::optional<std::string> StandInRemoteConfig::GetValue(const std::string& key) const {
+  if (auto it = active_.find(key); it != active_.end()) return it->second;
+  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  return std::nullopt;
+}
+
+void StandInRemoteConfig::SetRemoteValues(const nlohmann::json& values) { inMemory_ = values; }
+
+}  // namespace pm

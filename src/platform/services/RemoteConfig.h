@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace pm {
+
+enum class RemoteDependencyStatus { Available, Unavailable };
+enum class RemoteFetchStatus { Success, Failure, Throttled, Pending };
+
+// A remote-configuration service: defaults registered by the game, values
+// fetched and activated asynchronously, lookups by key.
+class RemoteConfigService {
+ public:
+  virtual ~RemoteConfigService() = default;
+  virtual void CheckDependencies(std::function<void(RemoteDependencyStatus)> done) = 0;
+  virtual void SetDefaults(std::map<std::string, std::string> defaults, std::function<void()> done) = 0;
+  virtual void FetchAndActivate(std::function<void(RemoteFetchStatus)> done) = 0;
+  // The activated value, else the registered default, else nothing.
+  virtual std::optional<std::string> GetValue(const std::string& key) const = 0;
+};
+
+// The stand-in: remote values come from a JSON object ({"key": value}) read
+// from a file when fetched, and arrive `delaySeconds` later on the main loop.
+// Without a file the fetch succeeds with no values (defaults answer).
+class StandInRemoteConfig : public RemoteConfigService {
+ public:
+  explicit StandInRemoteConfig(std::filesystem::path file = {}) : file_(std::move(file)) {}
+  float delaySeconds = 1.5f;
+  bool dependenciesAvailable = true;
+
+  void CheckDependencies(std::function<void(RemoteDependencyStatus)> done) override;
+  void SetDefaults(std::map<std::string, std::string> defaults, std::function<void()> done) override;
+  void FetchAndActivate(std::function<void(RemoteFetchStatus)> done) override;
+  std::optional<std::string> GetValue(const std::string& key) const override;
+
+  // Tests: remote values held in memory instead of a file.
+  void SetRemoteValues(const nlohmann::json& values);
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  RemoteFetchStatus Fetch();
+  std::filesystem::path file_;
+  std::optional<nlohmann::json> inMemory_;
+  std::map<std::string, std::string> defaults_;
+  std::map<std::string, std::string> active_;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace pm

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "publisher/IPXNSDK.h"
+#include "publisher/SceneSingleton.h"
+
+// The game's one facade to the publisher's advert, analytics and
+// remote-configuration services. All callbacks arrive on the main loop.
+class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
+ public:
+  static constexpr const char* kTypeName = "PXNSDKManager";
+  std::unique_ptr<IPXNSDK> m_sdkInterface;
+
+  // Starts the services; `_initCallback` runs during the call, before the
+  // purchase client and the remote configuration are started.
+  void InitSDK(std::function<void()> _initCallback);
+  void PlayRewardAd(const std::string& _adPos, std::function<void(bool)> _rewardCallback,
+                    std::function<void()> _playFailedCallback);
+  void PlayInterstitialAd(const std::string& _adPos, std::function<void()> _callback,
+                          Orvo::OrvoSDKManager::IVType _IvType);
+  bool IsReadyInterstitialAd() { return m_sdkInterface->IsReadyInterstitialAd(); }
+  bool IsReadyRewardAd() { return m_sdkInterface->IsReadyRewardAd(); }
+  // Remote parameter; the built-in table answers until remote values
+  // arrive, whatever `_default` says.
+  std::string GetConfigStr(const std::string& _key, const std::string& _default);
+  int GetConfigInt(const std::string& _key, int _default);
+  bool GetConfigBool(const std::string& _key, bool _default);
+
+  const char* TypeName() const override { return kTypeName; }
+
+ protected:
+  void OnInstanceCreate() override;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include "publisher/IPXNSDK.h"
+
+namespace Orvo {
+
+// The publisher's implementation behind the facade.
+class PXNSDKVessa : public IPXNSDK {
+ public:
+  std::function<void()> mInitCallback;
+
+  void InitSDK(std::function<void()> initCallback) override;
+  void PlayRewardAd(const std::string& adPos, std::function<void(bool)> rewardCallback,
+                    std::function<void()> playFailedCallback) override;
+  void PlayInterstitialAd(const std::string& adPos, std::function<void()> callback,
+                          OrvoSDKManager::IVType ivType) override;
+  bool IsReadyInterstitialAd() override { return OrvoSDKManager::IsReadyInterstitialAd(); }
+  bool IsReadyRewardAd() override { return OrvoSDKManager::IsReadyRewardAd(); }
+  std::string GetConfigStr(const std::string& key, const std::string& def) override;
+  int GetConfigInt(const std::string& key, int def) override;
+};
+
+}  // namespace Orvo

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "core/GameScenes.h"
+#include "core/Matter.h"
+#include "platform/Registration.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Resources.h"
+#include "platform/services/Localization.h"
+#include "publisher/PXNParams.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A desk seats four (the desk prefab's stools); parties must fit.
+constexpr int kDeskSeats = 4;
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pm::Resources::SetRoot(PANMIRE_ASSETS);
+    pm::Resources::ClearCache();
+    std::string error;
+    matter = Matter::Load(error);
+    ASSERT_TRUE(matter) << error;
+  }
+  std::unique_ptr<Matter> matter;
+
+  static std::vector<int> Priced(const std::vector<int>& prices) {
+    std::vector<int> out;
+    for (size_t i = 0; i < prices.size(); ++i)
+      if (prices[i] != -1) out.push_back(static_cast<int>(i));
+    return out;
+  }
+  static std::string Sequence(const MapLevelConfig& m) {
+    std::string s;
+    for (const auto& e : m.unlockConfig.config)
+      s += (s.empty() ? "" : " ") +
+           std::string(e.kind == UnlockKind::Machine ? "M"
+                       : e.kind == UnlockKind::Desk  ? "D"
+                                                     : "S") +
+           std::to_string(e.index);
+    return s;
+  }
+};
+
+TEST_F(ContentTest, MapsHaveThePlannedStationsRevealOrderAndStaff) {
+  struct Plan {
+    size_t machines, desks;
+    bool staff;
+    const char* sequence;  // "" for "machines and desks interleaved"
+  } plan[] = {{1, 4, false, "M0 D0 D1 D2 D3"},
+              {2, 4, true, "M0 D0 D1 D2 M1 D3"},
+              {3, 6, true, ""},
+              {3, 8, true, ""},
+              {3, 8, true, ""}};
+  ASSERT_EQ(matter->allMap.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    const auto& m = matter->allMap[i];
+    auto machines = Priced(m.unlockData.allMachineUnlockPay);
+    auto desks = Priced(m.unlockData.allDeskUnlockPay);
+    ASSERT_EQ(machines.size(), plan[i].machines);
+    ASSERT_EQ(desks.size(), plan[i].desks);
+    for (size_t k = 0; k < machines.size(); ++k) EXPECT_EQ(machines[k], static_cast<int>(k)) << "machine pads from 0";
+    for (size_t k = 0; k < desks.size(); ++k) EXPECT_EQ(desks[k], static_cast<int>(k)) << "desk pads from 0";
+    EXPECT_EQ(m.unlockData.workerUnlockPay > 0, plan[i].staff);
+    EXPECT_EQ(m.unlockData.waiterUnlockPay > 0, plan[i].staff);
+    if (!plan[i].staff) {
+      EXPECT_EQ(m.unlockData.workerUnlockPay, -1);
+    }
+
+    std::string seq = Sequence(m);
+    if (*plan[i].sequence) {
+      EXPECT_EQ(seq, plan[i].sequence);
+      continue;
+    }
+    // Every priced pad once, each kind in index order, starting with a
+    // machine and a desk, never two machines in a row.
+    std::string expectMachines, expectDesks, gotMachines, gotDesks;
+    for (int k : machines) expectMachines += "M" + std::to_string(k);
+    for (int k : desks) expectDesks += "D" + std::to_string(k);
+    bool lastMachine = false, twoMachines = false;
+    for (const auto& e : m.unlockConfig.config) {
+      bool isMachine = e.kind == UnlockKind::Machine;
+      (isMachine ? gotMachines : gotDesks) += (isMachine ? "M" : "D") + std::to_string(e.index);
+      twoMachines = twoMachines || (isMachine && lastMachine);
+      lastMachine = isMachine;
+    }
+    EXPECT_EQ(gotMachines, expectMachines) << seq;
+    EXPECT_EQ(gotDesks, expectDesks) << seq;
+    EXPECT_EQ(seq.rfind("M0 D0", 0), 0u) << seq;
+    EXPECT_FALSE(twoMachines) << seq;
+  }
+}
+
+TEST_F(ContentTest, PricesStartCheapAndRiseGently) {
+  const auto& first = matter->allMap[0];
+  for (size_t k = 0; k < 2; ++k) {
+    const auto& e = first.unlockConfig.config[k];
+    int price = matter->CheckUnlockPay(0, e.kind, e.index);
+    EXPECT_GE(price, 10);
+    EXPECT_LE(price, 20);
+  }
+  int previousFirstDesk = 0;
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    const auto& u = matter->allMap[i].unlockData;
+    auto rising = [](const std::vector<int>& prices) {
+      int last = 0;
+      for (int p : prices) {
+        if (p == -1) break;
+        if (p < last) return false;
+        last = p;
+      }
+      return true;
+    };
+    EXPECT_TRUE(rising(u.allDeskUnlockPay)) << "map " << i;
+    EXPECT_TRUE(rising(u.allMachineUnlockPay)) << "map " << i;
+    EXPECT_GE(u.allDeskUnlockPay[0], previousFirstDesk) << "map " << i;
+    previousFirstDesk = u.allDeskUnlockPay[0];
+  }
+}
+
+TEST_F(ContentTest, NextMapPricesMatchTheOnlineDefaults) {
+  std::string table;
+  for (const auto& [k, v] : PXNParams::OnlineParamDic())
+    if (k == "NextLevelPay") table = PXNParams::Text(v);
+  std::string prices;
+  for (const auto& m : matter->allMap) prices += (prices.empty() ? "" : ",") + std::to_string(m.needCoin);
+  EXPECT_EQ(prices, table);
+  EXPECT_EQ(prices.rfind("70,300,450,600", 0), 0u);
+}
+
+TEST_F(ContentTest, PilesPickupsAndPartiesFit) {
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    const auto& m = matter->allMap[i];
+    EXPECT_GE(m.giveCoin, 2) << i;
+    EXPECT_GE(m.addCoinNum, 1) << i;
+    EXPECT_GE(m.doubleCoinNum, 1) << i;
+    EXPECT_GE(m.moreTakeNum, 1) << i;
+    EXPECT_GE(m.MaxNPC, 2) << i;
+    EXPECT_LE(m.MaxNPC - 1, kDeskSeats) << i;
+  }
+  EXPECT_FLOAT_EQ(matter->takeTime, 0.15f);
+  EXPECT_GT(matter->tipMinDis, 0);
+  EXPECT_LT(matter->tipMinDis, matter->tipMaxDis);
+}
+
+TEST_F(ContentTest, GoodsCatalogueHoldsEveryKindWithItsOwnModel) {
+  for (size_t k = 0; k < EnumCount<AllGoodsKind>(); ++k) {
+    auto kind = static_cast<AllGoodsKind>(k);
+    const AllGoods* g = matter->CheckGood(kind);
+    ASSERT_NE(g, nullptr) << EnumName(kind);
+    const json* prefab = pm::Resources::LoadJson(g->body.path);
+    ASSERT_NE(prefab, nullptr) << g->body.path;
+    bool tagged = false;
+    for (const auto& c : prefab->value("components", json::array()))
+      tagged = tagged || (c["type"] == "Goods" && c["kind"] == EnumName(kind));
+    EXPECT_TRUE(tagged) << g->body.path << " carries Goods of its kind";
+    EXPECT_EQ(g->headIma.name, "icon:" + EnumName(kind));
+  }
+  // The dish kinds whose value is set online are sold for something.
+  for (auto k : {AllGoodsKind::KFC, AllGoodsKind::Sushi, AllGoodsKind::MilkTea, AllGoodsKind::Sandwich,
+                 AllGoodsKind::Beer, AllGoodsKind::Juice, AllGoodsKind::Noodles, AllGoodsKind::bigDumpling})
+    EXPECT_GT(matter->CheckGood(k)->sellNum, 0) << EnumName(k);
+}
+
+TEST_F(ContentTest, LevelListsEndAtTheirTopLevel) {
+  auto check = [](const char* name, const auto& list) {
+    ASSERT_GE(list.size(), 2u) << name;
+    for (size_t i = 0; i + 1 < list.size(); ++i) EXPECT_GT(list[i].upPay, 0) << name << "[" << i << "]";
+    EXPECT_EQ(list.back().upPay, 0) << name;
+  };
+  check("allPlayerConfig", matter->allPlayerConfig);
+  check("allWorkerConfig", matter->allWorkerConfig);
+  check("allWaiterConfig", matter->allWaiterConfig);
+  check("allTruckConfig", matter->allTruckConfig);
+  for (size_t k = 0; k < EnumCount<AllMachineKind>(); ++k)
+    check(EnumName(static_cast<AllMachineKind>(k)).c_str(), *matter->MachineLevels(static_cast<AllMachineKind>(k)));
+  check("WheatFarmConfig", matter->WheatFarmConfig);
+  check("ChickenFarmConfig", matter->ChickenFarmConfig);
+  check("OrangeFarmConfig", matter->OrangeFarmConfig);
+  check("FishFarmConfig", matter->FishFarmConfig);
+  check("CowFarmConfig", matter->CowFarmConfig);
+  // The first tutorial upgrade is paid from the first map's takings.
+  EXPECT_LE(matter->bigDumpling_MachineConfig[0].upPay, matter->allMap[0].needCoin);
+}
+
+TEST_F(ContentTest, SkinsStartWithTheFreeOneAndAllowAnOffer) {
+  ASSERT_GE(matter->allSkin.size(), 6u);
+  EXPECT_EQ(matter->allSkin[0].id, "Skin_1");
+  int ad = 0, rock = 0;
+  for (size_t i = 1; i < matter->allSkin.size(); ++i) {
+    const auto& s = matter->allSkin[i];
+    EXPECT_GT(s.value, 0) << s.id;
+    (s.kind == SkinKind::ad ? ad : rock)++;
+  }
+  EXPECT_GE(ad, 1);
+  EXPECT_GE(rock, 2);
+}
+
+TEST_F(ContentTest, PrizeTableCanAlwaysFillAndDrawTheWheel) {
+  int cash = 0, other = 0, skins = 0;
+  for (const auto& p : matter->allLuckPrice) {
+    if (p.kind == AllLuckKind::Money) {
+      ++cash;
+      continue;
+    }
+    ++other;
+    skins += p.kind == AllLuckKind::Skin;
+    EXPECT_GT(p.pr, 0) << EnumName(p.kind) << " " << p.value;
+  }
+  EXPECT_GE(cash, 2);
+  EXPECT_GE(other, 4);
+  // Any four other prizes include one that is not a skin, so a draw never comes up empty.
+  EXPECT_LE(skins, 3);
+}
+
+TEST_F(ContentTest, EveryTermTheGameShowsIsTranslated) {
+  pm::Localization loc;
+  ASSERT_TRUE(loc.Load());
+  std::vector<std::string> terms = {
+      "NoCoin",        "NoRock",     "ADisNotReady", "buySuccess", "lookSuccess", "FreeAD",       "cooling",
+      "WatchAD",       "sellerSay",  "upPlayer",     "trash",      "nextLevel",   "unLockWorker", "unLockWaiter",
+      "unLockMachine", "unLockDesk", "upMachine",    "upTruck",    "upWaiter",    "upWorker",     "upWheat",
+      "upChicken",     "upOrange",   "upFish",       "upCow",      "Luck2",       "Luck11",       "Luck12",
+      "PayPal_1",      "teach_4_EN", "teach_5_EN",   "teach_6_EN", "teach_7_EN",  "teach_11_EN",  "teach_upFarm_EN"};
+  for (int i = 1; i <= 19; ++i) terms.push_back("teach_" + std::to_string(i));
+  for (const auto& c : matter->allLuckConfig) terms.push_back(c.tips);
+  for (const auto& t : terms)
+    for (auto l : {pm::Language::English, pm::Language::Chinese}) {
+      EXPECT_TRUE(loc.Has(t, l)) << t;
+      EXPECT_FALSE(loc.Get(t, l).empty()) << t;
+    }
+  // The amount goes where the "*" is.
+  for (const char* t : {"Luck12", "PayPal_1"})
+    for (auto l : {pm::Language::English, pm::Language::Chinese})
+      EXPECT_NE(loc.Get(t, l).find('*'), std::string::npos) << t;
+  for (const auto& c : matter->allLuckConfig) {
+    bool amount = c.kind == AllLuckKind::Rock || c.kind == AllLuckKind::Coin || c.kind == AllLuckKind::Money;
+    EXPECT_EQ(loc.Get(c.tips, pm::Language::English).find('*') != std::string::npos, amount) << c.tips;
+  }
+}
+
+TEST_F(ContentTest, SoundRecipesAreRealSounds) {
+  std::vector<const SoundRef*> sounds = {&matter->ToastAudio,
+                                         &matter->BtnAudio,
+                                         &matter->payCoinAudio,
+                                         &matter->takeCoinAudio,
+                                         &matter->takeGoodAudio,
+                                         &matter->putGoodAudio,
+                                         &matter->throwGoodAudio,
+                                         &matter->BigChickenRunAudio,
+                                         &matter->BigChickenSayAudio,
+                                         &matter->BigChickenIdleAudio,
+                                         &matter->SmallChickenWalkAudio,
+                                         &matter->takeMoneyAudio,
+                                         &matter->BGM};
+  for (const auto& d : matter->allDanceBGM) sounds.push_back(&d);
+  EXPECT_FALSE(matter->allDanceBGM.empty());
+  for (const SoundRef* s : sounds) {
+    const json* r = pm::Resources::LoadJson(s->path);
+    ASSERT_NE(r, nullptr) << s->path;
+    ASSERT_TRUE((*r)["notes"].is_array() && !(*r)["notes"].empty()) << s->path;
+    for (const auto& n : (*r)["notes"]) {
+      ASSERT_TRUE(n.is_array() && n.size() == 2) << s->path;
+      EXPECT_GT(n[0].get<double>(), 20) << s->path;
+      EXPECT_GT(n[1].get<double>(), 0) << s->path;
+    }
+    EXPECT_GT(r->value("volume", 0.0), 0) << s->path;
+    EXPECT_TRUE(r->contains("wave")) << s->path;
+  }
+}
+
+// Every model piece names a primitive and a colour.
+void CheckMeshes(const json& node, const std::string& file, const std::string& where) {
+  static const std::set<std::string> meshes = {"box", "roundedBox", "cylinder", "sphere", "cone", "capsule", "plane"};
+  static const std::regex colour("#[0-9a-fA-F]{6}");
+  for (const auto& c : node.value("components", json::array()))
+    if (c.value("type", "") == "MeshRenderer") {
+      EXPECT_TRUE(meshes.count(c.value("mesh", ""))) << file << " " << where;
+      EXPECT_TRUE(std::regex_match(c.value("color", ""), colour)) << file << " " << where;
+    }
+  size_t i = 0;
+  for (const auto& ch : node.value("children", json::array()))
+    CheckMeshes(ch, file, where + "/" + ch.value("name", std::to_string(i++)));
+}
+
+TEST_F(ContentTest, PrefabsAreWellFormedModels) {
+  size_t files = 0;
+  for (auto& e : fs::recursive_directory_iterator(fs::path(PANMIRE_ASSETS) / "prefabs")) {
+    if (e.path().extension() != ".json") continue;
+    std::ifstream in(e.path());
+    json j = json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << e.path();
+    ASSERT_TRUE(j.is_object()) << e.path();
+    CheckMeshes(j, e.path().string(), j.value("name", ""));
+    ++files;
+  }
+  EXPECT_GT(files, 40u);
+}
+
+TEST_F(ContentTest, EveryTemplateInstantiates) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  if (!pm::ComponentRegistry::Has("MeshRenderer")) GTEST_SKIP() << "no MeshRenderer component in this build yet";
+  std::vector<const PrefabRef*> refs = {&matter->player,     &matter->giveCoin,   &matter->coinRG,   &matter->coin,
+                                        &matter->deskHeadUI, &matter->toastUI,    &matter->tipsUI,   &matter->Fly_Money,
+                                        &matter->addCoin,    &matter->doubleCoin, &matter->moreTake, &matter->eatSpeed,
+                                        &matter->dealSpeed};
+  for (const auto& g : matter->AllGoods) refs.push_back(&g.body);
+  for (const auto& s : matter->allSkin) {
+    refs.push_back(&s.GameBody);
+    refs.push_back(&s.UIBody);
+  }
+  for (const auto& n : matter->npc) refs.push_back(&n);
+  for (const auto& n : matter->VIPNpc) refs.push_back(&n);
+  for (const auto& m : matter->allMap) refs.push_back(&m.map);
+  for (const PrefabRef* r : refs) EXPECT_NE(r->Instantiate(), nullptr) << r->path;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameManagerHooks.h"
+#include "core/GameScenes.h"
+#include "core/GameSet.h"
+#include "platform/Registration.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/Services.h"
+
+// A scene controller stand-in that records what the game state asks of it.
+class RecordingGameManager : public GameManagerHooks {
+ public:
+  void SetBGMState() override { ++bgmStates; }
+  void SetLoadingShown(bool shown) override { loading.push_back(shown); }
+  void DealTouchOn(bool isOn) override { touches.push_back(isOn); }
+  void ShowToast(const std::string& msg) override { toasts.push_back(msg); }
+  pm::Node* PlayerNode() const override { return player.get(); }
+  const char* TypeName() const override { return "RecordingGameManager"; }
+
+  int bgmStates = 0;
+  std::vector<bool> loading;
+  std::vector<bool> touches;
+  std::vector<std::string> toasts;
+  pm::Handle<pm::Node> player;
+};
+
+// A fresh process state per test: memory services with a fixed clock
+// (2026-01-01 00:00 UTC), the shipped assets, an engine of its own.
+class GameWorld : public ::testing::Test {
+ protected:
+  static constexpr int64_t kNow = 1767225600;
+
+  void SetUp() override {
+    pm::ProcessState::Reset();
+    pm::Resources::SetRoot(PANMIRE_ASSETS);
+    pm::Services::InstallMemory(kNow);
+    pm::Services::Get().localization->Load();
+    engine = std::make_unique<pm::Engine>();
+    pm::RegisterPlatformComponents();
+    RegisterGameComponents();
+    RegisterGameScenes(engine->scenes());
+  }
+  void TearDown() override {
+    engine.reset();
+    pm::ProcessState::Reset();
+  }
+
+  GameSet& game() { return GameSet::Instance(); }
+  pm::MemorySaveStore& store() { return static_cast<pm::MemorySaveStore&>(*pm::Services::Get().saveStore); }
+  pm::ManualClock& clock() { return static_cast<pm::ManualClock&>(*pm::Services::Get().clock); }
+  pm::RecordingHaptics& haptics() { return static_cast<pm::RecordingHaptics&>(*pm::Services::Get().haptics); }
+  pm::StandInAdNetwork& ads() { return *pm::Services::standInAds(); }
+  pm::StandInStore& shop() { return *pm::Services::standInStore(); }
+
+  // Registers a recording scene controller, as the real one does at scene start.
+  RecordingGameManager& AddGameManager() {
+    pm::Node* n = engine->activeScene().CreateNode("GameManager");
+    auto* gm = n->AddComponent<RecordingGameManager>();
+    game().gameManager = pm::Handle<GameManagerHooks>::From(gm);
+    return *gm;
+  }
+  // Runs frames for `seconds` of game time.
+  void Run(double seconds) { engine->Advance(seconds); }
+
+  std::unique_ptr<pm::Engine> engine;
+};
