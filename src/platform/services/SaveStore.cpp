@@ -58,7 +58,7 @@ std::optional<json> FileSaveStore::ReadObject(const std::filesystem::path& f, st
 }
 
 FileSaveStore::FileSaveStore(std::filesystem::path folder)
-    : now(NowSeconds), folder_(std::move(folder)), file_(folder_ / "save.json"), prevFile_(folder_ / "save.prev.json") {
+    : folder_(std::move(folder)), file_(folder_ / "save.json"), prevFile_(folder_ / "save.prev.json"), now(NowSeconds) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   std::filesystem::path tmp = file_;
