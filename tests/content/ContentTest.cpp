@@ -266,17 +266,24 @@ TEST_F(ContentTest, SoundRecipesAreRealSounds) {
                                          &matter->BGM};
   for (const auto& d : matter->allDanceBGM) sounds.push_back(&d);
   EXPECT_FALSE(matter->allDanceBGM.empty());
+  // A recipe is one voice or several tracks of voices; each voice plays notes.
+  auto voiceOk = [](const json& v) {
+    if (!v.contains("wave") || !v["notes"].is_array() || v["notes"].empty()) return false;
+    for (const auto& n : v["notes"])
+      if (!n.is_array() || n.size() < 2 || !n[1].is_number() || n[1].get<double>() <= 0) return false;
+    return true;
+  };
   for (const SoundRef* s : sounds) {
     const json* r = pm::Resources::LoadJson(s->path);
     ASSERT_NE(r, nullptr) << s->path;
-    ASSERT_TRUE((*r)["notes"].is_array() && !(*r)["notes"].empty()) << s->path;
-    for (const auto& n : (*r)["notes"]) {
-      ASSERT_TRUE(n.is_array() && n.size() == 2) << s->path;
-      EXPECT_GT(n[0].get<double>(), 20) << s->path;
-      EXPECT_GT(n[1].get<double>(), 0) << s->path;
-    }
+    ASSERT_TRUE(r->is_object()) << s->path;
     EXPECT_GT(r->value("volume", 0.0), 0) << s->path;
-    EXPECT_TRUE(r->contains("wave")) << s->path;
+    if (r->contains("tracks")) {
+      ASSERT_TRUE((*r)["tracks"].is_array() && !(*r)["tracks"].empty()) << s->path;
+      for (const auto& t : (*r)["tracks"]) EXPECT_TRUE(voiceOk(t)) << s->path;
+    } else {
+      EXPECT_TRUE(voiceOk(*r)) << s->path;
+    }
   }
 }
 

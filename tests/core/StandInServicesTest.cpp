@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GameWorld.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+class StandInServicesTest : public GameWorld {};
+
+TEST_F(StandInServicesTest, CommandLineWordsSetTheBehaviour) {
+  EXPECT_EQ(pm::Services::ConfigureStandIns("cancel", "defer", ""), "");
+  EXPECT_EQ(ads().behaviour, pm::AdBehaviour::Cancel);
+  EXPECT_EQ(shop().behaviour, pm::StoreBehaviour::Defer);
+  EXPECT_NE(pm::Services::ConfigureStandIns("maybe", "ok", "").find("maybe"), std::string::npos);
+  EXPECT_NE(pm::Services::ConfigureStandIns("ok", "free", "").find("free"), std::string::npos);
+}
+
+TEST_F(StandInServicesTest, OneAdvertAtATime) {
+  std::vector<pm::AdStatus> first, second;
+  ads().ShowRewarded("Luck", [&first](pm::AdStatus s) { first.push_back(s); });
+  ads().ShowRewarded("Skin", [&second](pm::AdStatus s) { second.push_back(s); });
+  Run(ads().watchSeconds + 0.1);
+  EXPECT_EQ(first, (std::vector<pm::AdStatus>{pm::AdStatus::Show, pm::AdStatus::Success, pm::AdStatus::Close}));
+  EXPECT_EQ(second, std::vector<pm::AdStatus>{pm::AdStatus::Fail});
+}
+
+TEST_F(StandInServicesTest, RemoteValuesFileThatCannotBeReadKeepsTheDefaults) {
+  auto file = std::filesystem::temp_directory_path() / ("pm_remote_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << "[1, 2";
+  pm::StandInRemoteConfig remote(file);
+  std::optional<pm::RemoteFetchStatus> status;
+  remote.SetDefaults({{"LuckNum", "3"}}, nullptr);
+  remote.FetchAndActivate([&status](pm::RemoteFetchStatus s) { status = s; });
+  pm::LogCapture log;
+  Run(2);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, pm::RemoteFetchStatus::Failure);
+  EXPECT_TRUE(log.Contains(file.string(), pm::LogLevel::Error));
+  EXPECT_EQ(remote.GetValue("LuckNum"), "3");
+
+  std::ofstream(file) << R"({"LuckNum": 5, "NextLevelPay": "1,2"})";
+  remote.FetchAndActivate([&status](pm::RemoteFetchStatus s) { status = s; });
+  Run(2);
+  EXPECT_EQ(*status, pm::RemoteFetchStatus::Success);
+  EXPECT_EQ(remote.GetValue("LuckNum"), "5");
+  EXPECT_EQ(remote.GetValue("NextLevelPay"), "1,2");
+  std::filesystem::remove(file);
+}
+
+TEST_F(StandInServicesTest, AnalyticsLinesStayOnTheDevice) {
+  auto file = std::filesystem::temp_directory_path() / ("pm_events_" + std::to_string(::getpid()) + ".jsonl");
+  std::filesystem::remove(file);
+  pm::FileAnalyticsSink sink(file);
+  sink.Send("umeng", "stage_start", {{"stage_level", "0"}});
+  sink.Send("ga", "event:teach", nlohmann::json::object());
+  std::ifstream in(file);
+  std::string a, b;
+  std::getline(in, a);
+  std::getline(in, b);
+  EXPECT_EQ(nlohmann::json::parse(a)["params"]["stage_level"], "0");
+  EXPECT_EQ(nlohmann::json::parse(b)["event"], "event:teach");
+  std::filesystem::remove(file);
+}
+
+}  // namespace
