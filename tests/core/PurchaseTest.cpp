@@ -84,21 +84,21 @@ TEST_F(PurchaseTest, PurchaseArrivesOnTheMainLoopThroughTheStore) {
 }
 
 TEST_F(PurchaseTest, FailedCancelledAndDeferredPurchasesGrantNothing) {
+  int ran = 0;
   for (auto b : {pm::StoreBehaviour::Fail, pm::StoreBehaviour::Cancel, pm::StoreBehaviour::Defer}) {
     SCOPED_TRACE(pm::StoreBehaviourName(b));
     shop().behaviour = b;
-    IAPTool::Instance().m_PurchaseInProgress = false;
-    int ran = 0;
     game().IAPBuy(IAPProducts::rock80, [&ran] { ++ran; });
     Run(2);
     EXPECT_EQ(game().userData.Rock, 0);
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(IAPTool::Instance().m_PurchaseInProgress, b == pm::StoreBehaviour::Defer);
   }
-  // The deferred purchase is approved later and granted then.
+  // The deferred purchase is approved later: granted then, with the stored action.
   shop().ResolveDeferred(IAPProducts::rock80, true);
   Run(0.1);
   EXPECT_EQ(game().userData.Rock, 80);
+  EXPECT_EQ(ran, 1);
   EXPECT_FALSE(IAPTool::Instance().m_PurchaseInProgress);
 }
 
