@@ -41,6 +41,10 @@ class Runner {
   void WriteDump(const std::string& label);
   void Quit() { quit_ = true; }
   bool failed() const { return !error_.empty(); }
+  // Ends the run with an error (shells: a screenshot that could not be written).
+  void Fail(const std::string& error) {
+    if (error_.empty()) error_ = error;
+  }
   const std::string& error() const { return error_; }
   bool scriptDone() const { return next_ >= script_.size() && !ticker_; }
 

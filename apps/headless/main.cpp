@@ -5,6 +5,7 @@
 #include "headless/Runner.h"
 #include "headless/Shells.h"
 #include "platform/engine/Resources.h"
+#include "platform/render/Font.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-  pm::Resources::SetRoot(pm::Resources::LocateAssets(ec ? std::filesystem::current_path() : exe.parent_path()));
+  auto exeDir = ec ? std::filesystem::current_path() : exe.parent_path();
+  pm::Resources::SetRoot(pm::Resources::LocateAssets(exeDir));
+  pm::Font::AddSearchDir(exeDir / "fonts");
   panmire::Runner runner(options);
   if (!runner.Prepare(error)) {
     std::cerr << "panmire: " << error << "\n";

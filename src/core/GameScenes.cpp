@@ -2,6 +2,7 @@
 
 #include "characters/JoysticksPanel.h"
 #include "core/AudioManager.h"
+#include "core/DemoScene.h"
 #include "core/Event_OnVessaEvent.h"
 #include "core/GameSceneStartUp.h"
 #include "core/GameSet.h"
@@ -48,5 +49,6 @@ void RegisterGameScenes(pm::SceneManager& scenes) {
       audio->AddComponent<pm::AudioSource>();
       audio->AddComponent<AudioManager>();
     }
+    BuildDemoScene(s);
   });
 }

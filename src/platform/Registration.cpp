@@ -3,6 +3,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -22,6 +28,12 @@ void RegisterPlatformComponents() {
   ComponentRegistry::Register<AudioSource>("AudioSource");
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<Animation>("Animation");
+  ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+  ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<Light>("Light");
+  ComponentRegistry::Register<TextMesh>("TextMesh");
+  ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<RectTransform>("RectTransform");
   ComponentRegistry::Register<Image>("Image");

@@ -3,15 +3,29 @@
 #include <algorithm>
 
 #include "platform/engine/Prefab.h"
+#include "platform/engine/ProcessState.h"
 
 namespace pm {
 namespace {
+bool g_paused = false;
 std::unique_ptr<AudioBackend>& BackendSlot() {
-  static std::unique_ptr<AudioBackend> b = std::make_unique<NullAudioBackend>();
+  static std::unique_ptr<AudioBackend> b = [] {
+    // A new process state starts unpaused and forgets the old clips.
+    ProcessState::AddResetHook([] {
+      g_paused = false;
+      BackendSlot()->SetPaused(false);
+      BackendSlot()->ReleaseClips();
+    });
+    return std::make_unique<NullAudioBackend>();
+  }();
   return b;
 }
-bool g_paused = false;
 }  // namespace
+
+uint64_t NextAudioClipId() {
+  static uint64_t next = 0;
+  return ++next;
+}
 
 void NullAudioBackend::PlayOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) {
   if (paused) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,8 +9,11 @@
 
 namespace pm {
 
+uint64_t NextAudioClipId();
+
 // A sound: mono float samples synthesised from a recipe in assets/audio/.
 struct AudioClip {
+  uint64_t id = NextAudioClipId();  // backends cache their copies by it
   std::string name;
   int sampleRate = 22050;
   std::vector<float> samples;
@@ -30,6 +34,8 @@ class AudioBackend {
   virtual void SetPaused(bool paused) = 0;
   virtual bool IsPlaying(const AudioSource& src) const = 0;
   virtual void Update() {}
+  // A new process state: clips of the old one are no longer needed.
+  virtual void ReleaseClips() {}
 };
 
 class NullAudioBackend : public AudioBackend {

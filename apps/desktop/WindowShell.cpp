@@ -1,0 +1,181 @@
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "desktop/DesktopShells.h"
+#include "desktop/Screenshots.h"
+#include "headless/Runner.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
+
+namespace panmire {
+namespace {
+
+// Mouse as one finger, WASD and the arrows as the joystick's keys.
+struct WindowInput {
+  Runner* runner = nullptr;
+  bool held = false;
+  bool keys[8] = {};  // W A S D Up Left Down Right
+  int fbWidth = 0, fbHeight = 0;
+
+  pm::Vector2 ToScreen(GLFWwindow* w, double x, double y) const {
+    int ww = 1, wh = 1;
+    glfwGetWindowSize(w, &ww, &wh);
+    float sx = static_cast<float>(fbWidth) / std::max(ww, 1), sy = static_cast<float>(fbHeight) / std::max(wh, 1);
+    return {static_cast<float>(x) * sx, static_cast<float>(fbHeight) - static_cast<float>(y) * sy};
+  }
+  void ApplyKeys() {
+    auto& in = runner->engine().input();
+    in.SetKey(pm::Key::Up, keys[0] || keys[4]);
+    in.SetKey(pm::Key::Left, keys[1] || keys[5]);
+    in.SetKey(pm::Key::Down, keys[2] || keys[6]);
+    in.SetKey(pm::Key::Right, keys[3] || keys[7]);
+  }
+};
+
+WindowInput* From(GLFWwindow* w) { return static_cast<WindowInput*>(glfwGetWindowUserPointer(w)); }
+
+void OnMouseButton(GLFWwindow* w, int button, int action, int) {
+  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+  WindowInput* in = From(w);
+  double x, y;
+  glfwGetCursorPos(w, &x, &y);
+  in->held = action == GLFW_PRESS;
+  in->runner->engine().input().PushPointer(in->held ? pm::PointerPhase::Down : pm::PointerPhase::Up,
+                                           in->ToScreen(w, x, y));
+}
+
+void OnCursor(GLFWwindow* w, double x, double y) {
+  WindowInput* in = From(w);
+  if (in->held) in->runner->engine().input().PushPointer(pm::PointerPhase::Move, in->ToScreen(w, x, y));
+}
+
+void OnKey(GLFWwindow* w, int key, int, int action, int) {
+  if (action == GLFW_REPEAT) return;
+  static constexpr int kKeys[8] = {GLFW_KEY_W,  GLFW_KEY_A,    GLFW_KEY_S,    GLFW_KEY_D,
+                                   GLFW_KEY_UP, GLFW_KEY_LEFT, GLFW_KEY_DOWN, GLFW_KEY_RIGHT};
+  WindowInput* in = From(w);
+  for (int i = 0; i < 8; ++i)
+    if (kKeys[i] == key) in->keys[i] = action == GLFW_PRESS;
+  in->ApplyKeys();
+}
+
+void OnFramebufferSize(GLFWwindow* w, int width, int height) {
+  WindowInput* in = From(w);
+  in->fbWidth = width;
+  in->fbHeight = height;
+  in->runner->engine().input().SetScreenSize(width, height);
+}
+
+GLFWwindow* OpenWindow(int width, int height, std::string& error) {
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_SAMPLES, 4);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  GLFWwindow* w = glfwCreateWindow(width, height, "Panmire", nullptr, nullptr);
+  if (!w) {
+    // Some drivers only give GL ES contexts through EGL.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    w = glfwCreateWindow(width, height, "Panmire", nullptr, nullptr);
+  }
+  if (!w) {
+    const char* why = nullptr;
+    glfwGetError(&why);
+    error = std::string("cannot open a GL ES 3 window") + (why ? std::string(": ") + why : "");
+  }
+  return w;
+}
+
+}  // namespace
+
+int RunWindow(Runner& runner) {
+  const Options& o = runner.options();
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::cerr << "panmire: --window needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+                 "use --offscreen WxH or --headless\n";
+    return 2;
+  }
+  if (!glfwInit()) {
+    const char* why = nullptr;
+    glfwGetError(&why);
+    std::cerr << "panmire: --window: cannot start GLFW" << (why ? std::string(": ") + why : "") << "\n";
+    return 2;
+  }
+  std::string error;
+  GLFWwindow* window = OpenWindow(o.width, o.height, error);
+  if (!window) {
+    std::cerr << "panmire: --window: " << error << "\n";
+    glfwTerminate();
+    return 2;
+  }
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+  int status = 0;
+  {
+    pm::Renderer renderer;
+    if (!renderer.Init(error)) {
+      std::cerr << "panmire: --window: " << error << "\n";
+      status = 2;
+    } else {
+      WindowInput input;
+      input.runner = &runner;
+      glfwGetFramebufferSize(window, &input.fbWidth, &input.fbHeight);
+      glfwSetWindowUserPointer(window, &input);
+      // A restart makes a new engine: it gets the window's size and keys again.
+      runner.onProcessStart.push_back([&input](Runner& r) {
+        r.engine().input().SetScreenSize(input.fbWidth, input.fbHeight);
+        input.ApplyKeys();
+      });
+      pm::AudioOutput audio(pm::AudioOutput::Kind::Device);
+      Screenshots shots;
+      shots.Attach(runner);
+      runner.StartProcessState();
+      glfwSetMouseButtonCallback(window, OnMouseButton);
+      glfwSetCursorPosCallback(window, OnCursor);
+      glfwSetKeyCallback(window, OnKey);
+      glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
+
+      const double interval = runner.frameInterval();
+      const int maxSteps = std::max(4, static_cast<int>(o.speed * 2));
+      double last = glfwGetTime(), owed = interval;
+      bool running = true;
+      while (running && !glfwWindowShouldClose(window)) {
+        glfwPollEvents();
+        double now = glfwGetTime();
+        owed += (now - last) * o.speed;
+        last = now;
+        for (int steps = 0; owed >= interval && running; ++steps) {
+          if (steps == maxSteps) {
+            owed = 0;  // too slow to keep up: let time slip rather than spiral
+            break;
+          }
+          running = runner.Frame(static_cast<float>(interval));
+          owed -= interval;
+        }
+        renderer.Render(input.fbWidth, input.fbHeight, 0);
+        if (shots.pending()) {
+          glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+          shots.Capture(runner, input.fbWidth, input.fbHeight);
+        }
+        if (runner.failed()) running = false;
+        glfwSwapBuffers(window);
+      }
+      runner.StopProcessState();
+      if (runner.failed()) {
+        std::cerr << "panmire: " << runner.error() << "\n";
+        status = 2;
+      }
+    }
+  }
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return status;
+}
+
+}  // namespace panmire

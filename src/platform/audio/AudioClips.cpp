@@ -1,0 +1,44 @@
+#include "platform/audio/AudioClips.h"
+
+#include <map>
+
+#include "platform/audio/AudioRecipe.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/Resources.h"
+
+namespace pm {
+namespace {
+std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> c;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    ProcessState::AddResetHook([] { c.clear(); });
+  }
+  return c;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
+  auto& cache = Cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::shared_ptr<AudioClip> clip;
+  if (const nlohmann::json* recipe = Resources::LoadJson(path)) {
+    auto c = std::make_shared<AudioClip>();
+    std::string error;
+    auto slash = path.rfind('/');
+    c->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    if (SynthesizeClip(*recipe, *c, error))
+      clip = std::move(c);
+    else
+      Log::Error("AudioClips: ", Resources::PathFor(path).string(), ": ", error);
+  }
+  // Failures are remembered too, so a bad recipe is reported once.
+  cache.emplace(std::string(path), clip);
+  return clip;
+}
+
+void AudioClips::Clear() { Cache().clear(); }
+
+}  // namespace pm
