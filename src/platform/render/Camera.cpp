@@ -5,32 +5,30 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/ViewMath.h"
 
 namespace pm {
-namespace {
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> c;
-  return c;
-}
-}  // namespace
-
 Camera* Camera::main() {
-  auto& all = Cameras();
+  const auto& all = Camera::all();
   for (Camera* c : all)
     if (c->node()->tag == "MainCamera") return c;
   return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Camera*>& Camera::all() { return Cameras(); }
-
-void Camera::OnEnable() {
-  auto& all = Cameras();
-  all.push_back(this);
-  std::stable_sort(all.begin(), all.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+const std::vector<Camera*>& Camera::all() {
+  static const std::vector<Camera*> none;
+  RenderWorld* w = RenderWorld::Current();
+  return w ? w->cameras.items : none;
 }
 
-void Camera::OnDisable() { std::erase(Cameras(), this); }
+void Camera::OnEnable() {
+  auto& list = RenderWorld::For(*this).cameras;
+  list.Add(this);
+  std::stable_sort(list.items.begin(), list.items.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+void Camera::OnDisable() { RenderWorld::For(*this).cameras.Remove(this); }
 
 int Camera::pixelWidth() const { return targetW_ > 0 ? targetW_ : Screen::width(); }
 int Camera::pixelHeight() const { return targetH_ > 0 ? targetH_ : Screen::height(); }

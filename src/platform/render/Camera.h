@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Tween.h"
+#include "platform/ui/CameraProjection.h"
 
 namespace pm {
 
@@ -18,7 +19,7 @@ struct Ray {
 // origin at the bottom left; z of a screen point is the distance in front
 // of the camera. Prefab fields: orthographic, orthographicSize,
 // fieldOfView, nearClipPlane, farClipPlane, clearColor, depth.
-class Camera : public Component {
+class Camera : public Component, public CameraProjection {
  public:
   bool orthographic = true;
   float orthographicSize = 5.0f;  // half the view height in world units
@@ -44,10 +45,11 @@ class Camera : public Component {
   Matrix4 projectionMatrix() const;
   Matrix4 viewProjection() const { return projectionMatrix() * worldToCameraMatrix(); }
 
-  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  Vector3 WorldToScreenPoint(const Vector3& world) const override;
   Vector3 WorldToViewportPoint(const Vector3& world) const;
   // `screen.z` is the distance in front of the camera.
-  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const override;
+  Vector2 pixelSize() const override { return {static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight())}; }
   Ray ScreenPointToRay(const Vector2& screen) const;
 
   void OnEnable() override;

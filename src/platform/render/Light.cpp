@@ -4,19 +4,16 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
+#include "platform/render/RenderWorld.h"
 
 namespace pm {
-namespace {
-std::vector<Light*>& Lights() {
-  static std::vector<Light*> l;
-  return l;
+Light* Light::main() {
+  RenderWorld* w = RenderWorld::Current();
+  return w && !w->lights.items.empty() ? w->lights.items.front() : nullptr;
 }
-}  // namespace
-
-Light* Light::main() { return Lights().empty() ? nullptr : Lights().front(); }
 Vector3 Light::direction() const { return node()->forward(); }
-void Light::OnEnable() { Lights().push_back(this); }
-void Light::OnDisable() { std::erase(Lights(), this); }
+void Light::OnEnable() { RenderWorld::For(*this).lights.Add(this); }
+void Light::OnDisable() { RenderWorld::For(*this).lights.Remove(this); }
 
 void Light::Deserialize(PrefabReader& r) {
   r.Get("color", color);

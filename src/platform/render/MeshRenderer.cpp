@@ -6,9 +6,9 @@
 namespace pm {
 
 void MeshRenderer::Rebatch() {
-  if (batch_ < 0) return;
-  RenderWorld::Get().Remove(this);
-  RenderWorld::Get().Add(this);
+  if (batch_ < 0 || !world_) return;
+  world_->Remove(this);
+  world_->Add(this);
 }
 
 void MeshRenderer::SetMesh(MeshKind m) {
@@ -23,7 +23,7 @@ void MeshRenderer::SetColor(const Vector4& c) {
   if (wasTransparent != (c.w < 0.999f))
     Rebatch();
   else
-    RenderWorld::Get().Recolor(this);
+    if (world_) world_->Recolor(this);
 }
 
 void MeshRenderer::SetCastShadows(bool on) {
@@ -32,8 +32,14 @@ void MeshRenderer::SetCastShadows(bool on) {
   Rebatch();
 }
 
-void MeshRenderer::OnEnable() { RenderWorld::Get().Add(this); }
-void MeshRenderer::OnDisable() { RenderWorld::Get().Remove(this); }
+void MeshRenderer::OnEnable() {
+  world_ = &RenderWorld::For(*this);
+  world_->Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+  if (world_) world_->Remove(this);
+}
 
 void MeshRenderer::Deserialize(PrefabReader& r) {
   std::string name;

@@ -5,6 +5,8 @@
 
 namespace pm {
 
+class RenderWorld;
+
 // Draws one primitive with a flat colour; the node's transform gives its
 // size. Prefab form:
 //   {"type": "MeshRenderer", "mesh": "box", "color": "#ff8800", "castShadows": true}
@@ -30,6 +32,7 @@ class MeshRenderer : public Component {
  private:
   friend class RenderWorld;
   void Rebatch();
+  RenderWorld* world_ = nullptr;
   MeshKind mesh_ = MeshKind::Box;
   Vector4 color_{1, 1, 1, 1};
   bool castShadows_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/engine/Time.h"
 
 namespace pm {
@@ -14,11 +15,6 @@ uint32_t NextSeed() {
   return seed | 1u;
 }
 }  // namespace
-
-ComponentList<ParticleSystem>& ParticleSystem::list() {
-  static ComponentList<ParticleSystem> l;
-  return l;
-}
 
 float ParticleSystem::Random01() {
   if (rng_ == 0) rng_ = NextSeed();
@@ -118,12 +114,12 @@ Vector4 ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void ParticleSystem::OnEnable() {
-  list().Add(this);
+  RenderWorld::For(*this).particles.Add(this);
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-  list().Remove(this);
+  RenderWorld::For(*this).particles.Remove(this);
   Stop(true);
 }
 

@@ -3,7 +3,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/render/ComponentList.h"
 
 namespace pm {
 
@@ -55,7 +54,6 @@ class ParticleSystem : public Component {
   // Advances the simulation (Update calls it with the frame's delta).
   void Simulate(float dt);
 
-  static ComponentList<ParticleSystem>& list();
 
   void OnEnable() override;
   void OnDisable() override;

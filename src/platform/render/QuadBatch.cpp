@@ -9,7 +9,11 @@ void PackColor(const Vector4& c, uint8_t out[4]) {
 }
 
 void QuadBatch::Add(const Vector3& centre, const Vector3& ax, const Vector3& ay, Vector2 half, const QuadStyle& s) {
-  static constexpr float kCorner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  AddPart(centre, ax, ay, half, -half, half, s);
+}
+
+void QuadBatch::AddPart(const Vector3& centre, const Vector3& ax, const Vector3& ay, Vector2 half, Vector2 partMin,
+                        Vector2 partMax, const QuadStyle& s) {
   QuadVertex v{};
   PackColor(s.color, v.color);
   PackColor(s.outlineColor, v.color2);
@@ -19,15 +23,18 @@ void QuadBatch::Add(const Vector3& centre, const Vector3& ax, const Vector3& ay,
   v.mode = static_cast<float>(s.mode);
   v.fill = s.radialFill;
   v.outline = s.outline;
-  for (auto& k : kCorner) {
-    Vector3 p = centre + ax * (k[0] * half.x) + ay * (k[1] * half.y);
+  const Vector2 corners[4] = {{partMin.x, partMin.y}, {partMax.x, partMin.y}, {partMax.x, partMax.y}, {partMin.x, partMax.y}};
+  for (const Vector2& k : corners) {
+    Vector3 p = centre + ax * k.x + ay * k.y;
     v.x = p.x;
     v.y = p.y;
     v.z = p.z;
-    v.u = k[0] < 0 ? s.uvMin.x : s.uvMax.x;
-    v.v = k[1] < 0 ? s.uvMin.y : s.uvMax.y;
-    v.localX = k[0] * half.x;
-    v.localY = k[1] * half.y;
+    // Texture coordinates follow the part's place in the whole quad.
+    Vector2 t(half.x > 0 ? (k.x / half.x + 1) * 0.5f : 0.5f, half.y > 0 ? (k.y / half.y + 1) * 0.5f : 0.5f);
+    v.u = s.uvMin.x + (s.uvMax.x - s.uvMin.x) * t.x;
+    v.v = s.uvMin.y + (s.uvMax.y - s.uvMin.y) * t.y;
+    v.localX = k.x;
+    v.localY = k.y;
     vertices_.push_back(v);
   }
 }

@@ -44,6 +44,10 @@ class QuadBatch {
   void Clear() { vertices_.clear(); }
   // A quad given by its centre, half axes and half size in those axes' units.
   void Add(const Vector3& centre, const Vector3& axisX, const Vector3& axisY, Vector2 halfSize, const QuadStyle& s);
+  // Part of such a quad: the corners partMin..partMax (in the quad's own
+  // units, centre at 0) are drawn, shaped as the whole quad (fills).
+  void AddPart(const Vector3& centre, const Vector3& axisX, const Vector3& axisY, Vector2 halfSize, Vector2 partMin,
+               Vector2 partMax, const QuadStyle& s);
   // A screen-aligned rectangle (UI); min/max in pixels.
   void AddRect(Vector2 min, Vector2 max, const QuadStyle& s);
   // Glyph quads of laid-out text placed on a plane: origin + axisX * x + axisY * y.

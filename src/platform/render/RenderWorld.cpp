@@ -1,6 +1,8 @@
 #include "platform/render/RenderWorld.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace pm {
@@ -9,9 +11,16 @@ BatchKey BatchKeyFor(const MeshRenderer& r) {
   return {r.mesh(), r.color().w < 0.999f ? MaterialKind::Transparent : MaterialKind::Opaque, r.castShadows()};
 }
 
-RenderWorld& RenderWorld::Get() {
-  static RenderWorld w;
-  return w;
+RenderWorld::RenderWorld() {
+  static uint64_t next = 0;
+  id_ = ++next;
+}
+
+RenderWorld& RenderWorld::For(const Component& c) { return c.node()->scene()->engine()->GetSystem<RenderWorld>(); }
+
+RenderWorld* RenderWorld::Current() {
+  Engine* e = Engine::Current();
+  return e ? e->FindSystem<RenderWorld>() : nullptr;
 }
 
 int RenderWorld::BatchFor(const BatchKey& key) {

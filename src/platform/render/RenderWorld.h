@@ -4,11 +4,19 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/System.h"
+#include "platform/render/ComponentList.h"
 #include "platform/render/Primitives.h"
 
 namespace pm {
 
+class Camera;
+class Component;
+class Light;
 class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+class TextMesh;
 
 enum class MaterialKind : uint8_t { Opaque, Transparent };
 
@@ -63,11 +71,25 @@ struct Frustum {
   bool Intersects(const Vector4& sphere) const;
 };
 
-// Every enabled mesh renderer, grouped into batches. Components add
-// themselves when enabled, so drawing never searches the scene.
-class RenderWorld {
+// What one engine draws: every enabled mesh renderer, grouped into
+// batches, and the enabled cameras, lights, labels, sprites and particle
+// systems. Components add themselves when enabled, so drawing never
+// searches the scene.
+class RenderWorld : public System {
  public:
-  static RenderWorld& Get();
+  RenderWorld();
+  // The world of the engine `c` lives in (made on first use).
+  static RenderWorld& For(const Component& c);
+  // The current engine's world; null before anything drawable was enabled.
+  static RenderWorld* Current();
+  // Differs between any two worlds ever made (the GPU side follows it).
+  uint64_t id() const { return id_; }
+
+  ComponentList<Camera> cameras;  // in increasing depth
+  ComponentList<Light> lights;
+  ComponentList<TextMesh> texts;
+  ComponentList<SpriteRenderer> sprites;
+  ComponentList<ParticleSystem> particles;
 
   void Add(MeshRenderer* r);
   void Remove(MeshRenderer* r);
@@ -89,6 +111,7 @@ class RenderWorld {
   int BatchFor(const BatchKey& key);
   void Pack(RenderBatch& b, uint32_t slot);
   std::vector<RenderBatch> batches_;
+  uint64_t id_;
 };
 
 }  // namespace pm

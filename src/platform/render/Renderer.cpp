@@ -55,10 +55,7 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
   if (!ready_) return;
   glDeleteBuffers(kMeshKindCount, meshVbo_);
-  for (auto& g : gpuBatches_) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.instances);
-  }
+  ReleaseBatches();
   for (GpuQuads* q : {&worldQuads_, &particleQuads_, &uiQuads_}) {
     glDeleteVertexArrays(1, &q->vao);
     glDeleteBuffers(1, &q->vbo);
@@ -177,7 +174,7 @@ void Renderer::InitQuadVao(GpuQuads& q) {
 }
 
 void Renderer::UploadBatches() {
-  auto& batches = RenderWorld::Get().batches();
+  auto& batches = world_->batches();
   while (gpuBatches_.size() < batches.size()) {
     const size_t index = gpuBatches_.size();
     GpuBatch g;
@@ -272,14 +269,14 @@ void Renderer::ShadowPass(const Frame& f) {
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("u_lightViewProj"), 1, GL_FALSE, &f.lightViewProj[0][0]);
   Frustum frustum = Frustum::FromMatrix(f.lightViewProj);
-  auto& batches = RenderWorld::Get().batches();
+  auto& batches = world_->batches();
   for (size_t i = 0; i < batches.size(); ++i)
     if (batches[i].key.castShadows && batches[i].key.material == MaterialKind::Opaque) DrawBatch(i, frustum);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void Renderer::DrawBatch(size_t index, const Frustum& frustum) {
-  const RenderBatch& b = RenderWorld::Get().batches()[index];
+  const RenderBatch& b = world_->batches()[index];
   if (b.size() == 0) return;
   RenderWorld::Cull(b, frustum, mergeGap, runs_);
   if (runs_.empty()) return;
@@ -312,7 +309,7 @@ void Renderer::DrawMeshes(const Frame& f, MaterialKind material, const Frustum& 
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glUniform1i(mesh_.Uniform("u_shadowMap"), 0);
-  auto& batches = RenderWorld::Get().batches();
+  auto& batches = world_->batches();
   for (size_t i = 0; i < batches.size(); ++i)
     if (batches[i].key.material == material) DrawBatch(i, frustum);
 }
@@ -335,8 +332,8 @@ void Renderer::DrawQuads(GpuQuads& q, const Matrix4& viewProj, float alpha) {
 }
 
 void Renderer::BuildWorldQuads(const Camera& cam) {
-  auto& texts = TextMesh::list();
-  auto& sprites = SpriteRenderer::list();
+  auto& texts = world_->texts;
+  auto& sprites = world_->sprites;
   const Quaternion camRot = cam.node()->rotation();
   uint64_t sig = Mix(Mix(texts.version, sprites.version), Sprites::Get().version());
   sig = Mix(sig, reinterpret_cast<uintptr_t>(font_));
@@ -400,7 +397,7 @@ void Renderer::BuildParticles(const Camera& cam) {
   const Vector3 right = camRot * Vec::right, up = camRot * Vec::up;
   QuadStyle style;
   style.mode = QuadMode::Particle;
-  for (ParticleSystem* ps : ParticleSystem::list().items)
+  for (ParticleSystem* ps : world_->particles.items)
     for (const auto& p : ps->particles()) {
       style.color = ps->ColorOf(p);
       float half = ps->SizeOf(p) * 0.5f;
@@ -452,24 +449,32 @@ bool Renderer::BakeIcon(const std::string& name, const std::string& prefab, int 
   root->SetPosition(kIconOrigin);
   std::vector<MeshRenderer*> parts;
   root->GetComponentsInChildren(parts);
-  RenderWorld& world = RenderWorld::Get();
+  RenderWorld& world = *world_;
   world.Sync();
+  // Frame the model tightly: its parts' boxes in the icon camera's view.
+  const Quaternion rot = Quat::Euler(30, 30, 0);
+  const Matrix4 view = ViewMath::View(kIconOrigin, rot);
   Vector3 lo(1e30f), hi(-1e30f);
   for (MeshRenderer* r : parts) {
     if (r->batchIndex() < 0) continue;
-    Vector4 s = world.batches()[r->batchIndex()].spheres[r->slot()];
-    lo = glm::min(lo, Vector3(s) - Vector3(s.w));
-    hi = glm::max(hi, Vector3(s) + Vector3(s.w));
+    const MeshData& mesh = PrimitiveMesh(r->mesh());
+    const Matrix4 toView = view * r->node()->localToWorld();
+    for (int k = 0; k < 8; ++k) {
+      Vector3 c((k & 1) ? mesh.boundsMax.x : mesh.boundsMin.x, (k & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                (k & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+      Vector3 v(toView * Vector4(c, 1.0f));
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    }
   }
   bool drawn = false;
   if (lo.x <= hi.x) {
     UploadBatches();
-    Vector3 centre = (lo + hi) * 0.5f;
-    float radius = glm::length(hi - lo) * 0.5f * 0.8f;
-    Quaternion rot = Quat::Euler(30, 30, 0);
-    Vector3 eye = centre - rot * Vec::forward * (radius + 10.0f);
+    Vector2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f * 1.04f;
     Frame f;
-    f.viewProj = ViewMath::Ortho(radius, 1.0f, 0.1f, 2 * radius + 20.0f) * ViewMath::View(eye, rot);
+    // Eye space looks down -z: the model lies between -hi.z and -lo.z.
+    f.viewProj = glm::ortho(mid.x - half, mid.x + half, mid.y - half, mid.y + half, -hi.z - 1.0f, -lo.z + 1.0f) * view;
     f.lightViewProj = Matrix4(1.0f);
     f.toLight = Vec::Normalized(Vector3(-0.4f, 0.8f, -0.45f));
     f.lightColor = Vector3(0.55f);
@@ -526,10 +531,25 @@ void Renderer::BakePendingIcons() {
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void Renderer::ReleaseBatches() {
+  for (auto& g : gpuBatches_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.instances);
+  }
+  gpuBatches_.clear();
+  worldSignature_ = 0;
+}
+
 void Renderer::Render(int width, int height, GLuint fbo) {
-  if (!ready_) return;
+  if (!ready_ || !Engine::Current()) return;
   stats_ = {};
-  stats_.slotsRepacked = RenderWorld::Get().Sync();
+  world_ = &Engine::Current()->GetSystem<RenderWorld>();
+  if (world_->id() != worldId_) {
+    // A new engine (a restart): its batches start over.
+    ReleaseBatches();
+    worldId_ = world_->id();
+  }
+  stats_.slotsRepacked = world_->Sync();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
@@ -538,7 +558,7 @@ void Renderer::Render(int width, int height, GLuint fbo) {
   UploadBatches();
   EnsureFontTexture();
 
-  const auto& cameras = Camera::all();
+  const auto& cameras = world_->cameras.items;
   if (cameras.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);

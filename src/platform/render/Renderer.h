@@ -76,8 +76,11 @@ class Renderer {
   void BuildWorldQuads(const Camera& cam);
   void BuildParticles(const Camera& cam);
   void InitQuadVao(GpuQuads& q);
+  void ReleaseBatches();
 
   bool ready_ = false;
+  RenderWorld* world_ = nullptr;
+  uint64_t worldId_ = 0;
   Stats stats_;
   GlProgram mesh_, depth_, quad_;
   GLuint meshVbo_[kMeshKindCount] = {};

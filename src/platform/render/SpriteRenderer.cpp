@@ -1,13 +1,9 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include "platform/engine/Prefab.h"
+#include "platform/render/RenderWorld.h"
 
 namespace pm {
-
-ComponentList<SpriteRenderer>& SpriteRenderer::list() {
-  static ComponentList<SpriteRenderer> l;
-  return l;
-}
 
 void SpriteRenderer::SetSprite(std::string name) {
   if (name == sprite_) return;
@@ -27,8 +23,8 @@ void SpriteRenderer::SetBillboard(bool on) {
   ++version_;
 }
 
-void SpriteRenderer::OnEnable() { list().Add(this); }
-void SpriteRenderer::OnDisable() { list().Remove(this); }
+void SpriteRenderer::OnEnable() { RenderWorld::For(*this).sprites.Add(this); }
+void SpriteRenderer::OnDisable() { RenderWorld::For(*this).sprites.Remove(this); }
 
 void SpriteRenderer::Deserialize(PrefabReader& r) {
   std::string s;

@@ -3,7 +3,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/render/ComponentList.h"
 
 namespace pm {
 
@@ -23,7 +22,6 @@ class SpriteRenderer : public Component {
   void SetBillboard(bool on);
   uint32_t contentVersion() const { return version_; }
 
-  static ComponentList<SpriteRenderer>& list();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,13 +1,9 @@
 #include "platform/render/TextMesh.h"
 
 #include "platform/engine/Prefab.h"
+#include "platform/render/RenderWorld.h"
 
 namespace pm {
-
-ComponentList<TextMesh>& TextMesh::list() {
-  static ComponentList<TextMesh> l;
-  return l;
-}
 
 void TextMesh::SetText(std::string t) {
   if (t == text_) return;
@@ -37,8 +33,8 @@ void TextMesh::SetOutline(const Vector4& c, float width) {
   ++version_;
 }
 
-void TextMesh::OnEnable() { list().Add(this); }
-void TextMesh::OnDisable() { list().Remove(this); }
+void TextMesh::OnEnable() { RenderWorld::For(*this).texts.Add(this); }
+void TextMesh::OnDisable() { RenderWorld::For(*this).texts.Remove(this); }
 
 void TextMesh::Deserialize(PrefabReader& r) {
   std::string s;

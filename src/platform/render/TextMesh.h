@@ -3,7 +3,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/render/ComponentList.h"
 
 namespace pm {
 
@@ -32,7 +31,6 @@ class TextMesh : public Component {
   // Bumped by every setter (the renderer rebuilds the geometry).
   uint32_t contentVersion() const { return version_; }
 
-  static ComponentList<TextMesh>& list();
 
   void OnEnable() override;
   void OnDisable() override;
