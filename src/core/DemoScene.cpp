@@ -1,6 +1,7 @@
 #include "core/DemoScene.h"
 
 #include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -18,6 +19,7 @@
 namespace {
 
 int g_taps = 0;
+pm::Handle<pm::RectTransform> g_button;
 
 pm::Vector4 Hex(uint32_t rgb) {
   return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1.0f};
@@ -190,6 +192,7 @@ void BuildUi(pm::Scene& s, pm::ParticleSystem* burst) {
   image->cornerRadius = 50;
   UiText(button, "Label", "Tap me", 72, {1, 1, 1, 1});
   auto* b = button->AddComponent<pm::Button>();
+  g_button = pm::Handle<pm::RectTransform>::From(button->GetComponent<pm::RectTransform>());
   auto imageH = pm::Handle<pm::Image>::From(image);
   auto countH = pm::Handle<pm::Text>::From(count);
   auto burstH = pm::Handle<pm::ParticleSystem>::From(burst);
@@ -205,7 +208,14 @@ void BuildUi(pm::Scene& s, pm::ParticleSystem* burst) {
 
 void BuildDemoScene(pm::Scene& s) {
   g_taps = 0;
-  pm::DumpRegistry::Add("demo", [](nlohmann::json& j) { j["demo"] = {{"taps", g_taps}}; });
+  // Tests find the button by its screen point (script coordinates: pixels from the top left).
+  pm::DumpRegistry::Add("demo", [](nlohmann::json& j) {
+    j["demo"] = {{"taps", g_taps}};
+    if (g_button) {
+      pm::Vector2 c = g_button->GetScreenCenter();
+      j["demo"]["button"] = {std::round(c.x), std::round(pm::Screen::height() - c.y)};
+    }
+  });
   DefineCoinModel();
   pm::Node* root = s.CreateNode("Demo");
   pm::Node* cam = s.CreateNode("Main Camera", root);

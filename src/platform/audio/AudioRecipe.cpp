@@ -195,9 +195,11 @@ bool SynthesizeClip(const json& recipe, AudioClip& out, std::string& error) {
       tracks.push_back(std::move(t));
     }
   } else {
+    // One voice: its "volume" is the clip's.
     Track t;
     if (!ReadTrack(recipe, "", t, error)) return false;
     tracks.push_back(std::move(t));
+    volume = 1;
   }
   double total = 0;
   for (auto& t : tracks) {

@@ -1,5 +1,7 @@
 #include "platform/engine/Prefab.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -90,8 +92,10 @@ static bool IsVec(const json& j) {
 }
 static bool IsColor(const json& j) {
   if (j.is_string()) {
+    // Every digit is checked: a stray letter would otherwise throw while reading.
     auto s = j.get<std::string>();
-    return (s.size() == 7 || s.size() == 9) && s[0] == '#';
+    return (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+           std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
   for (auto& e : j)

@@ -507,13 +507,13 @@ bool Renderer::BakeIcon(const std::string& name, const std::string& prefab, int 
   return drawn;
 }
 
-void Renderer::BakePendingIcons() {
+bool Renderer::BakePendingIcons() {
   Sprites& sprites = Sprites::Get();
   if (sprites.generation() != spriteGeneration_) {
     spriteGeneration_ = sprites.generation();
     iconCells_ = 0;
   }
-  if (sprites.pendingIcons().empty() || !Engine::Current()) return;
+  if (sprites.pendingIcons().empty()) return false;
   auto pending = std::move(sprites.pendingIcons());
   sprites.pendingIcons().clear();
   const int capacity = (kIconAtlas / kIconCell) * (kIconAtlas / kIconCell);
@@ -529,6 +529,7 @@ void Renderer::BakePendingIcons() {
   }
   glBindTexture(GL_TEXTURE_2D, iconTex_);
   glGenerateMipmap(GL_TEXTURE_2D);
+  return true;
 }
 
 void Renderer::ReleaseBatches() {
@@ -554,7 +555,14 @@ void Renderer::Render(int width, int height, GLuint fbo) {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  BakePendingIcons();
+  // Icons named for the first time this frame are baked before anything uses them.
+  uiBatch_.Clear();
+  PaintUi(uiBatch_, font_, width, height, glyphs_);
+  for (SpriteRenderer* s : world_->sprites.items) Sprites::Get().Find(s->sprite());
+  if (BakePendingIcons()) {
+    uiBatch_.Clear();
+    PaintUi(uiBatch_, font_, width, height, glyphs_);
+  }
   UploadBatches();
   EnsureFontTexture();
 
@@ -572,8 +580,6 @@ void Renderer::Render(int width, int height, GLuint fbo) {
   }
 
   // UI on top, in screen pixels.
-  uiBatch_.Clear();
-  PaintUi(uiBatch_, font_, width, height, glyphs_);
   const auto& v = uiBatch_.vertices();
   if (v.size() != uiUploaded_.size() || std::memcmp(v.data(), uiUploaded_.data(), v.size() * sizeof(QuadVertex)) != 0) {
     UploadQuads(uiQuads_, uiBatch_);

@@ -65,7 +65,7 @@ class Renderer {
   void UploadBatches();
   void UploadQuads(GpuQuads& q, const QuadBatch& batch);
   void EnsureFontTexture();
-  void BakePendingIcons();
+  bool BakePendingIcons();  // true when any was drawn
   bool BakeIcon(const std::string& name, const std::string& prefab, int cell);
   void LightFor(const Camera& cam, Frame& f);
   void ShadowPass(const Frame& f);

@@ -1,0 +1,277 @@
+// The web build: WebGL 2 through emscripten/html5.h, touch and mouse as one
+// finger, saves kept in IndexedDB, sound through OpenAL over WebAudio.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "headless/Runner.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Font.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Services.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kSaveFlushSeconds = 2.0;
+constexpr double kMaxPixelRatio = 2.0;
+
+struct WebApp {
+  std::unique_ptr<panmire::Runner> runner;
+  std::unique_ptr<pm::Renderer> renderer;
+  std::unique_ptr<pm::AudioOutput> audio;
+  int width = 0, height = 0;
+  double cssScale = 1;  // drawing-buffer pixels per CSS pixel
+  bool mouseHeld = false;
+  int touchId = -1;
+  bool keys[8] = {};
+  double last = 0, owed = 0, lastFlush = 0;
+  bool firstFrame = true;
+  bool stopped = false;
+};
+
+WebApp* g_app = nullptr;
+
+void FlushSaves() {
+  EM_ASM({
+    if (Module.panmireSyncing) return;
+    Module.panmireSyncing = true;
+    FS.syncfs(false, function(err) {
+      Module.panmireSyncing = false;
+      if (err) console.warn('panmire: saves could not be stored: ' + err);
+    });
+  });
+}
+
+void Fail(const std::string& why) {
+  EM_ASM({ if (Module.panmireFail) Module.panmireFail(UTF8ToString($0)); }, why.c_str());
+}
+
+// Canvas fills the page (CSS); its drawing buffer follows at the device pixel ratio.
+void FitCanvas(WebApp& app) {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+  int w = std::max(16, static_cast<int>(std::lround(cssW * ratio)));
+  int h = std::max(16, static_cast<int>(std::lround(cssH * ratio)));
+  app.cssScale = cssW > 0 ? w / cssW : 1;
+  if (w == app.width && h == app.height) return;
+  app.width = w;
+  app.height = h;
+  emscripten_set_canvas_element_size(kCanvas, w, h);
+  if (pm::Engine* e = pm::Engine::Current()) e->input().SetScreenSize(w, h);
+}
+
+pm::Vector2 ToScreen(const WebApp& app, double cssX, double cssY) {
+  return {static_cast<float>(cssX * app.cssScale), static_cast<float>(app.height - cssY * app.cssScale)};
+}
+
+void Push(pm::PointerPhase phase, pm::Vector2 p) { g_app->runner->engine().input().PushPointer(phase, p); }
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  WebApp& app = *g_app;
+  if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+  double x = e->targetX, y = e->targetY;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    app.mouseHeld = true;
+    Push(pm::PointerPhase::Down, ToScreen(app, x, y));
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && app.mouseHeld) {
+    Push(pm::PointerPhase::Move, ToScreen(app, x, y));
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && app.mouseHeld) {
+    app.mouseHeld = false;
+    Push(pm::PointerPhase::Up, ToScreen(app, x, y));
+  }
+  return EM_TRUE;
+}
+
+// The first finger down is the pointer; others are ignored until it lifts.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  WebApp& app = *g_app;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    pm::Vector2 p = ToScreen(app, t.targetX, t.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && app.touchId < 0) {
+      app.touchId = t.identifier;
+      Push(pm::PointerPhase::Down, p);
+    } else if (t.identifier == app.touchId) {
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        Push(pm::PointerPhase::Move, p);
+      } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        Push(pm::PointerPhase::Up, p);
+        app.touchId = -1;
+      }
+    }
+  }
+  return EM_TRUE;  // no scrolling or zooming of the page
+}
+
+void ApplyKeys(WebApp& app) {
+  auto& in = app.runner->engine().input();
+  in.SetKey(pm::Key::Up, app.keys[0] || app.keys[4]);
+  in.SetKey(pm::Key::Left, app.keys[1] || app.keys[5]);
+  in.SetKey(pm::Key::Down, app.keys[2] || app.keys[6]);
+  in.SetKey(pm::Key::Right, app.keys[3] || app.keys[7]);
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  static const char* kCodes[8] = {"KeyW", "KeyA", "KeyS", "KeyD", "ArrowUp", "ArrowLeft", "ArrowDown", "ArrowRight"};
+  for (int i = 0; i < 8; ++i)
+    if (std::strcmp(e->code, kCodes[i]) == 0) {
+      g_app->keys[i] = type == EMSCRIPTEN_EVENT_KEYDOWN;
+      ApplyKeys(*g_app);
+      return EM_TRUE;
+    }
+  return EM_FALSE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  FitCanvas(*g_app);
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (e->hidden) FlushSaves();
+  return EM_FALSE;
+}
+
+void VibrateFor(pm::HapticPulse kind) {
+  int ms = kind == pm::HapticPulse::SoftImpact ? 25 : kind == pm::HapticPulse::LightImpact ? 15 : 8;
+  EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+}
+
+void HookHaptics(panmire::Runner&) {
+  if (auto* h = dynamic_cast<pm::RecordingHaptics*>(pm::Services::Get().haptics.get())) h->forward = VibrateFor;
+}
+
+void Tick(void*) {
+  WebApp& app = *g_app;
+  if (app.stopped) return;
+  FitCanvas(app);
+  const double now = emscripten_get_now() / 1000.0;
+  const double interval = app.runner->frameInterval();
+  app.owed += now - app.last;
+  app.last = now;
+  for (int steps = 0; app.owed >= interval; ++steps) {
+    if (steps == 4) {
+      app.owed = 0;  // a slow device lets time slip rather than spiral
+      break;
+    }
+    if (!app.runner->Frame(static_cast<float>(interval))) {
+      app.stopped = true;
+      if (app.runner->failed()) Fail(app.runner->error());
+      emscripten_cancel_main_loop();
+      FlushSaves();
+      return;
+    }
+    app.owed -= interval;
+  }
+  if (auto* h = dynamic_cast<pm::RecordingHaptics*>(pm::Services::Get().haptics.get())) h->pulses.clear();
+  app.renderer->Render(app.width, app.height, 0);
+  if (app.firstFrame) {
+    app.firstFrame = false;
+    EM_ASM({ if (Module.panmireFirstFrame) Module.panmireFirstFrame(); });
+  }
+  if (now - app.lastFlush > kSaveFlushSeconds) {
+    app.lastFlush = now;
+    FlushSaves();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Called by the page once the saves are loaded from IndexedDB.
+EMSCRIPTEN_KEEPALIVE void panmire_start() {
+  g_app = new WebApp();
+  WebApp& app = *g_app;
+  FitCanvas(app);
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+    Fail("this browser has no WebGL 2");
+    return;
+  }
+  app.renderer = std::make_unique<pm::Renderer>();
+  std::string error;
+  if (!app.renderer->Init(error)) {
+    Fail(error);
+    return;
+  }
+  app.audio = std::make_unique<pm::AudioOutput>(pm::AudioOutput::Kind::Device);
+
+  panmire::Options options;
+  options.mode = panmire::Mode::Window;
+  options.saveDir = "/save";
+  options.width = app.width;
+  options.height = app.height;
+  app.runner = std::make_unique<panmire::Runner>(options);
+  if (!app.runner->Prepare(error)) {
+    Fail(error);
+    return;
+  }
+  app.runner->onProcessStart.push_back(HookHaptics);
+  app.runner->onProcessStart.push_back([](panmire::Runner& r) {
+    r.engine().input().SetScreenSize(g_app->width, g_app->height);
+  });
+  app.runner->StartProcessState();
+
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnResize);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+
+  app.last = emscripten_get_now() / 1000.0;
+  app.lastFlush = app.last;
+  emscripten_set_main_loop_arg(Tick, nullptr, 0, 0);
+}
+
+// The runner's dump line as JSON (the browser test reads the game state).
+EMSCRIPTEN_KEEPALIVE const char* panmire_dump() {
+  static std::string line;
+  line = g_app && g_app->runner ? pm::DumpRegistry::Build("web").dump() : "{}";
+  return line.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  pm::Resources::SetRoot("/assets");
+  pm::Font::AddSearchDir("/assets/fonts");
+  // Saves live in IndexedDB; the game starts once they are read back.
+  EM_ASM({
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
+    FS.syncfs(true, function(err) {
+      if (err) console.warn('panmire: saved progress could not be read: ' + err);
+      Module._panmire_start();
+    });
+  });
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "desktop/OffscreenContext.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+RunResult Panmire(const std::string& args) {
+  std::string cmd = std::string(PANMIRE_BINARY) + " " + args + " 2>&1";
+  RunResult r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) r.output += buf;
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    panmire::OffscreenContext probe;
+    std::string error;
+    if (!probe.Create(16, 16, error)) GTEST_SKIP() << "no EGL: " << error;
+    dir = fs::temp_directory_path() / ("pm-shot-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Script(const std::string& text) {
+    auto file = dir / "s.script";
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  fs::path dir;
+};
+}  // namespace
+
+TEST_F(ScreenshotTest, OffscreenRunWritesTheGameScene) {
+  auto png = dir / "out.png";
+  RunResult r = Panmire("--offscreen 108x192 --save-dir " + (dir / "save").string() + " --script " +
+                  Script("wait 2\nscreenshot " + png.string() + "\n") + " --dump " + (dir / "d.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(w, 108);
+  EXPECT_EQ(h, 192);
+  // A picture, not a blank: many distinct colours.
+  std::set<int> colours;
+  for (int i = 0; i < w * h; ++i) colours.insert(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]);
+  stbi_image_free(px);
+  EXPECT_GT(colours.size(), 50u);
+}
+
+TEST_F(ScreenshotTest, AnUnwritableScreenshotFailsTheRun) {
+  RunResult r = Panmire("--offscreen 64x64 --save-dir " + (dir / "save").string() + " --script " +
+                  Script("wait 0.1\nscreenshot " + (dir / "missing" / "x.png").string() + "\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("no folder"), std::string::npos) << r.output;
+}
+
+TEST_F(ScreenshotTest, HeadlessRunsCannotTakeScreenshots) {
+  RunResult r = Panmire("--headless --save-dir " + (dir / "save").string() + " --script " +
+                  Script("screenshot " + (dir / "x.png").string() + "\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("rendering mode"), std::string::npos) << r.output;
+}

@@ -1,0 +1,190 @@
+// Browser smoke test of the web build: headless Chromium (Debian's, found on
+// PATH) loads the page from a local server on 127.0.0.1, waits for the first
+// frame, checks the picture and the console, and taps the demo button.
+//
+//   node web/smoke.mjs [BUILD_DIR]      (default: build/web/apps)
+//
+// Exit status: 0 passed, 1 failed, 77 skipped (no web build, unless
+// PANMIRE_REQUIRE_WEB=1 says it must be there).
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const buildDir = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'apps'));
+const required = process.env.PANMIRE_REQUIRE_WEB === '1';
+const SKIP = 77;
+
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const n of names) {
+      const p = path.join(dir, n);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+// Serves the build folder only, on the loopback interface.
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    if (rel === 'favicon.ico') {
+      // Headless Chromium asks for it whatever the page says; the page has none.
+      res.writeHead(204).end();
+      return;
+    }
+    const file = path.resolve(root, rel);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Minimal PNG reader for the browser's screenshots (8-bit RGB or RGBA, not interlaced).
+function decodePng(buf) {
+  let pos = 8;
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString('ascii', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('unsupported PNG');
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error('unsupported PNG colour type ' + data[9]);
+    } else if (type === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 3);
+  const prev = Buffer.alloc(stride), cur = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)];
+    raw.copy(cur, 0, y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? cur[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = cur[i];
+      if (f === 1) v += a;
+      else if (f === 2) v += b;
+      else if (f === 3) v += (a + b) >> 1;
+      else if (f === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      cur[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++) for (let k = 0; k < 3; k++) out[(y * width + x) * 3 + k] = cur[x * channels + k];
+    cur.copy(prev);
+  }
+  return { width, height, pixel: (x, y) => [...out.subarray((y * width + x) * 3, (y * width + x) * 3 + 3)], out };
+}
+
+function distinctColours(img) {
+  const seen = new Set();
+  for (let i = 0; i < img.out.length; i += 3) seen.add((img.out[i] << 16) | (img.out[i + 1] << 8) | img.out[i + 2]);
+  return seen.size;
+}
+
+function gzipSize(file) {
+  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+function check(ok, what) {
+  if (!ok) throw new Error(what);
+  console.log('ok: ' + what);
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(buildDir, 'panmire.wasm'))) {
+    console.log(`smoke: no web build in ${buildDir} (cmake --preset web && cmake --build --preset web)`);
+    return required ? 1 : SKIP;
+  }
+  const browserPath = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
+  if (!browserPath) {
+    console.log('smoke: no chromium on PATH (apt-get install chromium)');
+    return required ? 1 : SKIP;
+  }
+  const sizes = ['panmire.wasm', 'panmire.js', 'panmire.data'].map((f) => [f, gzipSize(path.join(buildDir, f))]);
+  const total = sizes.reduce((s, [, n]) => s + n, 0);
+  console.log('web build, gzip: ' + sizes.map(([f, n]) => `${f} ${(n / 1024).toFixed(0)} KiB`).join(', ') + `, total ${(total / 1024).toFixed(0)} KiB`);
+
+  const server = await serve(buildDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: browserPath, headless: true, args, hasTouch: true,
+      viewport: { width: 405, height: 720 }, deviceScaleFactor: 1,
+    });
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text() + (m.location().url ? ' (' + m.location().url + ')' : '')); });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('response', (r) => { if (r.status() >= 400) errors.push(`HTTP ${r.status()} for ${r.url()}`); });
+
+    await page.goto(url);
+    await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
+    check(true, 'first frame drawn');
+    await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.demo && d.demo.button; },
+      null, { timeout: 30000 });
+    const frames = () => page.evaluate(() => new Promise((r) => { let n = 0; const f = () => (++n >= 10 ? r() : requestAnimationFrame(f)); requestAnimationFrame(f); }));
+    await frames();
+    const canvas = page.locator('#canvas');
+    const shot = async () => decodePng(await canvas.screenshot());
+    const before = await shot();
+    check(distinctColours(before) > 100, `the canvas shows a picture (${distinctColours(before)} colours)`);
+
+    const dump = await page.evaluate(() => window.panmireDump());
+    const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
+    const [bx, by] = dump.demo.button.map((v) => v / scale);
+    const colourAt = (img) => img.pixel(Math.round(bx * img.width / 405), Math.round(by * img.height / 720));
+    const orange = colourAt(before);
+    check(orange[0] > 200 && orange[2] < 120, `the button is orange before the tap (${orange})`);
+
+    await page.touchscreen.tap(bx, by);
+    await page.waitForFunction(() => window.panmireDump().demo.taps === 1, null, { timeout: 10000 });
+    await frames();
+    const green = colourAt(await shot());
+    check(green[1] > green[0] + 40, `a tap turns the button green (${green})`);
+
+    await page.mouse.click(bx, by);
+    await page.waitForFunction(() => window.panmireDump().demo.taps === 2, null, { timeout: 10000 });
+    check(true, 'a mouse click counts as a tap too');
+
+    check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    return 0;
+  } finally {
+    if (context) await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.error('smoke: FAILED: ' + (e && e.message ? e.message : e));
+  process.exit(1);
+});
