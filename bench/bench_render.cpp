@@ -1,9 +1,13 @@
 // One frame of the renderer's CPU work (syncing moved instances, culling,
 // batching, UI building, GL submission) for 2,000 primitive instances and
-// 100 UI elements, drawn offscreen (EGL surfaceless). The GPU's own work is
-// left out: the benchmark waits for it outside the timed part.
+// 100 UI elements, drawn offscreen (EGL surfaceless). The frame benchmarks
+// time the submitting thread's CPU only ("Time" column): with Mesa's
+// software GL that still includes the driver's vertex processing and
+// binning, which a GPU would do itself. The last one is the same work
+// without GL.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 #include "desktop/OffscreenContext.h"
@@ -106,6 +110,12 @@ Gpu& TheGpu() {
   return g;
 }
 
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void RenderFrames(benchmark::State& state, bool busy) {
   Gpu& gpu = TheGpu();
   if (!gpu.ok) {
@@ -117,11 +127,13 @@ void RenderFrames(benchmark::State& state, bool busy) {
   glFinish();
   int frame = 0;
   for (auto _ : state) {
+    // Time on this thread only: llvmpipe rasterizes on its own threads,
+    // and waiting for them is the GPU's time, not ours.
+    double start = ThreadSeconds();
     if (busy) scene.Animate(++frame);
     gpu.renderer->Render(kW, kH, gpu.context.drawFramebuffer());
-    state.PauseTiming();
+    state.SetIterationTime(ThreadSeconds() - start);
     glFinish();
-    state.ResumeTiming();
   }
   state.counters["draws"] = gpu.renderer->stats().drawCalls;
   state.counters["instances"] = gpu.renderer->stats().instancesDrawn;
@@ -160,7 +172,7 @@ void BM_CpuOnlyTenPercentMove(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameNothingMoves)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameTenPercentMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameNothingMoves)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTenPercentMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CpuOnlyTenPercentMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

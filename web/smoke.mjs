@@ -146,6 +146,11 @@ async function main() {
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('response', (r) => { if (r.status() >= 400) errors.push(`HTTP ${r.status()} for ${r.url()}`); });
 
+    // Haptics reach the page as navigator.vibrate calls.
+    await page.addInitScript(() => {
+      window.panmireVibrations = [];
+      navigator.vibrate = (ms) => { window.panmireVibrations.push(ms); return true; };
+    });
     await page.goto(url);
     await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
     check(true, 'first frame drawn');
@@ -170,6 +175,8 @@ async function main() {
     await frames();
     const green = colourAt(await shot());
     check(green[1] > green[0] + 40, `a tap turns the button green (${green})`);
+    const buzz = await page.evaluate(() => window.panmireVibrations);
+    check(buzz.length === 1 && buzz[0] > 0, `the tap's haptic pulse vibrates the phone (${JSON.stringify(buzz)})`);
 
     await page.mouse.click(bx, by);
     await page.waitForFunction(() => window.panmireDump().demo.taps === 2, null, { timeout: 10000 });

@@ -1,5 +1,6 @@
 #include "core/DemoScene.h"
 
+#include "platform/audio/AudioClips.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
@@ -10,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -192,12 +194,17 @@ void BuildUi(pm::Scene& s, pm::ParticleSystem* burst) {
   image->cornerRadius = 50;
   UiText(button, "Label", "Tap me", 72, {1, 1, 1, 1});
   auto* b = button->AddComponent<pm::Button>();
+  auto* speaker = button->AddComponent<pm::AudioSource>();
+  auto speakerH = pm::Handle<pm::AudioSource>::From(speaker);
+  auto click = pm::AudioClips::Load("audio/BtnAudio");
   g_button = pm::Handle<pm::RectTransform>::From(button->GetComponent<pm::RectTransform>());
   auto imageH = pm::Handle<pm::Image>::From(image);
   auto countH = pm::Handle<pm::Text>::From(count);
   auto burstH = pm::Handle<pm::ParticleSystem>::From(burst);
-  b->onClick.Add([imageH, countH, burstH] {
+  b->onClick.Add([imageH, countH, burstH, speakerH, click] {
     ++g_taps;
+    if (speakerH) speakerH->PlayOneShot(click);
+    pm::Services::Get().haptics->Pulse(pm::HapticPulse::LightImpact);
     if (imageH) imageH->color = g_taps % 2 ? Hex(0x2EB872) : Hex(0xFF8A1F);
     if (countH) countH->text = "Taps: " + std::to_string(g_taps);
     if (burstH) burstH->Play();

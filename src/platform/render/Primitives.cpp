@@ -195,6 +195,20 @@ MeshData BuildPrimitive(MeshKind kind) {
   return m;
 }
 
+IndexedMesh ShareCorners(const MeshData& mesh) {
+  IndexedMesh out;
+  std::map<std::array<int64_t, 3>, uint16_t> seen;
+  for (const MeshVertex& v : mesh.vertices) {
+    // Corners meet when they agree to well below any visible size.
+    std::array<int64_t, 3> key;
+    for (int i = 0; i < 3; ++i) key[i] = std::llround(v.position[i] * 1e5);
+    auto [it, added] = seen.emplace(key, static_cast<uint16_t>(out.positions.size()));
+    if (added) out.positions.push_back(v.position);
+    out.indices.push_back(it->second);
+  }
+  return out;
+}
+
 const MeshData& PrimitiveMesh(MeshKind kind) {
   static std::array<MeshData, kMeshKindCount> cache;
   static std::array<bool, kMeshKindCount> built{};

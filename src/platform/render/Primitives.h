@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,15 @@ struct MeshData {
   float boundingRadius = 0;  // around the origin
   size_t triangleCount() const { return vertices.size() / 3; }
 };
+
+// The same triangles with corners shared between faces, for drawing: the
+// renderer finds each face's normal per pixel, so corners need no normal
+// and every corner is shaded once however many faces meet there.
+struct IndexedMesh {
+  std::vector<Vector3> positions;
+  std::vector<uint16_t> indices;
+};
+IndexedMesh ShareCorners(const MeshData& mesh);
 
 // Built once per kind and kept for the process.
 const MeshData& PrimitiveMesh(MeshKind kind);

@@ -55,6 +55,7 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
   if (!ready_) return;
   glDeleteBuffers(kMeshKindCount, meshVbo_);
+  glDeleteBuffers(kMeshKindCount, meshIbo_);
   ReleaseBatches();
   for (GpuQuads* q : {&worldQuads_, &particleQuads_, &uiQuads_}) {
     glDeleteVertexArrays(1, &q->vao);
@@ -76,13 +77,18 @@ bool Renderer::Init(std::string& error) {
     return false;
   }
   glGenBuffers(kMeshKindCount, meshVbo_);
+  glGenBuffers(kMeshKindCount, meshIbo_);
   for (size_t k = 0; k < kMeshKindCount; ++k) {
-    const MeshData& m = PrimitiveMesh(static_cast<MeshKind>(k));
+    IndexedMesh m = ShareCorners(PrimitiveMesh(static_cast<MeshKind>(k)));
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[k]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.positions.size() * sizeof(Vector3)), m.positions.data(),
                  GL_STATIC_DRAW);
-    meshVertices_[k] = static_cast<GLsizei>(m.vertices.size());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[k]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint16_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    meshIndices_[k] = static_cast<GLsizei>(m.indices.size());
   }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
   // Shadow map: depth texture compared in the shader (filtered lookups).
   shadowSize_ = shadow.resolution;
@@ -181,12 +187,11 @@ void Renderer::UploadBatches() {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.instances);
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[static_cast<size_t>(batches[index].key.mesh)]);
+    const size_t mesh = static_cast<size_t>(batches[index].key.mesh);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[mesh]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[mesh]);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, g.instances);
     for (int i = 0; i < 4; ++i) {
       glEnableVertexAttribArray(2 + i);
@@ -283,13 +288,13 @@ void Renderer::DrawBatch(size_t index, const Frustum& frustum) {
   GpuBatch& g = gpuBatches_[index];
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-  const GLsizei verts = meshVertices_[static_cast<size_t>(b.key.mesh)];
+  const GLsizei indices = meshIndices_[static_cast<size_t>(b.key.mesh)];
   for (const InstanceRun& r : runs_) {
     if (g.boundOffset != r.begin) {
       SetInstancePointers(r.begin);
       g.boundOffset = r.begin;
     }
-    glDrawArraysInstanced(GL_TRIANGLES, 0, verts, static_cast<GLsizei>(r.end - r.begin));
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(r.end - r.begin));
     ++stats_.drawCalls;
     stats_.instancesDrawn += static_cast<int>(r.end - r.begin);
   }
@@ -299,7 +304,7 @@ void Renderer::DrawMeshes(const Frame& f, MaterialKind material, const Frustum& 
   mesh_.Use();
   glUniformMatrix4fv(mesh_.Uniform("u_viewProj"), 1, GL_FALSE, &f.viewProj[0][0]);
   glUniformMatrix4fv(mesh_.Uniform("u_lightViewProj"), 1, GL_FALSE, &f.lightViewProj[0][0]);
-  glUniform1f(mesh_.Uniform("u_normalOffset"), 0.02f);
+  glUniform1f(mesh_.Uniform("u_normalOffset"), 0.03f);
   glUniform1f(mesh_.Uniform("u_shadowTexel"), 1.0f / static_cast<float>(shadowSize_));
   glUniform1f(mesh_.Uniform("u_shadowStrength"), f.shadowStrength);
   glUniform3fv(mesh_.Uniform("u_toLight"), 1, &f.toLight[0]);

@@ -84,7 +84,8 @@ class Renderer {
   Stats stats_;
   GlProgram mesh_, depth_, quad_;
   GLuint meshVbo_[kMeshKindCount] = {};
-  GLsizei meshVertices_[kMeshKindCount] = {};
+  GLuint meshIbo_[kMeshKindCount] = {};
+  GLsizei meshIndices_[kMeshKindCount] = {};
   std::vector<GpuBatch> gpuBatches_;
   std::vector<InstanceRun> runs_;
   GLuint shadowTex_ = 0, shadowFbo_ = 0;

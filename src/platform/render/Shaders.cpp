@@ -2,11 +2,9 @@
 
 namespace pm::Shaders {
 
-// Instance rows hold the affine model matrix; normals go through its
-// cofactor matrix, which stays right under non-uniform scale.
+// Instance rows hold the affine model matrix (three rows, then the colour).
 #define PM_INSTANCE_TRANSFORM                                                        \
   "layout(location = 0) in vec3 a_pos;\n"                                             \
-  "layout(location = 1) in vec3 a_normal;\n"                                          \
   "layout(location = 2) in vec4 i_row0;\n"                                            \
   "layout(location = 3) in vec4 i_row1;\n"                                            \
   "layout(location = 4) in vec4 i_row2;\n"                                            \
@@ -14,38 +12,27 @@ namespace pm::Shaders {
   "vec3 worldPosition() {\n"                                                          \
   "  vec4 p = vec4(a_pos, 1.0);\n"                                                    \
   "  return vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));\n"                  \
-  "}\n"                                                                               \
-  "vec3 worldNormal() {\n"                                                            \
-  "  vec3 c0 = vec3(i_row0.x, i_row1.x, i_row2.x);\n"                                 \
-  "  vec3 c1 = vec3(i_row0.y, i_row1.y, i_row2.y);\n"                                 \
-  "  vec3 c2 = vec3(i_row0.z, i_row1.z, i_row2.z);\n"                                 \
-  "  return a_normal.x * cross(c1, c2) + a_normal.y * cross(c2, c0) + a_normal.z * cross(c0, c1);\n" \
   "}\n"
 
 const char* kMeshVertex =
     "#version 300 es\n"
     "precision highp float;\n" PM_INSTANCE_TRANSFORM
     "uniform mat4 u_viewProj;\n"
-    "uniform mat4 u_lightViewProj;\n"
-    "uniform float u_normalOffset;\n"
-    "out vec3 v_normal;\n"
+    "out vec3 v_world;\n"
     "out vec4 v_color;\n"
-    "out vec4 v_shadowPos;\n"
     "void main() {\n"
-    "  vec3 world = worldPosition();\n"
-    "  vec3 n = normalize(worldNormal());\n"
-    "  v_normal = n;\n"
+    "  v_world = worldPosition();\n"
     "  v_color = i_color;\n"
-    "  v_shadowPos = u_lightViewProj * vec4(world + n * u_normalOffset, 1.0);\n"
-    "  gl_Position = u_viewProj * vec4(world, 1.0);\n"
+    "  gl_Position = u_viewProj * vec4(v_world, 1.0);\n"
     "}\n";
 
 const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 v_normal;
+in vec3 v_world;
 in vec4 v_color;
-in vec4 v_shadowPos;
+uniform mat4 u_lightViewProj;
+uniform float u_normalOffset;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
 uniform float u_shadowStrength;
@@ -55,8 +42,9 @@ uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 out vec4 o_color;
 
-float Shadow() {
-  vec3 s = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+float Shadow(vec3 n) {
+  vec4 p = u_lightViewProj * vec4(v_world + n * u_normalOffset, 1.0);
+  vec3 s = p.xyz / p.w * 0.5 + 0.5;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
   float sum = 0.0;
   for (int y = -1; y <= 1; ++y)
@@ -66,9 +54,12 @@ float Shadow() {
 }
 
 void main() {
-  vec3 n = normalize(v_normal);
+  // Flat shading: the face's own normal from how the surface moves across
+  // the screen. The world is left-handed, so the cross product is turned
+  // round to face the viewer.
+  vec3 n = -normalize(cross(dFdx(v_world), dFdy(v_world)));
   float ndl = max(dot(n, u_toLight), 0.0);
-  float lit = ndl > 0.0 ? Shadow() : 1.0;
+  float lit = ndl > 0.0 ? Shadow(n) : 1.0;
   lit = mix(1.0, lit, u_shadowStrength);
   vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
   vec3 c = v_color.rgb * (ambient * mix(1.0, 0.75, 1.0 - lit) + u_lightColor * ndl * lit);
