@@ -3,6 +3,10 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+#endif
+
 namespace panmire {
 namespace {
 const char* EglErrorName(EGLint e) {
@@ -44,11 +48,18 @@ OffscreenContext::~OffscreenContext() {
     eglDestroyContext(display_, context_);
   }
   eglTerminate(display_);
+  eglReleaseThread();  // EGL's per-thread state would outlive us otherwise
 }
 
 bool OffscreenContext::Create(int width, int height, std::string& error) {
   width_ = width;
   height_ = height;
+#ifdef __SANITIZE_ADDRESS__
+  // Mesa unloads its driver at exit, before the leak checker looks; the
+  // driver's own blocks would then read as leaks. Keep it loaded.
+  dlopen("swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+#endif
   auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getDisplay) {
     error = "EGL has no eglGetPlatformDisplayEXT (need Mesa's EGL)";

@@ -586,7 +586,8 @@ void Renderer::Render(int width, int height, GLuint fbo) {
 
   // UI on top, in screen pixels.
   const auto& v = uiBatch_.vertices();
-  if (v.size() != uiUploaded_.size() || std::memcmp(v.data(), uiUploaded_.data(), v.size() * sizeof(QuadVertex)) != 0) {
+  if (v.size() != uiUploaded_.size() ||
+      (!v.empty() && std::memcmp(v.data(), uiUploaded_.data(), v.size() * sizeof(QuadVertex)) != 0)) {
     UploadQuads(uiQuads_, uiBatch_);
     uiUploaded_ = v;
   }
