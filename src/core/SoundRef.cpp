@@ -1,6 +1,8 @@
 #include "core/SoundRef.h"
 
 #include "core/JsonReader.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioRecipe.h"
 #include "platform/engine/Resources.h"
 
 bool ReadJson(const nlohmann::json& v, const std::string& where, std::string& error, SoundRef& out) {
@@ -10,8 +12,18 @@ bool ReadJson(const nlohmann::json& v, const std::string& where, std::string& er
     JsonReader::SetError(error, where, "no sound recipe \"" + p + "\" (" + pm::Resources::PathFor(p).string() + ")");
     return false;
   }
-  out.path = p;
-  out.clip = std::make_shared<pm::AudioClip>();
-  out.clip->name = std::move(p);
+  // Synthesised once per process and shared by everyone who plays it.
+  auto clip = pm::AudioClips::Load(p);
+  if (!clip) {
+    std::string why = "not valid JSON";
+    if (const nlohmann::json* recipe = pm::Resources::LoadJson(p)) {
+      pm::AudioClip scratch;
+      pm::SynthesizeClip(*recipe, scratch, why);
+    }
+    JsonReader::SetError(error, where, "sound recipe \"" + p + "\" cannot be played: " + why);
+    return false;
+  }
+  out.path = std::move(p);
+  out.clip = std::move(clip);
   return true;
 }

@@ -6,8 +6,8 @@
 #include "platform/audio/Audio.h"
 
 // A sound clip in the configuration asset: the resource path of a sound
-// recipe ("audio/BtnAudio" is assets/audio/BtnAudio.json). The clip object is
-// shared by everyone who plays it; its name is the path.
+// recipe ("audio/BtnAudio" is assets/audio/BtnAudio.json), synthesised when
+// the asset loads.
 class SoundRef {
  public:
   std::string path;
@@ -16,5 +16,5 @@ class SoundRef {
   explicit operator bool() const { return clip != nullptr; }
 };
 
-// Reading checks that the recipe exists.
+// Reading checks that the recipe exists and makes a sound.
 bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, SoundRef& out);

@@ -24,7 +24,8 @@ TEST_F(AudioTest, EffectsFollowTheMusicSwitchButTheButtonPulseDoesNot) {
   audio->PlayAudio(m.BtnAudio);
   audio->PlayAudio(m.takeCoinAudio);
   ASSERT_EQ(played().played.size(), 2u);
-  EXPECT_EQ(played().played[0].clip, "audio/BtnAudio");
+  EXPECT_EQ(played().played[0].clip, "BtnAudio");
+  EXPECT_GT(m.BtnAudio.clip->length(), 0);
   EXPECT_EQ(haptics().pulses, std::vector<pm::HapticPulse>{pm::HapticPulse::LightImpact});
 
   game().userData.setData->music = false;

@@ -84,6 +84,8 @@ TEST_F(MatterTest, LoadingReportsTheFirstProblemWithItsPath) {
       {"dangling prefab", [](json& j) { j["allSkin"][3]["GameBody"] = "prefabs/skins/nope"; },
        "allSkin[3].GameBody: no prefab \"prefabs/skins/nope\""},
       {"dangling sound", [](json& j) { j["BtnAudio"] = "audio/Nope"; }, "BtnAudio: no sound recipe"},
+      {"sound that is not a recipe", [](json& j) { j["allDanceBGM"][0] = "prefabs/goods/wheat"; },
+       "allDanceBGM[0]: no sound recipe"},
       {"icon of a missing kind",
        [](json& j) {
          j["AllGoods"].erase(j["AllGoods"].begin() + 18);  // Milk
