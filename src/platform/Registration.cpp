@@ -16,6 +16,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -46,6 +47,7 @@ void RegisterPlatformComponents() {
   ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
   ComponentRegistry::Register<CharacterController>("CharacterController");
   ComponentRegistry::Register<Rigidbody>("Rigidbody");
+  ComponentRegistry::Register<NavAgent>("NavAgent");
 }
 
 }  // namespace pm

@@ -1,0 +1,34 @@
+#include "platform/nav/NavSystem.h"
+
+#include <utility>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace pm {
+
+NavSystem& NavSystem::Get() { return Engine::Get().GetSystem<NavSystem>(); }
+
+void NavSystem::SetGrid(NavGrid grid, const Scene* owner) {
+  grid_ = std::move(grid);
+  owner_ = owner;
+  ++version_;
+}
+
+void NavSystem::ClearGrid() {
+  grid_ = NavGrid();
+  owner_ = nullptr;
+  ++version_;
+}
+
+void NavSystem::WarnNoGridOnce() {
+  if (warnedNoGrid_) return;
+  warnedNoGrid_ = true;
+  Log::Warning("NavAgent: no walkable grid is set; agents walk straight to their destinations");
+}
+
+void NavSystem::OnSceneUnloading(Scene& scene) {
+  if (owner_ == &scene) ClearGrid();
+}
+
+}  // namespace pm

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/System.h"
+#include "platform/nav/NavGrid.h"
+#include "platform/nav/NavPathfinder.h"
+
+namespace pm {
+
+class Scene;
+
+// The navigation of one engine: the walkable grid of the current map (set by
+// the map when it loads, dropped when its scene goes) and the path search that
+// every agent shares.
+class NavSystem : public System {
+ public:
+  // The current engine's, made on first use.
+  static NavSystem& Get();
+
+  // Installs a baked grid; `owner` is the scene whose unloading drops it.
+  void SetGrid(NavGrid grid, const Scene* owner = nullptr);
+  void ClearGrid();
+  // Null while no map has set a grid.
+  const NavGrid* grid() const { return grid_.empty() ? nullptr : &grid_; }
+  // Bumped whenever the grid changes, so agents know to plan again.
+  uint32_t version() const { return version_; }
+  NavPathfinder& pathfinder() { return pathfinder_; }
+  // Agents asked to walk without a grid go straight; the log says so once.
+  void WarnNoGridOnce();
+
+  void OnSceneUnloading(Scene& scene) override;
+
+ private:
+  NavGrid grid_;
+  const Scene* owner_ = nullptr;
+  uint32_t version_ = 1;
+  bool warnedNoGrid_ = false;
+  NavPathfinder pathfinder_;
+};
+
+}  // namespace pm

@@ -1,0 +1,184 @@
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "NavFixture.h"
+#include "platform/Registration.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+
+using namespace pm;
+
+namespace {
+struct NavAgentTest : NavFixture {};
+
+const NavBox kWall{{0, 1, 0}, {0.4f, 2, 12}, 0};
+// Four walls closing a pen around (5, 5).
+const std::vector<NavBox> kPen = {{{5, 1, 3}, {4, 2, 0.2f}}, {{5, 1, 7}, {4, 2, 0.2f}}, {{3, 1, 5}, {0.2f, 2, 4}},
+                                  {{7, 1, 5}, {0.2f, 2, 4}}};
+}  // namespace
+
+TEST_F(NavAgentTest, WalksAroundAnObstacleAndArrives) {
+  Use({kWall});
+  NavAgent* a = Agent({-5, 0, 0});
+  NavAgent* b = Agent({5, 0, 0.5f});
+  ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+  ASSERT_TRUE(b->SetDestination({-5, 0, 0.5f}));
+  EXPECT_TRUE(a->hasPath());
+  EXPECT_FALSE(a->pathPartial());
+  float firstRemaining = a->remainingDistance();
+  EXPECT_GT(firstRemaining, 16.0f);
+  bool sawFullSpeed = false;
+  Run(8.0f, [&] {
+    for (NavAgent* agent : {a, b}) {
+      Vector3 p = agent->node()->position();
+      ASSERT_FALSE(InsideFootprint(kWall, p, 0.1f)) << p.x << ", " << p.z;
+      ASSERT_NEAR(p.y, 0.0f, 1e-6);
+    }
+    if (std::fabs(glm::length(a->velocity()) - 3.0f) < 1e-3f) sawFullSpeed = true;
+  });
+  // Each ends exactly where it was sent; they walked through each other's way.
+  EXPECT_LT(Vec::Distance(a->node()->position(), {5, 0, 0}), 0.1f);
+  EXPECT_LT(Vec::Distance(b->node()->position(), {-5, 0, 0.5f}), 0.1f);
+  EXPECT_EQ(a->node()->position(), Vector3(5, 0, 0));
+  EXPECT_EQ(a->remainingDistance(), 0.0f);
+  EXPECT_EQ(a->velocity(), Vector3(0.0f));
+  EXPECT_TRUE(sawFullSpeed);
+  // It turned to face the way it walked last (down the last leg, towards -z).
+  EXPECT_LT(a->node()->forward().z, -0.5f);
+}
+
+TEST_F(NavAgentTest, PlansAgainWhenTheDestinationChangesOnly) {
+  Use({});
+  NavAgent* a = Agent({0, 0, 0});
+  a->SetDestination({5, 0, 0});
+  Run(0.5f);
+  // The game sets the same destination every step: the path stays.
+  a->SetDestination({5, 0, 0});
+  EXPECT_EQ(a->corners().front(), Vector3(0, 0, 0));
+  Run(0.5f);
+  Vector3 here = a->node()->position();
+  EXPECT_NEAR(here.x, 3.0f, 1e-3);
+  a->SetDestination({3, 0, 5});
+  EXPECT_EQ(a->corners().front(), here);
+  EXPECT_EQ(a->corners().back(), Vector3(3, 0, 5));
+  Run(2.0f);
+  EXPECT_EQ(a->node()->position(), Vector3(3, 0, 5));
+}
+
+TEST_F(NavAgentTest, UnreachableDestinationWalksToTheNearestReachableCellAndKeepsTrying) {
+  Use(kPen);
+  NavAgent* a = Agent({-5, 0, 5});
+  a->SetDestination({5, 0, 5});
+  EXPECT_TRUE(a->hasPath());
+  EXPECT_TRUE(a->pathPartial());
+  // While it walks it tries again every half second, from where it is then.
+  Run(0.55f);
+  EXPECT_NE(a->corners().front(), Vector3(-5, 0, 5));
+  EXPECT_GT(a->corners().front().x, -5.0f + 3.0f * 0.45f);
+  Run(5.5f);
+  Vector3 d = glm::abs(a->node()->position() - Vector3(5, 0, 5));
+  EXPECT_NEAR(std::max(d.x, d.z), 2.1f + kRadius + kCell * 0.5f, 1e-4) << "waits just outside the pen";
+  EXPECT_EQ(a->remainingDistance(), 0.0f);
+
+  // Lifted into the pen by something else: it plans again from there and
+  // reaches the destination.
+  a->node()->SetPosition({5, 0, 4});
+  Run(0.5f);
+  EXPECT_FALSE(a->pathPartial());
+  EXPECT_EQ(a->node()->position(), Vector3(5, 0, 5));
+}
+
+TEST_F(NavAgentTest, ANewGridOpensTheWay) {
+  Use(kPen);
+  NavAgent* a = Agent({-5, 0, 5});
+  a->SetDestination({5, 0, 5});
+  Run(6.0f);
+  ASSERT_TRUE(a->pathPartial());
+  // The west wall goes away.
+  Use({kPen[0], kPen[1], kPen[3]});
+  Run(3.0f);
+  EXPECT_FALSE(a->pathPartial());
+  EXPECT_EQ(a->node()->position(), Vector3(5, 0, 5));
+}
+
+TEST_F(NavAgentTest, SwitchedOffStoppedOrCloseEnoughAgentsStand) {
+  Use({});
+  struct Case {
+    const char* name;
+    std::function<void(NavAgent*)> set;
+    float expectX;  // after 3 s towards (5, 0, 0) at 3 units/s
+  };
+  const Case cases[] = {
+      {"disabled", [](NavAgent* a) { a->SetEnabled(false); }, 0.0f},
+      {"stopped", [](NavAgent* a) { a->isStopped = true; }, 0.0f},
+      {"stopping distance", [](NavAgent* a) { a->stoppingDistance = 1.0f; }, 4.0f},
+      {"nothing", [](NavAgent*) {}, 5.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavAgent* a = Agent({0, 0, 0});
+    a->SetDestination({5, 0, 0});
+    c.set(a);
+    Run(3.0f);
+    EXPECT_NEAR(a->node()->position().x, c.expectX, 1e-4);
+    Destroy(a->node());
+  }
+  // A switched-off agent forgot its path; it walks again once sent again.
+  NavAgent* a = Agent({0, 0, 0});
+  a->SetDestination({5, 0, 0});
+  a->SetEnabled(false);
+  EXPECT_FALSE(a->hasPath());
+  a->SetEnabled(true);
+  Run(0.5f);
+  EXPECT_EQ(a->node()->position(), Vector3(0, 0, 0));
+  a->SetDestination({5, 0, 0});
+  Run(2.0f);
+  EXPECT_EQ(a->node()->position(), Vector3(5, 0, 0));
+}
+
+TEST_F(NavAgentTest, WithoutAGridAgentsWalkStraightAndTheLogSaysSo) {
+  LogCapture log;
+  NavAgent* a = Agent({0, 0, 0});
+  NavAgent* b = Agent({1, 0, 0});
+  a->SetDestination({0, 0, 3});
+  b->SetDestination({1, 0, 3});
+  Run(1.5f);
+  EXPECT_EQ(a->node()->position(), Vector3(0, 0, 3));
+  size_t warnings = 0;
+  for (const auto& line : log.lines())
+    if (line.text.find("no walkable grid") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(NavAgentTest, TheGridLeavesWithItsScene) {
+  engine.scenes().Register("Map", [](Scene& s) {
+    NavSystem::Get().SetGrid(Grid({kWall}), &s);
+  });
+  engine.scenes().Register("Load", [](Scene&) {});
+  ASSERT_TRUE(engine.scenes().LoadSceneNow("Map"));
+  EXPECT_NE(NavSystem::Get().grid(), nullptr);
+  ASSERT_TRUE(engine.scenes().LoadSceneNow("Load"));
+  EXPECT_EQ(NavSystem::Get().grid(), nullptr);
+}
+
+TEST_F(NavAgentTest, PrefabsSetTheAgentsFields) {
+  RegisterPlatformComponents();
+  Node* n = Resources::InstantiateJson(
+      nlohmann::json::parse(R"({"components": [{"type": "NavAgent", "speed": 2.5, "angularSpeed": 360,
+                                                "radius": 0.3, "stoppingDistance": 0.2, "enabled": false}]})"),
+      "npc.json");
+  ASSERT_NE(n, nullptr);
+  auto* a = n->GetComponent<NavAgent>();
+  EXPECT_FLOAT_EQ(a->speed, 2.5f);
+  EXPECT_FLOAT_EQ(a->angularSpeed, 360.0f);
+  EXPECT_FLOAT_EQ(a->radius, 0.3f);
+  EXPECT_FLOAT_EQ(a->stoppingDistance, 0.2f);
+  EXPECT_FALSE(a->enabled());
+  LogCapture log;
+  EXPECT_EQ(Resources::InstantiateJson(nlohmann::json::parse(R"({"components": [{"type": "NavAgent", "speed": -1}]})"),
+                                       "npc.json"),
+            nullptr);
+  EXPECT_TRUE(log.Contains("npc.json: .components[0]: speed must not be negative", LogLevel::Error));
+}

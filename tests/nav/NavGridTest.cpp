@@ -1,0 +1,135 @@
+#include "NavFixture.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace pm;
+
+namespace {
+struct NavGridTest : NavFixture {};
+
+bool WalkableAt(const NavGrid& g, const Vector3& p) { return g.OnWalkable(p); }
+}  // namespace
+
+TEST_F(NavGridTest, CellsCloserThanTheAgentRadiusToAnObstacleAreBlocked) {
+  // A 2 x 2 counter at the origin; its faces are at +-1.
+  NavGrid g = Grid({{{0, 0.5f, 0}, {2, 1, 2}}});
+  EXPECT_EQ(g.width(), 80);
+  EXPECT_EQ(g.depth(), 80);
+  struct Case {
+    Vector3 p;
+    bool walkable;
+  };
+  // Cell centres sit at odd multiples of 0.125.
+  const Case cases[] = {
+      {{0.125f, 0, 0.125f}, false},   // on the counter
+      {{1.125f, 0, 0.125f}, false},   // 0.125 from its face
+      {{1.375f, 0, 0.125f}, false},   // 0.375 from its face
+      {{1.625f, 0, 0.125f}, true},    // 0.625 from its face
+      {{1.375f, 0, 1.375f}, true},    // off the corner: 0.53 away
+      {{1.125f, 0, 1.125f}, false},   // off the corner: 0.18 away
+      {{9.875f, 0, 9.875f}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WalkableAt(g, c.p), c.walkable) << c.p.x << ", " << c.p.z;
+  EXPECT_FALSE(WalkableAt(g, {12, 0, 0})) << "off the grid";
+}
+
+TEST_F(NavGridTest, BakesFromTheSolidCollidersThatStandInTheWay) {
+  struct Case {
+    const char* name;
+    bool trigger;
+    bool controller;
+    Vector3 center, size;
+    bool blocks;
+  };
+  const Case cases[] = {
+      {"counter", false, false, {0, 0.5f, 0}, {2, 1, 2}, true},
+      {"trigger pad", true, false, {0, 0.05f, 0}, {2, 0.1f, 2}, false},
+      {"floor slab", false, false, {0, -0.5f, 0}, {20, 1, 20}, false},
+      {"sign overhead", false, false, {0, 3, 0}, {2, 1, 2}, false},
+      {"character", false, true, {0, 1, 0}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    Node* n = e.activeScene().CreateNode(c.name);
+    n->SetPosition(c.center);
+    if (c.controller) {
+      n->AddComponent<CharacterController>();
+    } else {
+      auto* b = n->AddComponent<BoxCollider>();
+      b->size = c.size;
+      b->isTrigger = c.trigger;
+    }
+    NavGrid g = NavGrid::Bake(Floor(), kCell, kRadius);
+    EXPECT_EQ(!WalkableAt(g, {0.125f, 0, 0.125f}), c.blocks);
+  }
+  // What moves is no obstacle, nor anything it carries.
+  Node* npc = engine.activeScene().CreateNode("Npc");
+  npc->AddComponent<NavAgent>();
+  Node* tray = npc->CreateChild("Tray");
+  tray->AddComponent<BoxCollider>()->size = {2, 2, 2};
+  tray->SetPosition({0, 1, 0});
+  EXPECT_TRUE(WalkableAt(NavGrid::Bake(Floor(), kCell, kRadius), {0.125f, 0, 0.125f}));
+  // Round obstacles cast round shadows.
+  Node* post = engine.activeScene().CreateNode("Post");
+  post->SetPosition({3, 1, 0});
+  post->AddComponent<SphereCollider>()->radius = 1.0f;
+  NavGrid g = NavGrid::Bake(Floor(), kCell, kRadius);
+  EXPECT_FALSE(WalkableAt(g, {4.125f, 0, 0.125f}));
+  EXPECT_TRUE(WalkableAt(g, {4.125f, 0, 1.125f}));
+}
+
+TEST_F(NavGridTest, WallsSplitTheFloorIntoRegions) {
+  // A closed pen: four walls around (5, 5).
+  NavGrid g = Grid({{{5, 1, 3}, {4, 2, 0.2f}}, {{5, 1, 7}, {4, 2, 0.2f}}, {{3, 1, 5}, {0.2f, 2, 4}},
+                    {{7, 1, 5}, {0.2f, 2, 4}}});
+  int inside = g.CellAt({5.125f, 0, 5.125f});
+  int outside = g.CellAt({-5.125f, 0, -5.125f});
+  ASSERT_TRUE(g.Walkable(inside));
+  ASSERT_TRUE(g.Walkable(outside));
+  EXPECT_NE(g.Region(inside), g.Region(outside));
+  EXPECT_EQ(g.Region(outside), g.Region(g.CellAt({9.875f, 0, 9.875f})));
+  // The nearest cell of the outside region to the pen's middle lies just outside a wall.
+  int near = g.NearestWalkable({5, 0, 5}, g.Region(outside));
+  ASSERT_GE(near, 0);
+  Vector3 c = g.CellCenter(near);
+  EXPECT_NEAR(std::max(std::fabs(c.x - 5), std::fabs(c.z - 5)), 2.1f + kRadius + kCell * 0.5f, kCell);
+}
+
+TEST_F(NavGridTest, LineOfSightNeedsOpenCellsAndCutsNoCorner) {
+  NavGrid g = Grid({{{0, 1, 0}, {2, 2, 2}}});
+  EXPECT_TRUE(g.LineOfSight({-9, 0, -5}, {9, 0, -5}));
+  EXPECT_FALSE(g.LineOfSight({-9, 0, 0.1f}, {9, 0, 0.1f}));
+  EXPECT_FALSE(g.LineOfSight({-9, 0, 1.2f}, {9, 0, 1.2f})) << "within the agent radius of the counter";
+  // Unit cells that touch only at a corner: no way through, by sight or by step.
+  std::vector<NavBox> blocks = {{{1.5f, 0.5f, 0.5f}, {1, 1, 1}}, {{0.5f, 0.5f, 1.5f}, {1, 1, 1}}};
+  NavGrid c = NavGrid::Bake({{0, 0, 0}, {2, 1, 2}}, 1.0f, 0.0f, blocks);
+  ASSERT_TRUE(c.Walkable(0, 0));
+  ASSERT_TRUE(c.Walkable(1, 1));
+  ASSERT_FALSE(c.Walkable(1, 0));
+  EXPECT_FALSE(c.LineOfSight({0.5f, 0, 0.5f}, {1.5f, 0, 1.5f}));
+  EXPECT_NE(c.Region(c.Index(0, 0)), c.Region(c.Index(1, 1)));
+}
+
+TEST_F(NavGridTest, BadSettingsAreRefusedWithAClearError) {
+  struct Case {
+    Aabb bounds;
+    float cell, radius;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {Floor(), 0, 0.4f, "cell size must be above 0"},
+      {Floor(), 0.25f, -1, "agent radius not negative"},
+      {{{0, 0, 0}, {0, 1, 5}}, 0.25f, 0.4f, "bounds have no area"},
+      {{{-1e4f, 0, -1e4f}, {1e4f, 1, 1e4f}}, 0.25f, 0.4f, "too many"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    NavGrid g = NavGrid::Bake(c.bounds, c.cell, c.radius, std::span<const NavBox>());
+    EXPECT_TRUE(g.empty());
+    EXPECT_TRUE(log.Contains(c.expect, LogLevel::Error)) << c.expect;
+  }
+}
