@@ -182,6 +182,29 @@ async function main() {
     await page.waitForFunction(() => window.panmireDump().demo.taps === 2, null, { timeout: 10000 });
     check(true, 'a mouse click counts as a tap too');
 
+    // Saves go to IndexedDB (written every 2 s) and are read back by the next visit.
+    const savedRecord = () => page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/save');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.json');
+        get.onsuccess = () => resolve(get.result ? get.result.contents.length : null);
+        get.onerror = () => resolve(null);
+      };
+    }));
+    let stored = null;
+    for (let i = 0; i < 40 && !stored; i++) {
+      stored = await savedRecord();
+      if (!stored) await page.waitForTimeout(250);
+    }
+    check(stored > 0, `the progress record is kept in IndexedDB (${stored} bytes)`);
+    await page.reload();
+    await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
+    await page.waitForFunction(() => window.panmireDump().scene === 'Game', null, { timeout: 30000 });
+    check(true, 'the page starts again over its saved progress');
+
     check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
     return 0;
   } finally {

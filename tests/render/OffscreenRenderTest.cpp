@@ -192,3 +192,28 @@ TEST_F(OffscreenUiTest, IconsAreRenderedFromAPrefabModel) {
   Render();
   EXPECT_EQ(renderer->stats().iconsBaked, 0);
 }
+
+TEST_F(OffscreenTest, ANewEngineStartsWithFreshBatches) {
+  // A restart makes a new engine; nothing of the old world may be drawn.
+  TopCamera(2, {0, 0, 0, 1});
+  Part(MeshKind::Box, {0, 0, 0}, {1, 0, 0, 1});
+  for (int i = 0; i < 20; ++i) Part(MeshKind::Sphere, {0.1f * i, 0, 0});
+  Render();
+  {
+    Engine next;
+    next.input().SetScreenSize(kW, kH);
+    Node* cam = next.activeScene().CreateNode("Camera");
+    cam->SetLocalEuler({90, 0, 0});
+    cam->SetLocalPosition({0, 10, 0});
+    cam->AddComponent<Camera>()->orthographicSize = 2;
+    Node* box = next.activeScene().CreateNode("Box");
+    auto* r = box->AddComponent<MeshRenderer>();
+    r->SetColor({0, 1, 0, 1});
+    Render();
+    EXPECT_EQ(renderer->stats().instancesDrawn, 2);  // shadow and colour pass of the one box
+    EXPECT_GT(At(kW / 2, kH / 2).y, 0.5f);
+    EXPECT_LT(At(kW / 2, kH / 2).x, 0.1f);
+  }
+  Render();
+  EXPECT_GT(At(kW / 2, kH / 2).x, 0.5f) << "the first engine draws its own world again";
+}
