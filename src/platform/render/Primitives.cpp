@@ -67,13 +67,12 @@ void BuildBox(MeshData& m) {
 }
 
 // A box with bevelled edges: each face is a grid whose outer rows bend
-// round an inner box, two facets per rounded edge.
+// round an inner box (one facet per edge, three at a corner).
 void BuildRoundedBox(MeshData& m) {
   const float r = kRoundedBoxRadius;
   const float e = 0.5f - r;
-  const float mid = e + r * std::tan(22.5f * Mathf::Deg2Rad);
-  const float grid[] = {-0.5f, -mid, -e, e, mid, 0.5f};
-  constexpr int n = 6;
+  const float grid[] = {-0.5f, -e, e, 0.5f};
+  constexpr int n = 4;
   auto bend = [&](Vector3 p) {
     Vector3 q = glm::clamp(p, Vector3(-e), Vector3(e));
     return q + r * glm::normalize(p - q);
@@ -102,7 +101,7 @@ void BuildCone(MeshData& m) { Revolve(m, {{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}},
 void BuildCapsule(MeshData& m) {
   // Caps are half-ellipses of height 0.25 so that at twice-the-diameter height they are round.
   std::vector<Vector2> profile;
-  constexpr int steps = 5;
+  constexpr int steps = 3;
   for (int k = steps; k >= 0; --k) {
     float a = 0.5f * Mathf::PI * static_cast<float>(k) / steps;
     profile.push_back({0.5f * std::cos(a), -0.25f - 0.25f * std::sin(a)});
@@ -111,7 +110,7 @@ void BuildCapsule(MeshData& m) {
     float a = 0.5f * Mathf::PI * static_cast<float>(k) / steps;
     profile.push_back({0.5f * std::cos(a), 0.25f + 0.25f * std::sin(a)});
   }
-  Revolve(m, profile, kRoundSegments - 4);
+  Revolve(m, profile, 16);
 }
 
 // Icosphere, twice subdivided: even facets for the low-poly look.
