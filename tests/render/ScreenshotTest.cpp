@@ -78,9 +78,38 @@ TEST_F(ScreenshotTest, AnUnwritableScreenshotFailsTheRun) {
   EXPECT_NE(r.output.find("no folder"), std::string::npos) << r.output;
 }
 
+TEST_F(ScreenshotTest, WindowWithoutADisplaySaysSo) {
+  if (getenv("DISPLAY") || getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is there";
+  RunResult r = Panmire("--window --save-dir " + (dir / "save").string() + " --script " + Script("quit\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("needs a display"), std::string::npos) << r.output;
+}
+
 TEST_F(ScreenshotTest, HeadlessRunsCannotTakeScreenshots) {
   RunResult r = Panmire("--headless --save-dir " + (dir / "save").string() + " --script " +
                   Script("screenshot " + (dir / "x.png").string() + "\n"));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.output.find("rendering mode"), std::string::npos) << r.output;
+}
+
+TEST_F(ScreenshotTest, WindowRunUnderAVirtualDisplay) {
+  if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  auto png = dir / "win.png";
+  auto dump = dir / "d.json";
+  std::string script = Script("wait 1.6\nscreenshot " + png.string() + "\ntap 270 830\nwait 0.2\ndump\nquit\n");
+  std::string cmd = "xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(PANMIRE_BINARY) + " --window --save-dir " +
+                    (dir / "save").string() + " --speed 4 --dump " + dump.string() + " --script " +
+                    script + " >/dev/null 2>&1";
+  int st = system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  stbi_image_free(px);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+  std::ifstream in(dump);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_NE(line.find("\"taps\":1"), std::string::npos) << line;
 }
