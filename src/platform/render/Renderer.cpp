@@ -223,7 +223,10 @@ void Renderer::UploadBatches() {
 
 void Renderer::UploadQuads(GpuQuads& q, const QuadBatch& batch) {
   size_t quads = std::min(batch.quadCount(), kMaxQuads);
-  if (batch.quadCount() > kMaxQuads) Log::Warning("Renderer: ", batch.quadCount(), " quads in one list; drawing ", kMaxQuads);
+  if (batch.quadCount() > kMaxQuads && !q.warned) {
+    q.warned = true;
+    Log::Warning("Renderer: ", batch.quadCount(), " quads in one list; drawing the first ", kMaxQuads);
+  }
   size_t bytes = quads * 4 * sizeof(QuadVertex);
   glBindBuffer(GL_ARRAY_BUFFER, q.vbo);
   if (bytes > q.capacity) {

@@ -55,6 +55,7 @@ class Renderer {
     GLuint vao = 0, vbo = 0;
     size_t capacity = 0;
     size_t quads = 0;
+    bool warned = false;  // about too many quads, once
   };
   struct Frame {
     Matrix4 viewProj, lightViewProj;
