@@ -1,6 +1,7 @@
 #include "OffscreenFixture.h"
 
 #include "platform/engine/Resources.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -103,6 +104,24 @@ TEST_F(OffscreenTest, WorldLabelsDrawInTheirColour) {
   t->SetText("");
   Render();
   EXPECT_EQ(CountPixels([](Vector3 c) { return c.x > 0.7f && c.y < 0.2f; }), 0);
+}
+
+TEST_F(OffscreenTest, WorldSpritesTakeTheirShape) {
+  TopCamera(2, {0, 0, 0, 1});
+  Node* n = engine.activeScene().CreateNode("Sign");
+  n->SetLocalEuler({90, 0, 0});
+  auto* s = n->AddComponent<SpriteRenderer>();
+  s->SetSprite("circle");
+  s->SetSize(3.6f);  // 0.9 of the view's height
+  s->SetColor({1, 0, 0, 1});
+  Render();
+  EXPECT_GT(At(kW / 2, kH / 2).x, 0.9f);
+  EXPECT_GT(At(kW / 2, 10).x, 0.9f) << "the circle reaches the top edge's middle";
+  EXPECT_LT(At(10, 10).x, 0.1f) << "but not the square's corner";
+  s->SetBillboard(true);
+  s->SetSprite("white");
+  Render();
+  EXPECT_GT(At(10, 10).x, 0.9f);
 }
 
 class OffscreenUiTest : public OffscreenTest {
