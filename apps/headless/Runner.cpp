@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "characters/KeyboardJoystick.h"
 #include "core/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/engine/DumpRegistry.h"
@@ -89,6 +90,7 @@ void Runner::StartProcessState() {
   pm::RegisterPlatformComponents();
   RegisterGameComponents();
   RegisterGameScenes(engine_->scenes());
+  engine_->GetSystem<KeyboardJoystick>();
   for (auto& hook : onProcessStart) hook(*this);
   engine_->scenes().LoadSceneNow("Load");
 }

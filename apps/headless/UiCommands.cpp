@@ -77,13 +77,11 @@ std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Tic
   if (!joy) return "no movement joystick in this scene";
   std::string name = "the movement joystick \"" + joy->node()->Path() + "\"";
   if (!joy->isActiveAndEnabled()) return name + " is not active";
-  if (joy->radius <= 0 || !joy->rectTransform || !joy->relay()) return name + " has not started";
-  pm::Vector2 centre = joy->rectTransform->GetScreenCenter();
+  pm::Vector2 centre, reach;
+  if (!JoystickTarget::FingerReach(*joy, centre, reach)) return name + " has not started";
   if (auto err = CheckReachable(r.engine(), centre, joy->relay()->node(), name); !err.empty()) return err;
   float rad = deg * pm::Mathf::Deg2Rad;
   pm::Vector2 dir(std::sin(rad), std::cos(rad));
-  // Canvas units to pixels per axis, as the joystick itself converts them.
-  pm::Vector2 reach(joy->radius / joy->xSreenWRadio, joy->radius / joy->yScreenHRadio);
   auto finger = std::make_shared<JoyFinger>();
   finger->input = &r.engine().input();
   finger->centre = centre;
