@@ -3,26 +3,15 @@
 // allocations per step, which must be zero in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocCounter.h"
+
 #include <cstdlib>
-#include <new>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Tween.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 struct Drifter : pm::Component {
@@ -47,13 +36,13 @@ void BM_FixedStep(benchmark::State& state) {
   }
   // Warm up: starts run, vectors reach their steady size.
   for (int i = 0; i < 10; ++i) engine.Frame(0.02f);
-  long long before = g_allocs.load();
+  long long before = bench::allocations.load();
   long long steps = 0;
   for (auto _ : state) {
     engine.Frame(0.02f);  // exactly one fixed step plus the frame's update and tweens
     ++steps;
   }
-  long long allocs = g_allocs.load() - before;
+  long long allocs = bench::allocations.load() - before;
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
   if (allocs != 0) state.SkipWithError("heap allocation in the steady-state step");
 }

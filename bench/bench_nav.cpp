@@ -4,9 +4,9 @@
 // Reports heap allocations per re-plan, which must be zero once warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocCounter.h"
+
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -18,17 +18,6 @@
 #include "platform/nav/NavPathfinder.h"
 #include "platform/nav/NavSystem.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -92,13 +81,13 @@ struct Crowd {
 
 void BM_ReplanAllAgents(benchmark::State& state) {
   Crowd crowd;
-  long long before = g_allocs.load();
+  long long before = bench::allocations.load();
   int64_t rounds = 0;
   for (auto _ : state) {
     crowd.ReplanAll();
     ++rounds;
   }
-  state.counters["allocs/replan"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(rounds);
+  state.counters["allocs/replan"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(rounds);
   const pm::NavGrid& g = *pm::NavSystem::Get().grid();
   state.counters["cells"] = g.cellCount();
   state.counters["walkable"] = static_cast<double>(g.walkableCount());

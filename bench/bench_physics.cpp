@@ -5,10 +5,10 @@
 // which must be zero in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocCounter.h"
+
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -21,17 +21,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -118,13 +107,13 @@ struct Floor {
 
 void BM_TriggerStep(benchmark::State& state) {
   Floor floor;
-  long long before = g_allocs.load();
+  long long before = bench::allocations.load();
   int64_t steps = 0;
   for (auto _ : state) {
     floor.Step();
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(steps);
+  state.counters["allocs/step"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(steps);
   state.counters["triggers"] = static_cast<double>(pm::PhysicsWorld::Get().triggerCount());
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);

@@ -2,27 +2,12 @@
 
 #include <map>
 
-#include "platform/engine/ProcessState.h"
+#include "platform/engine/ParsedResource.h"
 #include "platform/engine/Resources.h"
 
 namespace pm {
 namespace {
 using json = nlohmann::json;
-
-struct Cached {
-  const json* source;
-  std::shared_ptr<const AnimationClip> clip;
-};
-
-std::map<std::string, Cached>& Cache() {
-  static std::map<std::string, Cached> cache;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    ProcessState::AddResetHook([] { Cache().clear(); });
-  }
-  return cache;
-}
 
 bool ReadVec3(const json& j, Vector3& out) {
   if (!j.is_array() || j.size() != 3) return false;
@@ -126,18 +111,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(const json& j, const s
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& name, std::string& error) {
-  std::string path = "anim/" + name;
-  const json* j = Resources::LoadJson(path);
-  if (!j) {
-    error = "no animation clip \"" + name + "\" (" + Resources::PathFor(path).string() + ")";
-    return nullptr;
-  }
-  auto& cache = Cache();
-  auto it = cache.find(path);
-  if (it != cache.end() && it->second.source == j) return it->second.clip;
-  auto clip = Parse(*j, name, Resources::PathFor(path).string(), error);
-  if (clip) cache[path] = {j, clip};
-  return clip;
+  return LoadParsed<AnimationClip>("anim/" + name, "no animation clip \"" + name + "\"", error,
+                                   [&](const json& j, const std::string& file) { return Parse(j, name, file, error); });
 }
 
 }  // namespace pm

@@ -2,27 +2,12 @@
 
 #include <map>
 
-#include "platform/engine/ProcessState.h"
+#include "platform/engine/ParsedResource.h"
 #include "platform/engine/Resources.h"
 
 namespace pm {
 namespace {
 using json = nlohmann::json;
-
-struct Cached {
-  const json* source;
-  std::shared_ptr<const AnimatorController> controller;
-};
-
-std::map<std::string, Cached>& Cache() {
-  static std::map<std::string, Cached> cache;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    ProcessState::AddResetHook([] { Cache().clear(); });
-  }
-  return cache;
-}
 
 struct Parser {
   const std::string& file;
@@ -175,17 +160,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const json& 
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& resourcePath,
                                                                    std::string& error) {
-  const json* j = Resources::LoadJson(resourcePath);
-  if (!j) {
-    error = "no animator controller \"" + resourcePath + "\" (" + Resources::PathFor(resourcePath).string() + ")";
-    return nullptr;
-  }
-  auto& cache = Cache();
-  auto it = cache.find(resourcePath);
-  if (it != cache.end() && it->second.source == j) return it->second.controller;
-  auto c = Parse(*j, Resources::PathFor(resourcePath).string(), error);
-  if (c) cache[resourcePath] = {j, c};
-  return c;
+  return LoadParsed<AnimatorController>(resourcePath, "no animator controller \"" + resourcePath + "\"", error,
+                                        [&](const json& j, const std::string& file) { return Parse(j, file, error); });
 }
 
 }  // namespace pm
