@@ -43,13 +43,8 @@ std::vector<std::string> ComponentRegistry::Types() {
 struct PrefabBuild {
   std::string file;
   std::vector<std::string> errors;
-  struct Deferred {
-    Node* from;
-    Node* root;
-    std::string where;
-    std::function<bool()> resolve;
-  };
-  std::vector<Deferred> deferred;
+  // Reference resolvers, run once the whole tree exists.
+  std::vector<std::function<bool()>> deferred;
   int depth = 0;
   void Error(const std::string& where, const std::string& msg) {
     errors.push_back(file + ": " + (where.empty() ? "" : where + ": ") + msg);
@@ -207,7 +202,7 @@ void PrefabReader::DeferRef(const char* key, std::function<bool(Node*)> assign) 
   Node* root = root_;
   std::string where = build_.file + ": " + FieldPath(key);
   PrefabBuild* b = &build_;
-  build_.deferred.push_back({from, root, where, [b, from, root, path, where, assign = std::move(assign)]() {
+  build_.deferred.push_back([b, from, root, path, where, assign = std::move(assign)]() {
                                Node* target = ResolveNodePath(from, root, path);
                                if (!target) {
                                  b->errors.push_back(where + ": no node at path \"" + path + "\"");
@@ -218,7 +213,7 @@ void PrefabReader::DeferRef(const char* key, std::function<bool(Node*)> assign) 
                                  return false;
                                }
                                return true;
-                             }});
+                             });
 }
 
 void PrefabReader::DeferRefList(const char* key, std::function<void(size_t)> size,
@@ -231,7 +226,7 @@ void PrefabReader::DeferRefList(const char* key, std::function<void(size_t)> siz
   Node* root = root_;
   std::string where = build_.file + ": " + FieldPath(key);
   PrefabBuild* b = &build_;
-  build_.deferred.push_back({from, root, where, [b, from, root, paths, where, assign = std::move(assign)]() {
+  build_.deferred.push_back([b, from, root, paths, where, assign = std::move(assign)]() {
                                bool ok = true;
                                for (size_t i = 0; i < paths.size(); ++i) {
                                  Node* target = ResolveNodePath(from, root, paths[i]);
@@ -242,7 +237,7 @@ void PrefabReader::DeferRefList(const char* key, std::function<void(size_t)> siz
                                  }
                                }
                                return ok;
-                             }});
+                             });
 }
 
 void PrefabReader::NodeRef(const char* key, Handle<Node>& out) {
@@ -275,7 +270,6 @@ ResourceState& RS() {
 void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where);
 
 void ApplyTransform(PrefabBuild& b, const json& j, Node* node, const std::string& where) {
-  json fields = json::object();
   PrefabReader r(b, j, node, nullptr, where);
   std::string name = node->name;
   if (r.Get("name", name)) node->name = name;
@@ -494,7 +488,7 @@ Node* Resources::InstantiateJson(const json& prefab, const std::string& file, No
   b.file = file;
   Node* root = scene.CreateSuspendedRoot(prefab.value("name", std::string("Prefab")));
   BuildNode(b, prefab, root, root, "");
-  for (auto& d : b.deferred) d.resolve();
+  for (auto& resolve : b.deferred) resolve();
   if (!b.errors.empty()) {
     for (auto& e : b.errors) Log::Error(e);
     engine.DestroyNow(root);
