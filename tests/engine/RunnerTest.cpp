@@ -82,7 +82,7 @@ TEST(RunnerTest, BadInputEndsWithStatusTwoAndOneLine) {
   const Case cases[] = {
       {"", "wait 1\nfly 3\n", "script line 2: unknown command \"fly\""},
       {"", "wait\n", "script line 1: usage: wait SECONDS"},
-      {"", "wait soon\n", "script line 1 (wait): expects seconds >= 0"},
+      {"", "wait soon\n", "script line 1 (wait): SECONDS must be seconds from 0 to 1e9"},
       {"", "tap 1\n", "usage: tap X Y"},
       {"", "clock 5\n", "expects +SECONDS"},
       {"--seed -4", "", "--seed needs a whole number"},
