@@ -93,10 +93,10 @@ const std::vector<OptionSpec>& Specs() {
          o.dump = v;
          return std::string();
        }},
-      {"--autoplay", nullptr, "let the built-in player steer through the joystick",
-       [](const std::string&, Options& o) {
-         o.autoplay = true;
-         return std::string();
+      {"--autoplay", nullptr, "the built-in player steers through the joystick (not in this build yet)",
+       [](const std::string&, Options&) {
+         // Refused rather than ignored: a run that asked for it would look like one that had it.
+         return std::string("--autoplay: the built-in player is not in this build yet");
        }},
       {"--until", "SECONDS", "stop once this much game time has passed (0 to 1e9)",
        [](const std::string& v, Options& o) {
@@ -141,7 +141,7 @@ const std::vector<OptionSpec>& Specs() {
          o.checkContent = true;
          return std::string();
        }},
-      {"--help", nullptr, "this text", [](const std::string&, Options& o) {
+      {"--help", nullptr, "list the options and the script commands (this text)", [](const std::string&, Options& o) {
          o.help = true;
          return std::string();
        }},
@@ -150,9 +150,9 @@ const std::vector<OptionSpec>& Specs() {
 }
 
 void Line(std::ostringstream& out, const std::string& left, const char* help) {
-  constexpr size_t kColumn = 34;
+  constexpr size_t kColumn = 31;
   out << "  " << left;
-  out << std::string(left.size() < kColumn ? kColumn - left.size() : 1, ' ') << help << "\n";
+  out << std::string(left.size() + 2 < kColumn ? kColumn - left.size() : 2, ' ') << help << "\n";
 }
 }  // namespace
 
@@ -170,6 +170,12 @@ std::string HelpText() {
     Line(out, c->usage, c->help);
   }
   return out.str();
+}
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names;
+  for (const auto& s : Specs()) names.push_back(s.name);
+  return names;
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {

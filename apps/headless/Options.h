@@ -23,7 +23,6 @@ struct Options {
   std::optional<int64_t> clock;
   std::string script;  // file, or "-" for standard input
   std::string dump;    // file; empty: standard output
-  bool autoplay = false;
   std::optional<double> until;
   float speed = 1.0f;
   std::string remoteConfig;
@@ -41,5 +40,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 const char* UsageText();
 // --help: the usage line, then every option and every script command, one line each.
 std::string HelpText();
+// Every option's name ("--save-dir"), in --help order.
+std::vector<std::string> OptionNames();
 
 }  // namespace panmire

@@ -126,7 +126,7 @@ void ScriptCommands::RegisterBuiltins() {
                                                                                       : in.pendingPointer().back().position);
                     return "";
                   },
-                  "up", "lift the finger"});
+                  "up", "lift the finger where it is"});
   Register("tap", {2, 2, [](const auto& a, Runner& r, ScriptCommand::Ticker& t) -> std::string {
                      float x, y;
                      if (auto e = Point(a, x, y); !e.empty()) return e;
