@@ -24,12 +24,41 @@ bool ParseDouble(const std::string& s, double& out) {
     return false;
   }
 }
-bool OneOf(const std::string& v, std::initializer_list<const char*> allowed) {
-  for (const char* a : allowed)
-    if (v == a) return true;
-  return false;
-}
 std::string Got(const std::string& v) { return ", got \"" + v + "\""; }
+
+using Apply = std::function<std::string(const std::string& value, Options& o)>;
+// Options that only set a field.
+Apply Set(Mode mode) {
+  return [mode](const std::string&, Options& o) {
+    o.mode = mode;
+    return std::string();
+  };
+}
+Apply Set(bool Options::*flag) {
+  return [flag](const std::string&, Options& o) {
+    o.*flag = true;
+    return std::string();
+  };
+}
+Apply Set(std::string Options::*text) {
+  return [text](const std::string& v, Options& o) {
+    o.*text = v;
+    return std::string();
+  };
+}
+// One of a few words.
+Apply Word(std::string Options::*text, const char* name, std::initializer_list<const char*> allowed,
+           const char* listed) {
+  std::vector<std::string> words(allowed.begin(), allowed.end());
+  return [text, name, words, listed](const std::string& v, Options& o) {
+    for (const auto& w : words)
+      if (v == w) {
+        o.*text = v;
+        return std::string();
+      }
+    return std::string(name) + " must be " + listed + Got(v);
+  };
+}
 
 // One option: its name, the value it takes (null for a flag), one line of
 // help, and what it does with the value ("" when fine, else the problem).
@@ -37,21 +66,15 @@ struct OptionSpec {
   const char* name;
   const char* value;
   const char* help;
-  std::function<std::string(const std::string& value, Options& o)> apply;
+  Apply apply;
 };
 
 const std::vector<OptionSpec>& Specs() {
   static const std::vector<OptionSpec> specs = {
       {"--window", nullptr, "play in a desktop window (the default): mouse = finger, WASD/arrows = joystick",
-       [](const std::string&, Options& o) {
-         o.mode = Mode::Window;
-         return std::string();
-       }},
+       Set(Mode::Window)},
       {"--headless", nullptr, "no window and no sound; game time runs as fast as the machine allows",
-       [](const std::string&, Options& o) {
-         o.mode = Mode::Headless;
-         return std::string();
-       }},
+       Set(Mode::Headless)},
       {"--offscreen", "WxH", "render every frame without a display (EGL), 16 to 8192 pixels each way",
        [](const std::string& v, Options& o) {
          auto x = v.find('x');
@@ -65,10 +88,7 @@ const std::vector<OptionSpec>& Specs() {
          return std::string();
        }},
       {"--save-dir", "DIR", "saves, preferences, analytics and the log (default: $XDG_DATA_HOME/panmire)",
-       [](const std::string& v, Options& o) {
-         o.saveDir = v;
-         return std::string();
-       }},
+       Set(&Options::saveDir)},
       {"--seed", "N", "seed of the game's random numbers, 0 to 4294967295 (default 1)",
        [](const std::string& v, Options& o) {
          if (!ParseNumber(v, o.seed)) return "--seed needs a whole number from 0 to 4294967295" + Got(v);
@@ -83,16 +103,8 @@ const std::vector<OptionSpec>& Specs() {
          o.clock = c;
          return std::string();
        }},
-      {"--script", "FILE|-", "run the commands in FILE (or standard input) between frames",
-       [](const std::string& v, Options& o) {
-         o.script = v;
-         return std::string();
-       }},
-      {"--dump", "FILE", "write dump lines to FILE instead of standard output",
-       [](const std::string& v, Options& o) {
-         o.dump = v;
-         return std::string();
-       }},
+      {"--script", "FILE|-", "run the commands in FILE (or standard input) between frames", Set(&Options::script)},
+      {"--dump", "FILE", "write dump lines to FILE instead of standard output", Set(&Options::dump)},
       {"--autoplay", nullptr, "the built-in player steers through the joystick (not in this build yet)",
        [](const std::string&, Options&) {
          // Refused rather than ignored: a run that asked for it would look like one that had it.
@@ -115,36 +127,15 @@ const std::vector<OptionSpec>& Specs() {
          return std::string();
        }},
       {"--remote-config", "FILE", "remote parameters as a JSON object; they arrive after a short delay",
-       [](const std::string& v, Options& o) {
-         o.remoteConfig = v;
-         return std::string();
-       }},
+       Set(&Options::remoteConfig)},
       {"--ads", "ok|fail|cancel|none", "how the test advert network answers (default ok)",
-       [](const std::string& v, Options& o) {
-         if (!OneOf(v, {"ok", "fail", "cancel", "none"})) return "--ads must be ok, fail, cancel or none" + Got(v);
-         o.ads = v;
-         return std::string();
-       }},
+       Word(&Options::ads, "--ads", {"ok", "fail", "cancel", "none"}, "ok, fail, cancel or none")},
       {"--store", "ok|fail|defer|cancel", "how the test store answers purchases (default ok)",
-       [](const std::string& v, Options& o) {
-         if (!OneOf(v, {"ok", "fail", "defer", "cancel"})) return "--store must be ok, fail, defer or cancel" + Got(v);
-         o.store = v;
-         return std::string();
-       }},
-      {"--assets", "DIR", "the content folder (default: assets/ beside the binary)",
-       [](const std::string& v, Options& o) {
-         o.assets = v;
-         return std::string();
-       }},
+       Word(&Options::store, "--store", {"ok", "fail", "defer", "cancel"}, "ok, fail, defer or cancel")},
+      {"--assets", "DIR", "the content folder (default: assets/ beside the binary)", Set(&Options::assets)},
       {"--check-content", nullptr, "load every asset, list every problem with its file and field; exit 2 on any",
-       [](const std::string&, Options& o) {
-         o.checkContent = true;
-         return std::string();
-       }},
-      {"--help", nullptr, "list the options and the script commands (this text)", [](const std::string&, Options& o) {
-         o.help = true;
-         return std::string();
-       }},
+       Set(&Options::checkContent)},
+      {"--help", nullptr, "list the options and the script commands (this text)", Set(&Options::help)},
   };
   return specs;
 }

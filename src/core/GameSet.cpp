@@ -192,7 +192,8 @@ void GameSet::CheckData() {
 void GameSet::SaveUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
   bool ok = store && store->Save(kSaveKey, nlohmann::json(userData));
-  // The autosave retries every second; report the change, not every attempt.
+  // Saves come often (every gem change, and the scene controller's autosave
+  // once it exists): report the change, not every attempt.
   if (!ok && !lastSaveFailed_)
     pm::Log::Error("GameSet: the record could not be saved (", store ? store->lastError() : "no save store",
                    "); retrying with the next save");

@@ -106,27 +106,7 @@ TEST(RunnerTest, BadInputEndsWithStatusTwoAndOneLine) {
       {"--until", "", "--until needs a value"},
       {"--bogus", "", "unknown argument \"--bogus\""},
       {"--offscreen 12", "", "--offscreen needs a size"},
-  };
-  for (const auto& c : cases) {
-    auto r = RunPanmire(c.args, c.script, dir);
-    EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
-    EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
-  }
-  auto missing = std::string(PANMIRE_BINARY) + " --headless --script /nonexistent/s.txt 2>&1";
-  FILE* p = popen(missing.c_str(), "r");
-  char buf[512] = {};
-  size_t n = fread(buf, 1, sizeof buf - 1, p);
-  int st = pclose(p);
-  EXPECT_EQ(WEXITSTATUS(st), 2);
-  EXPECT_NE(std::string(buf, n).find("cannot read script"), std::string::npos);
-}
-
-// Numbers outside what the run can mean are refused with one line naming the argument.
-TEST(RunnerTest, OutOfRangeNumbersAreErrorsNamingTheArgument) {
-  TempDir dir;
-  struct Case {
-    std::string args, script, expect;
-  } cases[] = {
+      // Numbers outside what the run can mean, each named.
       {"--clock 253402300800", "quit\n", "--clock needs Unix seconds from 0 to 253402300799, got \"253402300800\""},
       {"--clock 99999999999999999999", "quit\n", "--clock needs Unix seconds"},
       {"--clock -1", "quit\n", "--clock needs Unix seconds"},
@@ -140,16 +120,24 @@ TEST(RunnerTest, OutOfRangeNumbersAreErrorsNamingTheArgument) {
       {"", "joy 0 1 2e17\n", "script line 1 (joy): S must be seconds from 0 to 1e9"},
       {"--clock 253402300000", "clock +1000\n", "script line 1 (clock): would move the clock to 253402301000"},
       {"", "clock +99999999999\n", "script line 1 (clock): expects +SECONDS"},
+      {"--autoplay", "quit\n", "--autoplay: the built-in player is not in this build yet"},
   };
   for (const auto& c : cases) {
     auto r = RunPanmire(c.args, c.script, dir);
-    EXPECT_EQ(r.status, 2) << c.args << " / " << c.script << r.out;
+    EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
     EXPECT_EQ(CountLines(r.out), 1) << r.out;
   }
   // The largest accepted values still run.
-  auto r = RunPanmire("--clock 253402300000 --speed 0.01 --until 1e9", "wait 0.1\nquit\n", dir);
-  EXPECT_EQ(r.status, 0) << r.out;
+  auto fine = RunPanmire("--clock 253402300000 --speed 0.01 --until 1e9", "wait 0.1\nquit\n", dir);
+  EXPECT_EQ(fine.status, 0) << fine.out;
+  auto missing = std::string(PANMIRE_BINARY) + " --headless --script /nonexistent/s.txt 2>&1";
+  FILE* p = popen(missing.c_str(), "r");
+  char buf[512] = {};
+  size_t n = fread(buf, 1, sizeof buf - 1, p);
+  int st = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(st), 2);
+  EXPECT_NE(std::string(buf, n).find("cannot read script"), std::string::npos);
 }
 
 // Output that is lost is a failed run, with one line saying what was lost.
