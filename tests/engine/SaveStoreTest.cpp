@@ -117,6 +117,13 @@ TEST(SaveStoreTest, UnusableCurrentFileNeverCostsTheGoodCopy) {
       {"deep arrays", [](const fs::path& f) { WriteText(f, "{\"x\": " + Nested(100000, '[', ']') + "}"); }, true},
       {"deep objects", [](const fs::path& f) { WriteText(f, "{\"x\": " + Nested(100000, '{', '}') + "}"); }, true},
       {"larger than a save can be", [](const fs::path& f) { fs::resize_file(f, 62u << 20); }, true},
+      {"a list longer than a save holds",
+       [](const fs::path& f) {
+         std::string list = "[0";
+         for (size_t i = 0; i < FileSaveStore::kMaxItems; ++i) list += ",0";
+         WriteText(f, "{\"GameData\": {\"allSkin\": " + list + "]}}");
+       },
+       true},
       {"a FIFO", [](const fs::path& f) { fs::remove(f); ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, true},
       {"a folder", [](const fs::path& f) { fs::remove(f); fs::create_directory(f); }, true},
       {"a link to itself", [](const fs::path& f) { fs::remove(f); fs::create_symlink(f.filename(), f); }, true},

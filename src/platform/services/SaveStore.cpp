@@ -44,6 +44,7 @@ long long SystemSeconds() {
 JsonFileRead ReadStoreFile(const std::filesystem::path& f) {
   JsonLimits limits;
   limits.maxBytes = FileSaveStore::kMaxBytes;
+  limits.maxItems = FileSaveStore::kMaxItems;
   JsonFileRead r = ReadJsonFile(f, limits);
   if (r.ok() && !r.value.is_object()) {
     r.status = FileReadStatus::BadJson;

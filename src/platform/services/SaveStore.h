@@ -73,8 +73,10 @@ class MemorySaveStore : public SaveStore {
 // unusable file is moved aside as "save.unreadable-<time>.json".
 class FileSaveStore : public SaveStore {
  public:
-  // Saves larger than this are damaged (a real one is a few kilobytes).
+  // Saves larger than this, or with a list longer than this, are damaged (a
+  // real one is a few kilobytes; its longest list is the skins).
   static constexpr size_t kMaxBytes = size_t{4} << 20;
+  static constexpr size_t kMaxItems = 10000;
 
   explicit FileSaveStore(std::filesystem::path folder);
   bool HasKey(const std::string& key) const override { return data_.contains(key); }
