@@ -79,8 +79,8 @@ const std::vector<OptionSpec>& Specs() {
        [](const std::string& v, Options& o) {
          auto x = v.find('x');
          int w = 0, h = 0;
-         if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-             w < 16 || h < 16 || w > 8192 || h > 8192)
+         if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
+             h < 16 || w > 8192 || h > 8192)
            return "--offscreen needs a size like 540x960 (16 to 8192 each way)" + Got(v);
          o.mode = Mode::Offscreen;
          o.width = w;

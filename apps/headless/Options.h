@@ -12,7 +12,7 @@ enum class Mode { Window, Headless, Offscreen };
 struct Options {
   // Bounds of the numbers it takes: a value outside is an error naming the argument.
   static constexpr int64_t kMaxClock = 253402300799;  // 9999-12-31 23:59:59 UTC
-  static constexpr double kMaxGameSeconds = 1e9;     // --until, and script waits
+  static constexpr double kMaxGameSeconds = 1e9;      // --until, and script waits
   static constexpr double kMinSpeed = 0.01, kMaxSpeed = 100;
 
   Mode mode = Mode::Window;

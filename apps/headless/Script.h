@@ -1,7 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <istream>
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>

@@ -26,8 +26,8 @@ namespace json_rules {
 
 bool Admit(const json& v, const std::string& path, JsonProblems& problems, const MaxItems& rule) {
   if (!v.is_array() || v.size() <= rule.n) return true;
-  problems.Fatal(path, "holds " + std::to_string(v.size()) + " entries; the game holds at most " +
-                           std::to_string(rule.n));
+  problems.Fatal(path,
+                 "holds " + std::to_string(v.size()) + " entries; the game holds at most " + std::to_string(rule.n));
   return false;
 }
 

@@ -107,7 +107,6 @@ class JsonReader {
   void Fail(const std::string& where, const std::string& what) { problems_.Add(where, what); }
   std::string PathOf(const char* key) const { return Join(path_, key); }
   const std::string& path() const { return path_; }
-  JsonProblems& problems() { return problems_; }
 
   static std::string Join(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
 
@@ -269,15 +268,13 @@ bool JsonReader::Field(const char* key, T& out, Need need, const Rule& rule) {
   return problems_.errorCount() == before;
 }
 
-// Reads a whole record from `j` strictly: "" when it reads, else the first
-// problem (`all`, when given, gets every problem).
+// Reads a whole record from `j` strictly: "" when it reads (into `out`),
+// else the first problem (`out` is left alone).
 template <JsonRecord T>
-std::string ReadRecord(const nlohmann::json& j, T& out, const std::string& rootPath = "",
-                       std::vector<std::string>* all = nullptr) {
+std::string ReadRecord(const nlohmann::json& j, T& out, const std::string& rootPath = "") {
   JsonProblems problems;
   T value{};
   if (ReadJson(j, rootPath, problems, value)) out = std::move(value);
-  if (all) *all = problems.errors();
   return problems.first();
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -364,9 +363,9 @@ TEST(ContentCheckTest, ListsEveryProblemWithItsFileAndField) {
   for (const auto& p : problems) all += p + "\n";
   for (const std::string& expected : std::vector<std::string>{
            (root / "config/Matter.json").string() + ": allMap[2].needCoin: missing",
-        (root / "prefabs/floor/coin.json").string() + ": .children[", "cannot load prefab \"prefabs/floor/lid\"",
-        "unknown component type \"NoSuchComponent\"", (root / "anim/Lorry_open.json").string() + ": length",
-        (root / "audio/BGM.json").string() + ": volume", (root / "locale/zh.json").string() + ": NoCoin: missing"})
+           (root / "prefabs/floor/coin.json").string() + ": .children[", "cannot load prefab \"prefabs/floor/lid\"",
+           "unknown component type \"NoSuchComponent\"", (root / "anim/Lorry_open.json").string() + ": length",
+           (root / "audio/BGM.json").string() + ": volume", (root / "locale/zh.json").string() + ": NoCoin: missing"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << " in\n" << all;
   EXPECT_GT(files, 80);
   fs::remove_all(root);

@@ -34,8 +34,9 @@ TEST_F(StandInServicesTest, RemoteValuesFileThatCannotBeReadKeepsTheDefaults) {
   std::optional<pm::RemoteFetchStatus> status;
   remote.SetDefaults({{"LuckNum", "3"}}, nullptr);
   // Broken, 100k levels deep (which would overflow the stack when copied), and too large.
-  for (const std::string& text : {std::string("[1, 2"), "{\"LuckNum\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
-                                  "{\"LuckNum\": \"" + std::string(2u << 20, '9') + "\"}"}) {
+  for (const std::string& text :
+       {std::string("[1, 2"), "{\"LuckNum\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+        "{\"LuckNum\": \"" + std::string(2u << 20, '9') + "\"}"}) {
     std::ofstream(file, std::ios::trunc) << text;
     status.reset();
     remote.FetchAndActivate([&status](pm::RemoteFetchStatus s) { status = s; });

@@ -209,11 +209,17 @@ TEST_F(StartUpTest, FileStoreRecoveryLeavesAGoodCopyOnDisk) {
     std::function<void(const fs::path&)> damage;
   } cases[] = {
       {"save.json missing", [](const fs::path& f) { fs::remove(f); }},
-      {"save.json a link that leads nowhere", [](const fs::path& f) { fs::remove(f); fs::create_symlink("x.json", f); }},
+      {"save.json a link that leads nowhere",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("x.json", f);
+       }},
       {"save.json an empty object", [](const fs::path& f) { std::ofstream(f) << "{}"; }},
       {"GameData under a damaged key", [](const fs::path& f) { std::ofstream(f) << R"({"GameDat": {"Coin": 1}})"; }},
       {"GameData 100k levels deep",
-       [](const fs::path& f) { std::ofstream(f) << "{\"GameData\": " << std::string(100000, '[') << std::string(100000, ']') << "}"; }},
+       [](const fs::path& f) {
+         std::ofstream(f) << "{\"GameData\": " << std::string(100000, '[') << std::string(100000, ']') << "}";
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -260,7 +266,8 @@ TEST_F(StartUpTest, FaultSharedByBothCopiesIsRepaired) {
   EXPECT_EQ(u.allMapLevelData[1].machine1.level, 2);
   EXPECT_FALSE(u.allMapLevelData[3].machine1.isUnlock);
   EXPECT_EQ(store().quarantined, 1);  // the original is kept aside
-  EXPECT_TRUE(log.Contains("repaired the stored record: GameData.NowLevel: 7 is outside 0 to 4", pm::LogLevel::Warning));
+  EXPECT_TRUE(
+      log.Contains("repaired the stored record: GameData.NowLevel: 7 is outside 0 to 4", pm::LogLevel::Warning));
   EXPECT_TRUE(log.Contains("GameData.allMapLevelData[3].machine1: missing", pm::LogLevel::Warning));
   EXPECT_EQ(store().raw()["GameData"]["NowLevel"], 4);
 }

@@ -169,13 +169,15 @@ TEST_F(UserDataTest, OneBadValueIsRepairedAndTheRestOfTheProgressKept) {
     const char* repair;  // names the field
     std::function<bool(const UserData&)> holds;
   } cases[] = {
-      {"map level past the last map", [](json& j) { j["NowLevel"] = 7; }, "GameData.NowLevel: 7 is outside 0 to 4; using 4",
-       [](const UserData& u) { return u.NowLevel == 4; }},
+      {"map level past the last map", [](json& j) { j["NowLevel"] = 7; },
+       "GameData.NowLevel: 7 is outside 0 to 4; using 4", [](const UserData& u) { return u.NowLevel == 4; }},
       {"map level below the first", [](json& j) { j["NowLevel"] = -3; }, "GameData.NowLevel: -3 is outside",
        [](const UserData& u) { return u.NowLevel == 0; }},
       {"required station missing", [](json& j) { j["allMapLevelData"][2].erase("machine1"); },
        "GameData.allMapLevelData[2].machine1: missing",
-       [](const UserData& u) { return !u.allMapLevelData[2].machine1.isUnlock && u.allMapLevelData[2].farm2.level == 4; }},
+       [](const UserData& u) {
+         return !u.allMapLevelData[2].machine1.isUnlock && u.allMapLevelData[2].farm2.level == 4;
+       }},
       {"required truck missing", [](json& j) { j["allMapLevelData"][1].erase("truck"); },
        "GameData.allMapLevelData[1].truck: missing",
        [](const UserData& u) { return u.allMapLevelData[1].truck.isUnlock; }},  // a map's own default
@@ -184,10 +186,14 @@ TEST_F(UserDataTest, OneBadValueIsRepairedAndTheRestOfTheProgressKept) {
        [](const UserData& u) { return u.allMapLevelData[1].unlockData.waiterUnlockPay == 5; }},
       {"desk flag of the wrong type", [](json& j) { j["allMapLevelData"][0]["desk"][1] = 1; },
        "GameData.allMapLevelData[0].desk[1]: expected true or false",
-       [](const UserData& u) { return u.allMapLevelData[0].desk == std::vector<bool>{true, false, true, true, false, false, false, false}; }},
+       [](const UserData& u) {
+         return u.allMapLevelData[0].desk == std::vector<bool>{true, false, true, true, false, false, false, false};
+       }},
       {"negative station level", [](json& j) { j["allMapLevelData"][0]["machine1"]["level"] = -1; },
        "GameData.allMapLevelData[0].machine1.level: -1 is outside",
-       [](const UserData& u) { return u.allMapLevelData[0].machine1.level == 0 && u.allMapLevelData[0].machine1.pay == 9; }},
+       [](const UserData& u) {
+         return u.allMapLevelData[0].machine1.level == 0 && u.allMapLevelData[0].machine1.pay == 9;
+       }},
       {"skin entry not an object", [](json& j) { j["allSkin"][1] = 3; }, "GameData.allSkin[1]: expected an object",
        [](const UserData& u) { return u.allSkin.size() == 7 && u.allSkin[2].isHave; }},
       {"settings of the wrong type", [](json& j) { j["setData"] = "loud"; }, "GameData.setData: expected an object",

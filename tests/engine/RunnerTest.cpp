@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-
-#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "TempDir.h"
 #include "headless/Options.h"
@@ -147,9 +146,12 @@ TEST(RunnerTest, LostOutputFailsTheRun) {
     const char* what;
     std::string args, redirect, expect;
   } cases[] = {
-      {"dump file on a full disk", "--dump /dev/full", "2>&1", "cannot write the dump to \"/dev/full\": No space left on device"},
-      {"standard output on a full disk", "", "2>&1 >/dev/full", "cannot write the dump to standard output: No space left"},
-      {"save folder that takes no files", "--save-dir /proc/self", "2>&1", "cannot write in save folder \"/proc/self\""},
+      {"dump file on a full disk", "--dump /dev/full", "2>&1",
+       "cannot write the dump to \"/dev/full\": No space left on device"},
+      {"standard output on a full disk", "", "2>&1 >/dev/full",
+       "cannot write the dump to standard output: No space left"},
+      {"save folder that takes no files", "--save-dir /proc/self", "2>&1",
+       "cannot write in save folder \"/proc/self\""},
   };
   for (const auto& c : cases) {
     auto r = RunPanmire(c.args, "wait 0.1\ndump\n", dir, c.redirect);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -124,10 +123,30 @@ TEST(SaveStoreTest, UnusableCurrentFileNeverCostsTheGoodCopy) {
          WriteText(f, "{\"GameData\": {\"allSkin\": " + list + "]}}");
        },
        true},
-      {"a FIFO", [](const fs::path& f) { fs::remove(f); ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, true},
-      {"a folder", [](const fs::path& f) { fs::remove(f); fs::create_directory(f); }, true},
-      {"a link to itself", [](const fs::path& f) { fs::remove(f); fs::create_symlink(f.filename(), f); }, true},
-      {"a link that leads nowhere", [](const fs::path& f) { fs::remove(f); fs::create_symlink("gone.json", f); }, true},
+      {"a FIFO",
+       [](const fs::path& f) {
+         fs::remove(f);
+         ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+       },
+       true},
+      {"a folder",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       },
+       true},
+      {"a link to itself",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink(f.filename(), f);
+       },
+       true},
+      {"a link that leads nowhere",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("gone.json", f);
+       },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

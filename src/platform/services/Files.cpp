@@ -262,8 +262,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
 }
 
 std::filesystem::path KeepAside(const std::filesystem::path& file, long long stamp, std::string* why) {
-  std::filesystem::path aside = file.parent_path() / (file.stem().string() + ".unreadable-" + std::to_string(stamp) +
-                                                      file.extension().string());
+  std::filesystem::path aside =
+      file.parent_path() / (file.stem().string() + ".unreadable-" + std::to_string(stamp) + file.extension().string());
   std::error_code ec;
   for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
     aside = file.parent_path() / (file.stem().string() + ".unreadable-" + std::to_string(stamp) + "-" +
