@@ -116,12 +116,6 @@ std::string Summary(const std::vector<std::string>& repairs) {
 void GameSet::LoadUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
   std::optional<nlohmann::json> stored = store ? store->Load(kSaveKey) : std::nullopt;
-  std::optional<nlohmann::json> previous = store ? store->LoadPrevious(kSaveKey) : std::nullopt;
-  if (!stored && !previous) {
-    pm::Log::Info("新用户数据");
-    NewUserData();
-    return;
-  }
   UserData current, prior;
   UserData::ReadResult cur{"missing", {}}, prev{"missing", {}};
   if (stored) {
@@ -131,6 +125,12 @@ void GameSet::LoadUserData() {
       userData = std::move(current);
       return;
     }
+  }
+  std::optional<nlohmann::json> previous = store ? store->LoadPrevious(kSaveKey) : std::nullopt;
+  if (!stored && !previous) {
+    pm::Log::Info("新用户数据");
+    NewUserData();
+    return;
   }
   std::string why = !stored ? "missing" : cur.usable() ? "needs repair: " + Summary(cur.repairs) : cur.error;
   if (!stored)
