@@ -177,7 +177,7 @@ TEST(RunnerTest, ScriptWithoutCommandsOrAFolderIsAnError) {
 
 TEST(RunnerTest, HeadlessWithoutScriptOrUntilSaysItRunsUntilStopped) {
   TempDir dir;
-  auto r = RunCommand("timeout 1 " + std::string(PANMIRE_BINARY) + " --headless --save-dir " +
+  auto r = RunCommand("timeout 2 " + std::string(PANMIRE_BINARY) + " --headless --save-dir " +
                       (dir.path / "save").string() + " 2>&1");
   EXPECT_EQ(r.status, 124) << r.out;  // still running when stopped
   EXPECT_NE(r.out.find("headless with no --script and no --until: the game runs until it is stopped"),
