@@ -102,7 +102,6 @@ void Runner::StopProcessState() {
   }
   engine_.reset();
   pm::ProcessState::Reset();
-  pm::Resources::ClearCache();
 }
 
 void Runner::Restart() {
