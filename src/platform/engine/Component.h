@@ -65,14 +65,15 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class Node;
   friend class Scene;
   friend class Engine;
-  // Reasons the component does not step; none left: it steps while its node does.
-  enum Halt : uint8_t { kNotStarted = 1, kDisabled = 2, kDestroyPending = 4, kDestroyed = 8 };
+  // Reasons the component does not step; none left: it steps. kNodeHalted
+  // mirrors its node (inactive or being destroyed), so a step tests one byte.
+  enum Halt : uint8_t { kNotStarted = 1, kDisabled = 2, kDestroyPending = 4, kDestroyed = 8, kNodeHalted = 16 };
   bool started() const { return !(halt_ & kNotStarted); }
   bool destroyed() const { return halt_ & kDestroyed; }
   void SetHalt(uint8_t reason, bool on) { halt_ = static_cast<uint8_t>(on ? halt_ | reason : halt_ & ~reason); }
 
   Node* node_ = nullptr;
-  uint8_t halt_ = kNotStarted;
+  uint8_t halt_ = kNotStarted | kNodeHalted;
   uint8_t steps_ = kAllSteps;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable

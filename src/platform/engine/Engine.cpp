@@ -101,7 +101,7 @@ void Engine::RunPendingStarts() {
   }
 }
 
-bool Engine::Steps(const Component* c) { return (c->halt_ | c->node_->halt_) == 0; }
+bool Engine::Steps(const Component* c) { return c->halt_ == 0; }
 
 template <void (Component::*Callback)()>
 void Engine::RunPass(StepPass pass) {
@@ -208,6 +208,7 @@ void Engine::FinishComponent(Component* c) {
 
 void Engine::DestroyNodeTree(Node* n) {
   n->tornDown_ = true;
+  if (n->tweens_) tweens_->NoteDeadTarget();
   n->SetHalt(Node::kDestroyPending, true);
   for (size_t i = 0; i < n->components_.size(); ++i) FinishComponent(n->components_[i].get());
   for (size_t i = 0; i < n->children_.size(); ++i) DestroyNodeTree(n->children_[i].get());
@@ -326,6 +327,7 @@ void Engine::EndOfFrame() {
   input_->pendingText().clear();
   scenes_->ProcessPendingLoad();
   Compact();
+  tweens_->DropDeadTargets();  // before their nodes go
   graveyard_.clear();
   componentGraveyard_.clear();
 }
@@ -336,21 +338,8 @@ void DontDestroyOnLoad(Node* n) { Engine::Get().DontDestroyOnLoad(n); }
 
 // --- Time facade
 
-float Time::deltaTime() {
-  auto& t = Engine::Get().time();
-  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
-float Time::fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(timeAsDouble()); }
-double Time::timeAsDouble() {
-  auto& t = Engine::Get().time();
-  return t.inFixedStep ? t.fixedTime : t.time;
-}
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().time().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Get().time().realtimeSinceStartup); }
-int64_t Time::frameCount() { return Engine::Get().time().frameCount; }
-float Time::timeScale() { return Engine::Get().time().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Get().time().timeScale = std::max(0.0f, s); }
+void Time::SetTimeScale(float s) { Now().timeScale = std::max(0.0f, s); }
+
+TimeState& Time::NoEngine() { Engine::NoEngine(); }
 
 }  // namespace pm

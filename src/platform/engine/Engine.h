@@ -100,9 +100,13 @@ class Engine {
   size_t BehaviourCount() const { return behaviourCount_; }
 
  private:
+  friend class Time;
   enum StepPass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
   [[noreturn]] static Engine& NoEngine();
-  static void MakeCurrent(Engine* e) { current_ = e; }
+  static void MakeCurrent(Engine* e) {
+    current_ = e;
+    Time::current_ = e ? &e->time_ : nullptr;
+  }
   static bool Steps(const Component* c);
   template <void (Component::*Callback)()>
   void RunPass(StepPass pass);

@@ -184,6 +184,7 @@ bool Node::Attach(std::shared_ptr<Component> c) {
   if (!PM_CHECK(!tornDown_, "Node::AddComponent: \"", name, "\" is already destroyed: keep a Handle and test it first"))
     return false;
   raw->node_ = this;
+  raw->SetHalt(Component::kNodeHalted, halt_ != 0);
   components_.push_back(std::move(c));
   if (scene_) scene_->engine()->Register(raw);
   if (activeInHierarchy()) {
@@ -196,6 +197,11 @@ bool Node::Attach(std::shared_ptr<Component> c) {
     }
   }
   return true;
+}
+
+void Node::SetHalt(uint8_t reason, bool on) {
+  halt_ = static_cast<uint8_t>(on ? halt_ | reason : halt_ & ~reason);
+  for (auto& c : components_) c->SetHalt(Component::kNodeHalted, halt_ != 0);
 }
 
 void Node::MarkDestroyPending() {

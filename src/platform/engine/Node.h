@@ -145,9 +145,11 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class Scene;
   friend class Engine;
   friend class Component;
+  friend class TweenManager;
   // Why the node's components do not step (none: they may).
   enum Halt : uint8_t { kInactive = 1, kDestroyPending = 2 };
-  void SetHalt(uint8_t reason, bool on) { halt_ = static_cast<uint8_t>(on ? halt_ | reason : halt_ & ~reason); }
+  // Also tells the components (their kNodeHalted).
+  void SetHalt(uint8_t reason, bool on);
   // Takes `n` out of `list` (null when it is not there).
   static std::shared_ptr<Node> TakeFrom(std::vector<std::shared_ptr<Node>>& list, const Node* n);
   bool Attach(std::shared_ptr<Component> c);
@@ -174,6 +176,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool tornDown_ = false;      // destroyed: its components are finished
   bool detaching_ = false;     // torn-down top: leaves its parent's (or scene's) list at the next sweep
   bool sweepChildren_ = false;  // some children are detaching
+  uint32_t tweens_ = 0;         // live tweens targeting this node
 
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
