@@ -97,9 +97,13 @@ PM_INHERITS_STEP(LateUpdate)
 
 template <class T>
 constexpr uint8_t Component::StepsOf() {
-  return static_cast<uint8_t>((detail::InheritsFixedUpdate<T>::value ? 0 : kFixedUpdate) |
-                              (detail::InheritsUpdate<T>::value ? 0 : kUpdate) |
-                              (detail::InheritsLateUpdate<T>::value ? 0 : kLateUpdate));
+  if constexpr (std::is_same_v<T, Component>) {
+    return kAllSteps;  // the real type is not known
+  } else {
+    return static_cast<uint8_t>((detail::InheritsFixedUpdate<T>::value ? 0 : kFixedUpdate) |
+                                (detail::InheritsUpdate<T>::value ? 0 : kUpdate) |
+                                (detail::InheritsLateUpdate<T>::value ? 0 : kLateUpdate));
+  }
 }
 
 }  // namespace pm

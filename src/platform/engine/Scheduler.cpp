@@ -70,7 +70,7 @@ bool Scheduler::Post(float unscaledSeconds, std::function<void()> fn) {
 bool Scheduler::OwnerGone(const Entry& e) const {
   if (e.posted) return false;
   Component* owner = e.owner.get();
-  return !owner || owner->routineEpoch() != e.epoch || owner->destroyPending();
+  return !owner || owner->routineEpoch() != e.epoch || owner->destroyPending() || owner->node()->destroyPending();
 }
 
 double Scheduler::Overdue(const Entry& e, int64_t frame) const {
