@@ -57,6 +57,17 @@ TEST_F(CheckTest, MisuseIsRefusedWithWhatToDoInstead) {
          return a->parent() == nullptr && far->childCount() == 0;
        },
        "belong to different engines"},
+      {"destroyed or kept through another engine",
+       [](CheckTest& t) {
+         Engine other;
+         Node* far = other.activeScene().CreateNode("Far");
+         Plain* part = far->AddComponent<Plain>();
+         t.engine.Destroy(far);
+         t.engine.Destroy(part);
+         t.engine.DontDestroyOnLoad(far);
+         return !far->destroyPending() && !part->destroyPending() && far->scene() == &other.activeScene();
+       },
+       "belongs to another engine"},
       {"component on a destroyed node",
        [](CheckTest& t) { return t.TornDown()->AddComponent<Plain>() == nullptr; }, "is already destroyed"},
       {"child of a destroyed node", [](CheckTest& t) { return t.TornDown()->CreateChild("C") == nullptr; },

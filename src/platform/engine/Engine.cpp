@@ -178,6 +178,10 @@ void Engine::Destroy(Node* n) {
 
 void Engine::Destroy(Component* c) {
   if (!c || c->destroyPending() || c->destroyed()) return;
+  if (!PM_CHECK(c->node_ && c->node_->scene() && c->node_->scene()->engine() == this,
+                "Engine::Destroy: the component belongs to another engine (or to no node): destroy it through its own "
+                "engine"))
+    return;
   c->SetHalt(Component::kDestroyPending, true);
   destroyComponents_.push_back(c);
 }
@@ -186,6 +190,9 @@ void Engine::DontDestroyOnLoad(Node* n) {
   if (!n) return;
   Node* root = n->Root();
   if (root->scene_ == persistent_.get()) return;
+  if (!PM_CHECK(root->scene_->engine() == this, "DontDestroyOnLoad: \"", root->name,
+                "\" belongs to another engine: keep it through its own engine"))
+    return;
   if (!PM_CHECK(!root->tornDown_, "DontDestroyOnLoad: \"", root->name,
                 "\" is already destroyed: keep the node instead of destroying it"))
     return;
