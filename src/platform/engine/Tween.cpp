@@ -192,7 +192,7 @@ TweenManager::Slot* TweenManager::Make(Kind kind, Node* target, Tween& handle) {
   }
   Slot& s = *slots_[idx];
   s.live = true;
-  s.flags = target ? kHasTarget : 0;
+  s.flags = 0;
   s.kind = kind;
   s.node = target;
   if (target) ++target->tweens_;

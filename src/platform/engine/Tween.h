@@ -88,16 +88,15 @@ class TweenManager {
  private:
   friend class Tween;
   enum class Kind : uint8_t { MoveWorld, MoveLocal, JumpWorld, JumpLocal, Scale, RotateWorld, RotateLocal, Float, Sequence };
-  enum Flag : uint16_t {
+  enum Flag : uint8_t {
     kInSequence = 1,  // driven by its sequence, not by Update
     kPaused = 2,
     kUnscaled = 4,
-    kHasTarget = 8,  // dies with its target node (`node`)
-    kStarted = 16,
-    kCompleteFired = 32,
-    kFromSet = 64,  // a value tween: the start value is given
-    kPlain = 128,   // a started move or scale with a duration: StepPlain's kind
-    kOnUpdate = 256,  // an update callback is set
+    kStarted = 8,
+    kCompleteFired = 16,
+    kFromSet = 32,   // a value tween: the start value is given
+    kPlain = 64,     // a started move or scale with a duration: StepPlain's kind
+    kOnUpdate = 128,  // an update callback is set
   };
   struct SeqItem {
     float at = 0;
@@ -109,7 +108,7 @@ class TweenManager {
   // Hot fields first: a running tween's step reads only the first ones.
   struct Slot {
     uint32_t gen = 1;
-    uint16_t flags = 0;
+    uint8_t flags = 0;
     Kind kind = Kind::Float;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
@@ -137,7 +136,7 @@ class TweenManager {
     std::function<void()> onComplete;
     std::vector<SeqItem> items;
     bool has(Flag f) const { return flags & f; }
-    void set(Flag f, bool on) { flags = static_cast<uint16_t>(on ? flags | f : flags & ~f); }
+    void set(Flag f, bool on) { flags = static_cast<uint8_t>(on ? flags | f : flags & ~f); }
   };
   Slot* Get(uint32_t slot, uint32_t gen);
   const Slot* Get(uint32_t slot, uint32_t gen) const;
