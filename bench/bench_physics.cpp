@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "FixedIterations.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -116,7 +117,7 @@ void BM_TriggerStep(benchmark::State& state) {
   state.counters["allocs/step"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(steps);
   state.counters["triggers"] = static_cast<double>(pm::PhysicsWorld::Get().triggerCount());
 }
-BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 // The game's fixed-step moves: 40 controllers walking and pushed down.
 void BM_ControllerMoves(benchmark::State& state) {

@@ -136,7 +136,6 @@ void Runner::StopProcessState() {
   }
   engine_.reset();
   pm::ProcessState::Reset();
-  pm::Resources::ClearCache();
 }
 
 void Runner::Restart() {

@@ -19,5 +19,4 @@ class AudioManager : public pm::Component {
 
   void Awake() override;
   void Deserialize(pm::PrefabReader& r) override;
-  const char* TypeName() const override { return "AudioManager"; }
 };

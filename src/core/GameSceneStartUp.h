@@ -7,5 +7,4 @@
 class GameSceneStartUp : public pm::Component {
  public:
   void Awake() override;
-  const char* TypeName() const override { return "GameSceneStartUp"; }
 };

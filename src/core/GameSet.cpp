@@ -17,10 +17,8 @@
 #include "publisher/PXNUtils.h"
 
 namespace {
-std::unique_ptr<GameSet>& Slot() {
-  static std::unique_ptr<GameSet> s;
-  return s;
-}
+// Process state: a restart makes a new one.
+pm::ProcessLocal<std::unique_ptr<GameSet>> g_instance;
 
 GameManagerHooks* Manager() {
   GameSet* g = GameSet::Existing();
@@ -33,19 +31,15 @@ void ApplyMusicSetting() {
 }  // namespace
 
 GameSet& GameSet::Instance() {
-  auto& s = Slot();
-  if (!s) {
-    static bool hooked = [] {
-      pm::ProcessState::AddResetHook([] { Slot().reset(); });
-      return true;
-    }();
-    (void)hooked;
-    s.reset(new GameSet());
-  }
+  auto& s = g_instance.get();
+  if (!s) s.reset(new GameSet());
   return *s;
 }
 
-GameSet* GameSet::Existing() { return Slot().get(); }
+GameSet* GameSet::Existing() {
+  auto* s = g_instance.existing();
+  return s ? s->get() : nullptr;
+}
 
 GameSet::GameSet() {
   auto sheet = SheetServiceSettings::Load();

@@ -6,5 +6,4 @@ class LoadManager : public pm::Component {
  public:
   static constexpr float kWaitSeconds = 1.0f;
   void Start() override;
-  const char* TypeName() const override { return "LoadManager"; }
 };

@@ -28,7 +28,6 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   int GetConfigInt(const std::string& _key, int _default);
   bool GetConfigBool(const std::string& _key, bool _default);
 
-  const char* TypeName() const override { return kTypeName; }
 
  protected:
   void OnInstanceCreate() override;

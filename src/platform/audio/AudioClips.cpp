@@ -10,13 +10,8 @@
 namespace pm {
 namespace {
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> c;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    ProcessState::AddResetHook([] { c.clear(); });
-  }
-  return c;
+  static ProcessLocal<std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>> clips;
+  return clips.get();
 }
 }  // namespace
 

@@ -9,7 +9,6 @@ class BoxCollider : public Collider {
   Vector3 size{1.0f};
 
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "BoxCollider"; }
 
  protected:
   Params CurrentParams() const override { return {center, size, 0}; }

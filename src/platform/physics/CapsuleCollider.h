@@ -12,7 +12,6 @@ class CapsuleCollider : public Collider {
   int direction = 1;
 
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "CapsuleCollider"; }
 
  protected:
   Params CurrentParams() const override { return {center, Vector3(radius, height, 0), direction}; }

@@ -9,7 +9,6 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "SphereCollider"; }
 
  protected:
   Params CurrentParams() const override { return {center, Vector3(radius, 0, 0), 0}; }
