@@ -111,7 +111,9 @@ void Runner::Restart() {
   StartProcessState();
 }
 
-float Runner::frameInterval() const { return 1.0f / 60.0f; }
+float Runner::frameInterval() const {
+  return engine_ ? engine_->FrameInterval() : 1.0f / static_cast<float>(pm::Time::kTargetFrameRate);
+}
 
 pm::Vector2 Runner::ScriptToScreen(float x, float y) const {
   return {x, static_cast<float>(engine_->input().screenHeight()) - y};
@@ -153,9 +155,8 @@ bool Runner::Frame(float dt) {
 }
 
 int Runner::RunHeadless() {
-  const float dt = frameInterval();
   const bool scripted = !script_.empty();
-  while (Frame(dt)) {
+  while (Frame(frameInterval())) {
     // A scripted run ends with its script unless --until asks for more.
     if (scripted && scriptDone() && !options_.until) break;
   }

@@ -74,7 +74,7 @@ void GameSet::SetGameConfig() {
     return;
   }
   isLoad = true;
-  if (auto* e = pm::Engine::Current()) e->SetTargetFrameRate(60);
+  if (auto* e = pm::Engine::Current()) e->SetTargetFrameRate(pm::Time::kTargetFrameRate);
   std::string error;
   matter = Matter::Load(error);
   if (!matter) pm::Log::Error("GameSet: the configuration asset cannot be used: ", error);

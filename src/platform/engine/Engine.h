@@ -72,9 +72,11 @@ class Engine {
   void Destroy(Component* c);
   void DontDestroyOnLoad(Node* n);
 
-  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // The frame rate the shells pace frames at (Time::kTargetFrameRate unless
+  // the game sets another; 0 or less means the default).
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : Time::kTargetFrameRate; }
   int targetFrameRate() const { return targetFrameRate_; }
-  float FrameInterval() const { return 1.0f / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
+  float FrameInterval() const { return 1.0f / static_cast<float>(targetFrameRate_); }
 
   // --- internal, used by Node/Component
   void Register(Component* c);
@@ -108,7 +110,7 @@ class Engine {
   std::vector<std::shared_ptr<Node>> graveyard_;
   std::vector<std::shared_ptr<Component>> componentGraveyard_;
   bool needsCompact_ = false;
-  int targetFrameRate_ = 60;
+  int targetFrameRate_ = Time::kTargetFrameRate;
   Engine* previous_ = nullptr;
 };
 
