@@ -14,6 +14,9 @@ target_link_options(panmire_web PRIVATE
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PANMIRE_FONT_ATLAS}@/assets/fonts/DejaVuSans.font")
-add_custom_command(TARGET panmire_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html $<TARGET_FILE_DIR:panmire_web>/index.html
+# The page is copied whenever it changes, not only when the code relinks.
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html
   VERBATIM)
+add_custom_target(panmire_web_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/index.html)
