@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Font.h"
+#include "platform/render/GlTexture.h"
 #include "platform/render/Shaders.h"
 
 namespace pm {
@@ -12,17 +13,22 @@ namespace {
 constexpr size_t kMaxQuads = 16383;  // 16-bit indices
 constexpr GLint kIconUnit = 1, kFontUnit = 2;
 
-// A one-channel, filtered, unmipmapped texture.
+// One channel: the font's distance field.
 void SetAtlas(GLuint texture, int w, int h, const uint8_t* pixels) {
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  DefineTexture(texture, GL_R8, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels, GL_LINEAR);
 }
+
+struct Attribute {
+  GLint size;
+  GLenum type;
+  GLboolean normalized;
+  size_t offset;
+};
+// Locations 0..5 of the quad shader.
+const Attribute kAttributes[] = {
+    {3, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, x)},          {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, u)},
+    {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex, color)}, {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex, color2)},
+    {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, localX)},     {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, radius)}};
 }  // namespace
 
 QuadRenderer::~QuadRenderer() {
@@ -70,20 +76,11 @@ void QuadRenderer::InitList(List& q) {
   glBindVertexArray(q.vao);
   glBindBuffer(GL_ARRAY_BUFFER, q.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-  const GLsizei stride = sizeof(QuadVertex);
-  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(QuadVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(QuadVertex, color2)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, localX)));
-  glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, radius)));
+  for (GLuint i = 0; i < std::size(kAttributes); ++i) {
+    const Attribute& a = kAttributes[i];
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, a.size, a.type, a.normalized, sizeof(QuadVertex), reinterpret_cast<const void*>(a.offset));
+  }
 }
 
 void QuadRenderer::Upload(List& q, const QuadBatch& batch, RenderStats& stats) {
