@@ -2,6 +2,8 @@
 
 #ifdef __SANITIZE_ADDRESS__
 #include <dlfcn.h>
+
+#include <initializer_list>
 #endif
 
 namespace panmire {
