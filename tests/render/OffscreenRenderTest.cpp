@@ -129,7 +129,7 @@ class OffscreenUiTest : public OffscreenTest {
  protected:
   void SetUp() override {
     OffscreenTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     TopCamera(2, {0, 0, 0, 1});
     Node* c = engine.activeScene().CreateNode("Canvas");
     canvas = c->AddComponent<Canvas>();
