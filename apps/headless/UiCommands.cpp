@@ -69,10 +69,11 @@ struct JoyFinger {
 };
 
 std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
-  float deg, amount, seconds;
+  float deg, amount;
+  int64_t calls;
   if (!ArgFloat(a[0], deg)) return "DEG must be a number, got \"" + a[0] + "\"";
   if (!ArgFloat(a[1], amount) || amount < 0 || amount > 1) return "AMOUNT must be within 0..1, got \"" + a[1] + "\"";
-  if (!ArgFloat(a[2], seconds) || seconds < 0) return "S must be seconds >= 0, got \"" + a[2] + "\"";
+  if (auto e = ArgFrames(a[2], "S", r.frameInterval(), JoyFinger::kApproachFrames + 2, calls); !e.empty()) return e;
   JoysticksPanel* joy = JoystickTarget::Get();
   if (!joy) return "no movement joystick in this scene";
   std::string name = "the movement joystick \"" + joy->node()->Path() + "\"";
@@ -87,7 +88,7 @@ std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Tic
   finger->centre = centre;
   finger->offset = dir * reach * amount;
   finger->radial = dir;
-  finger->totalCalls = std::max<int64_t>(std::llround(seconds / r.frameInterval()), JoyFinger::kApproachFrames + 2);
+  finger->totalCalls = calls;
   ticker = [finger]() { return finger->Step(); };
   return "";
 }
@@ -133,8 +134,9 @@ std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::T
 }  // namespace
 
 void RegisterUiCommands() {
-  ScriptCommands::Register("joy", {3, 3, Joy, "joy DEG AMOUNT SECONDS"});
-  ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH"});
+  ScriptCommands::Register("joy", {3, 3, Joy, "joy DEG AMOUNT SECONDS",
+                                   "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS"});
+  ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH", "press and release the UI button at that node"});
 }
 
 }  // namespace panmire
