@@ -1,6 +1,7 @@
 // Browser smoke test of the web build: headless Chromium (Debian's, found on
-// PATH) loads the page from a local server on 127.0.0.1, waits for the first
-// frame, checks the picture and the console, and taps the demo button.
+// PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
+// prints the cold-start times, checks the picture and the console, taps the
+// demo button, and proves saved progress comes back from IndexedDB.
 //
 //   node web/smoke.mjs [BUILD_DIR]      (default: build/web/apps)
 //
@@ -156,6 +157,12 @@ async function main() {
     check(true, 'first frame drawn');
     await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.demo && d.demo.button; },
       null, { timeout: 30000 });
+    // Milliseconds from the start of the page load, as the page measured them.
+    const times = await page.evaluate(() => window.panmireTimes);
+    const ms = (t) => (typeof t === 'number' ? `${Math.round(t)} ms` : 'never');
+    console.log(`cold start (fresh profile): first frame ${ms(times.firstFrame)}, loading screen shown ${ms(times.Load)}, ` +
+      `Game scene shown ${ms(times.Game)}`);
+    check(times.Load === times.firstFrame, 'the first frame drawn is the loading screen\'s');
     const frames = () => page.evaluate(() => new Promise((r) => { let n = 0; const f = () => (++n >= 10 ? r() : requestAnimationFrame(f)); requestAnimationFrame(f); }));
     await frames();
     const canvas = page.locator('#canvas');
@@ -190,7 +197,7 @@ async function main() {
         const db = open.result;
         if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
         const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.json');
-        get.onsuccess = () => resolve(get.result ? get.result.contents.length : null);
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
         get.onerror = () => resolve(null);
       };
     }));
@@ -199,11 +206,44 @@ async function main() {
       stored = await savedRecord();
       if (!stored) await page.waitForTimeout(250);
     }
-    check(stored > 0, `the progress record is kept in IndexedDB (${stored} bytes)`);
+    check(stored && stored.length > 0, `the progress record is kept in IndexedDB (${stored ? stored.length : 0} bytes)`);
+
+    // A value set before the reload must come back after it: with the game
+    // paused (so it cannot save over it), the page raises the coins in the
+    // saved record and stores the file in IndexedDB.
+    const coins = dump.userData.Coin + 4321;
+    await page.evaluate((value) => new Promise((resolve, reject) => {
+      Module.pauseMainLoop();
+      const file = '/save/save.json';
+      const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+      saved.GameData.Coin = value;
+      Module.FS.writeFile(file, JSON.stringify(saved));
+      Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
+    }), coins);
+    stored = await savedRecord();
+    check(stored && JSON.parse(stored).GameData.Coin === coins, `IndexedDB holds the record with ${coins} coins`);
+
+    // The next visit: its first frame is kept to check it is the loading screen.
+    await page.addInitScript(() => { window.panmireKeepFirstFrame = true; });
     await page.reload();
     await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
     await page.waitForFunction(() => window.panmireDump().scene === 'Game', null, { timeout: 30000 });
-    check(true, 'the page starts again over its saved progress');
+    const again = await page.evaluate(() => window.panmireDump());
+    check(again.userData && again.userData.Coin === coins,
+      `the page starts again over its saved progress (${again.userData && again.userData.Coin} coins)`);
+    const first = decodePng(Buffer.from((await page.evaluate(() => window.panmireFirstFrame)).split(',')[1], 'base64'));
+    const at = (fx, fy) => first.pixel(Math.round(fx * (first.width - 1)), Math.round(fy * (first.height - 1)));
+    const near = (c, rgb) => c.every((v, i) => Math.abs(v - rgb[i]) < 24);
+    const sky = [0x9e, 0xd8, 0xf0];
+    check(near(at(0.03, 0.03), sky) && near(at(0.97, 0.97), sky), `the loading screen fills the page (${at(0.03, 0.03)})`);
+    let bar = 0, title = 0;
+    for (let y = 0; y < first.height; y++)
+      for (let x = 0; x < first.width; x++) {
+        const [r, g, b] = first.pixel(x, y);
+        if (r > 220 && g > 110 && g < 170 && b < 80) bar++;
+        if (r < 120 && g < 80 && b < 60) title++;
+      }
+    check(bar > 200 && title > 200, `it shows the logo, the title and the bar (${bar} orange, ${title} brown pixels)`);
 
     check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
     return 0;

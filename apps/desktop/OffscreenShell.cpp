@@ -26,9 +26,8 @@ int RunOffscreen(Runner& runner) {
   Screenshots shots;
   shots.Attach(runner);
   runner.StartProcessState();
-  const float dt = runner.frameInterval();
   const bool scripted = !o.script.empty();
-  while (runner.Frame(dt)) {
+  while (runner.Frame(runner.frameInterval())) {
     renderer.Render(o.width, o.height, context.drawFramebuffer());
     if (shots.pending()) {
       context.BindForReading();

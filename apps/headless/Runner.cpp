@@ -144,7 +144,9 @@ void Runner::Restart() {
   StartProcessState();
 }
 
-float Runner::frameInterval() const { return 1.0f / 60.0f; }
+float Runner::frameInterval() const {
+  return engine_ ? engine_->FrameInterval() : 1.0f / static_cast<float>(pm::Time::kTargetFrameRate);
+}
 
 pm::Vector2 Runner::ScriptToScreen(float x, float y) const {
   return {x, static_cast<float>(engine_->input().screenHeight()) - y};
@@ -196,11 +198,10 @@ bool Runner::Frame(float dt) {
 }
 
 int Runner::RunHeadless() {
-  const float dt = frameInterval();
   const bool scripted = !script_.empty();
   if (!scripted && !options_.until)
     std::cerr << "panmire: headless with no --script and no --until: the game runs until it is stopped (Ctrl-C)\n";
-  while (Frame(dt)) {
+  while (Frame(frameInterval())) {
     // A scripted run ends with its script unless --until asks for more.
     if (scripted && scriptDone() && !options_.until) break;
   }

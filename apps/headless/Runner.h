@@ -57,7 +57,8 @@ class Runner {
 
   // Screen helpers for commands: script points have the origin at the top left.
   pm::Vector2 ScriptToScreen(float x, float y) const;
-  // Frame interval used by headless runs and for converting waits to frames.
+  // The engine's frame interval (its target frame rate): every shell paces
+  // frames by it, and waits are converted to frames with it.
   float frameInterval() const;
   // Hooks the shells set: a screenshot of the next rendered frame.
   std::function<std::string(const std::string& file)> requestScreenshot;

@@ -14,7 +14,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 
@@ -35,9 +37,12 @@ void RegisterGameComponents() {
 }
 
 void RegisterGameScenes(pm::SceneManager& scenes) {
+  // The game's own loading screen, with the LoadManager on its root; the game
+  // still starts (on a blank screen) when the screen's content is broken.
   scenes.Register("Load", [](pm::Scene& s) {
-    pm::Node* root = s.CreateNode("LoadManager");
-    root->AddComponent<LoadManager>();
+    if (pm::Resources::Instantiate("prefabs/ui/LoadingScreen")) return;
+    pm::Log::Error("GameScenes: the loading screen cannot be built; starting without it");
+    s.CreateNode("LoadManager")->AddComponent<LoadManager>();
   });
   scenes.Register("Game", [](pm::Scene& s) {
     pm::Node* game = s.CreateNode("Game");

@@ -70,7 +70,7 @@ void GameSet::SetGameConfig() {
     return;
   }
   isLoad = true;
-  if (auto* e = pm::Engine::Current()) e->SetTargetFrameRate(60);
+  if (auto* e = pm::Engine::Current()) e->SetTargetFrameRate(pm::Time::kTargetFrameRate);
   std::vector<std::string> problems;
   matter = Matter::Load(problems);
   if (!matter) {

@@ -81,9 +81,11 @@ class Engine {
   void Destroy(Component* c);
   void DontDestroyOnLoad(Node* n);
 
-  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // The frame rate the shells pace frames at (Time::kTargetFrameRate unless
+  // the game sets another; 0 or less means the default).
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : Time::kTargetFrameRate; }
   int targetFrameRate() const { return targetFrameRate_; }
-  float FrameInterval() const { return 1.0f / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
+  float FrameInterval() const { return 1.0f / static_cast<float>(targetFrameRate_); }
 
   // The weak slot `key` names in this engine (see EngineSingleton).
   Handle<Component>& SingletonSlot(const void* key);
@@ -148,7 +150,7 @@ class Engine {
   std::vector<std::pair<const void*, Handle<Component>>> singletons_;
   bool needsCompact_ = false;
   bool inFrame_ = false;
-  int targetFrameRate_ = 60;
+  int targetFrameRate_ = Time::kTargetFrameRate;
 };
 
 // Engine-style free functions acting on the current engine.

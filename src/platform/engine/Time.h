@@ -23,6 +23,7 @@ struct TimeState {
 class Time {
  public:
   static constexpr float kFixedStep = 0.02f;
+  // Frames per second every shell paces the engine at (Engine::SetTargetFrameRate).
   static constexpr int kTargetFrameRate = 60;
   // Inside a fixed step these answer the fixed clock, as game code expects.
   // Without an engine they report the misuse and abort (Engine::Get).
