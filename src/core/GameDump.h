@@ -1,0 +1,4 @@
+#pragma once
+
+// Adds the avatar ("player") and the current map ("map") to every dump line.
+void RegisterGameDump();
