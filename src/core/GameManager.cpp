@@ -31,6 +31,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -116,7 +117,28 @@ void GameManager::Awake() {
   g.gameManager = pm::Handle<GameManagerHooks>::From(this);
   g.SetGameConfig();
   WireJoystick();
+  BindButtons();
   SetMapAndPlayer();
+}
+
+void GameManager::BindButtons() {
+  auto me = pm::Handle<GameManager>::From(this);
+  auto bind = [me](pm::Handle<pm::Node>& at, void (GameManager::*fn)()) {
+    pm::Button* b = at ? at->GetComponent<pm::Button>() : nullptr;
+    if (b)
+      b->onClick.Add([me, fn] {
+        if (GameManager* gm = me.get()) (gm->*fn)();
+      });
+  };
+  bind(addCoinBtnNode, &GameManager::AddCoin);
+  bind(storeBtnNode, &GameManager::ShowStoreUIClick);
+  // The no-ads offer is in the store.
+  bind(NOADBtnNode, &GameManager::ShowStoreUIClick);
+  bind(skinBtnNode, &GameManager::ShowSkinUIClick);
+  bind(settingBtnNode, &GameManager::ShowSettingUIClick);
+  bind(MoreGameBtnNode, &GameManager::OpenMoreGame);
+  bind(DoubleCoinBtnNode, &GameManager::ShowDoubleCoinUIClick);
+  bind(PayPalBtn, &GameManager::ShowPaypalMainPageUI);
 }
 
 void GameManager::WireJoystick() {
@@ -563,6 +585,9 @@ void GameManager::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("MaxNode", MaxNode);
   r.Ref("DanceAni", DanceAni);
   r.NodeRef("DeskHeadUI", DeskHeadUI);
+  r.NodeRef("addCoinBtnNode", addCoinBtnNode);
+  r.NodeRef("skinBtnNode", skinBtnNode);
+  r.NodeRef("settingBtnNode", settingBtnNode);
   r.Ref("boostPickups", boostPickups);
   r.Get("moreGameURL", moreGameURL);
   if (!bagItem.empty() && !pm::Resources::Exists(bagItem.path))

@@ -86,6 +86,8 @@ class GameManager : public GameManagerHooks {
   pm::Handle<pm::Node> MaxNode;
   pm::Handle<pm::Animation> DanceAni;
   pm::Handle<pm::Node> DeskHeadUI;
+  // Buttons whose nodes have no other role: +5 coins, skins, settings.
+  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
   pm::Handle<BoostPickups> boostPickups;  // the pickup spawners and offer panels, when the scene has them
   std::string moreGameURL;                // the developer's page of other games
 
@@ -147,6 +149,8 @@ class GameManager : public GameManagerHooks {
 
  private:
   void WireJoystick();
+  // The HUD buttons call the operations they stand for.
+  void BindButtons();
   void CameraIntroduction();
   void ApplyOnlineParameters();
   void InterstitialPacing(float dt);

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/render/Sprites.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
 #include "publisher/PXNSDKManager.h"
@@ -78,6 +79,10 @@ void GameSet::SetGameConfig() {
   std::string error;
   matter = Matter::Load(error);
   if (!matter) pm::Log::Error("GameSet: the configuration asset cannot be used: ", error);
+  // Goods icons are pictures of the goods' own models.
+  if (matter)
+    for (const auto& g : matter->AllGoods)
+      if (!g.headIma.IsPrefab()) pm::Sprites::Get().DefineIcon(g.headIma.name, g.body.path);
   LoadUserData();
   CheckData();
   SaveUserData();

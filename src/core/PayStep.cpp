@@ -26,9 +26,11 @@ int PayStep::Instalment(int payNum, int coins, int left) {
 
 bool PayStep::Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses) {
   UserData& u = GameSet::Instance().userData;
-  int step = Instalment(payNum, u.Coin, price - paid);
+  int left = price - paid;
+  int step = Instalment(payNum, u.Coin, left);
   everyPay = step;
-  if (u.Coin < step || refuses) return false;
+  // A paid-up pad takes nothing more (the next-map pad has no level-up to stop it).
+  if (u.Coin < step || refuses || left <= 0) return false;
   ++payNum;
   CoinFeedback(tipNode);
   u.Coin -= step;

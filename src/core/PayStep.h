@@ -25,7 +25,8 @@ class PayStep {
   // One step towards `price` with `paid` already in: moves the instalment
   // from the player's coins into `paid`, with the paid-coin feedback towards
   // `tipNode`. Nothing changes (false) when the coins do not cover the
-  // instalment or the pad `refuses` (highest level, avatar may not pay).
+  // instalment, nothing is left to pay, or the pad `refuses` (highest
+  // level, avatar may not pay).
   bool Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses = false);
   // The step that reached the price: `paid` back to 0, one `level` up, the
   // ramp restarted, the avatar's canPay cleared, the pad's `trigger` off for
