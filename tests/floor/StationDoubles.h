@@ -1,0 +1,239 @@
+#pragma once
+// Stand-ins for the stations the map and the carriers talk to: they record
+// what was asked of them and hand out what a test gives them.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
+#include "core/Goods.h"
+#include "farms/FarmForChicken.h"
+#include "farms/FarmForCow.h"
+#include "farms/FarmItem.h"
+#include "floor/Desk.h"
+#include "floor/GiveCoin.h"
+#include "floor/Machine.h"
+#include "floor/Truck.h"
+#include "floor/Unlock.h"
+#include "meta/BoostPickups.h"
+#include "meta/TeachManager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/render/ParticleSystem.h"
+
+// The pay pad calls every station double counts.
+struct PadCalls {
+  int starts = 0, ends = 0, pays = 0;
+};
+
+class FakeMachine : public Machine {
+ public:
+  PadCalls pad;
+  int setStates = 0, scaleAnis = 0;
+  std::vector<bool> upUI;
+  bool accepts = true;
+  std::deque<Goods*> out;           // handed out by TakeOne, front first
+  std::vector<Goods*> given;        // what carriers put in
+  void SetState() override { ++setStates; }
+  Goods* TakeOne() override {
+    if (out.empty()) return nullptr;
+    Goods* g = out.front();
+    out.pop_front();
+    return g;
+  }
+  bool canGiveGood() override { return accepts; }
+  void GiveGoods(Goods* item) override { given.push_back(item); }
+  void PayStart() override { ++pad.starts; }
+  void PayEnd() override { ++pad.ends; }
+  void Pay1() override { ++pad.pays; }
+  void ScaleAni() override { ++scaleAnis; }
+  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  void Deserialize(pm::PrefabReader& r) override {
+    r.NodeRef("TipNode", TipNode);
+    r.NodeRef("allUI", allUI);
+  }
+  const char* TypeName() const override { return "FakeMachine"; }
+};
+
+class FakeDesk : public Desk {
+ public:
+  std::vector<Goods*> served;
+  int takeMoneys = 0;
+  std::vector<pm::Node*> coinsOfMine;
+  // A served line is taken off the order once it has all it wanted.
+  void GiveGoods(Goods* item) override {
+    served.push_back(item);
+    if (!nowDeal) return;
+    auto& lines = nowDeal->allOrder;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].kind == item->kind) {
+        if (--lines[i].num <= 0) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+  }
+  void TakeMoney() override { ++takeMoneys; }
+  bool CheckWhoCoin(pm::Node* coin) override {
+    for (auto* c : coinsOfMine)
+      if (c == coin) return true;
+    return false;
+  }
+  void Deserialize(pm::PrefabReader& r) override { r.Ref("eff", eff); }
+  const char* TypeName() const override { return "FakeDesk"; }
+};
+
+class FakeUnlock : public Unlock {
+ public:
+  PadCalls pad;
+  std::vector<bool> upUI;
+  void PayStart() override { ++pad.starts; }
+  void PayEnd() override { ++pad.ends; }
+  void Pay1() override { ++pad.pays; }
+  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  void Deserialize(pm::PrefabReader& r) override {
+    r.GetEnum("kind", kind, {"Worker", "Waiter", "Machine", "Desk"});
+    r.Get("index", index);
+  }
+  const char* TypeName() const override { return "FakeUnlock"; }
+};
+
+class FakeTruck : public Truck {
+ public:
+  PadCalls pad;
+  int setStates = 0;
+  std::deque<Goods*> out;
+  void SetState() override { ++setStates; }
+  Goods* TakeOne() override {
+    if (out.empty()) return nullptr;
+    Goods* g = out.front();
+    out.pop_front();
+    return g;
+  }
+  void PayStart() override { ++pad.starts; }
+  void PayEnd() override { ++pad.ends; }
+  void Pay1() override { ++pad.pays; }
+  const char* TypeName() const override { return "FakeTruck"; }
+};
+
+// Any fed farm: the chicken pen double stands for all three.
+class FakeChickenFarm : public FarmForChicken {
+ public:
+  PadCalls pad;
+  std::vector<std::string> calls;  // Init / SetState order
+  std::vector<bool> upUI, canGive;
+  AllGoodsKind feed = AllGoodsKind::Orange;
+  bool accepts = true;
+  std::vector<Goods*> given;
+  void Init() override { calls.push_back("Init"); }
+  void SetState() override { calls.push_back("SetState"); }
+  void PayStart() override { ++pad.starts; }
+  void PayEnd() override { ++pad.ends; }
+  void Pay1() override { ++pad.pays; }
+  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  bool canGiveGood() override { return accepts; }
+  AllGoodsKind RawKind() const override { return feed; }
+  void GiveGoods(Goods* item) override { given.push_back(item); }
+  void SetCanGive(bool isShow) override { canGive.push_back(isShow); }
+  const char* TypeName() const override { return "FakeChickenFarm"; }
+};
+
+class FakeCowFarm : public FarmForCow {
+ public:
+  std::deque<Goods*> milk;
+  std::vector<Goods*> given;
+  void Init() override {}
+  void SetState() override {}
+  void PayStart() override {}
+  void PayEnd() override {}
+  void Pay1() override {}
+  void SetUpUIState(bool) override {}
+  bool canGiveGood() override { return true; }
+  AllGoodsKind RawKind() const override { return AllGoodsKind::wheat; }
+  void GiveGoods(Goods* item) override { given.push_back(item); }
+  Goods* TakeOne() override {
+    if (milk.empty()) return nullptr;
+    Goods* g = milk.front();
+    milk.pop_front();
+    return g;
+  }
+  const char* TypeName() const override { return "FakeCowFarm"; }
+};
+
+class FakeFarmItem : public FarmItem {
+ public:
+  Goods* ripe = nullptr;
+  int takes = 0;
+  Goods* TakeOne() override {
+    ++takes;
+    Goods* g = ripe;
+    ripe = nullptr;
+    isReady = false;
+    return g;
+  }
+  const char* TypeName() const override { return "FakeFarmItem"; }
+};
+
+class FakeGiveCoin : public GiveCoin {
+ public:
+  int coins = -1, takeMoneys = 0;
+  void SetState(int c) override { coins = c; }
+  void TakeMoney() override { ++takeMoneys; }
+  const char* TypeName() const override { return "FakeGiveCoin"; }
+};
+
+template <class Base>
+class FakeStaff : public Base {
+ public:
+  PadCalls pad;
+  std::vector<bool> upUI;
+  void PayStart() override { ++pad.starts; }
+  void PayEnd() override { ++pad.ends; }
+  void Pay1() override { ++pad.pays; }
+  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  void Deserialize(pm::PrefabReader& r) override {
+    People::Deserialize(r);
+    r.NodeRef("TipNode", this->TipNode);
+    r.NodeRef("allUI", this->allUI);
+  }
+  const char* TypeName() const override { return "FakeStaff"; }
+};
+using FakeWorker = FakeStaff<Worker>;
+using FakeWaiter = FakeStaff<Waiter>;
+
+class FakeTeachManager : public TeachManager {
+ public:
+  int checks = 0, freeCoins = 0, buyable = 0, throws = 0;
+  void CheckTeachState() override { ++checks; }
+  void TakeFreeCoin() override { ++freeCoins; }
+  void BuyableTeach(Map&) override { ++buyable; }
+  void CheckThrow(Map&) override { ++throws; }
+  const char* TypeName() const override { return "FakeTeachManager"; }
+};
+
+class FakeBoostPickups : public BoostPickups {
+ public:
+  std::vector<std::string> calls;
+  void DealAddCoin() override { calls.push_back("DealAddCoin"); }
+  void DealDoubleCoin() override { calls.push_back("DealDoubleCoin"); }
+  void DealMoreTake() override { calls.push_back("DealMoreTake"); }
+  void ShowAddCoinUIClick() override { calls.push_back("AddCoinUI"); }
+  void ShowDoubleCoinUIClick() override { calls.push_back("DoubleCoinUI"); }
+  void ShowMoreTakeUIClick() override { calls.push_back("MoreTakeUI"); }
+  void ShowAddEatSpeedUIClick() override { calls.push_back("EatSpeedUI"); }
+  void ShowAddDealSpeedUIClick() override { calls.push_back("DealSpeedUI"); }
+  const char* TypeName() const override { return "FakeBoostPickups"; }
+};
+
+inline void RegisterStationDoubles() {
+  pm::ComponentRegistry::Register<FakeMachine>("FakeMachine");
+  pm::ComponentRegistry::Register<FakeDesk>("FakeDesk");
+  pm::ComponentRegistry::Register<FakeUnlock>("FakeUnlock");
+  pm::ComponentRegistry::Register<FakeTruck>("FakeTruck");
+  pm::ComponentRegistry::Register<FakeChickenFarm>("FakeChickenFarm");
+  pm::ComponentRegistry::Register<FakeCowFarm>("FakeCowFarm");
+  pm::ComponentRegistry::Register<FakeFarmItem>("FakeFarmItem");
+  pm::ComponentRegistry::Register<FakeGiveCoin>("FakeGiveCoin");
+  pm::ComponentRegistry::Register<FakeWorker>("FakeWorker");
+  pm::ComponentRegistry::Register<FakeWaiter>("FakeWaiter");
+}
