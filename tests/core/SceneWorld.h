@@ -59,5 +59,9 @@ class SceneWorld : public GameWorld {
     for (auto& g : player().takingGoods) out.push_back(g->kind);
     return out;
   }
-  void Steps(int n) { Run(n * 0.02 + 1e-4); }
+  // Runs frames until `n` more fixed steps have been made.
+  void Steps(int n) {
+    double until = engine->time().fixedTime + n * pm::Time::kFixedStep - 1e-6;
+    while (engine->time().fixedTime < until) engine->Frame(engine->FrameInterval());
+  }
 };

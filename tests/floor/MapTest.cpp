@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SceneWorld.h"
+#include "floor/StationsMap.h"
 #include "core/TipsUI.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
@@ -8,61 +9,6 @@
 namespace {
 
 using nlohmann::json;
-
-json Child(const std::string& name, json comps = json::array(), json children = json::array(), bool active = true) {
-  json n = {{"name", name}, {"components", comps}, {"children", children}};
-  if (!active) n["active"] = false;
-  return n;
-}
-
-// A map of station doubles: two machines, two desks, a VIP desk, a worker,
-// a waiter and a chicken pen, each with its pad; plus the map's own spots.
-json StationsMap(int index) {
-  auto machine = [](const std::string& n) {
-    return Child(n, {{{"type", "FakeMachine"}, {"TipNode", "Tip"}, {"allUI", "UI"}}}, {Child("Tip"), Child("UI")});
-  };
-  auto pad = [](const std::string& n, const char* kind, int i) {
-    return Child(n, {{{"type", "FakeUnlock"}, {"kind", kind}, {"index", i}}});
-  };
-  auto desk = [](const std::string& n, bool active) {
-    return Child(n, {{{"type", "FakeDesk"}, {"eff", "Eff"}}}, {Child("Eff", {{{"type", "ParticleSystem"}}})}, active);
-  };
-  auto staff = [](const std::string& n, const char* type) {
-    return Child(n, {{{"type", type}, {"TipNode", "Tip"}, {"allUI", "UI"}}}, {Child("Tip"), Child("UI")});
-  };
-  json map = {{"type", "Map"},
-              {"mapIndex", index},
-              {"machines", {"M0", "M1"}},
-              {"machinesUnlock", {"M0Pad", "M1Pad"}},
-              {"desks", {"D0", "D1"}},
-              {"desksUnlock", {"D0Pad", "D1Pad"}},
-              {"VIPDesk", "VIP"},
-              {"workers", {"W0"}},
-              {"workersUnlock", {"W0Pad"}},
-              {"waiters", {"S0"}},
-              {"waitersUnlock", {"S0Pad"}},
-              {"farms", {"F0"}},
-              {"truck", "Truck"},
-              {"PlayerPos", "Spawn"},
-              {"TipNode", "Up/Tip"},
-              {"allUI", "Up/Marker"},
-              {"payCollider", "Up"},
-              {"allUINextLevel", "Next/Marker"},
-              {"TipNodeNextLevel", "Next/Tip"},
-              {"allNextLevelNode", "Next"},
-              {"ThrowTipsNode", "Bin/Tip"},
-              {"ThrowAllUI", "Bin/Marker"}};
-  return {{"name", "StationsMap"},
-          {"components", {map}},
-          {"children",
-           {Child("Spawn"), machine("M0"), machine("M1"), pad("M0Pad", "Machine", 0), pad("M1Pad", "Machine", 1),
-            desk("D0", true), desk("D1", true), desk("VIP", false), pad("D0Pad", "Desk", 0), pad("D1Pad", "Desk", 1),
-            staff("W0", "FakeWorker"), pad("W0Pad", "Worker", 0), staff("S0", "FakeWaiter"), pad("S0Pad", "Waiter", 0),
-            Child("F0", {{{"type", "FakeChickenFarm"}}}), Child("Truck", {{{"type", "FakeTruck"}}}),
-            Child("Up", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}}}, {Child("Tip"), Child("Marker")}),
-            Child("Next", json::array(), {Child("Tip"), Child("Marker")}),
-            Child("Bin", json::array(), {Child("Tip"), Child("Marker")})}}};
-}
 
 // ---------------------------------------------------------------- unlock display
 
@@ -74,9 +20,7 @@ class UnlockDisplayTest : public SceneWorld {
       UseMap(0, StationsMap(0));
       auto& m = game().matter->allMap[0];
       m.unlockConfig.config = {{UnlockKind::Desk, 0}, {UnlockKind::Machine, 0}, {UnlockKind::Desk, 1}};
-      m.unlockData.allMachineUnlockPay[1] = 30;
-      m.unlockData.workerUnlockPay = 20;
-      m.unlockData.waiterUnlockPay = 20;
+      PriceStationsMap(*game().matter, 0);
       game().Teach_2_Call = [this] { ++machineCalls; };
       game().Teach_3_Call = [this] { ++deskCalls; };
     });
@@ -208,9 +152,11 @@ class AvatarPadTest : public SceneWorld {
 };
 
 TEST_F(AvatarPadTest, StandingStillOnThePadUpgradesPausesAndRestartsAtOneCoin) {
-  user().Coin = 200;
+  // Enough for the first level and part of the second, not for both.
+  user().Coin = 100;
   StandOnPad();
   int price = levels()[0].upPay;
+  ASSERT_LT(100, price + levels()[1].upPay);
   std::vector<std::pair<double, int>> coins;  // (time, coins) at every change
   double levelUpAt = -1;
   for (int i = 0; i < 50 * 6; ++i) {
@@ -228,7 +174,7 @@ TEST_F(AvatarPadTest, StandingStillOnThePadUpgradesPausesAndRestartsAtOneCoin) {
   EXPECT_LE(next->first - levelUpAt, PayStep::kTriggerPause + 0.5);
   EXPECT_EQ(next->second, 1);
   // Every coin is accounted for: spent on level 0 and paid into level 1.
-  EXPECT_EQ(200 - user().Coin, price + user().PlayerData.pay);
+  EXPECT_EQ(100 - user().Coin, price + user().PlayerData.pay);
 }
 
 TEST_F(AvatarPadTest, NoPaymentWhileTheJoystickIsHeld) {
