@@ -1,15 +1,21 @@
 #include "core/GameDump.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "characters/Player.h"
 #include "core/GameManager.h"
 #include "core/Goods.h"
+#include "core/ToastUI.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -61,6 +67,28 @@ json MapDump(const Map& m) {
   return {{"index", m.mapIndex}, {"pads", pads}};
 }
 
+// Where each button of the HUD that a finger can press now sits, in script
+// coordinates (screen pixels from the top left); and the toasts on screen.
+void CollectButtons(const pm::Node& n, json& out) {
+  if (!n.activeInHierarchy()) return;
+  auto* b = n.GetComponent<pm::Button>();
+  auto* rt = n.GetComponent<pm::RectTransform>();
+  if (b && rt && b->IsInteractable()) {
+    pm::Vector2 c = rt->GetScreenCenter();
+    out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
+  }
+  for (const auto& child : n.children()) CollectButtons(*child, out);
+}
+
+json UiDump(const GameManager& gm) {
+  json buttons = json::object(), toasts = json::array();
+  if (const pm::Node* hud = gm.AllUI.get()) CollectButtons(*hud, buttons);
+  if (const pm::Node* parent = gm.toastUINode.get())
+    for (const auto& t : parent->children())
+      if (const ToastUI* toast = t->GetComponent<ToastUI>(); toast && toast->tips) toasts.push_back(toast->tips->text);
+  return {{"buttons", buttons}, {"toasts", toasts}};
+}
+
 }  // namespace
 
 void RegisterGameDump() {
@@ -68,6 +96,10 @@ void RegisterGameDump() {
     GameManager* gm = GameManager::Get();
     const Player* p = gm ? gm->player.get() : nullptr;
     j["player"] = p ? PlayerDump(*p) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("ui", [](json& j) {
+    GameManager* gm = GameManager::Get();
+    j["ui"] = gm ? UiDump(*gm) : json(nullptr);
   });
   pm::DumpRegistry::Add("map", [](json& j) {
     GameManager* gm = GameManager::Get();
