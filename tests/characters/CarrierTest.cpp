@@ -300,6 +300,17 @@ TEST_F(CarrierTest, PickupZonesOpenTheirOffersAndCoinsGoToTheirDesk) {
   EXPECT_EQ(d1->takeMoneys, 1);
 }
 
+TEST_F(CarrierTest, TheSellerAndTheWheelOpenForTheAvatarOnly) {
+  auto* seller = map().noADSeller.get();
+  auto* wheel = map().node()->Find("Wheel")->GetComponent<FakeLuckRotate>();
+  worker->OnTriggerEnter(Volume("Seller"));
+  worker->OnTriggerEnter(Volume("Luck"));
+  player().OnTriggerEnter(Volume("Seller"));
+  player().OnTriggerEnter(Volume("Luck"));
+  EXPECT_EQ(static_cast<FakeSeller*>(seller)->opens, 1);
+  EXPECT_EQ(wheel->shows, 1);
+}
+
 // ---------------------------------------------------------------- steering, dance, model
 
 TEST_F(CarrierTest, TheJoystickSteersAlongTheFacingTurningHalfwayEachStep) {

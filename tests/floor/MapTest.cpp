@@ -136,6 +136,42 @@ TEST_F(UnlockDisplayTest, HidingThePadsReachesEveryStationButTheMachineAndDeskPa
   EXPECT_FLOAT_EQ(map().allUINextLevel->localPosition().y, 0.1f);
 }
 
+TEST_F(UnlockDisplayTest, TheSellerGoesOnceNoAdsIsBoughtAndGivesTheMusicBack) {
+  pm::Node* seller = map().noADSeller->node();
+  Steps(1);
+  EXPECT_TRUE(seller->activeSelf());
+  gm().bgm->SetVolume(0.2f);
+  user().isNoAD = true;
+  Steps(1);
+  EXPECT_FALSE(seller->activeSelf());
+  EXPECT_FLOAT_EQ(gm().bgm->volume(), 1);
+}
+
+TEST_F(UnlockDisplayTest, TheSellersDialogBuysNoAdsOrSaysNo) {
+  auto* seller = static_cast<FakeSeller*>(map().noADSeller.get());
+  Run(0.5);  // the store reports its products
+  gm().NoClick();
+  EXPECT_EQ(seller->closes, 1);
+  gm().YesClick();
+  EXPECT_TRUE(gm().loadNode->activeSelf()) << "the purchase overlay";
+  Run(3);
+  EXPECT_TRUE(user().isNoAD);
+  EXPECT_EQ(seller->closes, 2);
+  ASSERT_EQ(gm().toastUINode->childCount(), 1u);
+  Run(2.1);
+  EXPECT_FALSE(gm().loadNode->activeSelf());
+}
+
+TEST_F(UnlockDisplayTest, TheWheelFollowsTheOnlineSwitch) {
+  pm::Node* wheel = map().luckRotate->node();
+  map().SetLuckRotateState(false);
+  EXPECT_FALSE(wheel->activeSelf());
+  map().SetLuckRotateState(true);
+  EXPECT_TRUE(wheel->activeSelf());
+  Run(3.0);  // the built-in parameters leave it off
+  EXPECT_FALSE(wheel->activeSelf());
+}
+
 // ---------------------------------------------------------------- the avatar upgrade pad
 
 class AvatarPadTest : public SceneWorld {

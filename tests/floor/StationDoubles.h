@@ -17,6 +17,8 @@
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
 #include "meta/BoostPickups.h"
+#include "meta/LuckRotate.h"
+#include "meta/NoADSeller.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Node.h"
@@ -225,6 +227,21 @@ class FakeBoostPickups : public BoostPickups {
   const char* TypeName() const override { return "FakeBoostPickups"; }
 };
 
+class FakeSeller : public NoADSeller {
+ public:
+  int opens = 0, closes = 0;
+  void OpenTalkUI() override { ++opens; }
+  void CloseTalkUI() override { ++closes; }
+  const char* TypeName() const override { return "FakeSeller"; }
+};
+
+class FakeLuckRotate : public LuckRotate {
+ public:
+  int shows = 0;
+  void ShowUI() override { ++shows; }
+  const char* TypeName() const override { return "FakeLuckRotate"; }
+};
+
 inline void RegisterStationDoubles() {
   pm::ComponentRegistry::Register<FakeMachine>("FakeMachine");
   pm::ComponentRegistry::Register<FakeDesk>("FakeDesk");
@@ -236,4 +253,6 @@ inline void RegisterStationDoubles() {
   pm::ComponentRegistry::Register<FakeGiveCoin>("FakeGiveCoin");
   pm::ComponentRegistry::Register<FakeWorker>("FakeWorker");
   pm::ComponentRegistry::Register<FakeWaiter>("FakeWaiter");
+  pm::ComponentRegistry::Register<FakeSeller>("FakeSeller");
+  pm::ComponentRegistry::Register<FakeLuckRotate>("FakeLuckRotate");
 }

@@ -13,7 +13,8 @@ inline nlohmann::json Child(const std::string& name, nlohmann::json comps = nloh
 }
 
 // A map of station doubles: two machines, two desks, a VIP desk, a worker,
-// a waiter and a chicken pen, each with its pad; plus the map's own spots.
+// a waiter and a chicken pen, each with its pad, a truck, a no-ads seller and
+// a lucky wheel; plus the map's own spots.
 inline nlohmann::json StationsMap(int index) {
   auto machine = [](const std::string& n) {
     return Child(n, {{{"type", "FakeMachine"}, {"TipNode", "Tip"}, {"allUI", "UI"}}}, {Child("Tip"), Child("UI")});
@@ -40,6 +41,8 @@ inline nlohmann::json StationsMap(int index) {
               {"waitersUnlock", {"S0Pad"}},
               {"farms", {"F0"}},
               {"truck", "Truck"},
+              {"noADSeller", "Seller"},
+              {"luckRotate", "Wheel"},
               {"PlayerPos", "Spawn"},
               {"TipNode", "Up/Tip"},
               {"allUI", "Up/Marker"},
@@ -56,6 +59,7 @@ inline nlohmann::json StationsMap(int index) {
             desk("D0", true), desk("D1", true), desk("VIP", false), pad("D0Pad", "Desk", 0), pad("D1Pad", "Desk", 1),
             staff("W0", "FakeWorker"), pad("W0Pad", "Worker", 0), staff("S0", "FakeWaiter"), pad("S0Pad", "Waiter", 0),
             Child("F0", {{{"type", "FakeChickenFarm"}}}), Child("Truck", {{{"type", "FakeTruck"}}}),
+            Child("Seller", {{{"type", "FakeSeller"}}}), Child("Wheel", {{{"type", "FakeLuckRotate"}}}),
             Child("Up", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}}}, {Child("Tip"), Child("Marker")}),
             Child("Next", nlohmann::json::array(), {Child("Tip"), Child("Marker")}),
             Child("Bin", nlohmann::json::array(), {Child("Tip"), Child("Marker")})}}};
