@@ -139,6 +139,17 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   EXPECT_EQ(next["player"]["level"], 1) << "the avatar keeps its level on the new map";
 }
 
+TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
+  std::ifstream example(fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / "first-map.script");
+  ASSERT_TRUE(example);
+  std::stringstream text;
+  text << example.rdbuf();
+  auto dumps = Play(text.str());
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["player"]["level"], 0);
+  EXPECT_EQ(dumps[1]["player"]["level"], 1);
+}
+
 TEST_F(EndToEnd, WalkStopsWhereItWasSent) {
   auto dumps = Play("wait 5\nwalk 1.5 -4\ndump\n");
   ASSERT_EQ(dumps.size(), 1u);
