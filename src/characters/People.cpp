@@ -28,11 +28,6 @@
 
 namespace {
 
-Map* CurrentMap() {
-  GameManager* gm = GameManager::Get();
-  return gm ? gm->nowMap.get() : nullptr;
-}
-
 float TakeTime() {
   GameSet* g = GameSet::Existing();
   return g && g->matter ? g->matter->takeTime : 0.15f;
@@ -44,6 +39,11 @@ int VolumeIndex(const pm::Collider& volume) {
 }
 
 }  // namespace
+
+Map* People::CurrentMap() {
+  GameManager* gm = GameManager::Get();
+  return gm ? gm->nowMap.get() : nullptr;
+}
 
 void People::Deserialize(pm::PrefabReader& r) {
   r.Ref("ani", ani);

@@ -69,6 +69,8 @@ class People : public pm::Component {
   // Feedback on an avatar action: a sound of the asset, a haptic tick and
   // a tutorial slot (each when given and armed).
   void Feedback(SoundRef Matter::*sound, GameSet::Action GameSet::*slot = nullptr) const;
+  // The current scene's map; null while there is none.
+  static Map* CurrentMap();
   // The map's pad for a pay zone; null when the volume names none.
   static PayPad* PadOf(TriggerZone zone, pm::Collider& volume, Map& map);
 

@@ -207,26 +207,33 @@ void Player::ResetCadence() {
   payNeedTime = kEnterPayInterval;
 }
 
-void Player::OnTriggerEnter(pm::Collider* other) {
-  People::OnTriggerEnter(other);
-  if (!other) return;
-  TriggerZone zone = TriggerZones::Of(other->node()->tag);
-  GameManager* gm = GameManager::Get();
-  Map* map = gm ? gm->nowMap.get() : nullptr;
-  if (!map) return;
+bool Player::StartOrEndPad(TriggerZone zone, pm::Collider& volume, Map& map, bool entering) {
   if (TriggerZones::IsPayPad(zone)) {
     ResetCadence();
-    if (PayPad* pad = PadOf(zone, *other, *map)) pad->PayStart();
+    if (PayPad* pad = PadOf(zone, volume, map)) entering ? pad->PayStart() : pad->PayEnd();
     // The next-map pad takes coins whatever the avatar's canPay says.
-    if (zone != TriggerZone::NextLevel) canPay = true;
-    return;
+    if (entering && zone != TriggerZone::NextLevel) canPay = true;
+    return true;
   }
+  if (zone != TriggerZone::Throw) return false;
+  ResetCadence();
+  if (entering) {
+    map.ThrowStart();
+    canPay = true;
+  } else {
+    map.ThrowEnd();
+  }
+  return true;
+}
+
+void Player::OnTriggerEnter(pm::Collider* other) {
+  People::OnTriggerEnter(other);
+  Map* map = CurrentMap();
+  if (!other || !map) return;
+  TriggerZone zone = TriggerZones::Of(other->node()->tag);
+  if (StartOrEndPad(zone, *other, *map, true)) return;
+  GameManager* gm = GameManager::Get();
   switch (zone) {
-    case TriggerZone::Throw:
-      ResetCadence();
-      map->ThrowStart();
-      canPay = true;
-      break;
     case TriggerZone::MoreTake: gm->ShowMoreTakeUIClick(); break;
     case TriggerZone::DoubleMoney: gm->ShowDoubleCoinUIClick(); break;
     case TriggerZone::GiveMoney:
@@ -247,16 +254,5 @@ void Player::OnTriggerEnter(pm::Collider* other) {
 }
 
 void Player::OnTriggerExit(pm::Collider* other) {
-  if (!other) return;
-  TriggerZone zone = TriggerZones::Of(other->node()->tag);
-  GameManager* gm = GameManager::Get();
-  Map* map = gm ? gm->nowMap.get() : nullptr;
-  if (!map) return;
-  if (TriggerZones::IsPayPad(zone)) {
-    ResetCadence();
-    if (PayPad* pad = PadOf(zone, *other, *map)) pad->PayEnd();
-  } else if (zone == TriggerZone::Throw) {
-    ResetCadence();
-    map->ThrowEnd();
-  }
+  if (Map* map = CurrentMap(); other && map) StartOrEndPad(TriggerZones::Of(other->node()->tag), *other, *map, false);
 }

@@ -71,4 +71,6 @@ class Player : public People {
   void PlaceFullMarker();
   // TakeTimer 0.2 and payNeedTime 0.4 on entering or leaving a pad.
   void ResetCadence();
+  // Entering or leaving a pay pad or the waste bin; false for other zones.
+  bool StartOrEndPad(TriggerZone zone, pm::Collider& volume, Map& map, bool entering);
 };

@@ -501,30 +501,18 @@ void GameManager::CheckTeachState() {
   if (TeachManager* t = GameSet::Instance().teachManager.get()) t->CheckTeachState();
 }
 
-void GameManager::DealAddCoin() {
-  if (BoostPickups* b = boostPickups.get()) b->DealAddCoin();
+void GameManager::ForBoosts(void (BoostPickups::*fn)()) {
+  if (BoostPickups* b = boostPickups.get()) (b->*fn)();
 }
-void GameManager::DealDoubleCoin() {
-  if (BoostPickups* b = boostPickups.get()) b->DealDoubleCoin();
-}
-void GameManager::DealMoreTake() {
-  if (BoostPickups* b = boostPickups.get()) b->DealMoreTake();
-}
-void GameManager::ShowAddCoinUIClick() {
-  if (BoostPickups* b = boostPickups.get()) b->ShowAddCoinUIClick();
-}
-void GameManager::ShowDoubleCoinUIClick() {
-  if (BoostPickups* b = boostPickups.get()) b->ShowDoubleCoinUIClick();
-}
-void GameManager::ShowMoreTakeUIClick() {
-  if (BoostPickups* b = boostPickups.get()) b->ShowMoreTakeUIClick();
-}
-void GameManager::ShowAddEatSpeedUIClick() {
-  if (BoostPickups* b = boostPickups.get()) b->ShowAddEatSpeedUIClick();
-}
-void GameManager::ShowAddDealSpeedUIClick() {
-  if (BoostPickups* b = boostPickups.get()) b->ShowAddDealSpeedUIClick();
-}
+
+void GameManager::DealAddCoin() { ForBoosts(&BoostPickups::DealAddCoin); }
+void GameManager::DealDoubleCoin() { ForBoosts(&BoostPickups::DealDoubleCoin); }
+void GameManager::DealMoreTake() { ForBoosts(&BoostPickups::DealMoreTake); }
+void GameManager::ShowAddCoinUIClick() { ForBoosts(&BoostPickups::ShowAddCoinUIClick); }
+void GameManager::ShowDoubleCoinUIClick() { ForBoosts(&BoostPickups::ShowDoubleCoinUIClick); }
+void GameManager::ShowMoreTakeUIClick() { ForBoosts(&BoostPickups::ShowMoreTakeUIClick); }
+void GameManager::ShowAddEatSpeedUIClick() { ForBoosts(&BoostPickups::ShowAddEatSpeedUIClick); }
+void GameManager::ShowAddDealSpeedUIClick() { ForBoosts(&BoostPickups::ShowAddDealSpeedUIClick); }
 
 pm::Node* GameManager::PlayerNode() const {
   Player* p = player.get();

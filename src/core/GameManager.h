@@ -163,6 +163,8 @@ class GameManager : public GameManagerHooks {
   void PlaceFreeCoinGift();
   void UpdateBagEntry(size_t i, AllGoodsKind kind, int count);
   void OpenPanel(pm::Handle<PopUpPanel>& panel, const char* event);
+  // Forwards to the boost pickups when the scene has them.
+  void ForBoosts(void (BoostPickups::*fn)());
   // Bag kinds in first-carried order with their counts (reused every step).
   std::vector<std::pair<AllGoodsKind, int>> bagKinds_;
   pm::Quaternion introRotation_{1, 0, 0, 0};

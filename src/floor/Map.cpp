@@ -70,6 +70,13 @@ void Invoke(GameSet::Action GameSet::*slot) {
 
 void LogTeach(const char* value) { PXNSDKManager::Instance().LogEvent("teach", "event", value); }
 
+// The avatar steps onto (or off) one of the map's pads: its marker grows (or
+// shrinks back) and the ramp starts again.
+void Tread(pm::Node* marker, PayStep& ramp, bool onto) {
+  onto ? PadMarker::Press(marker) : PadMarker::Release(marker);
+  ramp.Restart();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- content
@@ -364,15 +371,8 @@ void Map::SetUIState() {
   Show(addSpeedNode.get(), wheelsNext);
 }
 
-void Map::PayStart() {
-  PadMarker::Press(allUI.get());
-  playerPay.Restart();
-}
-
-void Map::PayEnd() {
-  PadMarker::Release(allUI.get());
-  playerPay.Restart();
-}
+void Map::PayStart() { Tread(allUI.get(), playerPay, true); }
+void Map::PayEnd() { Tread(allUI.get(), playerPay, false); }
 
 void Map::Pay1() {
   GameSet& g = GameSet::Instance();
@@ -397,15 +397,8 @@ int Map::NextLevelLeft() const {
   return g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin - g.nowLevelData().payNum;
 }
 
-void Map::NextLevelStart() {
-  PadMarker::Press(allUINextLevel.get());
-  nextLevelPay.Restart();
-}
-
-void Map::NextLevelEnd() {
-  PadMarker::Release(allUINextLevel.get());
-  nextLevelPay.Restart();
-}
+void Map::NextLevelStart() { Tread(allUINextLevel.get(), nextLevelPay, true); }
+void Map::NextLevelEnd() { Tread(allUINextLevel.get(), nextLevelPay, false); }
 
 void Map::PayNextLevel1() {
   GameSet& g = GameSet::Instance();

@@ -96,26 +96,19 @@ class Map : public pm::Component {
   bool canTeachThrow = true;
 
   // The map's own pads, as carriers see them.
-  class PlayerUpPad : public PayPad {
+  class OwnPad : public PayPad {
    public:
-    explicit PlayerUpPad(Map& m) : map_(m) {}
-    void PayStart() override { map_.PayStart(); }
-    void PayEnd() override { map_.PayEnd(); }
-    void Pay1() override { map_.Pay1(); }
+    using Op = void (Map::*)();
+    OwnPad(Map& m, Op start, Op end, Op pay) : map_(m), start_(start), end_(end), pay_(pay) {}
+    void PayStart() override { (map_.*start_)(); }
+    void PayEnd() override { (map_.*end_)(); }
+    void Pay1() override { (map_.*pay_)(); }
    private:
     Map& map_;
+    Op start_, end_, pay_;
   };
-  class NextLevelPad : public PayPad {
-   public:
-    explicit NextLevelPad(Map& m) : map_(m) {}
-    void PayStart() override { map_.NextLevelStart(); }
-    void PayEnd() override { map_.NextLevelEnd(); }
-    void Pay1() override { map_.PayNextLevel1(); }
-   private:
-    Map& map_;
-  };
-  PlayerUpPad playerUpPad{*this};
-  NextLevelPad nextLevelPad{*this};
+  OwnPad playerUpPad{*this, &Map::PayStart, &Map::PayEnd, &Map::Pay1};
+  OwnPad nextLevelPad{*this, &Map::NextLevelStart, &Map::NextLevelEnd, &Map::PayNextLevel1};
 
   // --- operations
   // Recomputes which stations are open from their pads and shows stations

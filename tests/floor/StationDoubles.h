@@ -30,26 +30,35 @@ struct PadCalls {
   int starts = 0, ends = 0, pays = 0;
 };
 
-class FakeMachine : public Machine {
+// What a source double hands out next; null when it has nothing.
+inline Goods* PopFront(std::deque<Goods*>& items) {
+  if (items.empty()) return nullptr;
+  Goods* g = items.front();
+  items.pop_front();
+  return g;
+}
+
+// A station double whose pad only counts what the avatar does on it.
+template <class Base>
+class CountsPad : public Base {
  public:
   PadCalls pad;
+  void PayStart() override { ++pad.starts; }
+  void PayEnd() override { ++pad.ends; }
+  void Pay1() override { ++pad.pays; }
+};
+
+class FakeMachine : public CountsPad<Machine> {
+ public:
   int setStates = 0, scaleAnis = 0;
   std::vector<bool> upUI;
   bool accepts = true;
   std::deque<Goods*> out;           // handed out by TakeOne, front first
   std::vector<Goods*> given;        // what carriers put in
   void SetState() override { ++setStates; }
-  Goods* TakeOne() override {
-    if (out.empty()) return nullptr;
-    Goods* g = out.front();
-    out.pop_front();
-    return g;
-  }
+  Goods* TakeOne() override { return PopFront(out); }
   bool canGiveGood() override { return accepts; }
   void GiveGoods(Goods* item) override { given.push_back(item); }
-  void PayStart() override { ++pad.starts; }
-  void PayEnd() override { ++pad.ends; }
-  void Pay1() override { ++pad.pays; }
   void ScaleAni() override { ++scaleAnis; }
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
   void Deserialize(pm::PrefabReader& r) override {
@@ -85,13 +94,9 @@ class FakeDesk : public Desk {
   const char* TypeName() const override { return "FakeDesk"; }
 };
 
-class FakeUnlock : public Unlock {
+class FakeUnlock : public CountsPad<Unlock> {
  public:
-  PadCalls pad;
   std::vector<bool> upUI;
-  void PayStart() override { ++pad.starts; }
-  void PayEnd() override { ++pad.ends; }
-  void Pay1() override { ++pad.pays; }
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
   void Deserialize(pm::PrefabReader& r) override {
     r.GetEnum("kind", kind, {"Worker", "Waiter", "Machine", "Desk"});
@@ -100,28 +105,18 @@ class FakeUnlock : public Unlock {
   const char* TypeName() const override { return "FakeUnlock"; }
 };
 
-class FakeTruck : public Truck {
+class FakeTruck : public CountsPad<Truck> {
  public:
-  PadCalls pad;
   int setStates = 0;
   std::deque<Goods*> out;
   void SetState() override { ++setStates; }
-  Goods* TakeOne() override {
-    if (out.empty()) return nullptr;
-    Goods* g = out.front();
-    out.pop_front();
-    return g;
-  }
-  void PayStart() override { ++pad.starts; }
-  void PayEnd() override { ++pad.ends; }
-  void Pay1() override { ++pad.pays; }
+  Goods* TakeOne() override { return PopFront(out); }
   const char* TypeName() const override { return "FakeTruck"; }
 };
 
 // Any fed farm: the chicken pen double stands for all three.
-class FakeChickenFarm : public FarmForChicken {
+class FakeChickenFarm : public CountsPad<FarmForChicken> {
  public:
-  PadCalls pad;
   std::vector<std::string> calls;  // Init / SetState order
   std::vector<bool> upUI, canGive;
   AllGoodsKind feed = AllGoodsKind::Orange;
@@ -129,9 +124,6 @@ class FakeChickenFarm : public FarmForChicken {
   std::vector<Goods*> given;
   void Init() override { calls.push_back("Init"); }
   void SetState() override { calls.push_back("SetState"); }
-  void PayStart() override { ++pad.starts; }
-  void PayEnd() override { ++pad.ends; }
-  void Pay1() override { ++pad.pays; }
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
   bool canGiveGood() override { return accepts; }
   AllGoodsKind RawKind() const override { return feed; }
@@ -153,12 +145,7 @@ class FakeCowFarm : public FarmForCow {
   bool canGiveGood() override { return true; }
   AllGoodsKind RawKind() const override { return AllGoodsKind::wheat; }
   void GiveGoods(Goods* item) override { given.push_back(item); }
-  Goods* TakeOne() override {
-    if (milk.empty()) return nullptr;
-    Goods* g = milk.front();
-    milk.pop_front();
-    return g;
-  }
+  Goods* TakeOne() override { return PopFront(milk); }
   const char* TypeName() const override { return "FakeCowFarm"; }
 };
 
@@ -185,13 +172,9 @@ class FakeGiveCoin : public GiveCoin {
 };
 
 template <class Base>
-class FakeStaff : public Base {
+class FakeStaff : public CountsPad<Base> {
  public:
-  PadCalls pad;
   std::vector<bool> upUI;
-  void PayStart() override { ++pad.starts; }
-  void PayEnd() override { ++pad.ends; }
-  void Pay1() override { ++pad.pays; }
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
   void Deserialize(pm::PrefabReader& r) override {
     People::Deserialize(r);
