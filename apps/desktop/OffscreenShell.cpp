@@ -37,12 +37,7 @@ int RunOffscreen(Runner& runner) {
     if (runner.failed()) break;
     if (scripted && runner.scriptDone() && !o.until) break;
   }
-  runner.StopProcessState();
-  if (runner.failed()) {
-    std::cerr << "panmire: " << runner.error() << "\n";
-    return 2;
-  }
-  return 0;
+  return runner.Finish();
 }
 
 }  // namespace panmire

@@ -166,11 +166,7 @@ int RunWindow(Runner& runner) {
         if (runner.failed()) running = false;
         glfwSwapBuffers(window);
       }
-      runner.StopProcessState();
-      if (runner.failed()) {
-        std::cerr << "panmire: " << runner.error() << "\n";
-        status = 2;
-      }
+      status = runner.Finish();
     }
   }
   glfwDestroyWindow(window);

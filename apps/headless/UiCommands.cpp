@@ -93,10 +93,11 @@ pm::Vector2 AngleDir(float deg) {
 }
 
 std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
-  float deg, amount, seconds;
+  float deg, amount;
+  int64_t calls;
   if (!ArgFloat(a[0], deg)) return "DEG must be a number, got \"" + a[0] + "\"";
   if (!ArgFloat(a[1], amount) || amount < 0 || amount > 1) return "AMOUNT must be within 0..1, got \"" + a[1] + "\"";
-  if (!ArgFloat(a[2], seconds) || seconds < 0) return "S must be seconds >= 0, got \"" + a[2] + "\"";
+  if (auto e = ArgFrames(a[2], "S", r.frameInterval(), JoyFinger::kApproachFrames + 2, calls); !e.empty()) return e;
   pm::Vector2 centre, reach;
   if (auto err = ReachJoystick(r, centre, reach); !err.empty()) return err;
   pm::Vector2 dir = AngleDir(deg);
@@ -105,7 +106,7 @@ std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Tic
   finger->centre = centre;
   finger->offset = dir * reach * amount;
   finger->radial = dir;
-  finger->totalCalls = std::max<int64_t>(std::llround(seconds / r.frameInterval()), JoyFinger::kApproachFrames + 2);
+  finger->totalCalls = calls;
   ticker = [finger]() { return finger->Step(); };
   return "";
 }
@@ -230,9 +231,11 @@ std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::T
 }  // namespace
 
 void RegisterUiCommands() {
-  ScriptCommands::Register("joy", {3, 3, Joy, "joy DEG AMOUNT SECONDS"});
-  ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH"});
-  ScriptCommands::Register("walk", {2, 2, Walk, "walk X Z"});
+  ScriptCommands::Register("joy", {3, 3, Joy, "joy DEG AMOUNT SECONDS",
+                                   "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS"});
+  ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH", "press and release the UI button at that node"});
+  ScriptCommands::Register("walk", {2, 2, Walk, "walk X Z",
+                                    "steer the avatar with the movement joystick to the floor point X, Z"});
 }
 
 }  // namespace panmire

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 
 #include "core/GameScenes.h"
+#include "core/GameTerms.h"
 #include "core/Matter.h"
 #include "floor/Map.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "headless/ContentCheck.h"
 #include "platform/Registration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -231,13 +235,7 @@ TEST_F(ContentTest, PrizeTableCanAlwaysFillAndDrawTheWheel) {
 TEST_F(ContentTest, EveryTermTheGameShowsIsTranslated) {
   pm::Localization loc;
   ASSERT_TRUE(loc.Load());
-  std::vector<std::string> terms = {
-      "NoCoin",        "NoRock",     "ADisNotReady", "buySuccess", "lookSuccess", "FreeAD",       "cooling",
-      "WatchAD",       "sellerSay",  "upPlayer",     "trash",      "nextLevel",   "unLockWorker", "unLockWaiter",
-      "unLockMachine", "unLockDesk", "upMachine",    "upTruck",    "upWaiter",    "upWorker",     "upWheat",
-      "upChicken",     "upOrange",   "upFish",       "upCow",      "Luck2",       "Luck11",       "Luck12",
-      "PayPal_1",      "teach_4_EN", "teach_5_EN",   "teach_6_EN", "teach_7_EN",  "teach_11_EN",  "teach_upFarm_EN"};
-  for (int i = 1; i <= 19; ++i) terms.push_back("teach_" + std::to_string(i));
+  std::vector<std::string> terms(GameTerms::All().begin(), GameTerms::All().end());
   for (const auto& c : matter->allLuckConfig) terms.push_back(c.tips);
   for (const auto& t : terms)
     for (auto l : {pm::Language::English, pm::Language::Chinese}) {
@@ -400,6 +398,47 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     }
     engine.DestroyNow(root);
   }
+}
+
+// The content check finds every problem, not just the first, each with its
+// file and field: here one in the configuration, two in one prefab, one in
+// an animation clip, one in a sound recipe and a term missing in Chinese.
+TEST(ContentCheckTest, ListsEveryProblemWithItsFileAndField) {
+  fs::path root = fs::temp_directory_path() / ("pm_content_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(PANMIRE_ASSETS, root, fs::copy_options::recursive);
+  auto edit = [&root](const char* file, const std::function<void(json&)>& change) {
+    std::ifstream in(root / file);
+    json j = json::parse(in);
+    in.close();
+    change(j);
+    std::ofstream(root / file, std::ios::trunc) << j.dump(1);
+  };
+  edit("config/Matter.json", [](json& j) { j["allMap"][2].erase("needCoin"); });
+  edit("prefabs/floor/coin.json", [](json& j) {
+    j["children"].push_back({{"name", "Lid"}, {"prefab", "prefabs/floor/lid"}});
+    j["children"].push_back({{"name", "Odd"}, {"components", {{{"type", "NoSuchComponent"}}}}});
+  });
+  edit("anim/Lorry_open.json", [](json& j) { j["length"] = "long"; });
+  edit("audio/BGM.json", [](json& j) { j["volume"] = "loud"; });
+  edit("locale/zh.json", [](json& j) { j.erase("NoCoin"); });
+  pm::Resources::SetRoot(root);
+  int files = 0;
+  std::vector<std::string> problems = panmire::CheckAllContent(files);
+  pm::Resources::SetRoot(PANMIRE_ASSETS);
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  for (const std::string& expected : std::vector<std::string>{
+           (root / "config/Matter.json").string() + ": allMap[2].needCoin: missing",
+           (root / "prefabs/floor/coin.json").string() + ": .children[", "cannot load prefab \"prefabs/floor/lid\"",
+           "unknown component type \"NoSuchComponent\"", (root / "anim/Lorry_open.json").string() + ": length",
+           (root / "audio/BGM.json").string() + ": volume", (root / "locale/zh.json").string() + ": NoCoin: missing"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << " in\n" << all;
+  EXPECT_GT(files, 80);
+  fs::remove_all(root);
+
+  // And the shipped content has none.
+  EXPECT_EQ(panmire::CheckAllContent(files), std::vector<std::string>{});
 }
 
 }  // namespace

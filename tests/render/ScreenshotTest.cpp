@@ -72,10 +72,19 @@ TEST_F(ScreenshotTest, OffscreenRunWritesTheGameScene) {
 }
 
 TEST_F(ScreenshotTest, AnUnwritableScreenshotFailsTheRun) {
-  RunResult r = Panmire("--offscreen 64x64 --save-dir " + (dir / "save").string() + " --script " +
-                  Script("wait 0.1\nscreenshot " + (dir / "missing" / "x.png").string() + "\n"));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.output.find("no folder"), std::string::npos) << r.output;
+  struct Case {
+    std::string file, expect;
+  } cases[] = {
+      {(dir / "missing" / "x.png").string(), "no folder"},
+      // The device takes the open but not the bytes: the picture is lost, and the run says so.
+      {"/dev/full", "screenshot: cannot write \"/dev/full\": No space left on device"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = Panmire("--offscreen 64x64 --save-dir " + (dir / "save").string() + " --script " +
+                          Script("wait 0.1\nscreenshot " + c.file + "\n"));
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_NE(r.output.find(c.expect), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(ScreenshotTest, WindowWithoutADisplaySaysSo) {

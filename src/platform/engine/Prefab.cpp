@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ContentFaults.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -444,7 +445,7 @@ const json* Resources::LoadJson(std::string_view resourcePath) {
   auto file = PathFor(resourcePath);
   auto text = LoadText(resourcePath, ".json");
   if (!text) {
-    Log::Error("Resources: cannot read ", file.string());
+    ContentFaults::Report(file.string() + ": cannot be read");
     return nullptr;
   }
   json j = json::parse(*text, nullptr, false);
@@ -456,7 +457,7 @@ const json* Resources::LoadJson(std::string_view resourcePath) {
     } catch (const std::exception& e) {
       why = e.what();
     }
-    Log::Error("Resources: ", file.string(), ": ", why);
+    ContentFaults::Report(file.string() + ": " + why);
     return nullptr;
   }
   auto ptr = std::make_unique<json>(std::move(j));
@@ -479,7 +480,7 @@ Node* Resources::Instantiate(std::string_view prefabPath, Node* parent) {
 
 Node* Resources::InstantiateJson(const json& prefab, const std::string& file, Node* parent) {
   if (!prefab.is_object()) {
-    Log::Error(file, ": a prefab must be a JSON object");
+    ContentFaults::Report(file + ": a prefab must be a JSON object");
     return nullptr;
   }
   Engine& engine = Engine::Get();
@@ -490,7 +491,7 @@ Node* Resources::InstantiateJson(const json& prefab, const std::string& file, No
   BuildNode(b, prefab, root, root, "");
   for (auto& resolve : b.deferred) resolve();
   if (!b.errors.empty()) {
-    for (auto& e : b.errors) Log::Error(e);
+    for (auto& e : b.errors) ContentFaults::Report(e);
     engine.DestroyNow(root);
     return nullptr;
   }
