@@ -175,6 +175,7 @@ void Runner::RunDueCommands() {
     if (ticker_) {
       if (ticker_()) return;  // still waiting: let a frame run
       ticker_ = nullptr;
+      if (!error_.empty()) return;  // the command failed while it ran
     }
     if (next_ >= script_.size()) return;
     const ScriptLine& line = script_[next_++];

@@ -1,16 +1,23 @@
 #include "core/GameScenes.h"
 
 #include "characters/JoysticksPanel.h"
+#include "characters/Player.h"
+#include "characters/PlayerSkin.h"
 #include "core/AudioManager.h"
-#include "core/DemoScene.h"
 #include "core/Event_OnVessaEvent.h"
-#include "core/GameSceneStartUp.h"
+#include "core/GameDump.h"
+#include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "core/LoadManager.h"
+#include "core/PopUpPanel.h"
 #include "core/Sound3D.h"
+#include "core/TipsUI.h"
+#include "core/ToastUI.h"
 #include "core/UI_anim_Bt.h"
 #include "core/aniState.h"
+#include "core/bagItem.h"
+#include "floor/Map.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
@@ -29,11 +36,20 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Goods>("Goods");
   pm::ComponentRegistry::Register<AudioManager>("AudioManager");
   pm::ComponentRegistry::Register<Sound3D>("Sound3D");
+  pm::ComponentRegistry::Register<GameManager>("GameManager");
+  pm::ComponentRegistry::Register<bagItem>("bagItem");
+  pm::ComponentRegistry::Register<ToastUI>("ToastUI");
+  pm::ComponentRegistry::Register<TipsUI>("TipsUI");
+  pm::ComponentRegistry::Register<PopUpPanel>("PopUpPanel");
+  pm::ComponentRegistry::Register<Map>("Map");
+  pm::ComponentRegistry::Register<Player>("Player");
+  pm::ComponentRegistry::Register<PlayerSkin>("PlayerSkin");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();
     j["userData"] = g && g->isLoad ? nlohmann::json(g->userData) : nlohmann::json(nullptr);
   });
+  RegisterGameDump();
 }
 
 void RegisterGameScenes(pm::SceneManager& scenes) {
@@ -45,8 +61,6 @@ void RegisterGameScenes(pm::SceneManager& scenes) {
     s.CreateNode("LoadManager")->AddComponent<LoadManager>();
   });
   scenes.Register("Game", [](pm::Scene& s) {
-    pm::Node* game = s.CreateNode("Game");
-    game->AddComponent<GameSceneStartUp>();
     // The sound player survives scene loads: one is made on the first game scene.
     GameSet* g = GameSet::Existing();
     if (!g || !g->audioManager) {
@@ -54,6 +68,7 @@ void RegisterGameScenes(pm::SceneManager& scenes) {
       audio->AddComponent<pm::AudioSource>();
       audio->AddComponent<AudioManager>();
     }
-    BuildDemoScene(s);
+    if (!pm::Resources::Instantiate(kGameScene))
+      pm::Log::Error("GameScenes: the game scene \"", kGameScene, "\" cannot be built");
   });
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/render/Sprites.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
 #include "publisher/PXNSDKManager.h"
@@ -80,6 +81,9 @@ void GameSet::SetGameConfig() {
     isLoad = false;
     return;
   }
+  // Goods icons are pictures of the goods' own models.
+  for (const auto& g : matter->AllGoods)
+    if (!g.headIma.IsPrefab()) pm::Sprites::Get().DefineIcon(g.headIma.name, g.body.path);
   LoadUserData();
   CheckData();
   SaveUserData();

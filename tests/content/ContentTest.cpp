@@ -10,6 +10,10 @@
 #include "core/GameScenes.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
+#include "floor/Map.h"
+#include "platform/nav/NavGrid.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "headless/ContentCheck.h"
 #include "platform/Registration.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -331,6 +335,69 @@ TEST_F(ContentTest, EveryTemplateInstantiates) {
   for (const auto& n : matter->VIPNpc) refs.push_back(&n);
   for (const auto& m : matter->allMap) refs.push_back(&m.map);
   for (const PrefabRef* r : refs) EXPECT_NE(r->Instantiate(), nullptr) << r->path;
+}
+
+// Every map is a prefab whose root holds its Map: lists paired, the spots of
+// the avatar and the next-map change in place, and everything the avatar and
+// staff must reach on one walkable floor.
+TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    pm::Node* root = matter->allMap[i].map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mapIndex, static_cast<int>(i));
+    EXPECT_EQ(m->machines.size(), m->machinesUnlock.size());
+    EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
+    EXPECT_EQ(m->workers.size(), m->workersUnlock.size());
+    EXPECT_EQ(m->waiters.size(), m->waitersUnlock.size());
+    EXPECT_LE(m->machines.size(), 3u);
+    EXPECT_LE(m->farms.size(), 3u);
+    for (auto* spot : {m->PlayerPos.get(), m->TipNode.get(), m->allUI.get(), m->ThrowTipsNode.get(), m->ThrowAllUI.get(),
+                       m->throwAIPos.get(), m->giveCoin.get(), m->NPCNode.get(), m->KillNode.get(), m->camStayPos.get(),
+                       m->lockNode.get()})
+      EXPECT_NE(spot, nullptr);
+    EXPECT_TRUE(m->payNumLab && m->levelNumLab && m->canUpNode && m->maxNode && m->addPowerNode && m->addSpeedNode &&
+                m->canUpAni && m->doorAni && m->nextLevelEff);
+    for (auto* spots : {&m->allCoinAddPos, &m->allDoubleAddPos, &m->allMoreTakePos}) EXPECT_FALSE(spots->empty());
+    ASSERT_TRUE(m->payCollider);
+    EXPECT_EQ(m->payCollider->node()->tag, "PlayerUp");
+    EXPECT_TRUE(m->payCollider->isTrigger);
+    pm::Node* bin = m->ThrowAllUI->parent();
+    EXPECT_EQ(bin->tag, "Throw");
+    bool last = i + 1 == matter->allMap.size();
+    // The last map has no next map to pay for.
+    EXPECT_EQ(m->allNextLevelNode.get() == nullptr, last);
+    if (!last) {
+      EXPECT_EQ(m->allNextLevelNode->tag, "NextLevel");
+      EXPECT_TRUE(m->allUINextLevel && m->TipNodeNextLevel && m->payNumNextLevelLab);
+    }
+    pm::PhysicsWorld::Get().SyncTransforms();
+    pm::Aabb box{root->TransformPoint(m->navMin), root->TransformPoint(m->navMin)};
+    for (int c = 1; c < 8; ++c) {
+      pm::Vector3 p = root->TransformPoint({c & 1 ? m->navMax.x : m->navMin.x, 0, c & 4 ? m->navMax.z : m->navMin.z});
+      box.min = glm::min(box.min, p);
+      box.max = glm::max(box.max, p);
+    }
+    pm::NavGrid grid = pm::NavGrid::Bake(box, pm::NavGrid::Settings{});
+    ASSERT_TRUE(grid.OnWalkable(m->PlayerPos->position()));
+    int floor = grid.Region(grid.CellAt(m->PlayerPos->position()));
+    std::vector<std::pair<const char*, pm::Node*>> reach = {
+        {"avatar upgrade pad", m->payCollider->node()}, {"waste bin AI spot", m->throwAIPos.get()},
+        {"coin pile", m->giveCoin.get()}};
+    if (!last) reach.push_back({"next-map pad", m->allNextLevelNode.get()});
+    for (auto* spots : {&m->allCoinAddPos, &m->allDoubleAddPos, &m->allMoreTakePos})
+      for (auto& s : *spots) reach.push_back({"pickup spot", s.get()});
+    for (auto& [what, n] : reach) {
+      pm::Vector3 p = n->position();
+      EXPECT_TRUE(grid.OnWalkable(p) && grid.Region(grid.CellAt(p)) == floor) << what << " " << n->Path();
+    }
+    engine.DestroyNow(root);
+  }
 }
 
 // The content check finds every problem, not just the first, each with its

@@ -16,7 +16,6 @@ class ClipPreloader : public Component {
   void Start() override;
   void Update() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "ClipPreloader"; }
   // Recipes still to synthesise.
   size_t pending() const { return paths_.size() - next_; }
 
