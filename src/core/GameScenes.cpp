@@ -17,6 +17,7 @@
 #include "core/UI_anim_Bt.h"
 #include "core/aniState.h"
 #include "core/bagItem.h"
+#include "farms/FarmComponents.h"
 #include "floor/Map.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Map>("Map");
   pm::ComponentRegistry::Register<Player>("Player");
   pm::ComponentRegistry::Register<PlayerSkin>("PlayerSkin");
+  RegisterFarmComponents();
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

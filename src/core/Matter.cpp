@@ -101,8 +101,12 @@ const std::vector<MachineConfig>* Matter::MachineLevels(AllMachineKind kind) con
 
 namespace {
 template <class List>
-const FarmConfig* LevelOf(const List& list, int level) {
+const typename List::value_type* LevelOf(const List& list, int level) {
   return level >= 0 && level < static_cast<int>(list.size()) ? &list[level] : nullptr;
+}
+template <class Level>
+int RawGoodNumOf(const Level* l) {
+  return l ? l->rawGoodNum : 0;
 }
 }  // namespace
 
@@ -120,6 +124,23 @@ const FarmConfig* Matter::FarmLevel(AllFarmKind kind, int level) const {
       return LevelOf(CowFarmConfig, level);
   }
   return nullptr;
+}
+
+int Matter::FarmRawGoodNum(AllFarmKind kind, int level) const {
+  switch (kind) {
+    case AllFarmKind::Chicken_Farm:
+      return RawGoodNumOf(LevelOf(ChickenFarmConfig, level));
+    case AllFarmKind::FishFarm:
+      return RawGoodNumOf(LevelOf(FishFarmConfig, level));
+    case AllFarmKind::CowFarm:
+      return RawGoodNumOf(LevelOf(CowFarmConfig, level));
+    default:
+      return 0;
+  }
+}
+
+bool Matter::IsFedFarm(AllFarmKind kind) {
+  return kind == AllFarmKind::Chicken_Farm || kind == AllFarmKind::FishFarm || kind == AllFarmKind::CowFarm;
 }
 
 int Matter::FarmLevelCount(AllFarmKind kind) const {

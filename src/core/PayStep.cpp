@@ -50,7 +50,7 @@ void PayStep::LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider*
       if (pm::Collider* c = t.get()) c->SetEnabled(true);
     });
   }
-  PXNSDKManager::Instance().LogEvent(event, "upgrade_level", std::to_string(level));
+  if (event) PXNSDKManager::Instance().LogEvent(event, "upgrade_level", std::to_string(level));
 }
 
 void PayStep::CoinFeedback(const pm::Node* tipNode) {

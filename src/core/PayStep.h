@@ -31,8 +31,8 @@ class PayStep {
   // The step that reached the price: `paid` back to 0, one `level` up, the
   // ramp restarted, the avatar's canPay cleared, the pad's `trigger` off for
   // kTriggerPause s (scheduled on `owner`; the avatar leaves and re-enters
-  // it), and `event` logged with the new level. The caller refreshes what
-  // was upgraded.
+  // it), and `event` logged with the new level (farms log none: null). The
+  // caller refreshes what was upgraded.
   void LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider* trigger, const char* event);
 
   // What every paid coin looks and feels like, on upgrade and unlock pads

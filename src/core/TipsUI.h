@@ -16,6 +16,12 @@ class TipsUI : public pm::Component {
  public:
   pm::Handle<pm::Text> tips;
 
+  // A new label on the HUD's label layer (GameManager.tipUINode) showing the
+  // localised text of `term` (none for an empty term), at scale 0 until a
+  // Follow places it. Empty, with the reason logged, when the asset, the
+  // layer or the template's TipsUI is missing.
+  static pm::Handle<TipsUI> Create(const std::string& term);
+
   void SetUIState(const std::string& msg);
   // Places the label over `anchor` (the main camera's view) at the scale
   // ScaleAt gives for the avatar's distance, or at scale 0 when `canShow` is

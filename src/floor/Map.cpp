@@ -152,25 +152,9 @@ void Map::Start() {
 }
 
 void Map::MakeLabels() {
-  GameSet& g = GameSet::Instance();
-  GameManager* gm = GameManager::Get();
-  pm::Node* parent = gm ? gm->tipUINode.get() : nullptr;
-  if (!g.matter || !parent) return;
-  auto* loc = pm::Services::Get().localization.get();
-  auto make = [&](const char* term) {
-    pm::Node* n = g.matter->tipsUI.Instantiate(parent);
-    TipsUI* label = n ? n->GetComponent<TipsUI>() : nullptr;
-    if (!label) {
-      pm::Log::Error("Map: the label template \"", g.matter->tipsUI.path, "\" has no TipsUI");
-      return pm::Handle<TipsUI>();
-    }
-    label->SetUIState(loc ? loc->Get(term) : term);
-    label->node()->SetLocalScale(pm::Vector3(0.0f));
-    return pm::Handle<TipsUI>::From(label);
-  };
-  tipsUINode1 = make("upPlayer");
-  tipsUINode2 = make("trash");
-  tipsUINode3 = make("nextLevel");
+  tipsUINode1 = TipsUI::Create("upPlayer");
+  tipsUINode2 = TipsUI::Create("trash");
+  tipsUINode3 = TipsUI::Create("nextLevel");
 }
 
 void Map::PlaceStartingPile() {

@@ -115,14 +115,13 @@ class FakeChickenFarm : public CountsPad<FarmForChicken> {
  public:
   std::vector<std::string> calls;  // Init / SetState order
   std::vector<bool> upUI, canGive;
-  AllGoodsKind feed = AllGoodsKind::Orange;
   bool accepts = true;
+  FakeChickenFarm() { RawKind = AllGoodsKind::Orange; }
   std::vector<Goods*> given;
   void Init() override { calls.push_back("Init"); }
   void SetState() override { calls.push_back("SetState"); }
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
   bool canGiveGood() override { return accepts; }
-  AllGoodsKind RawKind() const override { return feed; }
   void GiveGoods(Goods* item) override { given.push_back(item); }
   void SetCanGive(bool isShow) override { canGive.push_back(isShow); }
 };
@@ -138,7 +137,6 @@ class FakeCowFarm : public FarmForCow {
   void Pay1() override {}
   void SetUpUIState(bool) override {}
   bool canGiveGood() override { return true; }
-  AllGoodsKind RawKind() const override { return AllGoodsKind::wheat; }
   void GiveGoods(Goods* item) override { given.push_back(item); }
   Goods* TakeOne() override { return PopFront(milk); }
 };
