@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/Goods.h"
 #include "core/ToastUI.h"
+#include "farms/FarmForCow.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
 #include "platform/engine/DumpRegistry.h"
@@ -51,6 +52,30 @@ void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, const Map& m, json&
     }
 }
 
+// Every farm's upgrade pad, and every farm: level, producers ready, feed in
+// the tray (fed farms) and milk waiting (cow pastures).
+void FarmPads(const Map& m, json& out) {
+  for (size_t i = 0; i < m.farms.size(); ++i)
+    if (const Farm* f = m.farms[i].get())
+      if (const pm::Collider* pad = f->payCollider.get())
+        out.push_back(Pad("FarmUp", EnumName(f->farmKind), static_cast<int>(i), Visible(pad->node()) && !f->isMax,
+                          f->PayLeft(), pad->node()->position()));
+}
+
+json FarmsDump(const Map& m) {
+  json farms = json::array();
+  for (size_t i = 0; i < m.farms.size(); ++i) {
+    const Farm* f = m.farms[i].get();
+    if (!f) continue;
+    json e = {{"index", i}, {"kind", EnumName(f->farmKind)}, {"level", f->Level()}, {"ready", f->ReadyCount()}};
+    if (const auto* fed = dynamic_cast<const FedFarm*>(f)) e["tray"] = fed->rawGoods.size();
+    if (const auto* cows = dynamic_cast<const FarmForCow*>(f)) e["milk"] = cows->outGoods.size();
+    e["pos"] = Pos(f->node()->position());
+    farms.push_back(std::move(e));
+  }
+  return farms;
+}
+
 json MapDump(const Map& m) {
   json pads = json::array();
   if (const pm::Collider* up = m.payCollider.get())
@@ -64,7 +89,8 @@ json MapDump(const Map& m) {
   UnlockPads(m.desksUnlock, m, pads);
   UnlockPads(m.workersUnlock, m, pads);
   UnlockPads(m.waitersUnlock, m, pads);
-  return {{"index", m.mapIndex}, {"pads", pads}};
+  FarmPads(m, pads);
+  return {{"index", m.mapIndex}, {"pads", pads}, {"farms", FarmsDump(m)}};
 }
 
 // Where each button of the HUD that a finger can press now sits, in script

@@ -10,6 +10,7 @@ void FarmItemForWheat::SetState_Wheat(float time, AllGoodsKind k) {
   kind = k;
   timer = 0;
   isReady = false;
+  pm::DOTween::Kill(node());
   ScaleTo(*node(), 1);
 }
 
@@ -19,6 +20,8 @@ Goods* FarmItemForWheat::TakeOne() {
   if (!item) return nullptr;
   isReady = false;
   timer = bornTime;
+  // A crop taken while it still pops up would otherwise keep growing back into view.
+  pm::DOTween::Kill(node());
   return item;
 }
 
