@@ -1,11 +1,15 @@
 // The first map as the player sees it, without drawing: the scene
 // controller, the map, the avatar walking in circles through the joystick
-// callbacks, physics and the HUD. One iteration is one 0.02 s frame, which
-// holds exactly one fixed step and one frame's update. Reports heap
-// allocations per frame.
+// callbacks, physics and the HUD; the wheat field with the avatar harvesting;
+// and a farmyard of chickens, fish and cows fleeing from it. One iteration is
+// one 0.02 s frame, which holds exactly one fixed step and one frame's
+// update. Reports heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "AllocCounter.h"
@@ -15,6 +19,11 @@
 #include "core/GameManager.h"
 #include "core/GameScenes.h"
 #include "core/GameSet.h"
+#include "core/Goods.h"
+#include "farms/FarmForChicken.h"
+#include "farms/FarmForCow.h"
+#include "farms/FarmForFish.h"
+#include "farms/FarmItem.h"
 #include "floor/Map.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
@@ -30,7 +39,8 @@ namespace {
 struct FirstMap {
   std::unique_ptr<pm::Engine> engine;
 
-  FirstMap() {
+  // `map`: a map prefab played as the first map instead of the shipped one.
+  explicit FirstMap(const nlohmann::json* map = nullptr) {
     pm::Log::SetMinLevel(pm::LogLevel::Warning);
     pm::ProcessState::Reset();
     pm::Resources::SetRoot(PANMIRE_ASSETS);
@@ -40,6 +50,11 @@ struct FirstMap {
     pm::RegisterPlatformComponents();
     RegisterGameComponents();
     RegisterGameScenes(engine->scenes());
+    if (map) {
+      GameSet::Instance().SetGameConfig();
+      pm::Resources::Put("maps/bench", *map);
+      GameSet::Instance().matter->allMap[0].map.path = "maps/bench";
+    }
     engine->scenes().LoadSceneNow("Game");
     // Interstitials would take the joystick away a minute and a half in.
     GameSet::Instance().userData.isNoAD = true;
@@ -51,30 +66,61 @@ struct FirstMap {
     pm::ProcessState::Reset();
   }
   Player& player() { return *GameManager::Get()->player; }
+  Map& map() { return *GameManager::Get()->nowMap; }
 };
 
 // The joystick as a finger holds it, full deflection, pointing the avatar
-// from one spot of open floor to the next around the room.
+// from one spot of the map to the next, round and round; at spots with a
+// pause it stands still (the finger lifted) for that many frames.
 struct Walk {
+  struct Spot {
+    pm::Vector3 at;
+    int pause = 0;
+  };
   GameManager* gm;
   Player* player;
-  std::vector<pm::Vector3> spots;
+  std::vector<Spot> spots;
   size_t next = 0;
+  int waited = 0;
 
-  explicit Walk(FirstMap& game) : gm(GameManager::Get()), player(&game.player()) {
+  Walk(FirstMap& game, std::initializer_list<Spot> route) : gm(GameManager::Get()), player(&game.player()) {
     pm::Node* map = gm->nowMap->node();
-    for (pm::Vector3 local : {pm::Vector3(-2, 0, -7), pm::Vector3(3, 0, -7), pm::Vector3(3, 0, 5), pm::Vector3(-1, 0, 9)})
-      spots.push_back(map->TransformPoint(local));
+    for (Spot s : route) spots.push_back({map->TransformPoint(s.at), s.pause});
     gm->DealTouchOn(true);
   }
+  explicit Walk(FirstMap& game)
+      : Walk(game, {{{-2, 0, -7}}, {{3, 0, -7}}, {{3, 0, 5}}, {{-1, 0, 9}}}) {}
   void Steer() {
     pm::Vector3 at = player->node()->position();
-    pm::Vector3 to = spots[next] - at;
-    if (glm::length(pm::Vector2(to.x, to.z)) < 0.5f) next = (next + 1) % spots.size();
+    pm::Vector3 to = spots[next].at - at;
+    if (glm::length(pm::Vector2(to.x, to.z)) < 0.5f) {
+      if (waited < spots[next].pause) {
+        if (waited++ == 0) gm->DealTouchOn(false);
+        return;
+      }
+      if (waited > 0) gm->DealTouchOn(true);
+      waited = 0;
+      next = (next + 1) % spots.size();
+    }
     gm->DealAngle(std::atan2(to.x, to.z) * pm::Mathf::Rad2Deg - Player::kViewYaw);
     gm->DealDir({100, 0});
   }
 };
+
+// Runs `frames` frames of the walk before timing, then one frame per iteration.
+void TimeWalk(benchmark::State& state, FirstMap& game, Walk& walk, int warmUp) {
+  for (int i = 0; i < warmUp; ++i) {
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
+}
 
 void Walking(benchmark::State& state, bool autosave) {
   FirstMap game;
@@ -115,6 +161,58 @@ void BM_Map0FrameAvatarStanding(benchmark::State& state) {
       static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Map0FrameAvatarStanding)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// The avatar busy at the wheat field: along both rows of crops, then a second
+// at the bin to throw the wheat away, and back, so the stack always has room
+// and harvested crops keep regrowing.
+void BM_Map0FrameHarvesting(benchmark::State& state) {
+  FirstMap game;
+  Walk walk(game, {{{2.5, 0, 3.7}}, {{6.5, 0, 3.7}}, {{6.5, 0, 5.3}}, {{2.5, 0, 5.3}}, {{-5, 0, 7}, 50}});
+  walk.gm->saveDataTimer = 1e9f;
+  int taken = 0;
+  GameSet::Instance().Teach_5_Call = [&taken] { ++taken; };
+  TimeWalk(state, game, walk, 200);
+  state.counters["harvests/s"] = benchmark::Counter(taken, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Map0FrameHarvesting)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// The farmyard test scene: a chicken pen, a fish pond and a cow pasture, every
+// animal fed, with the avatar walking up and down between the pen and the
+// pond so the chickens and fish near it keep fleeing (and casting their rays).
+nlohmann::json Farmyard() {
+  std::ifstream in(PANMIRE_FARM_FIXTURES "/Farmyard.json");
+  return nlohmann::json::parse(in);
+}
+
+void FeedAll(Map& m) {
+  GameSet& g = GameSet::Instance();
+  for (auto& h : m.farms)
+    if (auto* fed = dynamic_cast<FedFarm*>(h.get()))
+      while (fed->canGiveGood()) {
+        pm::Node* n = g.matter->CheckGood(fed->RawKind)->body.Instantiate();
+        n->SetPosition(fed->rawNode->position());
+        fed->GiveGoods(n->GetComponent<Goods>());
+      }
+}
+
+int Animals(Map& m) {
+  int n = 0;
+  for (auto& h : m.farms)
+    for (auto& item : h->allGoods) n += item->node()->activeInHierarchy();
+  return n;
+}
+
+void BM_FarmyardFrame(benchmark::State& state) {
+  nlohmann::json yard = Farmyard();
+  FirstMap game(&yard);
+  FeedAll(game.map());
+  Walk walk(game, {{{0, 0, 3}}, {{0, 0, 11}}});
+  walk.gm->saveDataTimer = 1e9f;
+  // Ten seconds: every fed animal has eaten and is ready.
+  TimeWalk(state, game, walk, 500);
+  state.counters["animals"] = Animals(game.map());
+}
+BENCHMARK(BM_FarmyardFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 }  // namespace
 

@@ -32,10 +32,8 @@ class Chicken : public FarmAnimal {
   pm::Handle<pm::ParticleSystem> eff;
   bool canChangeAudio = true;
   float canChangeAudioTimer = 0.5f;
-  float bornTime = 0;
   bool canEat = false;  // not fleeing
   float idleStateTimer = 3;
-  float eatTimer = 0;
 
   // Plays `clip` on the chicken's own source, with music on and at most one
   // new sound every half to whole second.

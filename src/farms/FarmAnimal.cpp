@@ -17,6 +17,12 @@ void FarmAnimal::Deserialize(pm::PrefabReader& r) {
 
 void FarmAnimal::Start() { TargetRot = node()->rotation(); }
 
+void FarmAnimal::Grow(float time, AllGoodsKind yields) {
+  bornTime = time;
+  kind = yields;
+  isReady = false;
+}
+
 void FarmAnimal::RunAway(const pm::Vector3& dangerPos) {
   if (!canChangeAngle) return;
   canChangeAngle = false;
@@ -40,7 +46,10 @@ void FarmAnimal::Walk(float speed, float dt) {
   pm::CharacterController* c = controller.get();
   if (!c) return;
   pm::Vector3 f = node()->forward() * (speed * dt);
-  c->Move({f.x, kFall, f.z});
+  // A whole unit down keeps an animal on the floor; once it stands there a
+  // token push does the same without the controller sliding down a unit in
+  // small steps every step.
+  c->Move({f.x, c->isGrounded() ? kHold : kFall, f.z});
 }
 
 void FarmAnimal::TurnToTarget() {

@@ -20,7 +20,8 @@ class FarmAnimal : public FarmItem {
   static constexpr float kRayHeight = 0.3f;       // above the animal's feet
   static constexpr float kTurnCooldown = 0.5f;    // seconds between two flights
   static constexpr float kFleeSpread = 20.0f;     // degrees either way
-  static constexpr float kFall = -1.0f;           // the downward part of every move
+  static constexpr float kFall = -1.0f;           // the downward part of a move off the floor
+  static constexpr float kHold = -0.05f;          // the downward part of a move on the floor
   static constexpr float kRespawnDelay = 0.1f;    // seconds a reset animal is away
   static constexpr const char* kPenTag = "ChickenCanMove";
   static constexpr const char* kWallTag = "Wall";
@@ -30,6 +31,8 @@ class FarmAnimal : public FarmItem {
   pm::Quaternion TargetRot{1, 0, 0, 0};  // the heading it turns towards
   bool canChangeAngle = true;
   float canChangeAngleTimer = 0.5f;
+  float bornTime = 0;  // seconds of growth (chickens) or of feed (fish)
+  float eatTimer = 0;
 
   // Heads straight away from `dangerPos` (seen from above), give or take
   // 20 degrees; refused while the last flight's half second runs. The
@@ -40,6 +43,9 @@ class FarmAnimal : public FarmItem {
   void Deserialize(pm::PrefabReader& r) override;
 
  protected:
+  // The set-up every farm gives its animals: how long they grow, what they
+  // yield; they start growing.
+  void Grow(float time, AllGoodsKind yields);
   // The angle cooldown of one step.
   void CountDownAngle(float dt);
   // Walks `speed` units per second along the facing (and down onto the floor).

@@ -4,10 +4,8 @@
 #include "platform/engine/Time.h"
 
 void FarmItemForAutoChicken::SetState_AutoChicken(float time, AllGoodsKind k) {
-  bornTime = time;
-  kind = k;
+  Grow(time, k);
   eatTimer = bornTime;
-  isReady = false;
   lastPos = node()->position();
 }
 

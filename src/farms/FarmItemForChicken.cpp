@@ -5,11 +5,9 @@
 #include "platform/engine/Time.h"
 
 void FarmItemForChicken::SetState_Chicken(float time, AllGoodsKind k, pm::Node* spot, FarmForChicken* pen) {
-  bornTime = time;
-  kind = k;
+  Grow(time, k);
   eatPos = spot ? spot->handle() : pm::Handle<pm::Node>();
   father = pm::Handle<FarmForChicken>::From(pen);
-  isReady = false;
 }
 
 void FarmItemForChicken::FixedUpdate() {

@@ -5,11 +5,9 @@
 #include "platform/engine/Time.h"
 
 void FarmItemForFish::SetState_Fish(float time, AllGoodsKind k, pm::Node* spot, FarmForFish* pond) {
-  bornTime = time;
-  kind = k;
+  Grow(time, k);
   stayPos = spot ? spot->handle() : pm::Handle<pm::Node>();
   father = pm::Handle<FarmForFish>::From(pond);
-  isReady = false;
 }
 
 void FarmItemForFish::FixedUpdate() {
@@ -17,11 +15,11 @@ void FarmItemForFish::FixedUpdate() {
   if (isReady) {
     Swim(dt);
   } else {
-    Grow(dt);
+    Wait(dt);
   }
 }
 
-void FarmItemForFish::Grow(float dt) {
+void FarmItemForFish::Wait(float dt) {
   ScaleTo(*node(), 0);
   FarmForFish* pond = father.get();
   if (!pond || !pond->canEatFood()) return;

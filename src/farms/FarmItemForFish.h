@@ -11,8 +11,6 @@ class FarmItemForFish : public FarmAnimal {
 
   pm::Handle<pm::Node> stayPos;  // where it comes back
   pm::Handle<FarmForFish> father;
-  float bornTime = 0;
-  float eatTimer = 0;
   float idleStateTimer = 3;
 
   void SetState_Fish(float bornTime, AllGoodsKind kind, pm::Node* stayPos, FarmForFish* father) override;
@@ -21,7 +19,7 @@ class FarmItemForFish : public FarmAnimal {
   void OnTriggerExit(pm::Collider* other) override;
 
  private:
-  void Grow(float dt);
+  void Wait(float dt);
   void Swim(float dt);
   void Reset();
 };

@@ -10,6 +10,12 @@
 #include "core/GameScenes.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
+#include "farms/FarmForAutoChicken.h"
+#include "farms/FarmForChicken.h"
+#include "farms/FarmForCow.h"
+#include "farms/FarmForFish.h"
+#include "farms/FarmForWheat.h"
+#include "farms/FarmItem.h"
 #include "floor/Map.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/physics/Collider.h"
@@ -392,9 +398,137 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     if (!last) reach.push_back({"next-map pad", m->allNextLevelNode.get()});
     for (auto* spots : {&m->allCoinAddPos, &m->allDoubleAddPos, &m->allMoreTakePos})
       for (auto& s : *spots) reach.push_back({"pickup spot", s.get()});
+    for (auto& farm : m->farms) {
+      reach.push_back({"farm pad", farm->payCollider->node()});
+      if (auto* fed = dynamic_cast<FedFarm*>(farm.get())) reach.push_back({"farm feeding spot", fed->AIGoodPos.get()});
+      if (auto* cows = dynamic_cast<FarmForCow*>(farm.get())) reach.push_back({"milk spot", cows->AIOutGoodPos.get()});
+    }
     for (auto& [what, n] : reach) {
       pm::Vector3 p = n->position();
       EXPECT_TRUE(grid.OnWalkable(p) && grid.Region(grid.CellAt(p)) == floor) << what << " " << n->Path();
+    }
+    engine.DestroyNow(root);
+  }
+}
+
+// ---------------------------------------------------------------- farms
+
+// The triggers of `tag` under a farm (its own producers' volumes not included).
+std::vector<pm::Collider*> Triggers(const Farm& f, const std::string& tag) {
+  std::vector<pm::Collider*> all, out;
+  f.node()->GetComponentsInChildren(all, true);
+  for (pm::Collider* c : all)
+    if (c->isTrigger && c->node()->tag == tag) out.push_back(c);
+  return out;
+}
+
+bool Inside(pm::Collider* volume, const pm::Node* point) {
+  pm::PhysicsWorld::Get().SyncTransforms();
+  const pm::Aabb& b = volume->bounds();
+  pm::Vector3 p = point->position();
+  return p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z;
+}
+
+// Where a farm's carriers stand and what they read: the pad, the feed and
+// milk trays named with the farm's index, the workers' standing points
+// inside them, producers that carriers can walk into, pens around animals.
+void CheckFarm(const Farm& f, int index, const Matter& matter) {
+  std::string name = std::to_string(index);
+  ASSERT_TRUE(f.payCollider);
+  EXPECT_TRUE(f.payCollider->isTrigger);
+  EXPECT_EQ(f.payCollider->node()->tag, "FarmUp");
+  EXPECT_EQ(f.payCollider->node()->name, name);
+  EXPECT_TRUE(f.TipNode && f.allUI && f.canUpNode && f.maxNode && f.payNumLab && f.levelNumLab && f.eff && f.meshNode &&
+              f.canUpAni);
+  int most = 0;
+  for (int l = 0; l < matter.FarmLevelCount(f.farmKind); ++l) most = std::max(most, matter.FarmLevel(f.farmKind, l)->canUseNum);
+  EXPECT_GE(static_cast<int>(f.allGoods.size()), most) << "a producer for every level";
+  for (const auto& item : f.allGoods) {
+    ASSERT_TRUE(item);
+    auto* v = item->node()->GetComponent<pm::Collider>();
+    bool volume = false;
+    for (const auto& c : item->node()->components())
+      if (auto* col = dynamic_cast<pm::Collider*>(c.get()); col && col->isTrigger) volume = true;
+    EXPECT_TRUE(v && volume && item->node()->tag == "Farm") << item->node()->Path();
+  }
+  const char* trayTag = dynamic_cast<const FarmForChicken*>(&f) ? "FarmRaw_Chicken"
+                        : dynamic_cast<const FarmForFish*>(&f)  ? "FarmRaw_Fish"
+                        : dynamic_cast<const FarmForCow*>(&f)   ? "FarmRaw_Cow"
+                                                                : nullptr;
+  if (const auto* fed = dynamic_cast<const FedFarm*>(&f)) {
+    EXPECT_TRUE(Matter::IsFedFarm(f.farmKind));
+    auto trays = Triggers(f, trayTag);
+    ASSERT_EQ(trays.size(), 1u) << trayTag;
+    EXPECT_EQ(trays[0]->node()->name, name);
+    ASSERT_TRUE(fed->AIGoodPos);
+    EXPECT_TRUE(Inside(trays[0], fed->AIGoodPos.get())) << "the worker feeds from inside the tray's volume";
+    EXPECT_FALSE(fed->rawPos.empty());
+    EXPECT_TRUE(fed->rawNode && fed->rawHeadIma && fed->goodNumLab);
+    EXPECT_NE(matter.CheckGood(fed->RawKind), nullptr);
+  }
+  for (const auto* spots : {dynamic_cast<const FarmForChicken*>(&f) ? &static_cast<const FarmForChicken&>(f).allEatPos : nullptr,
+                            dynamic_cast<const FarmForFish*>(&f) ? &static_cast<const FarmForFish&>(f).allEatPos : nullptr})
+    if (spots) EXPECT_GE(spots->size(), f.allGoods.size()) << "every animal has its own spot";
+  if (const auto* cows = dynamic_cast<const FarmForCow*>(&f)) {
+    auto out = Triggers(f, "FarmOut_Cow");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->node()->name, name);
+    ASSERT_TRUE(cows->AIOutGoodPos);
+    EXPECT_TRUE(Inside(out[0], cows->AIOutGoodPos.get()));
+    EXPECT_TRUE(cows->outNode && cows->MilkStartPos && !cows->outPos.empty());
+  }
+  // Animals that roam have a pen or pond, and they start inside it.
+  bool roams = dynamic_cast<const FarmForChicken*>(&f) || dynamic_cast<const FarmForFish*>(&f) ||
+               dynamic_cast<const FarmForAutoChicken*>(&f);
+  auto pens = Triggers(f, "ChickenCanMove");
+  EXPECT_EQ(pens.size(), roams ? 1u : 0u);
+  if (roams && !pens.empty())
+    for (const auto& item : f.allGoods) EXPECT_TRUE(Inside(pens[0], item->node())) << item->node()->Path();
+}
+
+TEST_F(ContentTest, EveryFarmPrefabHasItsVolumesSpotsAndProducers) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  std::set<std::string> kinds;
+  for (const char* prefab : {"WheatField", "OrangeGrove", "ChickenPen", "FreeRangeChickens", "FishPond", "CowPasture"}) {
+    SCOPED_TRACE(prefab);
+    pm::Node* root = pm::Resources::Instantiate(std::string("prefabs/farms/") + prefab);
+    ASSERT_NE(root, nullptr);
+    Farm* f = root->GetComponent<Farm>();
+    ASSERT_NE(f, nullptr);
+    kinds.insert(pm::ComponentRegistry::NameOf(*f));
+    CheckFarm(*f, 0, *matter);
+    engine.DestroyNow(root);
+  }
+  EXPECT_EQ(kinds.size(), 5u) << "a prefab for every farm class";
+}
+
+TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  // The farms of each map, in index order; a map whose farms are not placed yet holds none.
+  std::vector<std::vector<AllFarmKind>> plan = {
+      {AllFarmKind::Wheat_Farm},
+      {AllFarmKind::Orange_Farm, AllFarmKind::Chicken_Farm},
+      {AllFarmKind::Wheat_Farm, AllFarmKind::FishFarm},
+      {AllFarmKind::Wheat_Farm, AllFarmKind::CowFarm, AllFarmKind::Orange_Farm},
+      {AllFarmKind::Chicken_Farm, AllFarmKind::FishFarm, AllFarmKind::Wheat_Farm}};
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    pm::Node* root = matter->allMap[i].map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    if (i == 0) EXPECT_EQ(m->farms.size(), 1u) << "the wheat field";
+    if (!m->farms.empty()) ASSERT_EQ(m->farms.size(), plan[i].size());
+    std::set<int> slots;
+    for (size_t k = 0; k < m->farms.size(); ++k) {
+      Farm* f = m->farms[k].get();
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->farmKind, plan[i][k]);
+      EXPECT_TRUE(slots.insert(f->dataIndex).second) << "two farms share record slot " << f->dataIndex;
+      CheckFarm(*f, static_cast<int>(k), *matter);
     }
     engine.DestroyNow(root);
   }

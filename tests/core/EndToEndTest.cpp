@@ -139,15 +139,32 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   EXPECT_EQ(next["player"]["level"], 1) << "the avatar keeps its level on the new map";
 }
 
-TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
-  std::ifstream example(fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / "first-map.script");
-  ASSERT_TRUE(example);
+// The text of one of the example scripts under scripts/.
+std::string Example(const char* name) {
+  std::ifstream example(fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / name);
+  EXPECT_TRUE(example) << name;
   std::stringstream text;
   text << example.rdbuf();
-  auto dumps = Play(text.str());
+  return text.str();
+}
+
+TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
+  auto dumps = Play(Example("first-map.script"));
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(dumps[0]["player"]["level"], 0);
   EXPECT_EQ(dumps[1]["player"]["level"], 1);
+}
+
+TEST_F(EndToEnd, TheWheatFieldExampleScriptPutsWheatOnTheStack) {
+  auto dumps = Play(Example("wheat-field.script"));
+  ASSERT_EQ(dumps.size(), 2u);
+  const json& start = dumps[0]["map"]["farms"];
+  const json& after = dumps[1]["map"]["farms"];
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_EQ(start[0]["kind"], "Wheat_Farm");
+  EXPECT_TRUE(dumps[0]["player"]["stack"].empty());
+  EXPECT_EQ(dumps[1]["player"]["stack"], json({"wheat", "wheat"}));
+  EXPECT_EQ(after[0]["ready"].get<int>(), start[0]["ready"].get<int>() - 2);
 }
 
 TEST_F(EndToEnd, WalkStopsWhereItWasSent) {
