@@ -53,7 +53,7 @@ void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, const Map& m, json&
 }
 
 // Every farm's upgrade pad, and every farm: level, producers ready, feed in
-// the tray (fed farms) and milk waiting (cow pastures).
+// the tray (0 without one) and milk waiting (cow pastures).
 void FarmPads(const Map& m, json& out) {
   for (size_t i = 0; i < m.farms.size(); ++i)
     if (const Farm* f = m.farms[i].get())
@@ -67,8 +67,12 @@ json FarmsDump(const Map& m) {
   for (size_t i = 0; i < m.farms.size(); ++i) {
     const Farm* f = m.farms[i].get();
     if (!f) continue;
-    json e = {{"index", i}, {"kind", EnumName(f->farmKind)}, {"level", f->Level()}, {"ready", f->ReadyCount()}};
-    if (const auto* fed = dynamic_cast<const FedFarm*>(f)) e["tray"] = fed->rawGoods.size();
+    const auto* fed = dynamic_cast<const FedFarm*>(f);
+    json e = {{"index", i},
+              {"kind", EnumName(f->farmKind)},
+              {"level", f->Level()},
+              {"ready", f->ReadyCount()},
+              {"tray", fed ? fed->rawGoods.size() : 0}};
     if (const auto* cows = dynamic_cast<const FarmForCow*>(f)) e["milk"] = cows->outGoods.size();
     e["pos"] = Pos(f->node()->position());
     farms.push_back(std::move(e));

@@ -1,5 +1,7 @@
 #include "farms/FarmAnimal.h"
 
+#include <cmath>
+
 #include "characters/Player.h"
 #include "core/ExtendFun.h"
 #include "core/GameManager.h"
@@ -45,16 +47,21 @@ void FarmAnimal::CountDownAngle(float dt) {
 void FarmAnimal::Walk(float speed, float dt) {
   pm::CharacterController* c = controller.get();
   if (!c) return;
-  pm::Vector3 f = node()->forward() * (speed * dt);
   // A whole unit down keeps an animal on the floor; once it stands there a
   // token push does the same without the controller sliding down a unit in
-  // small steps every step.
-  c->Move({f.x, c->isGrounded() ? kHold : kFall, f.z});
+  // small steps every step, and an animal standing on it need not move.
+  bool grounded = c->isGrounded();
+  if (grounded && speed * dt == 0) return;
+  pm::Vector3 f = node()->forward() * (speed * dt);
+  c->Move({f.x, grounded ? kHold : kFall, f.z});
 }
 
 void FarmAnimal::TurnToTarget() {
   pm::Node* n = node();
-  n->SetRotation(pm::Quat::Lerp(n->rotation(), TargetRot, kTurnFactor));
+  pm::Quaternion now = n->rotation();
+  // Turned already: leave the transform (and what follows it) untouched.
+  if (std::fabs(glm::dot(now, TargetRot)) > kTurned) return;
+  n->SetRotation(pm::Quat::Lerp(now, TargetRot, kTurnFactor));
 }
 
 void FarmAnimal::LookAhead(bool trayToo) {

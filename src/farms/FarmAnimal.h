@@ -16,6 +16,7 @@ class Collider;
 class FarmAnimal : public FarmItem {
  public:
   static constexpr float kTurnFactor = 0.1f;
+  static constexpr float kTurned = 0.999999f;     // |dot| of rotations a hair apart
   static constexpr float kLookAhead = 2.0f;       // units the wall ray reaches
   static constexpr float kRayHeight = 0.3f;       // above the animal's feet
   static constexpr float kTurnCooldown = 0.5f;    // seconds between two flights

@@ -27,7 +27,7 @@ TEST_F(FarmDumpTest, EveryFarmIsListedWithItsLevelReadyProducersTrayAndMilk) {
   EXPECT_EQ(farms[0]["kind"], "Wheat_Farm");
   EXPECT_EQ(farms[0]["level"], 0);
   EXPECT_EQ(farms[0]["ready"], 2);
-  EXPECT_FALSE(farms[0].contains("tray")) << "a field has no tray";
+  EXPECT_EQ(farms[0]["tray"], 0) << "a field has no tray";
   EXPECT_FALSE(farms[0].contains("milk"));
   EXPECT_EQ(farms[1]["kind"], "CowFarm");
   EXPECT_EQ(farms[1]["ready"], 0) << "cows are never taken";

@@ -85,6 +85,11 @@ TEST_F(FeedTest, EatingTakesTheNewestItemAndOnlyThePenTellsTheTutorial) {
   pen.EatOne();  // an empty tray: nothing, not even the tutorial
   EXPECT_EQ(ready, 2);
   EXPECT_FALSE(pen.canEatFood());
+  // Camera moves hide what asks for feed.
+  pen.SetCanGive(false);
+  EXPECT_FALSE(pen.allNeedHideNode->activeSelf());
+  pen.SetCanGive(true);
+  EXPECT_TRUE(pen.allNeedHideNode->activeSelf());
 }
 
 TEST_F(FeedTest, TwoCowsMakeTwoBottlesEveryBornTimeUntilTheCapWaits) {
