@@ -61,7 +61,8 @@ class FarmAnimal : public FarmItem {
   // inactive meanwhile. Without a keeper it is back at once.
   void Respawn(pm::Node* spot, pm::Component* keeper);
   // Whether an exit from `other` means the animal walked out of its pen or
-  // pond. An animal switched off and on (a reset) hears an exit from the pen
-  // it still stands in; that one does not count.
+  // pond. An animal switched off and on while inside a pen (reset after
+  // straying into a neighbouring one) hears an exit from the pen it still
+  // stands in; that one does not count, or the resets would never end.
   bool LeftPen(pm::Collider* other);
 };

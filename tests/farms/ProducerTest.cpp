@@ -256,12 +256,33 @@ TEST_F(RunTest, OutOfItsRunItIsBackAtItsSpawnAtOnceAndStaysThere) {
   Steps(2);
   EXPECT_TRUE(chicken().node()->activeSelf());
   EXPECT_LT(Flat(chicken().node()->position(), spawn), 0.2f);
-  // The exit it hears for having been switched off inside its run does not send it back again.
   chicken().ani_Speed = Chicken::kRun;
   chicken().ani_Eat = false;
   chicken().idleStateTimer = 100;
   Steps(10);
   EXPECT_GT(Flat(chicken().node()->position(), spawn), 0.3f);
+}
+
+TEST_F(ProducerTest, AFreeRangeChickenThatStrayedIntoTheNextRunSettlesBackInItsOwn) {
+  // Its run, and a neighbour's overlapping its edge: the chicken strays out of
+  // its own into the other.
+  json run = ChickenFarm(1, 4, true);
+  run["children"].push_back(N("NextRun", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {8, 2, 10}}, {"center", {0, 1, 0}}}},
+                              json::array(), {{"tag", "ChickenCanMove"}, {"position", {8.5, 0, 0}}}));
+  StartOn(FarmMap({run}), [&] { game().matter->ChickenFarmConfig[0].canUseNum = 1; });
+  auto& chicken = Item<FarmItemForAutoChicken>(FarmAt<FarmForAutoChicken>(0), 0);
+  pm::Vector3 spawn = chicken.lastPos;
+  Steps(2);
+  chicken.node()->SetPosition(spawn + pm::Vector3(7, 0, 0));
+  Steps(3);
+  EXPECT_LT(Flat(chicken.node()->position(), spawn), 0.2f);
+  // Being switched off and on while in its run makes the run report an exit;
+  // that does not send it back again and again.
+  chicken.ani_Speed = Chicken::kRun;
+  chicken.ani_Eat = false;
+  chicken.idleStateTimer = 100;
+  Steps(10);
+  EXPECT_GT(Flat(chicken.node()->position(), spawn), 0.3f);
 }
 
 // ---------------------------------------------------------------- fish
