@@ -114,6 +114,7 @@ void BM_TriggerStep(benchmark::State& state) {
     ++steps;
   }
   state.counters["allocs/step"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(steps);
+  state.counters["pairs"] = static_cast<double>(pm::PhysicsWorld::Get().pairCount());
   state.counters["triggers"] = static_cast<double>(pm::PhysicsWorld::Get().triggerCount());
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);

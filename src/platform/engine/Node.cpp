@@ -191,7 +191,22 @@ void Node::MarkDestroyPending() {
 void Node::MarkTransformDirty() {
   worldDirty_ = true;
   ++version_;
+  for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
   for (auto& c : children_) c->MarkTransformDirty();
+}
+
+void Node::AddTransformListener(TransformListener* l) {
+  l->nextListener_ = transformListeners_;
+  transformListeners_ = l;
+}
+
+void Node::RemoveTransformListener(TransformListener* l) {
+  for (TransformListener** at = &transformListeners_; *at; at = &(*at)->nextListener_)
+    if (*at == l) {
+      *at = l->nextListener_;
+      l->nextListener_ = nullptr;
+      return;
+    }
 }
 
 void Node::SetLocalPosition(const Vector3& p) {
@@ -209,8 +224,12 @@ void Node::SetLocalScale(const Vector3& s) {
 
 const Matrix4& Node::localToWorld() const {
   if (worldDirty_) {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
+    // Translation * rotation * scale, composed in place.
+    Matrix4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vector4(localPosition_, 1.0f);
     world_ = parent_ ? parent_->localToWorld() * local : local;
     worldDirty_ = false;
   }

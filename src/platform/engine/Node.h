@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/TransformListener.h"
 
 namespace pm {
 
@@ -78,6 +79,10 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
   // Bumped on every change of this node's world transform (renderer caches).
   uint32_t transformVersion() const;
+  // Tells `l` of every later change of this node's world transform until
+  // removed; the listener must be removed before it dies.
+  void AddTransformListener(TransformListener* l);
+  void RemoveTransformListener(TransformListener* l);
 
   // --- components
   template <class T, class... A>
@@ -150,6 +155,7 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable Matrix4 world_{1.0f};
   mutable bool worldDirty_ = true;
   mutable uint32_t version_ = 1;
+  TransformListener* transformListeners_ = nullptr;  // linked through the listeners
 };
 
 }  // namespace pm

@@ -13,14 +13,16 @@ const WorldShape& Collider::worldShape() {
   return shape_;
 }
 
-bool Collider::RefreshShape() {
-  uint32_t version = node()->transformVersion();
-  Params p = CurrentParams();
-  if (version == shapeVersion_ && p == params_) return false;
-  shapeVersion_ = version;
-  params_ = p;
+void Collider::RefreshShape() {
+  // Off the world nothing reports moves: build afresh.
+  if (!shapeStale_ && registered()) return;
+  shapeStale_ = false;
   shape_ = BuildShape();
-  return true;
+}
+
+void Collider::ShapeChanged() {
+  shapeStale_ = true;
+  if (registered() && !queued_) world_->Changed(this);
 }
 
 void Collider::OnEnable() {
@@ -38,8 +40,20 @@ void Collider::OnDestroy() {
 }
 
 void Collider::Deserialize(PrefabReader& r) {
-  r.Get("center", center);
-  r.Get("isTrigger", isTrigger);
+  Vector3 c = center;
+  if (r.Get("center", c)) center = c;
+  bool trigger = isTrigger;
+  if (r.Get("isTrigger", trigger)) isTrigger = trigger;
+}
+
+void Collider::ReadNonNegative(PrefabReader& r, const char* key, ColliderField<float>& field, float fallback) {
+  float v = field;
+  if (!r.Get(key, v)) return;
+  if (v < 0) {
+    r.Error(std::string(key) + " must not be negative");
+    v = fallback;
+  }
+  field = v;
 }
 
 }  // namespace pm

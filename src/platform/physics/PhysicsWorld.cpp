@@ -55,6 +55,7 @@ void PhysicsWorld::Slots::Erase(uint32_t slot) {
 PhysicsWorld::PhysicsWorld() : engine_(Engine::Current()) {
   found_.reserve(32);
   candidates_.reserve(64);
+  changed_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -62,6 +63,8 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto* slots : {&volumes_, &solids_})
     for (Collider* c : slots->items)
       if (c) {
+        c->node()->RemoveTransformListener(c);
+        c->queued_ = false;
         c->world_ = nullptr;
         c->slot_ = -1;
       }
@@ -82,7 +85,7 @@ void PhysicsWorld::Place(Collider* c) {
   c->slotIsTrigger_ = c->isTrigger && !c->AsController();
   Slots& slots = SlotsFor(c->slotIsTrigger_);
   c->slot_ = static_cast<int>(slots.Insert(c));
-  c->InvalidateShape();
+  c->shapeStale_ = true;
   c->RefreshShape();
   slots.grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
 }
@@ -97,7 +100,7 @@ void PhysicsWorld::Add(Collider* c) {
   if (c->registered()) return;
   c->world_ = this;
   Place(c);
-  recent_.push_back(c);
+  c->node()->AddTransformListener(c);
   if (auto* cc = c->AsController()) InsertBody({cc->serial(), cc, nullptr});
   else if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
 }
@@ -105,7 +108,11 @@ void PhysicsWorld::Add(Collider* c) {
 void PhysicsWorld::Remove(Collider* c) {
   if (!c->registered()) return;
   Unplace(c);
-  std::erase(recent_, c);
+  c->node()->RemoveTransformListener(c);
+  if (c->queued_) {
+    std::erase(changed_, c);
+    c->queued_ = false;
+  }
   if (auto* cc = c->AsController()) EraseBody(cc);
   else if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
 }
@@ -113,6 +120,11 @@ void PhysicsWorld::Remove(Collider* c) {
 void PhysicsWorld::Forget(Collider* c) {
   Remove(c);
   pairs_.Forget(c);
+}
+
+void PhysicsWorld::Changed(Collider* c) {
+  c->queued_ = true;
+  changed_.push_back(c);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
@@ -147,26 +159,13 @@ void PhysicsWorld::EraseBody(const Component* owner) {
 
 // ---------------------------------------------------------------- transforms
 
-void PhysicsWorld::SyncIfStale() {
-  const TimeState& t = engine_->time();
-  if (t.frameCount != syncedFrame_ || t.inFixedStep != syncedInStep_ || (t.inFixedStep && t.fixedTime != syncedFixedTime_)) {
-    SyncTransforms();
-    return;
-  }
-  // Colliders added since: their fields are usually set right after AddComponent.
-  for (size_t i = 0; i < recent_.size(); ++i) SyncOne(recent_[i]);
-  recent_.clear();
-}
-
 void PhysicsWorld::SyncTransforms() {
-  const TimeState& t = engine_->time();
-  syncedFrame_ = t.frameCount;
-  syncedInStep_ = t.inFixedStep;
-  syncedFixedTime_ = t.fixedTime;
-  recent_.clear();
-  for (auto* slots : {&volumes_, &solids_})
-    for (size_t i = 0; i < slots->items.size(); ++i)
-      if (Collider* c = slots->items[i]) SyncOne(c);
+  for (size_t i = 0; i < changed_.size(); ++i) {
+    Collider* c = changed_[i];
+    c->queued_ = false;
+    SyncOne(c);
+  }
+  changed_.clear();
 }
 
 void PhysicsWorld::SyncOne(Collider* c) {
@@ -178,7 +177,9 @@ void PhysicsWorld::SyncOne(Collider* c) {
     if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
     return;
   }
-  if (c->RefreshShape()) SlotsFor(c->slotIsTrigger_).grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
+  // Set even when the shape was already rebuilt by a reader: the grid was not.
+  c->RefreshShape();
+  SlotsFor(c->slotIsTrigger_).grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
 }
 
 // ---------------------------------------------------------------- fixed step

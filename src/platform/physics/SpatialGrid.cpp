@@ -6,9 +6,13 @@
 namespace pm {
 namespace {
 int CellOf(float v, float inverseCell) {
-  // Clamped so that absurd coordinates still give a finite range.
-  float c = std::floor(v * inverseCell);
-  return static_cast<int>(std::clamp(c, -1.0e6f, 1.0e6f));
+  // Clamped so that absurd coordinates (NaN included) still give a finite
+  // range; then floored by hand, which costs a fraction of a floorf call.
+  float c = v * inverseCell;
+  if (!(c > -1.0e6f)) c = -1.0e6f;
+  if (!(c < 1.0e6f)) c = 1.0e6f;
+  int i = static_cast<int>(c);
+  return i - (c < static_cast<float>(i));
 }
 }  // namespace
 

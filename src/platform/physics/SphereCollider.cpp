@@ -7,10 +7,7 @@ namespace pm {
 
 void SphereCollider::Deserialize(PrefabReader& r) {
   Collider::Deserialize(r);
-  if (r.Get("radius", radius) && radius < 0) {
-    r.Error("radius must not be negative");
-    radius = 0;
-  }
+  ReadNonNegative(r, "radius", radius, 0.0f);
 }
 
 WorldShape SphereCollider::BuildShape() const {
