@@ -16,9 +16,9 @@ void BoxCollider::Deserialize(PrefabReader& r) {
   size = s;
 }
 
-WorldShape BoxCollider::BuildShape() const {
+void BoxCollider::BuildShape(WorldShape& out) const {
   Vector3 half = glm::abs(size.get() * node()->lossyScale()) * 0.5f;
-  return WorldShape::Box(node()->TransformPoint(center), node()->rotation(), half);
+  out.SetBox(WorldCenter(), node()->rotation(), half);
 }
 
 }  // namespace pm

@@ -12,7 +12,7 @@ class BoxCollider : public Collider {
   const char* TypeName() const override { return "BoxCollider"; }
 
  protected:
-  WorldShape BuildShape() const override;
+  void BuildShape(WorldShape& out) const override;
 };
 
 }  // namespace pm

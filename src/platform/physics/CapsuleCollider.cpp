@@ -19,7 +19,7 @@ void CapsuleCollider::Deserialize(PrefabReader& r) {
   direction = d;
 }
 
-WorldShape CapsuleCollider::BuildShape() const {
+void CapsuleCollider::BuildShape(WorldShape& out) const {
   Vector3 s = glm::abs(node()->lossyScale());
   int d = std::clamp(direction.get(), 0, 2);
   float along = s[d];
@@ -29,8 +29,8 @@ WorldShape CapsuleCollider::BuildShape() const {
   Vector3 axis(0.0f);
   axis[d] = 1.0f;
   axis = node()->rotation() * axis;
-  Vector3 c = node()->TransformPoint(center);
-  return WorldShape::Swept(c - axis * halfSegment, c + axis * halfSegment, r);
+  Vector3 c = WorldCenter();
+  out.SetSwept(c - axis * halfSegment, c + axis * halfSegment, r);
 }
 
 }  // namespace pm

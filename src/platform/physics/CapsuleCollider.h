@@ -15,7 +15,7 @@ class CapsuleCollider : public Collider {
   const char* TypeName() const override { return "CapsuleCollider"; }
 
  protected:
-  WorldShape BuildShape() const override;
+  void BuildShape(WorldShape& out) const override;
 };
 
 }  // namespace pm

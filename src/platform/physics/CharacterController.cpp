@@ -37,13 +37,13 @@ void CharacterController::Deserialize(PrefabReader& r) {
   }
 }
 
-WorldShape CharacterController::BuildShape() const {
+void CharacterController::BuildShape(WorldShape& out) const {
   // Always upright: the capsule turns with nobody.
   Vector3 s = glm::abs(node()->lossyScale());
   float r = radius * std::max(s.x, s.z);
   float halfSegment = std::max(height * s.y * 0.5f - r, 0.0f);
   Vector3 c = node()->position() + center.get() * s;
-  return WorldShape::Swept(c - Vec::up * halfSegment, c + Vec::up * halfSegment, r);
+  out.SetUpright(c, halfSegment, r);
 }
 
 }  // namespace pm

@@ -37,7 +37,7 @@ class CharacterController : public Collider {
   const char* TypeName() const override { return "CharacterController"; }
 
  protected:
-  WorldShape BuildShape() const override;
+  void BuildShape(WorldShape& out) const override;
 
  private:
   bool grounded_ = false;

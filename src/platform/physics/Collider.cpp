@@ -13,16 +13,21 @@ const WorldShape& Collider::worldShape() {
   return shape_;
 }
 
-void Collider::RefreshShape() {
-  // Off the world nothing reports moves: build afresh.
-  if (!shapeStale_ && registered()) return;
-  shapeStale_ = false;
-  shape_ = BuildShape();
-}
-
 void Collider::ShapeChanged() {
   shapeStale_ = true;
-  if (registered() && !queued_) world_->Changed(this);
+  if (!queued_ && registered()) world_->Changed(this);
+}
+
+// The same as ShapeChanged, spelled out: every move of a body comes here.
+void Collider::TransformChanged() {
+  shapeStale_ = true;
+  if (!queued_ && registered()) world_->Changed(this);
+}
+
+Vector3 Collider::WorldCenter() const {
+  // The usual centre 0 is the node's position, which roots have without a matrix.
+  if (center.get() == Vector3(0.0f)) return node()->position();
+  return node()->TransformPoint(center);
 }
 
 void Collider::OnEnable() {

@@ -63,7 +63,9 @@ class Collider : public Component, private TransformListener {
   void Deserialize(PrefabReader& r) override;
 
  protected:
-  virtual WorldShape BuildShape() const = 0;
+  virtual void BuildShape(WorldShape& out) const = 0;
+  // `center` in world space.
+  Vector3 WorldCenter() const;
   // Reads `key` when the prefab gives it; a negative value is reported and
   // replaced by `fallback`.
   static void ReadNonNegative(PrefabReader& r, const char* key, ColliderField<float>& field, float fallback);
@@ -75,8 +77,13 @@ class Collider : public Component, private TransformListener {
   // The volume no longer matches the node or the fields: rebuilt when next
   // read, and the world hears of it while registered.
   void ShapeChanged();
-  void TransformChanged() override { ShapeChanged(); }
-  void RefreshShape();
+  void TransformChanged() override;
+  void RefreshShape() {
+    // Off the world nothing reports moves: build afresh.
+    if (!shapeStale_ && registered()) return;
+    shapeStale_ = false;
+    BuildShape(shape_);
+  }
 
   uint64_t serial_;
   uint32_t epoch_ = 0;

@@ -53,7 +53,6 @@ void PhysicsWorld::Slots::Erase(uint32_t slot) {
 }
 
 PhysicsWorld::PhysicsWorld() : engine_(Engine::Current()) {
-  found_.reserve(32);
   candidates_.reserve(64);
   changed_.reserve(256);
 }
@@ -85,6 +84,12 @@ void PhysicsWorld::Place(Collider* c) {
   c->slotIsTrigger_ = c->isTrigger && !c->AsController();
   Slots& slots = SlotsFor(c->slotIsTrigger_);
   c->slot_ = static_cast<int>(slots.Insert(c));
+  if (!c->slotIsTrigger_) {
+    if (nearVolumes_.size() <= static_cast<size_t>(c->slot_)) nearVolumes_.resize(static_cast<size_t>(c->slot_) + 1);
+    SpatialGrid::CachedQuery& near = nearVolumes_[static_cast<size_t>(c->slot_)];
+    near.version = 0;  // a new tenant of the slot
+    near.ids.reserve(16);
+  }
   c->shapeStale_ = true;
   c->RefreshShape();
   slots.grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
@@ -120,11 +125,6 @@ void PhysicsWorld::Remove(Collider* c) {
 void PhysicsWorld::Forget(Collider* c) {
   Remove(c);
   pairs_.Forget(c);
-}
-
-void PhysicsWorld::Changed(Collider* c) {
-  c->queued_ = true;
-  changed_.push_back(c);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
@@ -171,15 +171,19 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncOne(Collider* c) {
   if (c->slot_ < 0) return;
   if (c->isTrigger != c->slotIsTrigger_ && !c->AsController()) {
-    // Became a trigger (or stopped being one) since it registered.
-    Unplace(c);
-    Place(c);
-    if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
+    SwitchSlots(c);
     return;
   }
   // Set even when the shape was already rebuilt by a reader: the grid was not.
   c->RefreshShape();
   SlotsFor(c->slotIsTrigger_).grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
+}
+
+// Became a trigger (or stopped being one) since it registered.
+void PhysicsWorld::SwitchSlots(Collider* c) {
+  Unplace(c);
+  Place(c);
+  if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
 }
 
 // ---------------------------------------------------------------- fixed step
@@ -193,7 +197,9 @@ void PhysicsWorld::AfterFixedUpdate() {
 void PhysicsWorld::StepRigidbodies(float dt) {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody* rb = bodies_[i].rigidbody;
-    if (!rb || !rb->isActiveAndEnabled() || rb->node()->destroyPending()) continue;
+    // Kinematic bodies at rest, the usual case, have nothing to do.
+    if (!rb || (rb->isKinematic && rb->velocity == Vector3(0.0f))) continue;
+    if (!rb->isActiveAndEnabled() || rb->node()->destroyPending()) continue;
     if (!rb->isKinematic) {
       FallDynamic(*rb, dt);
     } else if (rb->velocity != Vector3(0.0f)) {
@@ -233,41 +239,39 @@ void PhysicsWorld::FallDynamic(Rigidbody& rb, float dt) {
 }
 
 void PhysicsWorld::DetectTriggers() {
+  // Bodies go in serial order, so sorting each body's own pairs sorts them all.
   auto& next = pairs_.next();
   for (const Body& b : bodies_) {
-    found_.clear();
+    size_t first = next.size();
     if (b.controller) {
       CollectOverlaps(b, b.controller);
     } else if (b.rigidbody->isKinematic && !b.rigidbody->node()->destroyPending()) {
       for (Collider* shape : b.rigidbody->shapes()) CollectOverlaps(b, shape);
     }
-    if (found_.empty()) continue;
-    std::sort(found_.begin(), found_.end());
+    if (next.size() - first < 2) continue;
+    std::sort(next.begin() + static_cast<long>(first), next.end());
     // A body touching one volume with several of its colliders is one pair.
-    for (size_t i = 0; i < found_.size(); ++i)
-      if (i == 0 || !found_[i].SameKeys(found_[i - 1])) next.push_back(found_[i]);
+    auto last = std::unique(next.begin() + static_cast<long>(first), next.end(),
+                            [](const TriggerPair& x, const TriggerPair& y) { return x.SameKeys(y); });
+    next.erase(last, next.end());
   }
   pairs_.Commit();
 }
 
 void PhysicsWorld::CollectOverlaps(const Body& body, Collider* shape) {
-  if (!shape->registered() || shape->node()->destroyPending()) return;
+  if (!shape->registered() || shape->slotIsTrigger_ || shape->node()->destroyPending()) return;
   const WorldShape& s = shape->shape_;
   const Node* bodyNode = shape->node();
   uint32_t bodyEpoch = body.rigidbody ? body.rigidbody->enableEpoch() : shape->enableEpoch();
-  volumes_.grid.Query(s.bounds, [&](uint32_t slot) {
+  // Bodies are solids: the solid grid already knows their cells.
+  auto& next = pairs_.next();
+  uint32_t solid = static_cast<uint32_t>(shape->slot_);
+  volumes_.grid.Query(solids_.grid.RangeOf(solid), nearVolumes_[solid], [&](uint32_t slot) {
     Collider* v = volumes_.items[slot];
-    if (!v || v->node()->destroyPending() || !Overlap(s, v->shape_)) return;
+    // Most neighbours in the grid are not even near: bounds first.
+    if (!v || !v->shape_.bounds.Overlaps(s.bounds) || v->node()->destroyPending() || !Overlap(s, v->shape_)) return;
     if (InSubtree(v->node(), bodyNode)) return;
-    TriggerPair p;
-    p.bodyShape = shape;
-    p.rigidbody = body.rigidbody;
-    p.volume = v;
-    p.bodyKey = body.serial;
-    p.volumeKey = v->serial();
-    p.bodyEpoch = bodyEpoch;
-    p.volumeEpoch = v->enableEpoch();
-    found_.push_back(p);
+    next.push_back({shape, body.rigidbody, v, body.serial, v->serial(), bodyEpoch, v->enableEpoch()});
   });
 }
 

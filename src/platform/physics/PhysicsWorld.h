@@ -72,7 +72,10 @@ class PhysicsWorld : public System {
   void Remove(Collider* c);
   void Forget(Collider* c);
   // `c` (registered) no longer matches its volume in the world.
-  void Changed(Collider* c);
+  void Changed(Collider* c) {
+    c->queued_ = true;
+    changed_.push_back(c);
+  }
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
   void ForgetBody(Rigidbody* rb);
@@ -82,7 +85,7 @@ class PhysicsWorld : public System {
   struct Slots {
     std::vector<Collider*> items;
     std::vector<uint32_t> free;
-    SpatialGrid grid;
+    SpatialGrid grid;  // one cell size for both: bodies look up volumes by their solid cells
     uint32_t Insert(Collider* c);
     void Erase(uint32_t slot);
   };
@@ -100,7 +103,8 @@ class PhysicsWorld : public System {
   void SyncIfStale() {
     if (!changed_.empty()) SyncTransforms();
   }
-  void SyncOne(Collider* c);
+  inline void SyncOne(Collider* c);
+  void SwitchSlots(Collider* c);
   void StepRigidbodies(float dt);
   void FallDynamic(Rigidbody& rb, float dt);
   void DetectTriggers();
@@ -116,9 +120,10 @@ class PhysicsWorld : public System {
   Slots solids_;
   std::vector<Body> bodies_;  // by serial
   TriggerPairs pairs_;
-  std::vector<TriggerPair> found_;     // overlaps of one body, reused
   std::vector<Collider*> candidates_;  // solids near a moving controller, reused
   std::vector<Collider*> changed_;     // moved or re-shaped since the last sync
+  // By solid slot: the volumes a body's collider found near it last step.
+  std::vector<SpatialGrid::CachedQuery> nearVolumes_;
 };
 
 }  // namespace pm

@@ -10,10 +10,10 @@ void SphereCollider::Deserialize(PrefabReader& r) {
   ReadNonNegative(r, "radius", radius, 0.0f);
 }
 
-WorldShape SphereCollider::BuildShape() const {
+void SphereCollider::BuildShape(WorldShape& out) const {
   Vector3 s = glm::abs(node()->lossyScale());
-  Vector3 c = node()->TransformPoint(center);
-  return WorldShape::Swept(c, c, radius * std::max(s.x, std::max(s.y, s.z)));
+  Vector3 c = WorldCenter();
+  out.SetSwept(c, c, radius * std::max(s.x, std::max(s.y, s.z)));
 }
 
 }  // namespace pm

@@ -12,7 +12,7 @@ class SphereCollider : public Collider {
   const char* TypeName() const override { return "SphereCollider"; }
 
  protected:
-  WorldShape BuildShape() const override;
+  void BuildShape(WorldShape& out) const override;
 };
 
 }  // namespace pm
