@@ -87,7 +87,7 @@ class NavGrid {
   void LabelRegions();
   void ComputeJumps();
   void ComputeDiagonalJumps();
-  void BuildBitmaps();
+  void BuildRuns();
   float GridX(float worldX) const { return (worldX - origin_.x) / settings_.cellSize; }
   float GridZ(float worldZ) const { return (worldZ - origin_.z) / settings_.cellSize; }
 
@@ -99,9 +99,9 @@ class NavGrid {
   std::vector<int32_t> region_;
   std::vector<int16_t> jumps_[4];
   std::vector<int16_t> diagonalJumps_[4];
-  // Walkable cells as bits, by row (x bits) and by column (z bits).
-  std::vector<uint64_t> rowBits_, colBits_;
-  int rowWords_ = 0, colWords_ = 0;
+  // Walkable cells in a row from each cell on (+x), and in a column (+z,
+  // stored column by column); 0 for a blocked cell.
+  std::vector<uint16_t> rowRuns_, colRuns_;
 };
 
 }  // namespace pm
