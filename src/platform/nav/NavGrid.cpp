@@ -303,10 +303,12 @@ void NavGrid::BuildRuns() {
 // end cells are part of the first and last spans.
 bool NavGrid::LineOfSight(const Vector3& a, const Vector3& b) const {
   if (empty()) return false;
-  float u0 = GridX(a.x), v0 = GridZ(a.z), u1 = GridX(b.x), v1 = GridZ(b.z);
-  float w = static_cast<float>(width_), d = static_cast<float>(depth_);
-  auto over = [w, d](float x, float z) { return x >= 0 && z >= 0 && x < w && z < d; };
-  if (!over(u0, v0) || !over(u1, v1)) return false;
+  Vector2 ga = ToGrid(a), gb = ToGrid(b);
+  return OverGrid(ga) && OverGrid(gb) && LineOfSightInGrid(ga, gb);
+}
+
+bool NavGrid::LineOfSightInGrid(const Vector2& a, const Vector2& b) const {
+  float u0 = a.x, v0 = a.y, u1 = b.x, v1 = b.y;
   bool byRows = std::fabs(u1 - u0) >= std::fabs(v1 - v0);
   if (!byRows) {
     std::swap(u0, v0);

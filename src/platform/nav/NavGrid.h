@@ -80,6 +80,13 @@ class NavGrid {
   // True when an agent can walk straight from a to b: every cell the segment
   // crosses is walkable, and it passes no blocked corner.
   bool LineOfSight(const Vector3& a, const Vector3& b) const;
+  // The same for points already in grid units (ToGrid), both over the grid
+  // (OverGrid): for callers that test many segments from one point.
+  bool LineOfSightInGrid(const Vector2& a, const Vector2& b) const;
+  Vector2 ToGrid(const Vector3& p) const { return {GridX(p.x), GridZ(p.z)}; }
+  bool OverGrid(const Vector2& g) const {
+    return g.x >= 0 && g.y >= 0 && g.x < static_cast<float>(width_) && g.y < static_cast<float>(depth_);
+  }
 
  private:
   void Allocate(const Aabb& bounds, const Settings& settings);

@@ -49,10 +49,8 @@ constexpr int kDx[4] = {1, -1, 0, 0};
 constexpr int kDz[4] = {0, 0, 1, -1};
 
 // Steps from (x, z) in straight direction `dir` to the goal, when it lies
-// that way in reach; 0 otherwise.
-int NavPathfinder::StepsToGoal(const NavGrid& grid, int x, int z, int dir) const {
-  int v = grid.Jump(dir, grid.Index(x, z));
-  int reach = v > 0 ? v : -v;
+// that way within `reach` steps; 0 otherwise.
+int NavPathfinder::StepsToGoal(int x, int z, int dir, int reach) const {
   int t = 0;
   switch (dir) {
     case 0: t = goalZ_ == z ? goalX_ - x : 0; break;
@@ -65,9 +63,15 @@ int NavPathfinder::StepsToGoal(const NavGrid& grid, int x, int z, int dir) const
 
 // Steps to the goal or the next jump point straight ahead; 0 when none.
 int NavPathfinder::JumpStraight(const NavGrid& grid, int x, int z, int dir) const {
-  if (int t = StepsToGoal(grid, x, z, dir)) return t;
   int v = grid.Jump(dir, grid.Index(x, z));
+  if (int t = StepsToGoal(x, z, dir, v > 0 ? v : -v)) return t;
   return v > 0 ? v : 0;
+}
+
+// The goal in straight reach from (x, z).
+bool NavPathfinder::GoalInReach(const NavGrid& grid, int x, int z, int dir) const {
+  int v = grid.Jump(dir, grid.Index(x, z));
+  return StepsToGoal(x, z, dir, v > 0 ? v : -v) != 0;
 }
 
 // Along a diagonal the grid knows the next jump point; the goal stops the jump
@@ -79,8 +83,8 @@ int NavPathfinder::JumpDiagonal(const NavGrid& grid, int x, int z, int dx, int d
   int best = v > 0 ? v : reach + 1;
   int toRow = (goalZ_ - z) * dz, toColumn = (goalX_ - x) * dx;
   if (toRow > 0 && toRow < best && toRow == toColumn) best = toRow;
-  if (toRow > 0 && toRow < best && StepsToGoal(grid, x + toRow * dx, goalZ_, DirOf(dx, 0))) best = toRow;
-  if (toColumn > 0 && toColumn < best && StepsToGoal(grid, goalX_, z + toColumn * dz, DirOf(0, dz))) best = toColumn;
+  if (toRow > 0 && toRow < best && GoalInReach(grid, x + toRow * dx, goalZ_, DirOf(dx, 0))) best = toRow;
+  if (toColumn > 0 && toColumn < best && GoalInReach(grid, goalX_, z + toColumn * dz, DirOf(0, dz))) best = toColumn;
   return best > reach ? 0 : best;
 }
 
@@ -199,6 +203,13 @@ void NavPathfinder::Pull(const NavGrid& grid, bool backward, const Vector3& from
     if (i == 0) return backward ? end : from;
     return grid.CellCenter(cells_[backward ? last - i : i]);
   };
+  // Sight tests in grid units: the path's points converted once. A start
+  // off the grid sees nothing, as LineOfSight says.
+  auto point = [&](size_t i) -> const Vector2& { return gridPoints_[backward ? last - i : i]; };
+  auto onGrid = [&](size_t i) { return startOnGrid_ || i != (backward ? last : 0); };
+  auto sees = [&](size_t from, size_t to) {
+    return onGrid(from) && onGrid(to) && grid.LineOfSightInGrid(point(from), point(to));
+  };
   std::vector<size_t>& turns = backward ? backTurns_ : turns_;
   if (backward) {
     backTurns_.clear();
@@ -208,20 +219,19 @@ void NavPathfinder::Pull(const NavGrid& grid, bool backward, const Vector3& from
   corners.push_back(at(0));
   size_t anchor = 0, turn = 0;
   while (anchor < last) {
-    Vector3 a = at(anchor);
     size_t best = anchor + 1;
     while (turn < turns.size() && turns[turn] <= anchor) ++turn;
     for (size_t t = turn; t < turns.size(); ++t) {
       size_t target = turns[t];
       if (target <= best) continue;
-      if (grid.LineOfSight(a, at(target))) {
+      if (sees(anchor, target)) {
         best = target;
         continue;
       }
       size_t lo = best, hi = target;
       while (hi - lo > 1) {
         size_t mid = (lo + hi) / 2;
-        if (grid.LineOfSight(a, at(mid))) lo = mid;
+        if (sees(anchor, mid)) lo = mid;
         else hi = mid;
       }
       best = lo;
@@ -256,6 +266,11 @@ bool NavPathfinder::FindPath(const NavGrid& grid, const Vector3& from, const Vec
   if (!Search(grid, s, goal)) return false;  // cannot happen within one region
   searchedLength_ = g_[goal] * grid.cellSize();
   TracePath(grid, goal);
+  gridPoints_.clear();
+  gridPoints_.push_back(grid.ToGrid(start));
+  for (size_t i = 1; i + 1 < cells_.size(); ++i) gridPoints_.push_back(grid.ToGrid(grid.CellCenter(cells_[i])));
+  if (cells_.size() > 1) gridPoints_.push_back(grid.ToGrid(end));
+  startOnGrid_ = grid.OverGrid(gridPoints_.front());
   Pull(grid, false, start, end, corners);
   if (corners.size() > 2) {
     Pull(grid, true, start, end, backCorners_);

@@ -42,7 +42,8 @@ class NavPathfinder {
   [[gnu::always_inline]] inline void Straight(const NavGrid& grid, int x, int z, float g, int dir);
   [[gnu::always_inline]] inline void Diagonal(const NavGrid& grid, int x, int z, float g, int dx, int dz);
   [[gnu::always_inline]] inline void Reach(const NavGrid& grid, int x, int z, int tx, int tz, float ng);
-  inline int StepsToGoal(const NavGrid& grid, int x, int z, int dir) const;
+  inline int StepsToGoal(int x, int z, int dir, int reach) const;
+  inline bool GoalInReach(const NavGrid& grid, int x, int z, int dir) const;
   inline int JumpStraight(const NavGrid& grid, int x, int z, int dir) const;
   inline int JumpDiagonal(const NavGrid& grid, int x, int z, int dx, int dz) const;
   void TracePath(const NavGrid& grid, int goal);
@@ -62,6 +63,8 @@ class NavPathfinder {
   std::vector<size_t> turns_;        // indices into cells_ of the jump points after the start
   std::vector<size_t> backTurns_;    // the same, counted from the goal
   std::vector<Vector3> backCorners_;
+  std::vector<Vector2> gridPoints_;  // start, the path's cell centres, end: in grid units
+  bool startOnGrid_ = true;
 };
 
 }  // namespace pm
