@@ -88,7 +88,7 @@ void PhysicsWorld::Place(Collider* c) {
     if (nearVolumes_.size() <= static_cast<size_t>(c->slot_)) nearVolumes_.resize(static_cast<size_t>(c->slot_) + 1);
     SpatialGrid::CachedQuery& near = nearVolumes_[static_cast<size_t>(c->slot_)];
     near.version = 0;  // a new tenant of the slot
-    near.ids.reserve(16);
+    near.ids.reserve(32);
   }
   c->shapeStale_ = true;
   c->RefreshShape();
