@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "Probe.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 
@@ -178,4 +182,48 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
   EXPECT_NEAR(f.z, 0, 1e-5);
   EXPECT_EQ(a->Find("B"), b);
   EXPECT_EQ(b->Path(), "A/B");
+}
+
+namespace {
+struct MoveCounter : TransformListener {
+  int heard = 0;
+  void TransformChanged() override { ++heard; }
+};
+}  // namespace
+
+// Caches of world positions (physics shapes) hear every change of a node's
+// world transform, including its parents' moves, until they stop listening.
+TEST_F(LifecycleTest, TransformListenersHearEveryWorldMove) {
+  Node* parent = scene().CreateNode("Parent");
+  Node* child = parent->CreateChild("Child");
+  Node* other = scene().CreateNode("Other");
+  MoveCounter first, second, third;
+  for (MoveCounter* l : {&first, &second, &third}) child->AddTransformListener(l);
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"own position", [&] { child->SetPosition({1, 0, 0}); }},
+      {"own rotation", [&] { child->SetLocalEuler({0, 30, 0}); }},
+      {"own scale", [&] { child->SetLocalScale({2, 2, 2}); }},
+      {"parent moved", [&] { parent->SetPosition({0, 0, 5}); }},
+      {"new parent", [&] { child->SetParent(other, false); }},
+  };
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    int before = first.heard;
+    move();
+    EXPECT_GT(first.heard, before);
+    EXPECT_EQ(second.heard, first.heard);
+    EXPECT_EQ(third.heard, first.heard);
+  }
+  // The middle one of three stops listening; the others still hear.
+  child->RemoveTransformListener(&second);
+  int stopped = second.heard, heard = first.heard;
+  child->SetPosition({3, 0, 0});
+  EXPECT_EQ(second.heard, stopped);
+  EXPECT_EQ(first.heard, heard + 1);
+  EXPECT_EQ(third.heard, heard + 1);
+  other->SetPosition({0, 1, 0});  // the new parent's moves reach it too
+  EXPECT_EQ(first.heard, heard + 2);
+  parent->SetPosition({9, 9, 9});  // the old parent's no longer do
+  EXPECT_EQ(first.heard, heard + 2);
+  for (MoveCounter* l : {&first, &third}) child->RemoveTransformListener(l);
 }
