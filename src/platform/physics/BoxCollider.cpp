@@ -17,7 +17,7 @@ void BoxCollider::Deserialize(PrefabReader& r) {
 }
 
 void BoxCollider::BuildShape(WorldShape& out) const {
-  Vector3 half = glm::abs(size.get() * node()->lossyScale()) * 0.5f;
+  Vector3 half = glm::abs(size.get()) * WorldScale() * 0.5f;
   out.SetBox(WorldCenter(), node()->rotation(), half);
 }
 

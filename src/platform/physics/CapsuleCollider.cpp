@@ -20,7 +20,7 @@ void CapsuleCollider::Deserialize(PrefabReader& r) {
 }
 
 void CapsuleCollider::BuildShape(WorldShape& out) const {
-  Vector3 s = glm::abs(node()->lossyScale());
+  Vector3 s = WorldScale();
   int d = std::clamp(direction.get(), 0, 2);
   float along = s[d];
   float across = std::max(s[(d + 1) % 3], s[(d + 2) % 3]);

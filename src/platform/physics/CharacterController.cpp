@@ -39,7 +39,7 @@ void CharacterController::Deserialize(PrefabReader& r) {
 
 void CharacterController::BuildShape(WorldShape& out) const {
   // Always upright: the capsule turns with nobody.
-  Vector3 s = glm::abs(node()->lossyScale());
+  Vector3 s = WorldScale();
   float r = radius * std::max(s.x, s.z);
   float halfSegment = std::max(height * s.y * 0.5f - r, 0.0f);
   Vector3 c = node()->position() + center.get() * s;

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <cmath>
+
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -28,6 +30,12 @@ Vector3 Collider::WorldCenter() const {
   // The usual centre 0 is the node's position, which roots have without a matrix.
   if (center.get() == Vector3(0.0f)) return node()->position();
   return node()->TransformPoint(center);
+}
+
+Vector3 Collider::WorldScale() const {
+  // By component: glm's abs compares and branches, and every move of a body comes here.
+  Vector3 s = node()->lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
 void Collider::OnEnable() {

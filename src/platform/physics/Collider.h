@@ -66,6 +66,8 @@ class Collider : public Component, private TransformListener {
   virtual void BuildShape(WorldShape& out) const = 0;
   // `center` in world space.
   Vector3 WorldCenter() const;
+  // The node's world scale, each axis made positive.
+  Vector3 WorldScale() const;
   // Reads `key` when the prefab gives it; a negative value is reported and
   // replaced by `fallback`.
   static void ReadNonNegative(PrefabReader& r, const char* key, ColliderField<float>& field, float fallback);

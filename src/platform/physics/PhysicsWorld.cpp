@@ -269,7 +269,8 @@ void PhysicsWorld::CollectOverlaps(const Body& body, Collider* shape) {
   volumes_.grid.Query(solids_.grid.RangeOf(solid), nearVolumes_[solid], [&](uint32_t slot) {
     Collider* v = volumes_.items[slot];
     // Most neighbours in the grid are not even near: bounds first.
-    if (!v || !v->shape_.bounds.Overlaps(s.bounds) || v->node()->destroyPending() || !Overlap(s, v->shape_)) return;
+    if (!v || !v->shape_.bounds.Overlaps(s.bounds) || v->node()->destroyPending() || !OverlapWithinBounds(s, v->shape_))
+      return;
     if (InSubtree(v->node(), bodyNode)) return;
     next.push_back({shape, body.rigidbody, v, body.serial, v->serial(), bodyEpoch, v->enableEpoch()});
   });

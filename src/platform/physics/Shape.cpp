@@ -299,8 +299,7 @@ bool OverlapSweptBox(const WorldShape& s, const WorldShape& box) {
 }
 }  // namespace
 
-bool Overlap(const WorldShape& p, const WorldShape& q) {
-  if (!p.bounds.Overlaps(q.bounds)) return false;
+bool OverlapWithinBounds(const WorldShape& p, const WorldShape& q) {
   bool pBox = p.kind == WorldShape::Kind::Box, qBox = q.kind == WorldShape::Kind::Box;
   if (pBox) return qBox ? OverlapBoxes(p, q) : OverlapSweptBox(q, p);
   return qBox ? OverlapSweptBox(p, q) : OverlapSwept(p, q);

@@ -67,8 +67,8 @@ struct WorldShape {
 bool SweptContact(const Vector3& a, const Vector3& b, float r, const WorldShape& s, float tolerance, Vector3& normal,
                   float& depth);
 
-// True when two shapes share any point.
-bool Overlap(const WorldShape& p, const WorldShape& q);
+// True when two shapes whose bounds overlap (the caller's test) share any point.
+bool OverlapWithinBounds(const WorldShape& p, const WorldShape& q);
 
 // Distance along a unit ray to where it enters the shape, up to maxDistance.
 // A ray that starts inside the shape does not hit it.

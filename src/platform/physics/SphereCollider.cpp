@@ -11,7 +11,7 @@ void SphereCollider::Deserialize(PrefabReader& r) {
 }
 
 void SphereCollider::BuildShape(WorldShape& out) const {
-  Vector3 s = glm::abs(node()->lossyScale());
+  Vector3 s = WorldScale();
   Vector3 c = WorldCenter();
   out.SetSwept(c, c, radius * std::max(s.x, std::max(s.y, s.z)));
 }
