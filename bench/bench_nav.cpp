@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "FixedIterations.h"
 
 #include <cstdlib>
 #include <numeric>
@@ -97,7 +98,7 @@ void BM_ReplanAllAgents(benchmark::State& state) {
   state.counters["cells"] = g.cellCount();
   state.counters["walkable"] = static_cast<double>(g.walkableCount());
 }
-BENCHMARK(BM_ReplanAllAgents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplanAllAgents)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 // One search across the whole floor, round the kitchen wall.
 void BM_LongPath(benchmark::State& state) {

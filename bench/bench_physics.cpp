@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "FixedIterations.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -120,7 +121,7 @@ void BM_TriggerStep(benchmark::State& state) {
   state.counters["pairs"] = static_cast<double>(pm::PhysicsWorld::Get().pairCount());
   state.counters["triggers"] = static_cast<double>(pm::PhysicsWorld::Get().triggerCount());
 }
-BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 // The game's fixed-step moves: 40 controllers walking and pushed down.
 void BM_ControllerMoves(benchmark::State& state) {

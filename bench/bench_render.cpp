@@ -92,13 +92,23 @@ struct Scene {
   }
 };
 
+// The assets and the baked font of this build.
+void UseBuildAssets() {
+  static const bool once = [] {
+    pm::Resources::SetRoot(PANMIRE_ASSETS);
+    pm::Font::AddSearchDir(PANMIRE_FONT_DIR);
+    return true;
+  }();
+  (void)once;
+}
+
 struct Gpu {
   panmire::OffscreenContext context;
   std::unique_ptr<pm::Renderer> renderer;
   std::string error;
   bool ok = false;
   Gpu() {
-    pm::Resources::SetRoot(PANMIRE_ASSETS);
+    UseBuildAssets();
     if (!context.Create(kW, kH, error)) return;
     renderer = std::make_unique<pm::Renderer>();
     ok = renderer->Init(error);
@@ -118,8 +128,8 @@ double ThreadSeconds() {
 
 void RenderFrames(benchmark::State& state, bool busy) {
   Gpu& gpu = TheGpu();
-  if (!gpu.ok) {
-    state.SkipWithError(("no offscreen GL: " + gpu.error).c_str());
+  if (!gpu.ok || !pm::Font::Default()) {
+    state.SkipWithError(gpu.ok ? "no baked font beside the build" : ("no offscreen GL: " + gpu.error).c_str());
     return;
   }
   Scene scene;
@@ -145,7 +155,11 @@ void BM_FrameTenPercentMove(benchmark::State& state) { RenderFrames(state, true)
 
 // The same CPU work without any GL: sync, cull every batch, build the UI.
 void BM_CpuOnlyTenPercentMove(benchmark::State& state) {
-  pm::Resources::SetRoot(PANMIRE_ASSETS);
+  UseBuildAssets();
+  if (!pm::Font::Default()) {
+    state.SkipWithError("no baked font beside the build");
+    return;
+  }
   Scene scene;
   auto& world = scene.engine.GetSystem<pm::RenderWorld>();
   pm::Camera* cam = pm::Camera::main();

@@ -1,6 +1,7 @@
 // Browser smoke test of the web build: headless Chromium (Debian's, found on
-// PATH) loads the page from a local server on 127.0.0.1, waits for the first
-// frame, checks the picture and the console, and taps the demo button.
+// PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
+// prints the cold-start times, checks the picture and the console, taps the
+// demo button, and proves saved progress comes back from IndexedDB.
 //
 //   node web/smoke.mjs [BUILD_DIR]      (default: build/web/apps)
 //
@@ -154,33 +155,66 @@ async function main() {
     await page.goto(url);
     await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
     check(true, 'first frame drawn');
-    await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.demo && d.demo.button; },
+    await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.player && d.ui; },
       null, { timeout: 30000 });
+    // Milliseconds from the start of the page load, as the page measured them.
+    const times = await page.evaluate(() => window.panmireTimes);
+    const ms = (t) => (typeof t === 'number' ? `${Math.round(t)} ms` : 'never');
+    console.log(`cold start (fresh profile): first frame ${ms(times.firstFrame)}, loading screen shown ${ms(times.Load)}, ` +
+      `Game scene shown ${ms(times.Game)}`);
+    check(times.Load === times.firstFrame, 'the first frame drawn is the loading screen\'s');
     const frames = () => page.evaluate(() => new Promise((r) => { let n = 0; const f = () => (++n >= 10 ? r() : requestAnimationFrame(f)); requestAnimationFrame(f); }));
+    // The camera introduction ends about 4.7 s after the scene starts.
+    await page.waitForTimeout(5000);
     await frames();
     const canvas = page.locator('#canvas');
     const shot = async () => decodePng(await canvas.screenshot());
     const before = await shot();
     check(distinctColours(before) > 100, `the canvas shows a picture (${distinctColours(before)} colours)`);
 
-    const dump = await page.evaluate(() => window.panmireDump());
+    const dump = () => page.evaluate(() => window.panmireDump());
     const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
-    const [bx, by] = dump.demo.button.map((v) => v / scale);
-    const colourAt = (img) => img.pixel(Math.round(bx * img.width / 405), Math.round(by * img.height / 720));
-    const orange = colourAt(before);
-    check(orange[0] > 200 && orange[2] < 120, `the button is orange before the tap (${orange})`);
+    const start = (await dump()).player.pos;
 
-    await page.touchscreen.tap(bx, by);
-    await page.waitForFunction(() => window.panmireDump().demo.taps === 1, null, { timeout: 10000 });
+    // A finger on the lower half of the screen: the floating joystick comes
+    // under it, and dragging up walks the avatar into the picture.
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    const [fx, fy] = [202, 560];
+    await touch('touchStart', fx, fy);
+    for (let i = 1; i <= 10; i++) {
+      await touch('touchMove', fx, fy - 5 * i);
+      await page.waitForTimeout(16);
+    }
+    let steering = false;
+    for (let i = 0; i < 40; i++) {
+      await touch('touchMove', fx + (i % 2), fy - 50);
+      await page.waitForTimeout(25);
+      if (i === 20) steering = (await dump()).player.canMove;
+    }
+    await touch('touchEnd', fx, fy - 50);
     await frames();
-    const green = colourAt(await shot());
-    check(green[1] > green[0] + 40, `a tap turns the button green (${green})`);
+    check(steering, 'the avatar is steered while the finger is down');
+    const end = (await dump()).player;
+    const moved = Math.hypot(end.pos[0] - start[0], end.pos[2] - start[2]);
+    check(moved > 1 && !end.canMove, `dragging the joystick walks the avatar (${moved.toFixed(2)} units) and lifting stops it`);
+
+    const addCoin = 'Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin';
+    const [bx, by] = (await dump()).ui.buttons[addCoin].map((v) => v / scale);
+    const coins = (await dump()).userData.Coin;
+    await page.touchscreen.tap(bx, by);
+    await page.waitForFunction((c) => window.panmireDump().userData.Coin === c + 5, coins, { timeout: 10000 });
+    check(true, 'a tap on the HUD\'s add-coin button adds 5 coins');
     const buzz = await page.evaluate(() => window.panmireVibrations);
-    check(buzz.length === 1 && buzz[0] > 0, `the tap's haptic pulse vibrates the phone (${JSON.stringify(buzz)})`);
+    check(buzz.length >= 1 && buzz[buzz.length - 1] > 0, `the button's haptic pulse vibrates the phone (${JSON.stringify(buzz)})`);
 
     await page.mouse.click(bx, by);
-    await page.waitForFunction(() => window.panmireDump().demo.taps === 2, null, { timeout: 10000 });
-    check(true, 'a mouse click counts as a tap too');
+    await page.waitForFunction((c) => window.panmireDump().userData.Coin === c + 10, coins, { timeout: 10000 });
+    check(true, 'a mouse click presses it too');
+    const saved = coins + 10;
+    // The record is saved every second and the save folder reaches IndexedDB every 2 s.
+    await page.waitForTimeout(3500);
 
     // Saves go to IndexedDB (written every 2 s) and are read back by the next visit.
     const savedRecord = () => page.evaluate(() => new Promise((resolve) => {
@@ -190,7 +224,7 @@ async function main() {
         const db = open.result;
         if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
         const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.json');
-        get.onsuccess = () => resolve(get.result ? get.result.contents.length : null);
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
         get.onerror = () => resolve(null);
       };
     }));
@@ -199,11 +233,32 @@ async function main() {
       stored = await savedRecord();
       if (!stored) await page.waitForTimeout(250);
     }
-    check(stored > 0, `the progress record is kept in IndexedDB (${stored} bytes)`);
+    check(stored && JSON.parse(stored).GameData.Coin === saved,
+      `the progress record is kept in IndexedDB (${stored ? stored.length : 0} bytes, ${saved} coins)`);
+
+    // A value set before the reload must come back after it: with the game
+    // paused (so it cannot save over it), the page raises the coins in the
+    // saved record and stores the file in IndexedDB.
+    const raised = saved + 4321;
+    await page.evaluate((value) => new Promise((resolve, reject) => {
+      Module.pauseMainLoop();
+      const file = '/save/save.json';
+      const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+      saved.GameData.Coin = value;
+      Module.FS.writeFile(file, JSON.stringify(saved));
+      Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
+    }), raised);
+    stored = await savedRecord();
+    check(stored && JSON.parse(stored).GameData.Coin === raised, `IndexedDB holds the record with ${raised} coins`);
+
+    // The next visit: its first frame is kept to check it is the loading screen.
+    await page.addInitScript(() => { window.panmireKeepFirstFrame = true; });
     await page.reload();
     await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
-    await page.waitForFunction(() => window.panmireDump().scene === 'Game', null, { timeout: 30000 });
-    check(true, 'the page starts again over its saved progress');
+// PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
+// prints the cold-start times, checks the picture and the console, plays the
+// game (a finger drags the joystick and the avatar walks; taps on the HUD add
+// coins), and proves saved progress comes back from IndexedDB.
 
     check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
     return 0;

@@ -3,9 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <dlfcn.h>
-#endif
+#include "desktop/GlDriver.h"
 
 namespace panmire {
 namespace {
@@ -54,12 +52,7 @@ OffscreenContext::~OffscreenContext() {
 bool OffscreenContext::Create(int width, int height, std::string& error) {
   width_ = width;
   height_ = height;
-#ifdef __SANITIZE_ADDRESS__
-  // Mesa unloads its driver at exit, before the leak checker looks; the
-  // driver's own blocks would then read as leaks. Keep it loaded.
-  dlopen("swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-#endif
+  KeepGlDriverLoaded();
   auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getDisplay) {
     error = "EGL has no eglGetPlatformDisplayEXT (need Mesa's EGL)";

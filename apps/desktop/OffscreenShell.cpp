@@ -26,9 +26,8 @@ int RunOffscreen(Runner& runner) {
   Screenshots shots;
   shots.Attach(runner);
   runner.StartProcessState();
-  const float dt = runner.frameInterval();
   const bool scripted = !o.script.empty();
-  while (runner.Frame(dt)) {
+  while (runner.Frame(runner.frameInterval())) {
     renderer.Render(o.width, o.height, context.drawFramebuffer());
     if (shots.pending()) {
       context.BindForReading();
@@ -37,12 +36,7 @@ int RunOffscreen(Runner& runner) {
     if (runner.failed()) break;
     if (scripted && runner.scriptDone() && !o.until) break;
   }
-  runner.StopProcessState();
-  if (runner.failed()) {
-    std::cerr << "panmire: " << runner.error() << "\n";
-    return 2;
-  }
-  return 0;
+  return runner.Finish();
 }
 
 }  // namespace panmire

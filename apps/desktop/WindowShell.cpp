@@ -5,8 +5,10 @@
 #include <iostream>
 
 #include "desktop/DesktopShells.h"
+#include "desktop/GlDriver.h"
 #include "desktop/Screenshots.h"
 #include "headless/Runner.h"
+#include "headless/ShellKeys.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -20,7 +22,7 @@ namespace {
 struct WindowInput {
   Runner* runner = nullptr;
   bool held = false;
-  bool keys[8] = {};  // W A S D Up Left Down Right
+  ShellKeys keys;
   int fbWidth = 0, fbHeight = 0;
 
   pm::Vector2 ToScreen(GLFWwindow* w, double x, double y) const {
@@ -29,14 +31,22 @@ struct WindowInput {
     float sx = static_cast<float>(fbWidth) / std::max(ww, 1), sy = static_cast<float>(fbHeight) / std::max(wh, 1);
     return {static_cast<float>(x) * sx, static_cast<float>(fbHeight) - static_cast<float>(y) * sy};
   }
-  void ApplyKeys() {
-    auto& in = runner->engine().input();
-    in.SetKey(pm::Key::Up, keys[0] || keys[4]);
-    in.SetKey(pm::Key::Left, keys[1] || keys[5]);
-    in.SetKey(pm::Key::Down, keys[2] || keys[6]);
-    in.SetKey(pm::Key::Right, keys[3] || keys[7]);
-  }
 };
+
+// GLFW's key as named by the shells' key table (ShellKeys).
+const char* KeyCode(int key) {
+  switch (key) {
+    case GLFW_KEY_W: return "KeyW";
+    case GLFW_KEY_A: return "KeyA";
+    case GLFW_KEY_S: return "KeyS";
+    case GLFW_KEY_D: return "KeyD";
+    case GLFW_KEY_UP: return "ArrowUp";
+    case GLFW_KEY_LEFT: return "ArrowLeft";
+    case GLFW_KEY_DOWN: return "ArrowDown";
+    case GLFW_KEY_RIGHT: return "ArrowRight";
+    default: return "";
+  }
+}
 
 WindowInput* From(GLFWwindow* w) { return static_cast<WindowInput*>(glfwGetWindowUserPointer(w)); }
 
@@ -57,12 +67,8 @@ void OnCursor(GLFWwindow* w, double x, double y) {
 
 void OnKey(GLFWwindow* w, int key, int, int action, int) {
   if (action == GLFW_REPEAT) return;
-  static constexpr int kKeys[8] = {GLFW_KEY_W,  GLFW_KEY_A,    GLFW_KEY_S,    GLFW_KEY_D,
-                                   GLFW_KEY_UP, GLFW_KEY_LEFT, GLFW_KEY_DOWN, GLFW_KEY_RIGHT};
   WindowInput* in = From(w);
-  for (int i = 0; i < 8; ++i)
-    if (kKeys[i] == key) in->keys[i] = action == GLFW_PRESS;
-  in->ApplyKeys();
+  in->keys.Set(KeyCode(key), action == GLFW_PRESS, in->runner->engine().input());
 }
 
 void OnFramebufferSize(GLFWwindow* w, int width, int height) {
@@ -101,6 +107,7 @@ int RunWindow(Runner& runner) {
                  "use --offscreen WxH or --headless\n";
     return 2;
   }
+  KeepGlDriverLoaded();
   if (!glfwInit()) {
     const char* why = nullptr;
     glfwGetError(&why);
@@ -128,10 +135,9 @@ int RunWindow(Runner& runner) {
       glfwGetFramebufferSize(window, &input.fbWidth, &input.fbHeight);
       glfwSetWindowUserPointer(window, &input);
       // A restart makes a new engine: it gets the window's size and keys again.
-      runner.onProcessStart.push_back([&input](Runner& r) {
-        r.engine().input().SetScreenSize(input.fbWidth, input.fbHeight);
-        input.ApplyKeys();
-      });
+      runner.onProcessStart.push_back(
+          [&input](Runner& r) { r.engine().input().SetScreenSize(input.fbWidth, input.fbHeight); });
+      input.keys.Attach(runner);
       pm::AudioOutput audio(pm::AudioOutput::Kind::Device);
       Screenshots shots;
       shots.Attach(runner);
@@ -141,12 +147,12 @@ int RunWindow(Runner& runner) {
       glfwSetKeyCallback(window, OnKey);
       glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
 
-      const double interval = runner.frameInterval();
       const int maxSteps = std::max(4, static_cast<int>(o.speed * 2));
-      double last = glfwGetTime(), owed = interval;
+      double last = glfwGetTime(), owed = runner.frameInterval();
       bool running = true;
       while (running && !glfwWindowShouldClose(window)) {
         glfwPollEvents();
+        const double interval = runner.frameInterval();
         double now = glfwGetTime();
         owed += (now - last) * o.speed;
         last = now;
@@ -166,11 +172,7 @@ int RunWindow(Runner& runner) {
         if (runner.failed()) running = false;
         glfwSwapBuffers(window);
       }
-      runner.StopProcessState();
-      if (runner.failed()) {
-        std::cerr << "panmire: " << runner.error() << "\n";
-        status = 2;
-      }
+      status = runner.Finish();
     }
   }
   glfwDestroyWindow(window);

@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "headless/Script.h"
 
 namespace panmire {
 namespace {
@@ -20,109 +24,171 @@ bool ParseDouble(const std::string& s, double& out) {
     return false;
   }
 }
-bool OneOf(const std::string& v, std::initializer_list<const char*> allowed) {
-  for (const char* a : allowed)
-    if (v == a) return true;
-  return false;
+std::string Got(const std::string& v) { return ", got \"" + v + "\""; }
+
+using Apply = std::function<std::string(const std::string& value, Options& o)>;
+// Options that only set a field.
+Apply Set(Mode mode) {
+  return [mode](const std::string&, Options& o) {
+    o.mode = mode;
+    return std::string();
+  };
+}
+Apply Set(bool Options::*flag) {
+  return [flag](const std::string&, Options& o) {
+    o.*flag = true;
+    return std::string();
+  };
+}
+Apply Set(std::string Options::*text) {
+  return [text](const std::string& v, Options& o) {
+    o.*text = v;
+    return std::string();
+  };
+}
+// One of a few words.
+Apply Word(std::string Options::*text, const char* name, std::initializer_list<const char*> allowed,
+           const char* listed) {
+  std::vector<std::string> words(allowed.begin(), allowed.end());
+  return [text, name, words, listed](const std::string& v, Options& o) {
+    for (const auto& w : words)
+      if (v == w) {
+        o.*text = v;
+        return std::string();
+      }
+    return std::string(name) + " must be " + listed + Got(v);
+  };
+}
+
+// One option: its name, the value it takes (null for a flag), one line of
+// help, and what it does with the value ("" when fine, else the problem).
+struct OptionSpec {
+  const char* name;
+  const char* value;
+  const char* help;
+  Apply apply;
+};
+
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--window", nullptr, "play in a desktop window (the default): mouse = finger, WASD/arrows = joystick",
+       Set(Mode::Window)},
+      {"--headless", nullptr, "no window and no sound; game time runs as fast as the machine allows",
+       Set(Mode::Headless)},
+      {"--offscreen", "WxH", "render every frame without a display (EGL), 16 to 8192 pixels each way",
+       [](const std::string& v, Options& o) {
+         auto x = v.find('x');
+         int w = 0, h = 0;
+         if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
+             h < 16 || w > 8192 || h > 8192)
+           return "--offscreen needs a size like 540x960 (16 to 8192 each way)" + Got(v);
+         o.mode = Mode::Offscreen;
+         o.width = w;
+         o.height = h;
+         return std::string();
+       }},
+      {"--save-dir", "DIR", "saves, preferences, analytics and the log (default: $XDG_DATA_HOME/panmire)",
+       Set(&Options::saveDir)},
+      {"--seed", "N", "seed of the game's random numbers, 0 to 4294967295 (default 1)",
+       [](const std::string& v, Options& o) {
+         if (!ParseNumber(v, o.seed)) return "--seed needs a whole number from 0 to 4294967295" + Got(v);
+         o.seedGiven = true;
+         return std::string();
+       }},
+      {"--clock", "UNIX", "start the device clock at these UTC seconds (0 to 253402300799); it follows game time",
+       [](const std::string& v, Options& o) {
+         int64_t c;
+         if (!ParseNumber(v, c) || c < 0 || c > Options::kMaxClock)
+           return "--clock needs Unix seconds from 0 to " + std::to_string(Options::kMaxClock) + Got(v);
+         o.clock = c;
+         return std::string();
+       }},
+      {"--script", "FILE|-", "run the commands in FILE (or standard input) between frames", Set(&Options::script)},
+      {"--dump", "FILE", "write dump lines to FILE instead of standard output", Set(&Options::dump)},
+      {"--autoplay", nullptr, "the built-in player steers through the joystick (not in this build yet)",
+       [](const std::string&, Options&) {
+         // Refused rather than ignored: a run that asked for it would look like one that had it.
+         return std::string("--autoplay: the built-in player is not in this build yet");
+       }},
+      {"--until", "SECONDS", "stop once this much game time has passed (0 to 1e9)",
+       [](const std::string& v, Options& o) {
+         double d;
+         if (!ParseDouble(v, d) || d < 0 || d > Options::kMaxGameSeconds)
+           return std::string("--until needs seconds of game time from 0 to 1e9") + Got(v);
+         o.until = d;
+         return std::string();
+       }},
+      {"--speed", "X", "window only: game time runs X times real time (0.01 to 100)",
+       [](const std::string& v, Options& o) {
+         double d;
+         if (!ParseDouble(v, d) || d < Options::kMinSpeed || d > Options::kMaxSpeed)
+           return std::string("--speed needs a factor from 0.01 to 100") + Got(v);
+         o.speed = static_cast<float>(d);
+         return std::string();
+       }},
+      {"--remote-config", "FILE", "remote parameters as a JSON object; they arrive after a short delay",
+       Set(&Options::remoteConfig)},
+      {"--ads", "ok|fail|cancel|none", "how the test advert network answers (default ok)",
+       Word(&Options::ads, "--ads", {"ok", "fail", "cancel", "none"}, "ok, fail, cancel or none")},
+      {"--store", "ok|fail|defer|cancel", "how the test store answers purchases (default ok)",
+       Word(&Options::store, "--store", {"ok", "fail", "defer", "cancel"}, "ok, fail, defer or cancel")},
+      {"--assets", "DIR", "the content folder (default: assets/ beside the binary)", Set(&Options::assets)},
+      {"--check-content", nullptr, "load every asset, list every problem with its file and field; exit 2 on any",
+       Set(&Options::checkContent)},
+      {"--help", nullptr, "list the options and the script commands (this text)", Set(&Options::help)},
+  };
+  return specs;
+}
+
+void Line(std::ostringstream& out, const std::string& left, const char* help) {
+  constexpr size_t kColumn = 31;
+  out << "  " << left;
+  out << std::string(left.size() + 2 < kColumn ? kColumn - left.size() : 2, ' ') << help << "\n";
 }
 }  // namespace
 
-const char* UsageText() {
-  return "usage: panmire [--window | --headless | --offscreen WxH] [--save-dir DIR] [--seed N] [--clock UNIX]\n"
-         "               [--script FILE|-] [--dump FILE] [--autoplay] [--until SECONDS] [--speed X]\n"
-         "               [--remote-config FILE] [--ads ok|fail|cancel|none] [--store ok|fail|defer|cancel]\n"
-         "               [--assets DIR]\n";
+const char* UsageText() { return "usage: panmire [--window | --headless | --offscreen WxH] [options]\n"; }
+
+std::string HelpText() {
+  std::ostringstream out;
+  out << UsageText() << "\noptions:\n";
+  for (const auto& s : Specs()) Line(out, std::string(s.name) + (s.value ? std::string(" ") + s.value : ""), s.help);
+  ScriptCommands::RegisterBuiltins();
+  out << "\nscript commands (one a line, # starts a comment; an unknown command or bad argument ends the run with "
+         "status 2):\n";
+  for (const std::string& name : ScriptCommands::Names()) {
+    const ScriptCommand* c = ScriptCommands::Find(name);
+    Line(out, c->usage, c->help);
+  }
+  return out.str();
+}
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names;
+  for (const auto& s : Specs()) names.push_back(s.name);
+  return names;
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--window") {
-      o.mode = Mode::Window;
-    } else if (a == "--headless") {
-      o.mode = Mode::Headless;
-    } else if (a == "--offscreen") {
-      if (!value(v)) return false;
-      auto x = v.find('x');
-      int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
-          h < 16 || w > 8192 || h > 8192) {
-        error = "--offscreen needs a size like 540x960, got \"" + v + "\"";
-        return false;
-      }
-      o.mode = Mode::Offscreen;
-      o.width = w;
-      o.height = h;
-    } else if (a == "--save-dir") {
-      if (!value(o.saveDir)) return false;
-    } else if (a == "--seed") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, o.seed)) {
-        error = "--seed needs a whole number from 0 to 4294967295, got \"" + v + "\"";
-        return false;
-      }
-      o.seedGiven = true;
-    } else if (a == "--clock") {
-      if (!value(v)) return false;
-      int64_t c;
-      if (!ParseNumber(v, c) || c < 0) {
-        error = "--clock needs Unix seconds, got \"" + v + "\"";
-        return false;
-      }
-      o.clock = c;
-    } else if (a == "--script") {
-      if (!value(o.script)) return false;
-    } else if (a == "--dump") {
-      if (!value(o.dump)) return false;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--until") {
-      if (!value(v)) return false;
-      double d;
-      if (!ParseDouble(v, d) || d < 0) {
-        error = "--until needs seconds of game time, got \"" + v + "\"";
-        return false;
-      }
-      o.until = d;
-    } else if (a == "--speed") {
-      if (!value(v)) return false;
-      double d;
-      if (!ParseDouble(v, d) || d <= 0 || d > 100) {
-        error = "--speed needs a factor above 0 and at most 100, got \"" + v + "\"";
-        return false;
-      }
-      o.speed = static_cast<float>(d);
-    } else if (a == "--remote-config") {
-      if (!value(o.remoteConfig)) return false;
-    } else if (a == "--ads") {
-      if (!value(o.ads)) return false;
-      if (!OneOf(o.ads, {"ok", "fail", "cancel", "none"})) {
-        error = "--ads must be ok, fail, cancel or none, got \"" + o.ads + "\"";
-        return false;
-      }
-    } else if (a == "--store") {
-      if (!value(o.store)) return false;
-      if (!OneOf(o.store, {"ok", "fail", "defer", "cancel"})) {
-        error = "--store must be ok, fail, defer or cancel, got \"" + o.store + "\"";
-        return false;
-      }
-    } else if (a == "--assets") {
-      if (!value(o.assets)) return false;
-    } else {
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : Specs())
+      if (a == s.name || (a == "-h" && std::string(s.name) == "--help")) spec = &s;
+    if (!spec) {
       error = "unknown argument \"" + a + "\"";
       return false;
     }
+    std::string value;
+    if (spec->value) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value (" + spec->value + ")";
+        return false;
+      }
+      value = args[++i];
+    }
+    error = spec->apply(value, o);
+    if (!error.empty()) return false;
   }
   return true;
 }

@@ -10,6 +10,11 @@ enum class Mode { Window, Headless, Offscreen };
 
 // The `panmire` command line.
 struct Options {
+  // Bounds of the numbers it takes: a value outside is an error naming the argument.
+  static constexpr int64_t kMaxClock = 253402300799;  // 9999-12-31 23:59:59 UTC
+  static constexpr double kMaxGameSeconds = 1e9;      // --until, and script waits
+  static constexpr double kMinSpeed = 0.01, kMaxSpeed = 100;
+
   Mode mode = Mode::Window;
   int width = 540, height = 960;
   std::string saveDir;  // empty: the user's data folder
@@ -18,7 +23,6 @@ struct Options {
   std::optional<int64_t> clock;
   std::string script;  // file, or "-" for standard input
   std::string dump;    // file; empty: standard output
-  bool autoplay = false;
   std::optional<double> until;
   float speed = 1.0f;
   std::string remoteConfig;
@@ -26,10 +30,17 @@ struct Options {
   std::string store = "ok";
   std::string assets;
   bool help = false;
+  bool checkContent = false;
 };
 
-// Parses argv; on a bad argument returns false with a one-line reason.
+// Parses argv; on a bad argument returns false with a one-line reason that
+// names the argument.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+// The first line of --help.
 const char* UsageText();
+// --help: the usage line, then every option and every script command, one line each.
+std::string HelpText();
+// Every option's name ("--save-dir"), in --help order.
+std::vector<std::string> OptionNames();
 
 }  // namespace panmire

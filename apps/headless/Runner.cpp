@@ -1,13 +1,18 @@
 #include "headless/Runner.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "characters/KeyboardJoystick.h"
 #include "core/GameScenes.h"
+#include "core/GameSet.h"
 #include "platform/Registration.h"
+#include "platform/engine/ContentFaults.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -16,6 +21,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Files.h"
 #include "platform/services/Services.h"
 
 namespace panmire {
@@ -24,27 +30,42 @@ Runner::Runner(Options options) : options_(std::move(options)) { ScriptCommands:
 
 Runner::~Runner() {
   if (engine_) StopProcessState();
+  if (dumpFile_) std::fclose(dumpFile_);
+}
+
+bool Runner::ReadScript(std::string& error) {
+  const std::string& name = options_.script;
+  bool ok;
+  if (name == "-") {
+    ok = ParseScript(std::cin, script_, error);
+  } else {
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) {
+      error = "cannot read script \"" + name + "\": it is a folder";
+      return false;
+    }
+    std::ifstream in(name);
+    if (!in) {
+      error = "cannot read script \"" + name + "\"";
+      return false;
+    }
+    ok = ParseScript(in, script_, error);
+  }
+  if (!ok) return false;
+  // Nothing would ever end the run.
+  if (script_.empty()) {
+    error = "script \"" + name + "\" has no commands (only blank lines and comments)";
+    return false;
+  }
+  return true;
 }
 
 bool Runner::Prepare(std::string& error) {
-  if (!options_.script.empty()) {
-    bool ok;
-    if (options_.script == "-") {
-      ok = ParseScript(std::cin, script_, error);
-    } else {
-      std::ifstream in(options_.script);
-      if (!in) {
-        error = "cannot read script \"" + options_.script + "\"";
-        return false;
-      }
-      ok = ParseScript(in, script_, error);
-    }
-    if (!ok) return false;
-  }
+  if (!options_.script.empty() && !ReadScript(error)) return false;
   if (!options_.dump.empty()) {
-    dumpFile_.open(options_.dump, std::ios::trunc);
+    dumpFile_ = std::fopen(options_.dump.c_str(), "w");
     if (!dumpFile_) {
-      error = "cannot write dump file \"" + options_.dump + "\"";
+      error = "cannot write dump file \"" + options_.dump + "\": " + std::strerror(errno);
       return false;
     }
   }
@@ -66,6 +87,14 @@ bool Runner::Prepare(std::string& error) {
     error = "cannot use save folder \"" + saveDir + "\"";
     return false;
   }
+  // Progress that cannot be written is lost: find out now, not at the first save.
+  auto probe = std::filesystem::path(saveDir) / ".panmire-write-check";
+  std::string why;
+  if (!pm::WriteWholeFile(probe, "ok\n", &why)) {
+    error = "cannot write in save folder \"" + saveDir + "\": " + why;
+    return false;
+  }
+  std::filesystem::remove(probe, ec);
   options_.saveDir = saveDir;
   pm::Log::SetFile((std::filesystem::path(saveDir) / "panmire.log").string());
   return true;
@@ -97,12 +126,16 @@ void Runner::StartProcessState() {
 
 void Runner::StopProcessState() {
   for (auto& hook : onProcessStop) hook(*this);
+  if (GameSet* g = GameSet::Existing(); g && g->lastSaveFailed()) {
+    auto* store = pm::Services::Get().saveStore.get();
+    Fail("the progress could not be saved in \"" + options_.saveDir + "\"" +
+         (store && !store->lastError().empty() ? ": " + store->lastError() : ""));
+  }
   if (auto* c = pm::Services::Get().clock.get()) {
     if (dynamic_cast<pm::ManualClock*>(c)) clockCarry_ = c->UtcNowSeconds();
   }
   engine_.reset();
   pm::ProcessState::Reset();
-  pm::Resources::ClearCache();
 }
 
 void Runner::Restart() {
@@ -111,20 +144,30 @@ void Runner::Restart() {
   StartProcessState();
 }
 
-float Runner::frameInterval() const { return 1.0f / 60.0f; }
+float Runner::frameInterval() const {
+  return engine_ ? engine_->FrameInterval() : 1.0f / static_cast<float>(pm::Time::kTargetFrameRate);
+}
 
 pm::Vector2 Runner::ScriptToScreen(float x, float y) const {
   return {x, static_cast<float>(engine_->input().screenHeight()) - y};
 }
 
 void Runner::WriteDump(const std::string& label) {
-  std::string line = pm::DumpRegistry::Build(label).dump();
-  if (dumpFile_.is_open()) {
-    dumpFile_ << line << "\n";
-    dumpFile_.flush();
-  } else {
-    std::cout << line << "\n" << std::flush;
-  }
+  std::string line = pm::DumpRegistry::Build(label).dump() + "\n";
+  std::FILE* out = dumpFile_ ? dumpFile_ : stdout;
+  errno = 0;
+  bool ok = std::fwrite(line.data(), 1, line.size(), out) == line.size();
+  ok = std::fflush(out) == 0 && ok;
+  if (!ok)
+    Fail("cannot write the dump to " + (dumpFile_ ? "\"" + options_.dump + "\"" : std::string("standard output")) +
+         (errno ? std::string(": ") + std::strerror(errno) : ""));
+}
+
+void Runner::CheckContent() {
+  const auto& faults = pm::ContentFaults::All();
+  if (faults.empty()) return;
+  std::string more = faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more in the log)" : "";
+  Fail("broken content: " + faults.front() + more);
 }
 
 void Runner::RunDueCommands() {
@@ -132,6 +175,7 @@ void Runner::RunDueCommands() {
     if (ticker_) {
       if (ticker_()) return;  // still waiting: let a frame run
       ticker_ = nullptr;
+      if (!error_.empty()) return;  // the command failed while it ran
     }
     if (next_ >= script_.size()) return;
     const ScriptLine& line = script_[next_++];
@@ -145,25 +189,33 @@ void Runner::RunDueCommands() {
 }
 
 bool Runner::Frame(float dt) {
+  CheckContent();
   RunDueCommands();
   if (quit_ || !error_.empty()) return false;
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
   engine_->Frame(dt);
-  return true;
+  CheckContent();
+  return error_.empty();
 }
 
 int Runner::RunHeadless() {
-  const float dt = frameInterval();
   const bool scripted = !script_.empty();
-  while (Frame(dt)) {
+  if (!scripted && !options_.until)
+    std::cerr << "panmire: headless with no --script and no --until: the game runs until it is stopped (Ctrl-C)\n";
+  while (Frame(frameInterval())) {
     // A scripted run ends with its script unless --until asks for more.
     if (scripted && scriptDone() && !options_.until) break;
   }
-  if (!error_.empty()) {
-    std::cerr << "panmire: " << error_ << "\n";
-    return 2;
-  }
-  return 0;
+  return Finish();
+}
+
+int Runner::Finish() {
+  if (engine_) StopProcessState();
+  // Standard output may be a full disk or a closed pipe: lines lost there are a failure.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) Fail("cannot write to standard output");
+  if (error_.empty()) return 0;
+  std::cerr << "panmire: " << error_ << "\n";
+  return 2;
 }
 
 }  // namespace panmire

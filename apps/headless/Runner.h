@@ -1,5 +1,5 @@
 #pragma once
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,25 +23,32 @@ class Runner {
   explicit Runner(Options options);
   ~Runner();
 
-  // Checks arguments and the script; false with a one-line error.
+  // Checks arguments, the script (a folder or a script without commands is
+  // an error), the dump file and that the save folder takes files; false
+  // with a one-line error.
   bool Prepare(std::string& error);
   void StartProcessState();
+  // Ends the process state; a last save that did not reach storage fails the run.
   void StopProcessState();
   void Restart();
 
   // Runs script commands that are due, then one engine frame of `dt` seconds.
   // Returns false when the run should end (quit, end of script in headless,
-  // --until reached, or an error).
+  // --until reached, or an error: a content fault ends the run too).
   bool Frame(float dt);
   // The whole headless run; returns the exit status.
   int RunHeadless();
+  // Ends the run: stops the process state, makes sure every output line got
+  // out, and prints the error if there is one. Returns the exit status (0, or
+  // 2 with one line on standard error).
+  int Finish();
 
   pm::Engine& engine() { return *engine_; }
   const Options& options() const { return options_; }
   void WriteDump(const std::string& label);
   void Quit() { quit_ = true; }
   bool failed() const { return !error_.empty(); }
-  // Ends the run with an error (shells: a screenshot that could not be written).
+  // Ends the run with an error (shells: a screenshot that could not be written); the first one counts.
   void Fail(const std::string& error) {
     if (error_.empty()) error_ = error;
   }
@@ -50,7 +57,8 @@ class Runner {
 
   // Screen helpers for commands: script points have the origin at the top left.
   pm::Vector2 ScriptToScreen(float x, float y) const;
-  // Frame interval used by headless runs and for converting waits to frames.
+  // The engine's frame interval (its target frame rate): every shell paces
+  // frames by it, and waits are converted to frames with it.
   float frameInterval() const;
   // Hooks the shells set: a screenshot of the next rendered frame.
   std::function<std::string(const std::string& file)> requestScreenshot;
@@ -60,12 +68,14 @@ class Runner {
 
  private:
   void RunDueCommands();
+  bool ReadScript(std::string& error);
+  void CheckContent();
   Options options_;
   std::unique_ptr<pm::Engine> engine_;
   std::vector<ScriptLine> script_;
   size_t next_ = 0;
   ScriptCommand::Ticker ticker_;
-  std::ofstream dumpFile_;
+  std::FILE* dumpFile_ = nullptr;
   bool quit_ = false;
   std::string error_;
   int64_t clockCarry_ = -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/UiCommands.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +16,10 @@ namespace {
 std::map<std::string, ScriptCommand>& Table() {
   static std::map<std::string, ScriptCommand> t;
   return t;
+}
+std::vector<std::string>& Order() {
+  static std::vector<std::string> names;
+  return names;
 }
 
 std::string Point(const std::vector<std::string>& a, float& x, float& y) {
@@ -43,7 +48,27 @@ bool ArgInt(const std::string& s, int& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-void ScriptCommands::Register(const std::string& name, ScriptCommand cmd) { Table()[name] = std::move(cmd); }
+std::string ArgFrames(const std::string& s, const char* name, double interval, int64_t minFrames, int64_t& frames) {
+  double seconds;
+  try {
+    size_t used = 0;
+    seconds = std::stod(s, &used);
+    if (used != s.size()) seconds = -1;
+  } catch (...) {
+    seconds = -1;
+  }
+  if (!(seconds >= 0 && seconds <= Options::kMaxGameSeconds))
+    return std::string(name) + " must be seconds from 0 to 1e9, got \"" + s + "\"";
+  frames = std::max<int64_t>(std::llround(seconds / interval), minFrames);
+  return "";
+}
+
+void ScriptCommands::Register(const std::string& name, ScriptCommand cmd) {
+  if (!Table().count(name)) Order().push_back(name);
+  Table()[name] = std::move(cmd);
+}
+
+const std::vector<std::string>& ScriptCommands::Names() { return Order(); }
 
 const ScriptCommand* ScriptCommands::Find(const std::string& name) {
   auto it = Table().find(name);
@@ -78,12 +103,12 @@ bool ParseScript(std::istream& in, std::vector<ScriptLine>& out, std::string& er
 
 void ScriptCommands::RegisterBuiltins() {
   Register("wait", {1, 1, [](const auto& a, Runner& r, ScriptCommand::Ticker& t) -> std::string {
-                      float s;
-                      if (!ArgFloat(a[0], s) || s < 0) return "expects seconds >= 0, got \"" + a[0] + "\"";
-                      t = FramesTicker(std::llround(s / r.frameInterval()));
+                      int64_t frames;
+                      if (auto e = ArgFrames(a[0], "SECONDS", r.frameInterval(), 0, frames); !e.empty()) return e;
+                      t = FramesTicker(frames);
                       return "";
                     },
-                    "wait SECONDS"});
+                    "wait SECONDS", "let SECONDS of game time pass (0 to 1e9)"});
   auto pointer = [](pm::PointerPhase phase) {
     return [phase](const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker&) -> std::string {
       float x, y;
@@ -92,15 +117,16 @@ void ScriptCommands::RegisterBuiltins() {
       return "";
     };
   };
-  Register("down", {2, 2, pointer(pm::PointerPhase::Down), "down X Y"});
-  Register("move", {2, 2, pointer(pm::PointerPhase::Move), "move X Y"});
+  Register("down", {2, 2, pointer(pm::PointerPhase::Down), "down X Y",
+                    "put a finger down at X Y (screen pixels from the top left)"});
+  Register("move", {2, 2, pointer(pm::PointerPhase::Move), "move X Y", "move the finger to X Y"});
   Register("up", {0, 0, [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
                     auto& in = r.engine().input();
                     in.PushPointer(pm::PointerPhase::Up, in.pendingPointer().empty() ? in.mousePosition()
                                                                                       : in.pendingPointer().back().position);
                     return "";
                   },
-                  "up"});
+                  "up", "lift the finger where it is"});
   Register("tap", {2, 2, [](const auto& a, Runner& r, ScriptCommand::Ticker& t) -> std::string {
                      float x, y;
                      if (auto e = Point(a, x, y); !e.empty()) return e;
@@ -118,13 +144,17 @@ void ScriptCommands::RegisterBuiltins() {
                      };
                      return "";
                    },
-                   "tap X Y"});
+                   "tap X Y", "a finger down at X Y, and up on the next frame"});
   Register("clock", {1, 1, [](const auto& a, Runner&, ScriptCommand::Ticker&) -> std::string {
                        int s;
                        if (a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') ||
                            !ArgInt(a[0][0] == '+' ? a[0].substr(1) : a[0], s))
-                         return "expects +SECONDS or -SECONDS, got \"" + a[0] + "\"";
+                         return "expects +SECONDS or -SECONDS (up to 2147483647), got \"" + a[0] + "\"";
                        auto& svc = pm::Services::Get();
+                       int64_t to = svc.clock->UtcNowSeconds() + s;
+                       if (to < 0 || to > Options::kMaxClock)
+                         return "would move the clock to " + std::to_string(to) + ", outside 0 to " +
+                                std::to_string(Options::kMaxClock);
                        auto* manual = dynamic_cast<pm::ManualClock*>(svc.clock.get());
                        if (!manual) {
                          auto m = std::make_unique<pm::ManualClock>(svc.clock->UtcNowSeconds(), true,
@@ -135,27 +165,27 @@ void ScriptCommands::RegisterBuiltins() {
                        manual->Shift(s);
                        return "";
                      },
-                     "clock +SECONDS"});
+                     "clock +SECONDS", "move the device clock (not game time) by +/-SECONDS"});
   Register("dump", {0, 1, [](const auto& a, Runner& r, ScriptCommand::Ticker&) -> std::string {
                       r.WriteDump(a.empty() ? "" : a[0]);
                       return "";
                     },
-                    "dump [LABEL]"});
+                    "dump [LABEL]", "write one JSON line of game state to --dump or standard output"});
   Register("restart", {0, 0, [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
                          r.Restart();
                          return "";
                        },
-                       "restart"});
+                       "restart", "a fresh process state on the same save folder"});
   Register("quit", {0, 0, [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
                       r.Quit();
                       return "";
                     },
-                    "quit"});
+                    "quit", "end the run now (status 0)"});
   Register("screenshot", {1, 1, [](const auto& a, Runner& r, ScriptCommand::Ticker&) -> std::string {
                             if (!r.requestScreenshot) return "screenshot needs a rendering mode (--window or --offscreen)";
                             return r.requestScreenshot(a[0]);
                           },
-                          "screenshot FILE"});
+                          "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});
   RegisterUiCommands();
 }
 

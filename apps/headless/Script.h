@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <map>
@@ -25,12 +26,15 @@ struct ScriptCommand {
   int maxArgs = 0;
   std::function<std::string(const std::vector<std::string>& args, Runner& runner, Ticker& ticker)> run;
   const char* usage = "";
+  const char* help = "";  // one line for --help
 };
 
 class ScriptCommands {
  public:
   static void Register(const std::string& name, ScriptCommand cmd);
   static const ScriptCommand* Find(const std::string& name);
+  // In the order they were registered.
+  static const std::vector<std::string>& Names();
   static void RegisterBuiltins();
 };
 
@@ -38,8 +42,11 @@ class ScriptCommands {
 // count fails before anything runs.
 bool ParseScript(std::istream& in, std::vector<ScriptLine>& out, std::string& error);
 
-// Number parsing for command arguments (names the argument on failure).
+// Number parsing for command arguments.
 bool ArgFloat(const std::string& s, float& out);
 bool ArgInt(const std::string& s, int& out);
+// Seconds of game time, 0 to Options::kMaxGameSeconds, as a whole number of
+// frames of `interval` (at least `minFrames`); "" or the problem with `name`.
+std::string ArgFrames(const std::string& s, const char* name, double interval, int64_t minFrames, int64_t& frames);
 
 }  // namespace panmire

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "headless/ContentCheck.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/Shells.h"
@@ -12,18 +13,22 @@ int main(int argc, char** argv) {
   panmire::Options options;
   std::string error;
   if (!panmire::ParseOptions(args, options, error)) {
-    std::cerr << "panmire: " << error << "\n" << panmire::UsageText();
+    std::cerr << "panmire: " << error << " (panmire --help lists the options)\n";
     return 2;
   }
   if (options.help) {
-    std::cout << panmire::UsageText();
-    return 0;
+    std::cout << panmire::HelpText();
+    return std::cout.flush() ? 0 : 2;
   }
   std::error_code ec;
   auto exe = std::filesystem::canonical("/proc/self/exe", ec);
   auto exeDir = ec ? std::filesystem::current_path() : exe.parent_path();
   pm::Resources::SetRoot(pm::Resources::LocateAssets(exeDir));
   pm::Font::AddSearchDir(exeDir / "fonts");
+  if (options.checkContent) {
+    if (!options.assets.empty()) pm::Resources::SetRoot(options.assets);
+    return panmire::RunContentCheck();
+  }
   panmire::Runner runner(options);
   if (!runner.Prepare(error)) {
     std::cerr << "panmire: " << error << "\n";

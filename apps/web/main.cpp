@@ -4,18 +4,19 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "headless/Runner.h"
+#include "headless/ShellKeys.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/render/Font.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Services.h"
@@ -34,9 +35,9 @@ struct WebApp {
   double cssScale = 1;  // drawing-buffer pixels per CSS pixel
   bool mouseHeld = false;
   int touchId = -1;
-  bool keys[8] = {};
+  panmire::ShellKeys keys;
   double last = 0, owed = 0, lastFlush = 0;
-  bool firstFrame = true;
+  int shownLoad = 0;  // the scene load of the last frame drawn (SceneManager::loadCount)
   bool stopped = false;
 };
 
@@ -116,23 +117,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   return EM_TRUE;  // no scrolling or zooming of the page
 }
 
-void ApplyKeys(WebApp& app) {
-  auto& in = app.runner->engine().input();
-  in.SetKey(pm::Key::Up, app.keys[0] || app.keys[4]);
-  in.SetKey(pm::Key::Left, app.keys[1] || app.keys[5]);
-  in.SetKey(pm::Key::Down, app.keys[2] || app.keys[6]);
-  in.SetKey(pm::Key::Right, app.keys[3] || app.keys[7]);
-}
-
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-  static const char* kCodes[8] = {"KeyW", "KeyA", "KeyS", "KeyD", "ArrowUp", "ArrowLeft", "ArrowDown", "ArrowRight"};
-  for (int i = 0; i < 8; ++i)
-    if (std::strcmp(e->code, kCodes[i]) == 0) {
-      g_app->keys[i] = type == EMSCRIPTEN_EVENT_KEYDOWN;
-      ApplyKeys(*g_app);
-      return EM_TRUE;
-    }
-  return EM_FALSE;
+  return g_app->keys.Set(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, g_app->runner->engine().input()) ? EM_TRUE
+                                                                                                       : EM_FALSE;
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
@@ -152,6 +139,16 @@ void VibrateFor(pm::HapticPulse kind) {
 
 void HookHaptics(panmire::Runner&) {
   if (auto* h = dynamic_cast<pm::RecordingHaptics*>(pm::Services::Get().haptics.get())) h->forward = VibrateFor;
+}
+
+// The page hears of every scene's first drawn frame (the first one hides its
+// loading bar; the browser test reads the times).
+void NoteSceneShown(WebApp& app) {
+  pm::SceneManager& scenes = app.runner->engine().scenes();
+  const pm::Scene* scene = scenes.activeScene();
+  if (!scene || scenes.loadCount() == app.shownLoad) return;
+  app.shownLoad = scenes.loadCount();
+  EM_ASM({ if (Module.panmireSceneShown) Module.panmireSceneShown(UTF8ToString($0)); }, scene->name().c_str());
 }
 
 void Tick(void*) {
@@ -178,10 +175,7 @@ void Tick(void*) {
   }
   if (auto* h = dynamic_cast<pm::RecordingHaptics*>(pm::Services::Get().haptics.get())) h->pulses.clear();
   app.renderer->Render(app.width, app.height, 0);
-  if (app.firstFrame) {
-    app.firstFrame = false;
-    EM_ASM({ if (Module.panmireFirstFrame) Module.panmireFirstFrame(); });
-  }
+  NoteSceneShown(app);
   if (now - app.lastFlush > kSaveFlushSeconds) {
     app.lastFlush = now;
     FlushSaves();
@@ -229,6 +223,7 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
     Fail(error);
     return;
   }
+  app.keys.Attach(*app.runner);
   app.runner->onProcessStart.push_back(HookHaptics);
   app.runner->onProcessStart.push_back([](panmire::Runner& r) {
     r.engine().input().SetScreenSize(g_app->width, g_app->height);
@@ -263,7 +258,6 @@ EMSCRIPTEN_KEEPALIVE const char* panmire_dump() {
 
 int main() {
   pm::Resources::SetRoot("/assets");
-  pm::Font::AddSearchDir("/assets/fonts");
   // Saves live in IndexedDB; the game starts once they are read back.
   EM_ASM({
     FS.mkdir('/save');

@@ -1,18 +1,12 @@
 #include "characters/JoystickTarget.h"
 
 #include "characters/JoysticksPanel.h"
+#include "platform/engine/EngineSingleton.h"
 #include "platform/ui/RectTransform.h"
 
-namespace {
-pm::Handle<JoysticksPanel>& Target() {
-  static pm::Handle<JoysticksPanel> h;
-  return h;
-}
-}  // namespace
+void JoystickTarget::Set(JoysticksPanel* panel) { pm::EngineSingleton<JoysticksPanel>::Set(panel); }
 
-void JoystickTarget::Set(JoysticksPanel* panel) { Target() = pm::Handle<JoysticksPanel>::From(panel); }
-
-JoysticksPanel* JoystickTarget::Get() { return Target().get(); }
+JoysticksPanel* JoystickTarget::Get() { return pm::EngineSingleton<JoysticksPanel>::Get(); }
 
 bool JoystickTarget::FingerReach(const JoysticksPanel& joy, pm::Vector2& centre, pm::Vector2& reach) {
   if (joy.radius <= 0 || !joy.rectTransform || !joy.relay()) return false;

@@ -60,7 +60,6 @@ class JoysticksPanel : public pm::Component {
   // The relay the panel listens on (parent panel or own object); null before start.
   Event_OnVessaEvent* relay() const { return relay_.get(); }
   void Deserialize(pm::PrefabReader& r) override;
-  const char* TypeName() const override { return "JoysticksPanel"; }
 
  private:
   bool HasRects() const;

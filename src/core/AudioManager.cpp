@@ -23,3 +23,9 @@ void AudioManager::PlayAudio(const std::shared_ptr<pm::AudioClip>& clip) {
 }
 
 void AudioManager::Deserialize(pm::PrefabReader& r) { r.Ref("source", source); }
+
+void AudioManager::Play(SoundRef Matter::*clip) {
+  GameSet* g = GameSet::Existing();
+  if (!g || !g->matter) return;
+  if (AudioManager* a = g->audioManager.get()) a->PlayAudio((*g->matter).*clip);
+}

@@ -6,6 +6,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
+class Matter;
+
 // Plays one-shot sound effects. Survives scene loads; the most recently
 // woken one is the game's sound player.
 class AudioManager : public pm::Component {
@@ -16,8 +18,10 @@ class AudioManager : public pm::Component {
   // button haptic pulse, whatever the music setting.
   void PlayAudio(const std::shared_ptr<pm::AudioClip>& clip);
   void PlayAudio(const SoundRef& clip) { PlayAudio(clip.clip); }
+  // Plays a clip of the configuration asset through the game's sound player
+  // (nothing before the asset or a sound player exists).
+  static void Play(SoundRef Matter::*clip);
 
   void Awake() override;
   void Deserialize(pm::PrefabReader& r) override;
-  const char* TypeName() const override { return "AudioManager"; }
 };

@@ -32,7 +32,6 @@ class Event_OnVessaEvent : public pm::Component, public pm::PointerHandler {
   void OnBeginDrag(pm::PointerEventData& e) override { Relay(OnBeginDragEvent, e); }
   void OnDrag(pm::PointerEventData& e) override { Relay(OnDragEvent, e); }
   void OnEndDrag(pm::PointerEventData& e) override { Relay(OnEndDragEvent, e); }
-  const char* TypeName() const override { return "Event_OnVessaEvent"; }
 
  private:
   static void Relay(Callbacks& list, pm::PointerEventData& e) {

@@ -1,32 +1,15 @@
 #include "core/ExtendFun.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 
 std::unordered_map<float, std::unique_ptr<pm::WaitForSeconds>> ExtendFun::secondDic;
 
 void ExtendFun::DelayDoSecond(pm::Component* mono, float delay, std::function<void()> fun) {
-  if (!fun || !mono) {
-    pm::Log::Error("ExtendFun.DelayDoSecond: needs a component and an action");
-    return;
-  }
   auto it = secondDic.find(delay);
   if (it == secondDic.end()) it = secondDic.emplace(delay, std::make_unique<pm::WaitForSeconds>(delay)).first;
   pm::Engine::Get().scheduler().AfterSeconds(mono, *it->second, std::move(fun));
 }
 
 void ExtendFun::DelayDoFrame(pm::Component* mono, int delay, std::function<void()> fun) {
-  if (!fun) {
-    pm::Log::Error("ExtendFun.DelayDoFrame: needs an action");
-    return;
-  }
-  if (delay <= 0) {
-    fun();
-    return;
-  }
-  if (!mono) {
-    pm::Log::Error("ExtendFun.DelayDoFrame: needs a component");
-    return;
-  }
   pm::Engine::Get().scheduler().AfterFrames(mono, delay, std::move(fun));
 }

@@ -144,14 +144,14 @@ bool EnumFromName(std::string_view name, E& out) {
 
 // In the configuration asset enumerations are written by name ("bigDumpling").
 template <NamedEnum E>
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, E& out) {
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, E& out) {
   std::string all;
   for (auto n : EnumNames<E>::list) all += (all.empty() ? "" : ", ") + std::string(n);
   if (!v.is_string()) {
-    JsonReader::SetError(error, path, "expected a name (one of: " + all + "), got " + v.dump());
+    problems.Add(path, "expected a name (one of: " + all + "), got " + v.dump());
     return false;
   }
   if (EnumFromName(v.get<std::string>(), out)) return true;
-  JsonReader::SetError(error, path, "unknown name \"" + v.get<std::string>() + "\" (one of: " + all + ")");
+  problems.Add(path, "unknown name \"" + v.get<std::string>() + "\" (one of: " + all + ")");
   return false;
 }

@@ -6,6 +6,7 @@
 namespace pm {
 class Node;
 }
+class GameManager;
 
 // What the game state and the shared helpers ask of the scene controller.
 // The scene controller implements it and registers itself in
@@ -22,4 +23,6 @@ class GameManagerHooks : public pm::Component {
   virtual void ShowToast(const std::string& msg) = 0;
   // The avatar's node, or null while there is none.
   virtual pm::Node* PlayerNode() const = 0;
+  // The game's own scene controller behind these hooks (null for stand-ins).
+  virtual GameManager* AsGameManager() { return nullptr; }
 };

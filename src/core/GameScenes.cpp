@@ -1,20 +1,29 @@
 #include "core/GameScenes.h"
 
 #include "characters/JoysticksPanel.h"
+#include "characters/Player.h"
+#include "characters/PlayerSkin.h"
 #include "core/AudioManager.h"
-#include "core/DemoScene.h"
 #include "core/Event_OnVessaEvent.h"
-#include "core/GameSceneStartUp.h"
+#include "core/GameDump.h"
+#include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "core/LoadManager.h"
+#include "core/PopUpPanel.h"
 #include "core/Sound3D.h"
+#include "core/TipsUI.h"
+#include "core/ToastUI.h"
 #include "core/UI_anim_Bt.h"
 #include "core/aniState.h"
+#include "core/bagItem.h"
+#include "floor/Map.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 
@@ -27,21 +36,31 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Goods>("Goods");
   pm::ComponentRegistry::Register<AudioManager>("AudioManager");
   pm::ComponentRegistry::Register<Sound3D>("Sound3D");
+  pm::ComponentRegistry::Register<GameManager>("GameManager");
+  pm::ComponentRegistry::Register<bagItem>("bagItem");
+  pm::ComponentRegistry::Register<ToastUI>("ToastUI");
+  pm::ComponentRegistry::Register<TipsUI>("TipsUI");
+  pm::ComponentRegistry::Register<PopUpPanel>("PopUpPanel");
+  pm::ComponentRegistry::Register<Map>("Map");
+  pm::ComponentRegistry::Register<Player>("Player");
+  pm::ComponentRegistry::Register<PlayerSkin>("PlayerSkin");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();
     j["userData"] = g && g->isLoad ? nlohmann::json(g->userData) : nlohmann::json(nullptr);
   });
+  RegisterGameDump();
 }
 
 void RegisterGameScenes(pm::SceneManager& scenes) {
+  // The game's own loading screen, with the LoadManager on its root; the game
+  // still starts (on a blank screen) when the screen's content is broken.
   scenes.Register("Load", [](pm::Scene& s) {
-    pm::Node* root = s.CreateNode("LoadManager");
-    root->AddComponent<LoadManager>();
+    if (pm::Resources::Instantiate("prefabs/ui/LoadingScreen")) return;
+    pm::Log::Error("GameScenes: the loading screen cannot be built; starting without it");
+    s.CreateNode("LoadManager")->AddComponent<LoadManager>();
   });
   scenes.Register("Game", [](pm::Scene& s) {
-    pm::Node* game = s.CreateNode("Game");
-    game->AddComponent<GameSceneStartUp>();
     // The sound player survives scene loads: one is made on the first game scene.
     GameSet* g = GameSet::Existing();
     if (!g || !g->audioManager) {
@@ -49,6 +68,7 @@ void RegisterGameScenes(pm::SceneManager& scenes) {
       audio->AddComponent<pm::AudioSource>();
       audio->AddComponent<AudioManager>();
     }
-    BuildDemoScene(s);
+    if (!pm::Resources::Instantiate(kGameScene))
+      pm::Log::Error("GameScenes: the game scene \"", kGameScene, "\" cannot be built");
   });
 }

@@ -5,20 +5,21 @@
 #include "core/AudioManager.h"
 #include "core/ExtendFun.h"
 #include "core/GameManagerHooks.h"
+#include "core/GameTerms.h"
 #include "core/SheetServiceSettings.h"
+#include "platform/engine/ContentFaults.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/render/Sprites.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
 #include "publisher/PXNSDKManager.h"
 #include "publisher/PXNUtils.h"
 
 namespace {
-std::unique_ptr<GameSet>& Slot() {
-  static std::unique_ptr<GameSet> s;
-  return s;
-}
+// Process state: a restart makes a new one.
+pm::ProcessLocal<std::unique_ptr<GameSet>> g_instance;
 
 GameManagerHooks* Manager() {
   GameSet* g = GameSet::Existing();
@@ -31,19 +32,15 @@ void ApplyMusicSetting() {
 }  // namespace
 
 GameSet& GameSet::Instance() {
-  auto& s = Slot();
-  if (!s) {
-    static bool hooked = [] {
-      pm::ProcessState::AddResetHook([] { Slot().reset(); });
-      return true;
-    }();
-    (void)hooked;
-    s.reset(new GameSet());
-  }
+  auto& s = g_instance.get();
+  if (!s) s.reset(new GameSet());
   return *s;
 }
 
-GameSet* GameSet::Existing() { return Slot().get(); }
+GameSet* GameSet::Existing() {
+  auto* s = g_instance.existing();
+  return s ? s->get() : nullptr;
+}
 
 GameSet::GameSet() {
   auto sheet = SheetServiceSettings::Load();
@@ -61,9 +58,9 @@ const SetData& GameSet::settings() const {
   return userData.setData ? *userData.setData : defaults;
 }
 
-int GameSet::NowSeconds() {
+int64_t GameSet::NowSeconds() {
   auto* clock = pm::Services::Get().clock.get();
-  return clock ? static_cast<int>(clock->UtcNowSeconds()) : 0;
+  return clock ? clock->UtcNowSeconds() : 0;
 }
 
 // ---------------------------------------------------------------- start-up
@@ -74,10 +71,19 @@ void GameSet::SetGameConfig() {
     return;
   }
   isLoad = true;
-  if (auto* e = pm::Engine::Current()) e->SetTargetFrameRate(60);
-  std::string error;
-  matter = Matter::Load(error);
-  if (!matter) pm::Log::Error("GameSet: the configuration asset cannot be used: ", error);
+  if (auto* e = pm::Engine::Current()) e->SetTargetFrameRate(pm::Time::kTargetFrameRate);
+  std::vector<std::string> problems;
+  matter = Matter::Load(problems);
+  if (!matter) {
+    // Broken content is a broken build: nothing is read or saved with it.
+    for (const std::string& p : problems) pm::ContentFaults::Report(p);
+    pm::Log::Error("GameSet: start-up stopped: the configuration asset cannot be used");
+    isLoad = false;
+    return;
+  }
+  // Goods icons are pictures of the goods' own models.
+  for (const auto& g : matter->AllGoods)
+    if (!g.headIma.IsPrefab()) pm::Sprites::Get().DefineIcon(g.headIma.name, g.body.path);
   LoadUserData();
   CheckData();
   SaveUserData();
@@ -93,39 +99,61 @@ void GameSet::NewUserData() {
   userData.allSkin.push_back(SkinData{"Skin_1", true, 0});
 }
 
-bool GameSet::ReadUserData(const nlohmann::json& j, const char* which) {
-  UserData read;
-  std::string why = UserData::FromJson(j, read);
-  if (!why.empty()) {
-    pm::Log::Error("GameSet: the ", which, " \"", kSaveKey, "\" cannot be read: ", why);
-    return false;
-  }
-  userData = std::move(read);
-  return true;
+namespace {
+std::string Summary(const std::vector<std::string>& repairs) {
+  std::string s = repairs.empty() ? "" : repairs.front();
+  if (repairs.size() > 1) s += " (and " + std::to_string(repairs.size() - 1) + " more)";
+  return s;
 }
+}  // namespace
 
+// The stored record is used when it reads cleanly. Otherwise it is kept
+// aside (and never becomes the previous copy), and the game continues from
+// the previous copy if that reads cleanly, else from whichever copy can be
+// repaired (the stored one first), else with a new record.
 void GameSet::LoadUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
-  if (!store || !store->HasKey(kSaveKey)) {
+  std::optional<nlohmann::json> stored = store ? store->Load(kSaveKey) : std::nullopt;
+  UserData current, prior;
+  UserData::ReadResult cur{"missing", {}}, prev{"missing", {}};
+  if (stored) {
+    pm::Log::Info("拿取到了老用户数据");
+    cur = UserData::FromJson(*stored, current);
+    if (cur.clean()) {
+      userData = std::move(current);
+      return;
+    }
+  }
+  std::optional<nlohmann::json> previous = store ? store->LoadPrevious(kSaveKey) : std::nullopt;
+  if (!stored && !previous) {
     pm::Log::Info("新用户数据");
     NewUserData();
     return;
   }
-  pm::Log::Info("拿取到了老用户数据");
-  auto stored = store->Load(kSaveKey);
-  if (stored && ReadUserData(*stored, "stored")) return;
-  // Never lose an unreadable record: keep it beside the save first.
-  std::string aside = store->Quarantine(kSaveKey, "not a readable progress record");
-  if (aside.empty())
-    pm::Log::Error("GameSet: could not keep the unreadable record aside");
+  std::string why = !stored ? "missing" : cur.usable() ? "needs repair: " + Summary(cur.repairs) : cur.error;
+  if (!stored)
+    pm::Log::Warning("GameSet: the save store holds no \"", kSaveKey, "\"");
   else
-    pm::Log::Warning("GameSet: the unreadable record is kept in ", aside);
-  if (auto prev = store->LoadPrevious(kSaveKey); prev && ReadUserData(*prev, "previous copy of")) {
+    pm::Log::Error("GameSet: the stored \"", kSaveKey, "\" cannot be read as it is: ", why);
+  std::string aside = store->Quarantine(kSaveKey, why);
+  if (!aside.empty()) pm::Log::Warning("GameSet: the stored record is kept in ", aside);
+
+  if (previous) prev = UserData::FromJson(*previous, prior);
+  if (prev.clean()) {
     pm::Log::Warning("GameSet: continuing from the previous good copy of the record");
+    userData = std::move(prior);
     return;
   }
-  pm::Log::Warning("GameSet: no readable copy of the record; starting a new one");
-  NewUserData();
+  if (previous && !prev.usable()) pm::Log::Error("GameSet: the previous copy cannot be read either: ", prev.error);
+  const UserData::ReadResult* used = cur.usable() ? &cur : prev.usable() ? &prev : nullptr;
+  if (!used) {
+    pm::Log::Warning("GameSet: no readable copy of the record; starting a new one");
+    NewUserData();
+    return;
+  }
+  userData = std::move(used == &cur ? current : prior);
+  for (const std::string& r : used->repairs)
+    pm::Log::Warning("GameSet: repaired the ", used == &cur ? "stored record" : "previous copy", ": ", r);
 }
 
 void GameSet::CheckData() {
@@ -162,8 +190,11 @@ void GameSet::CheckData() {
 void GameSet::SaveUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
   bool ok = store && store->Save(kSaveKey, nlohmann::json(userData));
-  // The autosave retries every second; report the change, not every attempt.
-  if (!ok && !lastSaveFailed_) pm::Log::Error("GameSet: the record could not be saved; retrying with the next save");
+  // Saves come often (every gem change, and the scene controller's autosave
+  // once it exists): report the change, not every attempt.
+  if (!ok && !lastSaveFailed_)
+    pm::Log::Error("GameSet: the record could not be saved (", store ? store->lastError() : "no save store",
+                   "); retrying with the next save");
   if (ok && lastSaveFailed_) pm::Log::Info("GameSet: the record is saved again");
   lastSaveFailed_ = !ok;
 }
@@ -225,9 +256,12 @@ void GameSet::PlayVideoAD(const std::string& key, Action call) {
         if (!state) return;
         GameSet& g = GameSet::Instance();
         g.adTimer = 0;
-        if (g.ADDoneCall) g.ADDoneCall();
+        // Taken out first: the reward may start another advert, which replaces ADDoneCall.
+        Action call = std::move(g.ADDoneCall);
+        g.ADDoneCall = nullptr;
+        if (call) call();
       },
-      [] { GameSet::Instance().ShowToastTerm("ADisNotReady"); });
+      [] { GameSet::Instance().ShowToastTerm(GameTerms::ADisNotReady); });
 }
 
 void GameSet::PlayInsertAD(const std::string& key) {
@@ -266,15 +300,15 @@ void GameSet::Shake(AllShake kind) {
   }
 }
 
-std::string GameSet::DealTime(int timeNum) {
+std::string GameSet::DealTime(int64_t timeNum) {
   // A countdown past its end reads 00:00.
   if (timeNum < 0) timeNum = 0;
-  int h = timeNum / 3600, m = timeNum % 3600 / 60, s = timeNum % 60;
-  char buf[32];
+  long long h = timeNum / 3600, m = timeNum % 3600 / 60, s = timeNum % 60;
+  char buf[48];
   if (h <= 0)
-    std::snprintf(buf, sizeof buf, "%02d:%02d", m, s);
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", m, s);
   else
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", h, m, s);
   return buf;
 }
 

@@ -73,7 +73,9 @@ class GameSet {
   static constexpr const char* kSaveKey = "GameData";
 
   // Start-up at every game scene start; only the first call in a process
-  // loads the asset and the record and starts the services.
+  // loads the asset and the record and starts the services. Without a usable
+  // configuration asset start-up stops there: its problems are content
+  // faults (the run ends with them) and the record is neither read nor saved.
   void SetGameConfig();
   // Repairs and refreshes the record (map entries, skins, skin offer, daily wheel).
   void CheckData();
@@ -89,7 +91,7 @@ class GameSet {
   void PlayInsertAD(const std::string& key);
   void Shake(AllShake kind);
   // "mm:ss", or "hh:mm:ss" from one hour on.
-  static std::string DealTime(int timeNum);
+  static std::string DealTime(int64_t timeNum);
   // A new list holding the items in random order; each item is inserted at a
   // random position before the end, so the first item always ends last.
   template <class T>
@@ -103,8 +105,9 @@ class GameSet {
 
   // Localised toast through the scene controller (nothing without one).
   void ShowToastTerm(const std::string& term);
-  // Unix time in whole seconds (UTC) from the device clock.
-  static int NowSeconds();
+  // Unix time in whole seconds (UTC) from the device clock, in 64 bits (end
+  // times after 2038 must not wrap).
+  static int64_t NowSeconds();
   // Whether the last save reached storage.
   bool lastSaveFailed() const { return lastSaveFailed_; }
 
@@ -112,7 +115,6 @@ class GameSet {
   GameSet();
   void LoadUserData();
   void NewUserData();
-  bool ReadUserData(const nlohmann::json& j, const char* which);
   bool lastSaveFailed_ = false;
 };
 

@@ -8,5 +8,4 @@ class Goods : public pm::Component {
   AllGoodsKind kind = AllGoodsKind::box;
 
   void Deserialize(pm::PrefabReader& r) override;
-  const char* TypeName() const override { return "Goods"; }
 };

@@ -5,6 +5,8 @@
 // An icon sprite in the configuration asset. Icons are rendered from models:
 // "icon:wheat" from the goods catalogue's model of that kind,
 // "icon:prefabs/icons/coin" from that prefab.
+class JsonProblems;
+
 class IconRef {
  public:
   static constexpr const char* kPrefix = "icon:";
@@ -17,4 +19,4 @@ class IconRef {
 
 // Reading checks the form; whether the source exists is checked by the
 // configuration asset against its goods catalogue and the prefab folder.
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, IconRef& out);
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, IconRef& out);

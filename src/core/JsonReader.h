@@ -1,61 +1,184 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Math.h"
 
-// Reads a JSON object field by field into plain records. Present fields must
-// have the right type; a missing required field is a problem; a missing
-// optional field keeps its default. Only the first problem is kept, with the
-// JSON path of the field ("allMap[2].unlockData.workerUnlockPay: missing").
+// Plain records are read from JSON objects field by field (JsonReader) and
+// saved ones are written back (JsonWriter) by walking one field list:
+//
+//   template <class Self, class Visitor>
+//   static void Fields(Self& d, Visitor& v) { v.Key("Coin", d.Coin); v.Opt("music", d.music); }
+//
+// Configuration records that are only read provide ReadFields(JsonReader&, T&).
+
+// What went wrong while reading, each "json.path: what". Strict reading
+// (content) makes every problem an error and carries on, so all of them are
+// listed. Repairing reading (saves) lets a field that cannot be read keep its
+// default and lists it as a repair; only fatal problems make the value
+// unreadable.
+class JsonProblems {
+ public:
+  enum class Mode { Strict, Repair };
+  explicit JsonProblems(Mode mode = Mode::Strict) : mode_(mode) {}
+
+  // A value that cannot be used as it stands.
+  void Add(const std::string& where, const std::string& what);
+  // Makes the whole document unreadable, in either mode.
+  void Fatal(const std::string& where, const std::string& what);
+  // Note of a value put right while repairing.
+  void Repaired(const std::string& where, const std::string& what);
+  // Whether a problem at `where` is put right rather than an error.
+  bool repairing(const std::string& where) const;
+
+  bool ok() const { return errors_.empty(); }
+  size_t errorCount() const { return errors_.size(); }
+  const std::vector<std::string>& errors() const { return errors_; }
+  const std::vector<std::string>& repairs() const { return repairs_; }
+  // The first error ("" when none).
+  std::string first() const { return errors_.empty() ? std::string() : errors_.front(); }
+
+  // While alive, a problem with the value at `where` itself (missing, wrong
+  // type) is an error even when repairing; what is inside it is repaired as usual.
+  class StrictScope {
+   public:
+    StrictScope(JsonProblems& p, const std::string& where) : p_(p) { p_.strictAt_.push_back(where); }
+    ~StrictScope() { p_.strictAt_.pop_back(); }
+    StrictScope(const StrictScope&) = delete;
+    StrictScope& operator=(const StrictScope&) = delete;
+
+   private:
+    JsonProblems& p_;
+  };
+
+  static std::string Join(const std::string& where, const std::string& what) {
+    return (where.empty() ? std::string("(top)") : where) + ": " + what;
+  }
+
+ private:
+  Mode mode_;
+  std::vector<std::string> strictAt_;
+  std::vector<std::string> errors_;
+  std::vector<std::string> repairs_;
+};
+
+// Rules a field's value keeps. Readers check them; writers ignore them.
+struct NoRule {};
+// A whole number within [min, max]; clamped when repairing.
+struct InRange {
+  int64_t min, max;
+};
+// A list of at most `n` entries; a longer one cannot come from the game, so
+// the document is unreadable.
+struct MaxItems {
+  size_t n;
+};
+
 class JsonReader {
  public:
-  JsonReader(const nlohmann::json& object, std::string path, std::string& error)
-      : json_(object), path_(std::move(path)), error_(error) {}
+  JsonReader(const nlohmann::json& object, std::string path, JsonProblems& problems)
+      : json_(object), path_(std::move(path)), problems_(problems) {}
 
-  // A field every readable object has.
-  template <class T>
-  bool Core(const char* key, T& out) {
-    return Field(key, out, true);
+  // A field the value is unreadable without (its type included).
+  template <class T, class Rule = NoRule>
+  bool Key(const char* key, T& out, const Rule& rule = {}) {
+    return Field(key, out, Need::Key, rule);
+  }
+  // A field every readable object has; missing or unreadable, it is an error
+  // (or, when repairing, keeps its default).
+  template <class T, class Rule = NoRule>
+  bool Core(const char* key, T& out, const Rule& rule = {}) {
+    return Field(key, out, Need::Core, rule);
   }
   // A field that may be absent (added by later builds, or with a default).
-  template <class T>
-  bool Opt(const char* key, T& out) {
-    return Field(key, out, false);
+  template <class T, class Rule = NoRule>
+  bool Opt(const char* key, T& out, const Rule& rule = {}) {
+    return Field(key, out, Need::Opt, rule);
   }
 
   bool Has(const char* key) const { return json_.contains(key); }
-  bool ok() const { return error_.empty(); }
-  void Fail(const std::string& where, const std::string& what) { SetError(error_, where, what); }
+  void Fail(const std::string& where, const std::string& what) { problems_.Add(where, what); }
   std::string PathOf(const char* key) const { return Join(path_, key); }
   const std::string& path() const { return path_; }
-  std::string& error() { return error_; }
 
   static std::string Join(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
-  static void SetError(std::string& error, const std::string& where, const std::string& what) {
-    if (error.empty()) error = (where.empty() ? std::string("(top)") : where) + ": " + what;
+
+ private:
+  enum class Need { Key, Core, Opt };
+  template <class T, class Rule>
+  bool Field(const char* key, T& out, Need need, const Rule& rule);
+
+  const nlohmann::json& json_;
+  std::string path_;
+  JsonProblems& problems_;
+};
+
+// Writes a record's fields under their names.
+class JsonWriter {
+ public:
+  explicit JsonWriter(nlohmann::json& object) : json_(object) { json_ = nlohmann::json::object(); }
+  template <class T, class Rule = NoRule>
+  void Key(const char* key, const T& value, const Rule& = {}) {
+    Put(key, value);
+  }
+  template <class T, class Rule = NoRule>
+  void Core(const char* key, const T& value, const Rule& = {}) {
+    Put(key, value);
+  }
+  template <class T, class Rule = NoRule>
+  void Opt(const char* key, const T& value, const Rule& = {}) {
+    Put(key, value);
   }
 
  private:
   template <class T>
-  bool Field(const char* key, T& out, bool required);
-
-  const nlohmann::json& json_;
-  std::string path_;
-  std::string& error_;
+  void Put(const char* key, const T& value) {
+    json_[key] = nlohmann::json(value);
+  }
+  template <class T>
+  void Put(const char* key, const std::optional<T>& value) {
+    json_[key] = value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+  }
+  nlohmann::json& json_;
 };
 
-// Value readers, one overload per type; records provide ReadFields(JsonReader&, T&),
-// enumerations read by name provide their own overload.
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, bool& out);
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, int& out);
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, float& out);
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, std::string& out);
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, pm::Vector2& out);
+// A record with one field list for reading and writing.
+template <class T>
+concept FieldListRecord = requires(T& t, const T& c, JsonReader& r, JsonWriter& w) {
+  T::Fields(t, r);
+  T::Fields(c, w);
+};
+
+template <FieldListRecord T>
+void ReadFields(JsonReader& r, T& d) {
+  T::Fields(d, r);
+}
+// nlohmann's conversions for saved records (found by argument-dependent lookup).
+template <FieldListRecord T>
+void to_json(nlohmann::json& j, const T& d) {
+  JsonWriter w(j);
+  T::Fields(d, w);
+}
+template <FieldListRecord T>
+void from_json(const nlohmann::json& j, T& d);
+
+// Value readers, one overload per type; records provide ReadFields (or a
+// field list), enumerations read by name provide their own overload. Each
+// returns true when the value was read; on false `out` is left alone and the
+// problem is in `problems`.
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, bool& out);
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, int& out);
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, int64_t& out);
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, float& out);
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, std::string& out);
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, pm::Vector2& out);
 
 template <class T>
 concept JsonRecord = requires(JsonReader& r, T& t) {
@@ -63,62 +186,102 @@ concept JsonRecord = requires(JsonReader& r, T& t) {
 };
 
 template <JsonRecord T>
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, T& out) {
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, T& out) {
   if (!v.is_object()) {
-    JsonReader::SetError(error, path, "expected an object, got " + std::string(v.type_name()));
+    problems.Add(path, "expected an object, got " + std::string(v.type_name()));
     return false;
   }
-  JsonReader r(v, path, error);
+  size_t before = problems.errorCount();
+  JsonReader r(v, path, problems);
   ReadFields(r, out);
-  return r.ok();
+  return problems.errorCount() == before;
 }
 
+// A list reads entry by entry; an entry that cannot be read is an error, or
+// when repairing keeps its default (so the other entries keep their places).
 template <class T>
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, std::vector<T>& out) {
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, std::vector<T>& out) {
   if (!v.is_array()) {
-    JsonReader::SetError(error, path, "expected an array, got " + std::string(v.type_name()));
+    problems.Add(path, "expected an array, got " + std::string(v.type_name()));
     return false;
   }
+  size_t before = problems.errorCount();
   std::vector<T> items;
   items.reserve(v.size());
   for (size_t i = 0; i < v.size(); ++i) {
     T item{};
-    if (!ReadJson(v[i], path + "[" + std::to_string(i) + "]", error, item)) return false;
+    ReadJson(v[i], path + "[" + std::to_string(i) + "]", problems, item);
     items.push_back(std::move(item));
   }
+  if (problems.errorCount() != before) return false;
   out = std::move(items);
   return true;
 }
 
 // null reads as "none".
 template <class T>
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, std::optional<T>& out) {
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, std::optional<T>& out) {
   if (v.is_null()) {
     out.reset();
     return true;
   }
   T value{};
-  if (!ReadJson(v, path, error, value)) return false;
+  if (!ReadJson(v, path, problems, value)) return false;
   out = std::move(value);
   return true;
 }
 
+namespace json_rules {
+inline bool Admit(const nlohmann::json&, const std::string&, JsonProblems&, const NoRule&) { return true; }
+inline bool Admit(const nlohmann::json&, const std::string&, JsonProblems&, const InRange&) { return true; }
+bool Admit(const nlohmann::json& v, const std::string& path, JsonProblems& problems, const MaxItems& rule);
 template <class T>
-bool JsonReader::Field(const char* key, T& out, bool required) {
-  if (!error_.empty()) return false;
+void Apply(T&, const std::string&, JsonProblems&, const NoRule&) {}
+template <class T>
+void Apply(T&, const std::string&, JsonProblems&, const MaxItems&) {}
+// Out of range: an error, or clamped when repairing (true when `value` changed).
+bool Clamp(int64_t& value, const std::string& path, JsonProblems& problems, const InRange& rule);
+template <std::integral T>
+void Apply(T& value, const std::string& path, JsonProblems& problems, const InRange& rule) {
+  int64_t v = value;
+  if (Clamp(v, path, problems, rule)) value = static_cast<T>(v);
+}
+}  // namespace json_rules
+
+template <class T, class Rule>
+bool JsonReader::Field(const char* key, T& out, Need need, const Rule& rule) {
   auto it = json_.find(key);
+  std::string where = PathOf(key);
   if (it == json_.end()) {
-    if (required) Fail(PathOf(key), "missing");
+    if (need == Need::Key) problems_.Fatal(where, "missing");
+    if (need == Need::Core) problems_.Add(where, "missing");
     return false;
   }
-  return ReadJson(*it, PathOf(key), error_, out);
+  if (!json_rules::Admit(*it, where, problems_, rule)) return false;
+  size_t before = problems_.errorCount();
+  {
+    std::optional<JsonProblems::StrictScope> strict;
+    if (need == Need::Key) strict.emplace(problems_, where);
+    if (!ReadJson(*it, where, problems_, out)) return false;
+  }
+  json_rules::Apply(out, where, problems_, rule);
+  return problems_.errorCount() == before;
 }
 
-// Reads a whole record from `j` ("" when it reads, else the first problem).
+// Reads a whole record from `j` strictly: "" when it reads (into `out`),
+// else the first problem (`out` is left alone).
 template <JsonRecord T>
 std::string ReadRecord(const nlohmann::json& j, T& out, const std::string& rootPath = "") {
-  std::string error;
+  JsonProblems problems;
   T value{};
-  if (ReadJson(j, rootPath, error, value)) out = std::move(value);
-  return error;
+  if (ReadJson(j, rootPath, problems, value)) out = std::move(value);
+  return problems.first();
+}
+
+template <FieldListRecord T>
+void from_json(const nlohmann::json& j, T& d) {
+  // nlohmann's convention for a value that does not convert is an exception;
+  // game code reads records with ReadRecord and never sees it.
+  std::string error = ReadRecord(j, d);
+  if (!error.empty()) throw std::invalid_argument(error);
 }

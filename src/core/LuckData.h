@@ -1,17 +1,21 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <vector>
 
-class JsonReader;
+#include "core/JsonReader.h"
 
 // The lucky wheel's daily state.
 class LuckData {
  public:
+  static constexpr size_t kSlots = 6;
+
   int FreeNum = 1;                // free spins left today
   std::vector<int> AllLuckIndex;  // the six slots, as indices into the prize table
   int day = -1;                   // day of the month of the last daily reset
-};
 
-void ReadFields(JsonReader& r, LuckData& d);
-void to_json(nlohmann::json& j, const LuckData& d);
-void from_json(const nlohmann::json& j, LuckData& d);
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    v.Opt("FreeNum", d.FreeNum);
+    v.Opt("AllLuckIndex", d.AllLuckIndex, MaxItems{kSlots});
+    v.Opt("day", d.day);
+  }
+};

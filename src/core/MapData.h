@@ -1,7 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
-class JsonReader;
+#include "core/JsonReader.h"
 
 // The saved state of one station (or of the avatar): its upgrade level (an
 // index into the station's configuration list), whether it is open, and the
@@ -11,8 +9,12 @@ class MapData {
   int level = 0;
   bool isUnlock = false;
   int pay = 0;
-};
 
-void ReadFields(JsonReader& r, MapData& d);
-void to_json(nlohmann::json& j, const MapData& d);
-void from_json(const nlohmann::json& j, MapData& d);
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    // A level below 0 would index before the configuration lists.
+    v.Core("level", d.level, InRange{0, std::numeric_limits<int32_t>::max()});
+    v.Core("isUnlock", d.isUnlock);
+    v.Opt("pay", d.pay);
+  }
+};

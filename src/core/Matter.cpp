@@ -202,9 +202,9 @@ namespace {
 class Checker {
  public:
   explicit Checker(const Matter& m) : m_(m) {}
-  std::string error;
+  std::vector<std::string> problems;
 
-  void Fail(const std::string& where, const std::string& what) { JsonReader::SetError(error, where, what); }
+  void Fail(const std::string& where, const std::string& what) { problems.push_back(JsonProblems::Join(where, what)); }
 
   template <class List>
   void NotEmpty(const char* name, const List& list) {
@@ -326,33 +326,59 @@ class Checker {
 
 }  // namespace
 
-std::string Matter::Check() const {
+std::vector<std::string> Matter::Check() const {
   Checker c(*this);
   c.Run();
-  return c.error;
+  return c.problems;
 }
 
-std::string Matter::FromJson(const nlohmann::json& j, Matter& out) {
+namespace {
+// "allMap[2]" is inside "allMap" and the other way round.
+bool Related(const std::string& a, const std::string& b) {
+  auto under = [](const std::string& outer, const std::string& inner) {
+    return inner.rfind(outer, 0) == 0 && (inner.size() == outer.size() || inner[outer.size()] == '.' ||
+                                          inner[outer.size()] == '[' || inner[outer.size()] == ':');
+  };
+  return under(a, b) || under(b, a);
+}
+std::string PathOf(const std::string& problem) { return problem.substr(0, problem.find(": ")); }
+}  // namespace
+
+std::vector<std::string> Matter::FromJson(const nlohmann::json& j, Matter& out) {
   Matter m;
-  std::string error = ReadRecord(j, m);
-  if (error.empty()) error = m.Check();
-  if (error.empty()) out = std::move(m);
-  return error;
+  JsonProblems read;
+  ReadJson(j, "", read, m);  // what reads is kept, so the checks see it
+  std::vector<std::string> problems = read.errors();
+  if (!j.is_object()) return problems;
+  // A field that did not read keeps its default, which the checks would
+  // report again: only checks about fields that read are added.
+  for (const std::string& c : m.Check()) {
+    bool echo = false;
+    for (const std::string& p : problems) echo = echo || Related(PathOf(p), PathOf(c));
+    if (!echo) problems.push_back(c);
+  }
+  if (problems.empty()) out = std::move(m);
+  return problems;
 }
 
-std::unique_ptr<Matter> Matter::Load(std::string& error) {
+std::unique_ptr<Matter> Matter::Load(std::vector<std::string>& problems) {
+  problems.clear();
   std::string file = pm::Resources::PathFor(kResource).string();
   const nlohmann::json* j = pm::Resources::LoadJson(kResource);
   if (!j) {
-    error = file + ": missing or not valid JSON";
+    problems.push_back(file + ": missing or not valid JSON");
     return nullptr;
   }
   auto m = std::make_unique<Matter>();
-  std::string problem = FromJson(*j, *m);
-  if (!problem.empty()) {
-    error = file + ": " + problem;
-    return nullptr;
-  }
-  error.clear();
+  for (const std::string& p : FromJson(*j, *m)) problems.push_back(file + ": " + p);
+  if (!problems.empty()) return nullptr;
+  return m;
+}
+
+std::unique_ptr<Matter> Matter::Load(std::string& error) {
+  std::vector<std::string> problems;
+  auto m = Load(problems);
+  error = problems.empty() ? "" : problems.front();
+  if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
   return m;
 }

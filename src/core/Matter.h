@@ -102,14 +102,16 @@ class Matter {
 
   // --- loading
   static constexpr const char* kResource = "config/Matter";
-  // Loads and checks the shipped asset; null with the first problem
+  // Loads and checks the shipped asset; null with every problem
   // ("<file>: <json path>: <what>") when it cannot be used.
+  static std::unique_ptr<Matter> Load(std::vector<std::string>& problems);
+  // The same with the first problem ("... (and 2 more)").
   static std::unique_ptr<Matter> Load(std::string& error);
-  // Reads and checks an asset held in memory; "" when usable.
-  static std::string FromJson(const nlohmann::json& j, Matter& out);
+  // Reads and checks an asset held in memory; every problem (none when usable).
+  static std::vector<std::string> FromJson(const nlohmann::json& j, Matter& out);
   // The consistency checks that need the whole asset (list shapes, icons,
-  // the skin new players wear, the prize table); "" when they hold.
-  std::string Check() const;
+  // the skin new players wear, the prize table); none when they hold.
+  std::vector<std::string> Check() const;
 };
 
 void ReadFields(JsonReader& r, Matter& d);

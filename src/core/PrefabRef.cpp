@@ -12,11 +12,11 @@ pm::Node* PrefabRef::Instantiate(pm::Node* parent) const {
   return pm::Resources::Instantiate(path, parent);
 }
 
-bool ReadJson(const nlohmann::json& v, const std::string& where, std::string& error, PrefabRef& out) {
+bool ReadJson(const nlohmann::json& v, const std::string& where, JsonProblems& problems, PrefabRef& out) {
   std::string p;
-  if (!ReadJson(v, where, error, p)) return false;
+  if (!ReadJson(v, where, problems, p)) return false;
   if (!pm::Resources::Exists(p)) {
-    JsonReader::SetError(error, where, "no prefab \"" + p + "\" (" + pm::Resources::PathFor(p).string() + ")");
+    problems.Add(where, "no prefab \"" + p + "\" (" + pm::Resources::PathFor(p).string() + ")");
     return false;
   }
   out.path = std::move(p);

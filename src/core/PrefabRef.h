@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+class JsonProblems;
+
 namespace pm {
 class Node;
 }
@@ -18,4 +20,4 @@ class PrefabRef {
 };
 
 // Reading checks that the prefab file exists.
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, PrefabRef& out);
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, PrefabRef& out);

@@ -1,17 +1,21 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-class JsonReader;
+#include "core/JsonReader.h"
 
 // The skin shop's current offer.
 class SellSkinData {
  public:
-  int timer = 0;                       // Unix time at which the offer expires
-  std::vector<std::string> allSkinID;  // offered skins, at most three, in card order
-};
+  static constexpr size_t kOffered = 3;
 
-void ReadFields(JsonReader& r, SellSkinData& d);
-void to_json(nlohmann::json& j, const SellSkinData& d);
-void from_json(const nlohmann::json& j, SellSkinData& d);
+  int64_t timer = 0;                   // Unix time at which the offer expires
+  std::vector<std::string> allSkinID;  // offered skins, at most three, in card order
+
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    v.Opt("timer", d.timer);
+    v.Opt("allSkinID", d.allSkinID, MaxItems{kOffered});
+  }
+};

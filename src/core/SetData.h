@@ -1,7 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
-class JsonReader;
+#include "core/JsonReader.h"
 
 // The player's settings.
 class SetData {
@@ -9,8 +7,11 @@ class SetData {
   bool music = true;  // background music (and sound effects) on
   bool shake = true;  // haptic feedback on
   bool joy = true;    // joystick graphics shown while touching
-};
 
-void ReadFields(JsonReader& r, SetData& d);
-void to_json(nlohmann::json& j, const SetData& d);
-void from_json(const nlohmann::json& j, SetData& d);
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    v.Opt("music", d.music);
+    v.Opt("shake", d.shake);
+    v.Opt("joy", d.joy);
+  }
+};

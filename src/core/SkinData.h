@@ -1,8 +1,7 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 
-class JsonReader;
+#include "core/JsonReader.h"
 
 // Ownership of one skin.
 class SkinData {
@@ -10,8 +9,11 @@ class SkinData {
   std::string id;       // as in the configuration asset
   bool isHave = false;  // owned
   int adNum = 0;        // adverts watched towards an advert-priced skin
-};
 
-void ReadFields(JsonReader& r, SkinData& d);
-void to_json(nlohmann::json& j, const SkinData& d);
-void from_json(const nlohmann::json& j, SkinData& d);
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    v.Core("id", d.id);
+    v.Core("isHave", d.isHave);
+    v.Opt("adNum", d.adNum);
+  }
+};

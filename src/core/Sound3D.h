@@ -14,5 +14,4 @@ class Sound3D : public pm::Component {
   void Awake() override;
   void FixedUpdate() override;
   void Deserialize(pm::PrefabReader& r) override;
-  const char* TypeName() const override { return "Sound3D"; }
 };

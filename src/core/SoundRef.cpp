@@ -5,11 +5,11 @@
 #include "platform/audio/AudioRecipe.h"
 #include "platform/engine/Resources.h"
 
-bool ReadJson(const nlohmann::json& v, const std::string& where, std::string& error, SoundRef& out) {
+bool ReadJson(const nlohmann::json& v, const std::string& where, JsonProblems& problems, SoundRef& out) {
   std::string p;
-  if (!ReadJson(v, where, error, p)) return false;
+  if (!ReadJson(v, where, problems, p)) return false;
   if (p.rfind("audio/", 0) != 0 || !pm::Resources::Exists(p)) {
-    JsonReader::SetError(error, where, "no sound recipe \"" + p + "\" (" + pm::Resources::PathFor(p).string() + ")");
+    problems.Add(where, "no sound recipe \"" + p + "\" (" + pm::Resources::PathFor(p).string() + ")");
     return false;
   }
   // Synthesised once per process and shared by everyone who plays it.
@@ -20,7 +20,7 @@ bool ReadJson(const nlohmann::json& v, const std::string& where, std::string& er
       pm::AudioClip scratch;
       pm::SynthesizeClip(*recipe, scratch, why);
     }
-    JsonReader::SetError(error, where, "sound recipe \"" + p + "\" cannot be played: " + why);
+    problems.Add(where, "sound recipe \"" + p + "\" cannot be played: " + why);
     return false;
   }
   out.path = std::move(p);

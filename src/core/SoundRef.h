@@ -8,6 +8,8 @@
 // A sound clip in the configuration asset: the resource path of a sound
 // recipe ("audio/BtnAudio" is assets/audio/BtnAudio.json), synthesised when
 // the asset loads.
+class JsonProblems;
+
 class SoundRef {
  public:
   std::string path;
@@ -17,4 +19,4 @@ class SoundRef {
 };
 
 // Reading checks that the recipe exists and makes a sound.
-bool ReadJson(const nlohmann::json& v, const std::string& path, std::string& error, SoundRef& out);
+bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, SoundRef& out);

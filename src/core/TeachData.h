@@ -1,7 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
-class JsonReader;
+#include "core/JsonReader.h"
 
 // Tutorial steps finished.
 class TeachData {
@@ -20,8 +18,18 @@ class TeachData {
   // The flags in step order (Teach_1 first), for code that walks the steps.
   bool* Step(int number);
   bool Done(int number) const;
-};
 
-void ReadFields(JsonReader& r, TeachData& d);
-void to_json(nlohmann::json& j, const TeachData& d);
-void from_json(const nlohmann::json& j, TeachData& d);
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    v.Opt("Teach_1", d.Teach_1);
+    v.Opt("Teach_2", d.Teach_2);
+    v.Opt("Teach_3", d.Teach_3);
+    v.Opt("Teach_4", d.Teach_4);
+    v.Opt("Teach_5", d.Teach_5);
+    v.Opt("Teach_6", d.Teach_6);
+    v.Opt("Teach_7", d.Teach_7);
+    v.Opt("Teach_8", d.Teach_8);
+    v.Opt("Teach_9", d.Teach_9);
+    v.Opt("Teach_10", d.Teach_10);
+  }
+};

@@ -12,5 +12,4 @@ class UI_anim_Bt : public pm::Component, public pm::PointerHandler {
   void Start() override;
   void OnPointerDown(pm::PointerEventData&) override;
   void OnPointerUp(pm::PointerEventData&) override;
-  const char* TypeName() const override { return "UI_anim_Bt"; }
 };

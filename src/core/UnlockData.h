@@ -1,8 +1,7 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <vector>
 
-class JsonReader;
+#include "core/JsonReader.h"
 
 // Per unlock pad of one map: in the progress record the coins paid so far, in
 // the configuration asset the prices.
@@ -18,8 +17,12 @@ class UnlockData {
 
   // Nothing paid on any pad: three machine and eight desk entries.
   static UnlockData Empty();
-};
 
-void ReadFields(JsonReader& r, UnlockData& d);
-void to_json(nlohmann::json& j, const UnlockData& d);
-void from_json(const nlohmann::json& j, UnlockData& d);
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    v.Core("allMachineUnlockPay", d.allMachineUnlockPay, MaxItems{kMachines});
+    v.Core("allDeskUnlockPay", d.allDeskUnlockPay, MaxItems{kDesks});
+    v.Core("waiterUnlockPay", d.waiterUnlockPay);
+    v.Core("workerUnlockPay", d.workerUnlockPay);
+  }
+};

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/JsonReader.h"
 #include "core/LuckData.h"
 #include "core/MapData.h"
 #include "core/MapLevelData.h"
@@ -12,13 +14,14 @@
 #include "core/SkinData.h"
 #include "core/TeachData.h"
 
-class JsonReader;
-
 // Everything the game remembers about the player between sessions; saved as
-// one value under "GameData" with every field under its own name.
+// one value under "GameData" with every field under its own name. End times
+// are Unix seconds, kept in 64 bits (saved as plain JSON numbers).
 class UserData {
  public:
   static constexpr int kMapLevels = 5;
+  // More skins than any build could configure: a longer list is damage.
+  static constexpr size_t kMaxSkins = 1000;
 
   std::optional<SetData> setData;  // created by start-up for a new player
   int Coin = 0;
@@ -31,16 +34,16 @@ class UserData {
   std::vector<SkinData> allSkin;
   SellSkinData sellData;
   bool isNoAD = false;
-  int doubleCoinTimer = 0;
+  int64_t doubleCoinTimer = 0;
   bool canFreeDoubleCoin = true;
-  int moreTakeTimer = 0;
+  int64_t moreTakeTimer = 0;
   bool canFreeMoreTake = true;
-  int eatSpeedTimer = 0;
+  int64_t eatSpeedTimer = 0;
   bool canFreeEatSpeed = true;
-  int dealSpeedTimer = 0;
+  int64_t dealSpeedTimer = 0;
   bool canFreeDealSpeed = true;
   bool canFreeAddCoin = true;
-  int adRockTimer = 0;
+  int64_t adRockTimer = 0;
   bool canAddPackageRock = true;
   bool isOpenMoreGame = false;
   TeachData teachData;
@@ -66,11 +69,54 @@ class UserData {
   SkinData* FindSkin(const std::string& id);
   const SkinData* FindSkin(const std::string& id) const;
 
-  // Reads a stored record; "" when it reads, else the first problem with its
-  // JSON path. Fields newer than the stored record keep their defaults.
-  static std::string FromJson(const nlohmann::json& j, UserData& out);
-};
+  // How a stored record read: `error` when it cannot be used at all (not an
+  // object, a key field missing or of the wrong type, a list longer than the
+  // game holds), else `repairs` lists each field put right (a value of the
+  // wrong type or missing gets its default, NowLevel is clamped into the
+  // maps). Fields newer than the stored record keep their defaults silently.
+  struct ReadResult {
+    std::string error;
+    std::vector<std::string> repairs;
+    bool usable() const { return error.empty(); }
+    bool clean() const { return error.empty() && repairs.empty(); }
+  };
+  // Reads a stored record into `out` (untouched when it cannot be used).
+  static ReadResult FromJson(const nlohmann::json& j, UserData& out);
 
-void ReadFields(JsonReader& r, UserData& d);
-void to_json(nlohmann::json& j, const UserData& d);
-void from_json(const nlohmann::json& j, UserData& d);
+  template <class Self, class V>
+  static void Fields(Self& d, V& v) {
+    v.Opt("setData", d.setData);
+    v.Key("Coin", d.Coin);
+    v.Key("Rock", d.Rock);
+    v.Opt("Money", d.Money);
+    v.Opt("PlayerData", d.PlayerData);
+    // Every map and station lookup indexes by the current map.
+    v.Key("NowLevel", d.NowLevel, InRange{0, kMapLevels - 1});
+    v.Key("allMapLevelData", d.allMapLevelData, MaxItems{kMapLevels});
+    v.Opt("nowUsingSkinID", d.nowUsingSkinID);
+    v.Opt("allSkin", d.allSkin, MaxItems{kMaxSkins});
+    v.Opt("sellData", d.sellData);
+    v.Opt("isNoAD", d.isNoAD);
+    v.Opt("doubleCoinTimer", d.doubleCoinTimer);
+    v.Opt("canFreeDoubleCoin", d.canFreeDoubleCoin);
+    v.Opt("moreTakeTimer", d.moreTakeTimer);
+    v.Opt("canFreeMoreTake", d.canFreeMoreTake);
+    v.Opt("eatSpeedTimer", d.eatSpeedTimer);
+    v.Opt("canFreeEatSpeed", d.canFreeEatSpeed);
+    v.Opt("dealSpeedTimer", d.dealSpeedTimer);
+    v.Opt("canFreeDealSpeed", d.canFreeDealSpeed);
+    v.Opt("canFreeAddCoin", d.canFreeAddCoin);
+    v.Opt("adRockTimer", d.adRockTimer);
+    v.Opt("canAddPackageRock", d.canAddPackageRock);
+    v.Opt("isOpenMoreGame", d.isOpenMoreGame);
+    v.Opt("teachData", d.teachData);
+    v.Opt("CanCheckPoint_takeChicken", d.CanCheckPoint_takeChicken);
+    v.Opt("CanCheckPoint_takeFish", d.CanCheckPoint_takeFish);
+    v.Opt("isDoneTeachChicken", d.isDoneTeachChicken);
+    v.Opt("luckData", d.luckData);
+    v.Opt("luckFull", d.luckFull);
+    v.Opt("PayPayNum", d.PayPayNum);
+    v.Opt("CanShowMoneyTips", d.CanShowMoneyTips);
+    v.Opt("takeLuckIndex", d.takeLuckIndex);
+  }
+};

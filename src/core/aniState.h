@@ -27,5 +27,4 @@ class aniState : public pm::Component, public pm::AnimationEventReceiver {
     return true;
   }
   void Deserialize(pm::PrefabReader& r) override;
-  const char* TypeName() const override { return "aniState"; }
 };

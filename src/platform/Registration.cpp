@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/ClipPreloader.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -27,6 +28,7 @@ namespace pm {
 
 void RegisterPlatformComponents() {
   ComponentRegistry::Register<AudioSource>("AudioSource");
+  ComponentRegistry::Register<ClipPreloader>("ClipPreloader");
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<Animation>("Animation");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");

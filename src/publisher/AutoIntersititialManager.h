@@ -11,5 +11,4 @@ class AutoIntersititialManager : public QZSingleton<AutoIntersititialManager> {
   bool mIsActive = false;
 
   void ActiveLogic(bool pIsActive) { mIsActive = pIsActive; }
-  const char* TypeName() const override { return kTypeName; }
 };

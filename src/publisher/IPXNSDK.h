@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "publisher/OrvoSDKManager.h"
 
@@ -18,4 +20,10 @@ class IPXNSDK {
   virtual bool IsReadyRewardAd() = 0;
   virtual std::string GetConfigStr(const std::string& key, const std::string& def) = 0;
   virtual int GetConfigInt(const std::string& key, int def) = 0;
+  using EventParams = std::vector<std::pair<std::string, std::string>>;
+  // One analytics event with its text parameters.
+  virtual void LogEvent(const std::string& eventSort, const EventParams& params) = 0;
+  // A map (stage) starts or ends.
+  virtual void NotifyGameStart(const std::string& level) = 0;
+  virtual void NotifyGameEnd(const std::string& level, bool win) = 0;
 };

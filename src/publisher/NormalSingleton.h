@@ -11,25 +11,15 @@ class NormalSingleton {
  public:
   static T& Instance() { return *Shared(); }
   static std::shared_ptr<T> Shared() {
-    auto& s = Slot();
-    if (!s) {
-      s = std::make_shared<T>();
-      RegisterReset();
-    }
+    auto& s = slot_.get();
+    if (!s) s = std::make_shared<T>();
     return s;
   }
-  static T* Existing() { return Slot().get(); }
+  static T* Existing() {
+    auto* s = slot_.existing();
+    return s ? s->get() : nullptr;
+  }
 
  private:
-  static std::shared_ptr<T>& Slot() {
-    static std::shared_ptr<T> s;
-    return s;
-  }
-  static void RegisterReset() {
-    static bool registered = [] {
-      pm::ProcessState::AddResetHook([] { Slot().reset(); });
-      return true;
-    }();
-    (void)registered;
-  }
+  static inline pm::ProcessLocal<std::shared_ptr<T>> slot_;
 };

@@ -33,3 +33,18 @@ int PXNSDKManager::GetConfigInt(const std::string& _key, int _default) {
 bool PXNSDKManager::GetConfigBool(const std::string& _key, bool _default) {
   return GetConfigInt(_key, _default ? 1 : 0) == 1;
 }
+
+void PXNSDKManager::LogEvent(const std::string& _eventSort) { m_sdkInterface->LogEvent(_eventSort, {}); }
+
+void PXNSDKManager::LogEvent(const std::string& _eventSort, const std::string& _key, const std::string& _value) {
+  m_sdkInterface->LogEvent(_eventSort, {{_key, _value}});
+}
+
+void PXNSDKManager::LogEvent(const std::string& _eventSort, const std::string& _key01, const std::string& _value01,
+                             const std::string& _key02, const std::string& _value02) {
+  m_sdkInterface->LogEvent(_eventSort, {{_key01, _value01}, {_key02, _value02}});
+}
+
+void PXNSDKManager::NotifyGameStart(int _level) { m_sdkInterface->NotifyGameStart(std::to_string(_level)); }
+
+void PXNSDKManager::NotifyGameEnd(int _level, bool _win) { m_sdkInterface->NotifyGameEnd(std::to_string(_level), _win); }

@@ -27,8 +27,15 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   std::string GetConfigStr(const std::string& _key, const std::string& _default);
   int GetConfigInt(const std::string& _key, int _default);
   bool GetConfigBool(const std::string& _key, bool _default);
+  // Analytics events; one with a blank name, key or value is dropped.
+  void LogEvent(const std::string& _eventSort);
+  void LogEvent(const std::string& _eventSort, const std::string& _key, const std::string& _value);
+  void LogEvent(const std::string& _eventSort, const std::string& _key01, const std::string& _value01,
+                const std::string& _key02, const std::string& _value02);
+  // A map starts ("stage_start") or ends ("stage_time" twice, then "stage_success" or "stage_failure").
+  void NotifyGameStart(int _level);
+  void NotifyGameEnd(int _level, bool _win);
 
-  const char* TypeName() const override { return kTypeName; }
 
  protected:
   void OnInstanceCreate() override;

@@ -3,6 +3,10 @@
 #include "publisher/AutoIntersititialManager.h"
 #include "publisher/FirebaseTool.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/services/Services.h"
+
 namespace Orvo {
 
 void PXNSDKVessa::InitSDK(std::function<void()> initCallback) {
@@ -31,5 +35,32 @@ std::string PXNSDKVessa::GetConfigStr(const std::string& key, const std::string&
 }
 
 int PXNSDKVessa::GetConfigInt(const std::string& key, int def) { return FirebaseTool::Instance().GetInt(key, def); }
+
+void PXNSDKVessa::LogEvent(const std::string& eventSort, const EventParams& params) {
+  // An event with a blank name, key or value is not worth sending.
+  if (eventSort.empty()) return;
+  nlohmann::json p = nlohmann::json::object();
+  for (const auto& [key, value] : params) {
+    if (key.empty() || value.empty()) return;
+    p[key] = value;
+  }
+  if (auto* sink = pm::Services::Get().analytics.get()) sink->Send("analytics", eventSort, p);
+}
+
+void PXNSDKVessa::NotifyGameStart(const std::string& level) {
+  auto* clock = pm::Services::Get().clock.get();
+  stageStart_ = clock ? clock->UtcNowSeconds() : 0;
+  LogEvent("stage_start", {{"stage_level", level}});
+}
+
+void PXNSDKVessa::NotifyGameEnd(const std::string& level, bool win) {
+  auto* clock = pm::Services::Get().clock.get();
+  int64_t seconds = clock ? clock->UtcNowSeconds() - stageStart_ : 0;
+  EventParams time = {{"stage_level", level}, {"time_long", std::to_string(seconds < 0 ? 0 : seconds)}};
+  // The success and failure events log their own stage time too.
+  LogEvent("stage_time", time);
+  LogEvent("stage_time", time);
+  LogEvent(win ? "stage_success" : "stage_failure", {{"stage_level", level}});
+}
 
 }  // namespace Orvo

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "publisher/IPXNSDK.h"
 
 namespace Orvo {
@@ -17,6 +19,12 @@ class PXNSDKVessa : public IPXNSDK {
   bool IsReadyRewardAd() override { return OrvoSDKManager::IsReadyRewardAd(); }
   std::string GetConfigStr(const std::string& key, const std::string& def) override;
   int GetConfigInt(const std::string& key, int def) override;
+  void LogEvent(const std::string& eventSort, const EventParams& params) override;
+  void NotifyGameStart(const std::string& level) override;
+  void NotifyGameEnd(const std::string& level, bool win) override;
+
+ private:
+  int64_t stageStart_ = 0;
 };
 
 }  // namespace Orvo

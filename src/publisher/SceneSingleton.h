@@ -1,43 +1,27 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Handle.h"
-#include "platform/engine/Node.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/EngineSingleton.h"
 
 // Shared by the publisher layer's scene-object singletons: the instance is a
 // component on its own node of the DontDestroyOnLoad scene, so it survives
-// scene loads and goes with its engine.
+// scene loads and goes with its engine (see pm::EngineSingleton).
 template <class T>
 class SceneSingleton : public pm::Component {
  public:
-  static T* Existing() { return Slot().get(); }
+  static T* Existing() { return pm::EngineSingleton<T>::Get(); }
 
   void Awake() override {
     // The first instance to wake is the singleton (one built by a scene too).
-    if (!Slot()) {
-      Slot() = pm::Handle<T>::From(static_cast<T*>(this));
+    if (!Existing()) {
+      pm::EngineSingleton<T>::Set(static_cast<T*>(this));
       OnInstanceCreate();
     }
   }
 
  protected:
   virtual void OnInstanceCreate() {}
-  static T& Create(const std::string& nodeName) {
-    if (T* t = Slot().get()) return *t;
-    pm::Node* n = pm::Engine::Get().persistentScene().CreateNode(nodeName);
-    T* t = n->AddComponent<T>();
-    if (!Slot()) Slot() = pm::Handle<T>::From(t);
-    return *Slot().get();
-  }
-
- private:
-  static pm::Handle<T>& Slot() {
-    static pm::Handle<T> h;
-    return h;
-  }
+  static T& Create(const std::string& nodeName) { return pm::EngineSingleton<T>::GetOrCreate(nodeName); }
 };
 
 // The facade's singletons: a node named after the type.

@@ -50,6 +50,7 @@ TEST(Recipe, AttackRisesDecayFallsAndRestsAreSilent) {
   EXPECT_GT(Peak(c, 0.09f, 0.11f), 0.9f);
   // "decay" is the time to fall to a third.
   EXPECT_NEAR(Peak(c, 0.39f, 0.41f), 1.0f / 3.0f, 0.03f);
+  EXPECT_NEAR(Peak(c, 0.69f, 0.71f), 1.0f / 9.0f, 0.01f) << "and to a ninth after twice that";
   EXPECT_EQ(Peak(c, 1.0f, 1.2f), 0.0f);
   EXPECT_LT(std::fabs(c.samples[static_cast<size_t>(c.sampleRate * 1.0f) - 1]), 0.05f) << "notes end without a click";
 }

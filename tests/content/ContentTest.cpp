@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 
 #include "core/GameScenes.h"
+#include "core/GameTerms.h"
 #include "core/Matter.h"
+#include "floor/Map.h"
+#include "platform/nav/NavGrid.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "headless/ContentCheck.h"
 #include "platform/Registration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -227,13 +235,7 @@ TEST_F(ContentTest, PrizeTableCanAlwaysFillAndDrawTheWheel) {
 TEST_F(ContentTest, EveryTermTheGameShowsIsTranslated) {
   pm::Localization loc;
   ASSERT_TRUE(loc.Load());
-  std::vector<std::string> terms = {
-      "NoCoin",        "NoRock",     "ADisNotReady", "buySuccess", "lookSuccess", "FreeAD",       "cooling",
-      "WatchAD",       "sellerSay",  "upPlayer",     "trash",      "nextLevel",   "unLockWorker", "unLockWaiter",
-      "unLockMachine", "unLockDesk", "upMachine",    "upTruck",    "upWaiter",    "upWorker",     "upWheat",
-      "upChicken",     "upOrange",   "upFish",       "upCow",      "Luck2",       "Luck11",       "Luck12",
-      "PayPal_1",      "teach_4_EN", "teach_5_EN",   "teach_6_EN", "teach_7_EN",  "teach_11_EN",  "teach_upFarm_EN"};
-  for (int i = 1; i <= 19; ++i) terms.push_back("teach_" + std::to_string(i));
+  std::vector<std::string> terms(GameTerms::All().begin(), GameTerms::All().end());
   for (const auto& c : matter->allLuckConfig) terms.push_back(c.tips);
   for (const auto& t : terms)
     for (auto l : {pm::Language::English, pm::Language::Chinese}) {
@@ -333,6 +335,110 @@ TEST_F(ContentTest, EveryTemplateInstantiates) {
   for (const auto& n : matter->VIPNpc) refs.push_back(&n);
   for (const auto& m : matter->allMap) refs.push_back(&m.map);
   for (const PrefabRef* r : refs) EXPECT_NE(r->Instantiate(), nullptr) << r->path;
+}
+
+// Every map is a prefab whose root holds its Map: lists paired, the spots of
+// the avatar and the next-map change in place, and everything the avatar and
+// staff must reach on one walkable floor.
+TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    pm::Node* root = matter->allMap[i].map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mapIndex, static_cast<int>(i));
+    EXPECT_EQ(m->machines.size(), m->machinesUnlock.size());
+    EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
+    EXPECT_EQ(m->workers.size(), m->workersUnlock.size());
+    EXPECT_EQ(m->waiters.size(), m->waitersUnlock.size());
+    EXPECT_LE(m->machines.size(), 3u);
+    EXPECT_LE(m->farms.size(), 3u);
+    for (auto* spot : {m->PlayerPos.get(), m->TipNode.get(), m->allUI.get(), m->ThrowTipsNode.get(), m->ThrowAllUI.get(),
+                       m->throwAIPos.get(), m->giveCoin.get(), m->NPCNode.get(), m->KillNode.get(), m->camStayPos.get(),
+                       m->lockNode.get()})
+      EXPECT_NE(spot, nullptr);
+    EXPECT_TRUE(m->payNumLab && m->levelNumLab && m->canUpNode && m->maxNode && m->addPowerNode && m->addSpeedNode &&
+                m->canUpAni && m->doorAni && m->nextLevelEff);
+    for (auto* spots : {&m->allCoinAddPos, &m->allDoubleAddPos, &m->allMoreTakePos}) EXPECT_FALSE(spots->empty());
+    ASSERT_TRUE(m->payCollider);
+    EXPECT_EQ(m->payCollider->node()->tag, "PlayerUp");
+    EXPECT_TRUE(m->payCollider->isTrigger);
+    pm::Node* bin = m->ThrowAllUI->parent();
+    EXPECT_EQ(bin->tag, "Throw");
+    bool last = i + 1 == matter->allMap.size();
+    // The last map has no next map to pay for.
+    EXPECT_EQ(m->allNextLevelNode.get() == nullptr, last);
+    if (!last) {
+      EXPECT_EQ(m->allNextLevelNode->tag, "NextLevel");
+      EXPECT_TRUE(m->allUINextLevel && m->TipNodeNextLevel && m->payNumNextLevelLab);
+    }
+    pm::PhysicsWorld::Get().SyncTransforms();
+    pm::Aabb box{root->TransformPoint(m->navMin), root->TransformPoint(m->navMin)};
+    for (int c = 1; c < 8; ++c) {
+      pm::Vector3 p = root->TransformPoint({c & 1 ? m->navMax.x : m->navMin.x, 0, c & 4 ? m->navMax.z : m->navMin.z});
+      box.min = glm::min(box.min, p);
+      box.max = glm::max(box.max, p);
+    }
+    pm::NavGrid grid = pm::NavGrid::Bake(box, pm::NavGrid::Settings{});
+    ASSERT_TRUE(grid.OnWalkable(m->PlayerPos->position()));
+    int floor = grid.Region(grid.CellAt(m->PlayerPos->position()));
+    std::vector<std::pair<const char*, pm::Node*>> reach = {
+        {"avatar upgrade pad", m->payCollider->node()}, {"waste bin AI spot", m->throwAIPos.get()},
+        {"coin pile", m->giveCoin.get()}};
+    if (!last) reach.push_back({"next-map pad", m->allNextLevelNode.get()});
+    for (auto* spots : {&m->allCoinAddPos, &m->allDoubleAddPos, &m->allMoreTakePos})
+      for (auto& s : *spots) reach.push_back({"pickup spot", s.get()});
+    for (auto& [what, n] : reach) {
+      pm::Vector3 p = n->position();
+      EXPECT_TRUE(grid.OnWalkable(p) && grid.Region(grid.CellAt(p)) == floor) << what << " " << n->Path();
+    }
+    engine.DestroyNow(root);
+  }
+}
+
+// The content check finds every problem, not just the first, each with its
+// file and field: here one in the configuration, two in one prefab, one in
+// an animation clip, one in a sound recipe and a term missing in Chinese.
+TEST(ContentCheckTest, ListsEveryProblemWithItsFileAndField) {
+  fs::path root = fs::temp_directory_path() / ("pm_content_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(PANMIRE_ASSETS, root, fs::copy_options::recursive);
+  auto edit = [&root](const char* file, const std::function<void(json&)>& change) {
+    std::ifstream in(root / file);
+    json j = json::parse(in);
+    in.close();
+    change(j);
+    std::ofstream(root / file, std::ios::trunc) << j.dump(1);
+  };
+  edit("config/Matter.json", [](json& j) { j["allMap"][2].erase("needCoin"); });
+  edit("prefabs/floor/coin.json", [](json& j) {
+    j["children"].push_back({{"name", "Lid"}, {"prefab", "prefabs/floor/lid"}});
+    j["children"].push_back({{"name", "Odd"}, {"components", {{{"type", "NoSuchComponent"}}}}});
+  });
+  edit("anim/Lorry_open.json", [](json& j) { j["length"] = "long"; });
+  edit("audio/BGM.json", [](json& j) { j["volume"] = "loud"; });
+  edit("locale/zh.json", [](json& j) { j.erase("NoCoin"); });
+  pm::Resources::SetRoot(root);
+  int files = 0;
+  std::vector<std::string> problems = panmire::CheckAllContent(files);
+  pm::Resources::SetRoot(PANMIRE_ASSETS);
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  for (const std::string& expected : std::vector<std::string>{
+           (root / "config/Matter.json").string() + ": allMap[2].needCoin: missing",
+           (root / "prefabs/floor/coin.json").string() + ": .children[", "cannot load prefab \"prefabs/floor/lid\"",
+           "unknown component type \"NoSuchComponent\"", (root / "anim/Lorry_open.json").string() + ": length",
+           (root / "audio/BGM.json").string() + ": volume", (root / "locale/zh.json").string() + ": NoCoin: missing"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << " in\n" << all;
+  EXPECT_GT(files, 80);
+  fs::remove_all(root);
+
+  // And the shipped content has none.
+  EXPECT_EQ(panmire::CheckAllContent(files), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -28,6 +28,37 @@ TEST_F(AdvertTest, RewardArrivesOnTheMainLoopAfterTheAdvert) {
   EXPECT_EQ(ads().requests[0].placement, "Luck");
 }
 
+// The wheel's reward may offer the next spin at once: the action that is
+// running starts another advert, which stores its own action.
+TEST_F(AdvertTest, RewardThatStartsAnotherAdvertKeepsRunningAndTheSecondRewardIsItsOwn) {
+  struct Alive {
+    explicit Alive(bool* g) : gone(g) {}
+    ~Alive() { *gone = true; }
+    bool* gone;
+  };
+  bool firstGone = false, firstGoneWhileRunning = false;
+  int first = 0, second = 0;
+  auto alive = std::make_shared<Alive>(&firstGone);
+  game().PlayVideoAD("Luck", [alive, &first, &second, &firstGone, &firstGoneWhileRunning] {
+    // Only locals after the nested call: this closure must still exist, but check it without touching it.
+    bool* gone = &firstGone;
+    bool* goneWhileRunning = &firstGoneWhileRunning;
+    int* count = &first;
+    GameSet::Instance().PlayVideoAD("Luck", [&second] { ++second; });
+    *goneWhileRunning = *gone;
+    ++*count;
+  });
+  alive.reset();  // only the stored action holds it now
+  Run(ads().watchSeconds + 0.5);
+  EXPECT_EQ(first, 1);
+  EXPECT_FALSE(firstGoneWhileRunning) << "the running reward action was destroyed by the advert it started";
+  EXPECT_EQ(second, 0);
+  Run(ads().watchSeconds + 0.5);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_TRUE(firstGone);  // released once it has run
+}
+
 TEST_F(AdvertTest, NoRewardWhenTheAdvertFailsIsCancelledOrMissing) {
   auto& gm = AddGameManager();
   for (auto b : {pm::AdBehaviour::Fail, pm::AdBehaviour::Cancel, pm::AdBehaviour::None}) {

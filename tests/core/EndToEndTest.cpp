@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,13 +26,13 @@ class EndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::vector<json> Play(const std::string& script) {
+  std::vector<json> Play(const std::string& script, int expectStatus = 0) {
     std::ofstream(dir / "run.script") << script;
     std::string cmd = std::string("'") + PANMIRE_BINARY + "' --headless --clock 1767225600 --save-dir '" +
                       (dir / "save").string() + "' --script '" + (dir / "run.script").string() + "' --dump '" +
                       (dir / "dump.jsonl").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
     int status = std::system(cmd.c_str());
-    EXPECT_EQ(status, 0) << ReadAll(dir / "stderr.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expectStatus) << ReadAll(dir / "stderr.txt");
     std::vector<json> lines;
     std::ifstream in(dir / "dump.jsonl");
     for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
@@ -89,6 +92,77 @@ TEST_F(EndToEnd, UnreadableRecordIsKeptAsideAndTheGameStartsCleanly) {
   auto side = SideFiles();
   ASSERT_EQ(side.size(), 1u);
   EXPECT_EQ(json::parse(ReadAll(side[0]))["Coin"], "many");
+}
+
+// ---------------------------------------------------------------- playing the first map
+
+// The floor point of a pad of the map, from a dump.
+std::pair<double, double> PadAt(const json& dump, const std::string& tag) {
+  for (const auto& p : dump["map"]["pads"])
+    if (p["tag"] == tag) return {p["pos"][0].get<double>(), p["pos"][2].get<double>()};
+  ADD_FAILURE() << "no " << tag << " pad in " << dump["map"].dump();
+  return {0, 0};
+}
+
+std::string AddCoins(int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\n";
+  return s;
+}
+
+std::string WalkTo(std::pair<double, double> at) {
+  return "walk " + std::to_string(at.first) + " " + std::to_string(at.second) + "\n";
+}
+
+TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
+  json pads = Play("wait 2\ndump\n").at(0);
+  fs::remove_all(dir / "save");
+  fs::create_directories(dir / "save");
+  auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + WalkTo(PadAt(pads, "PlayerUp")) + "wait 6\ndump upgraded\n" +
+                    AddCoins(16) + WalkTo(PadAt(pads, "NextLevel")) + "wait 12\ndump next\n");
+  ASSERT_EQ(dumps.size(), 3u);
+  const json& fresh = dumps[0];
+  ExpectFreshRecord(fresh["userData"]);
+  EXPECT_EQ(fresh["player"]["level"], 0);
+  EXPECT_EQ(fresh["map"]["index"], 0);
+  // 35 coins: the upgrade price of 30 is paid, the rest goes towards the next level.
+  const json& up = dumps[1]["userData"];
+  EXPECT_EQ(up["PlayerData"]["level"], 1);
+  EXPECT_EQ(dumps[1]["player"]["level"], 1);
+  EXPECT_EQ(up["Coin"].get<int>() + up["PlayerData"]["pay"].get<int>(), 35 - 30);
+  const json& next = dumps[2];
+  EXPECT_EQ(next["scene"], "Game");
+  EXPECT_EQ(next["userData"]["NowLevel"], 1);
+  EXPECT_EQ(next["userData"]["Coin"], 0);
+  EXPECT_EQ(next["map"]["index"], 1);
+  EXPECT_EQ(next["userData"]["allMapLevelData"][0]["payNum"], 70);
+  EXPECT_EQ(next["player"]["level"], 1) << "the avatar keeps its level on the new map";
+}
+
+TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
+  std::ifstream example(fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / "first-map.script");
+  ASSERT_TRUE(example);
+  std::stringstream text;
+  text << example.rdbuf();
+  auto dumps = Play(text.str());
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["player"]["level"], 0);
+  EXPECT_EQ(dumps[1]["player"]["level"], 1);
+}
+
+TEST_F(EndToEnd, WalkStopsWhereItWasSent) {
+  auto dumps = Play("wait 5\nwalk 1.5 -4\ndump\n");
+  ASSERT_EQ(dumps.size(), 1u);
+  const json& pos = dumps[0]["player"]["pos"];
+  EXPECT_NEAR(std::hypot(pos[0].get<double>() - 1.5, pos[2].get<double>() + 4), 0, 0.36) << pos.dump();
+  EXPECT_EQ(dumps[0]["player"]["canMove"], false);
+}
+
+TEST_F(EndToEnd, WalkIntoAWallFailsWithAClearMessage) {
+  auto dumps = Play("wait 5\nwalk 0 80\ndump never\n", 2);
+  EXPECT_TRUE(dumps.empty());
+  std::string err = ReadAll(dir / "stderr.txt");
+  EXPECT_NE(err.find("could not reach (0.00, 80.00)"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ class RecordingGameManager : public GameManagerHooks {
   void DealTouchOn(bool isOn) override { touches.push_back(isOn); }
   void ShowToast(const std::string& msg) override { toasts.push_back(msg); }
   pm::Node* PlayerNode() const override { return player.get(); }
-  const char* TypeName() const override { return "RecordingGameManager"; }
 
   int bgmStates = 0;
   std::vector<bool> loading;

@@ -70,7 +70,13 @@ TEST_F(MatterTest, MissingGoodsAndSkinsAreLoggedAndYieldNothing) {
   EXPECT_EQ(m.CheckGood(AllGoodsKind::Milk)->kind, AllGoodsKind::Milk);
 }
 
-TEST_F(MatterTest, LoadingReportsTheFirstProblemWithItsPath) {
+std::string Joined(const std::vector<std::string>& problems) {
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  return all;
+}
+
+TEST_F(MatterTest, LoadingReportsEachProblemWithItsPath) {
   struct Case {
     const char* what;
     std::function<void(json&)> edit;
@@ -116,9 +122,32 @@ TEST_F(MatterTest, LoadingReportsTheFirstProblemWithItsPath) {
     json j = shipped;
     c.edit(j);
     Matter m;
-    std::string error = Matter::FromJson(j, m);
+    std::string error = Joined(Matter::FromJson(j, m));
     EXPECT_NE(error.find(c.problem), std::string::npos) << c.what << ": got \"" << error << "\"";
   }
+}
+
+TEST_F(MatterTest, EveryProblemIsListedOnceWithoutEchoes) {
+  json j = shipped;
+  j.erase("tipMinDis");
+  j["AllGoods"][2]["sellNum"] = "ten";
+  j["allMap"][1]["unlockData"]["allDeskUnlockPay"] = "cheap";  // the whole map list then fails to read
+  j["BtnAudio"] = "audio/Nope";
+  Matter m;
+  std::vector<std::string> problems = Matter::FromJson(j, m);
+  std::string all = Joined(problems);
+  EXPECT_EQ(problems.size(), 4u) << all;
+  for (const char* p : {"tipMinDis: missing", "AllGoods[2].sellNum: expected a whole number",
+                        "allMap[1].unlockData.allDeskUnlockPay: expected an array", "BtnAudio: no sound recipe"})
+    EXPECT_NE(all.find(p), std::string::npos) << p << " in\n" << all;
+  // Not "allMap: expected 5 map levels, got 0": that is the unread list again.
+  EXPECT_EQ(all.find("map levels"), std::string::npos) << all;
+
+  pm::Resources::Put(Matter::kResource, j);
+  std::string first;
+  EXPECT_EQ(Matter::Load(first), nullptr);
+  EXPECT_NE(first.find("config/Matter.json: "), std::string::npos) << first;
+  EXPECT_NE(first.find("(and 3 more)"), std::string::npos) << first;
 }
 
 TEST_F(MatterTest, DefaultsForOptionalFields) {
@@ -127,7 +156,7 @@ TEST_F(MatterTest, DefaultsForOptionalFields) {
   j.erase("allDanceBGM");
   j["allMap"][3].erase("MaxNPC");
   Matter m;
-  ASSERT_EQ(Matter::FromJson(j, m), "");
+  ASSERT_EQ(Joined(Matter::FromJson(j, m)), "");
   EXPECT_FLOAT_EQ(m.takeTime, 0.15f);
   EXPECT_TRUE(m.allDanceBGM.empty());
   EXPECT_EQ(m.allMap[3].MaxNPC, 4);

@@ -30,17 +30,23 @@ TEST_F(StandInServicesTest, OneAdvertAtATime) {
 
 TEST_F(StandInServicesTest, RemoteValuesFileThatCannotBeReadKeepsTheDefaults) {
   auto file = std::filesystem::temp_directory_path() / ("pm_remote_" + std::to_string(::getpid()) + ".json");
-  std::ofstream(file) << "[1, 2";
   pm::StandInRemoteConfig remote(file);
   std::optional<pm::RemoteFetchStatus> status;
   remote.SetDefaults({{"LuckNum", "3"}}, nullptr);
-  remote.FetchAndActivate([&status](pm::RemoteFetchStatus s) { status = s; });
-  pm::LogCapture log;
-  Run(2);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(*status, pm::RemoteFetchStatus::Failure);
-  EXPECT_TRUE(log.Contains(file.string(), pm::LogLevel::Error));
-  EXPECT_EQ(remote.GetValue("LuckNum"), "3");
+  // Broken, 100k levels deep (which would overflow the stack when copied), and too large.
+  for (const std::string& text :
+       {std::string("[1, 2"), "{\"LuckNum\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+        "{\"LuckNum\": \"" + std::string(2u << 20, '9') + "\"}"}) {
+    std::ofstream(file, std::ios::trunc) << text;
+    status.reset();
+    remote.FetchAndActivate([&status](pm::RemoteFetchStatus s) { status = s; });
+    pm::LogCapture log;
+    Run(2);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, pm::RemoteFetchStatus::Failure);
+    EXPECT_TRUE(log.Contains(file.string(), pm::LogLevel::Error));
+    EXPECT_EQ(remote.GetValue("LuckNum"), "3");
+  }
 
   std::ofstream(file) << R"({"LuckNum": 5, "NextLevelPay": "1,2"})";
   remote.FetchAndActivate([&status](pm::RemoteFetchStatus s) { status = s; });

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "GameWorld.h"
+#include "platform/engine/ContentFaults.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -146,35 +148,167 @@ TEST_F(StartUpTest, ShortListsAndAnUnknownWornSkinAreRepaired) {
   EXPECT_TRUE(game().userData.setData.has_value());
 }
 
-TEST_F(StartUpTest, UnreadableRecordIsKeptAsideThenThePreviousCopyOrANewRecordIsUsed) {
+UserData GoodRecord(int coin) {
   UserData good;
-  good.Coin = 55;
+  good.Coin = coin;
   good.allMapLevelData.assign(5, MapLevelData::NewEntry());
+  good.allMapLevelData[1].machine1 = {2, true, 5};
+  good.setData = SetData{};
+  return good;
+}
+
+// A stored record that is missing or cannot be used as it is comes from the
+// previous copy when that reads (else a new record), and the save start-up
+// makes then never puts the damaged value in place of the good previous copy.
+TEST_F(StartUpTest, MissingOrUnreadableRecordComesFromThePreviousCopy) {
+  const json good = GoodRecord(55);
+  json needsRepair = GoodRecord(60);
+  needsRepair["NowLevel"] = 7;
   struct Case {
     const char* what;
+    const char* key;  // where the damaged store holds the record
     json stored;
     std::optional<json> previous;
     int coin;  // what the game continues with
+    const char* says;
   } cases[] = {
-      {"wrong type, good previous", json("garbage"), json(good), 55},
-      {"missing core field, good previous", json{{"Rock", 1}}, json(good), 55},
-      {"wrong type, unreadable previous", json{{"Coin", "lots"}}, json(42), 0},
-      {"no previous", json::array({1, 2}), std::nullopt, 0},
+      {"missing, good previous", nullptr, {}, good, 55, "previous good copy"},
+      {"under a damaged key, good previous", "GameDat", good, good, 55, "previous good copy"},
+      {"wrong type, good previous", "GameData", json("garbage"), good, 55, "previous good copy"},
+      {"missing key field, good previous", "GameData", json{{"Rock", 1}}, good, 55, "previous good copy"},
+      {"needs repair, good previous", "GameData", needsRepair, good, 55, "previous good copy"},
+      {"wrong type, unreadable previous", "GameData", json{{"Coin", "lots"}}, json(42), 0, "starting a new one"},
+      {"no previous", "GameData", json::array({1, 2}), std::nullopt, 0, "starting a new one"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     pm::ProcessState::Reset();
     pm::Services::InstallMemory(kNow);
-    store().raw()["GameData"] = c.stored;
+    if (c.key) store().raw()[c.key] = c.stored;
     if (c.previous) store().rawPrevious()["GameData"] = *c.previous;
     pm::LogCapture log;
     game().SetGameConfig();
     EXPECT_EQ(store().quarantined, 1);
     EXPECT_EQ(game().userData.Coin, c.coin);
     EXPECT_EQ(game().userData.allMapLevelData.size(), 5u);
-    EXPECT_TRUE(log.Contains("cannot be read", pm::LogLevel::Error));
-    EXPECT_TRUE(log.Contains(c.coin ? "previous good copy" : "starting a new one", pm::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains(c.says, pm::LogLevel::Warning));
+    // Start-up saved the record it continues with, and the damaged value
+    // never became the previous copy.
+    EXPECT_EQ(store().raw()["GameData"]["Coin"], c.coin);
+    json previous = store().rawPrevious().value("GameData", json());
+    if (c.key) EXPECT_NE(previous, c.stored);
+    if (c.coin) EXPECT_EQ(previous["Coin"], c.coin);
   }
+}
+
+// The same on disk, for every way the current file can fail the player.
+TEST_F(StartUpTest, FileStoreRecoveryLeavesAGoodCopyOnDisk) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+  } cases[] = {
+      {"save.json missing", [](const fs::path& f) { fs::remove(f); }},
+      {"save.json a link that leads nowhere",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("x.json", f);
+       }},
+      {"save.json an empty object", [](const fs::path& f) { std::ofstream(f) << "{}"; }},
+      {"GameData under a damaged key", [](const fs::path& f) { std::ofstream(f) << R"({"GameDat": {"Coin": 1}})"; }},
+      {"GameData 100k levels deep",
+       [](const fs::path& f) {
+         std::ofstream(f) << "{\"GameData\": " << std::string(100000, '[') << std::string(100000, ']') << "}";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pm::ProcessState::Reset();
+    pm::Services::InstallMemory(kNow);
+    auto dir = fs::temp_directory_path() / ("pm_recover_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "save.prev.json") << json{{"GameData", GoodRecord(55)}}.dump();
+    std::ofstream(dir / "save.json") << json{{"GameData", GoodRecord(60)}}.dump();
+    c.damage(dir / "save.json");
+    pm::LogCapture log;
+    pm::Services::Get().saveStore = std::make_unique<pm::FileSaveStore>(dir);
+    game().SetGameConfig();
+    EXPECT_EQ(game().userData.Coin, 55);
+    EXPECT_TRUE(log.Contains("previous good copy", pm::LogLevel::Warning));
+    auto coinIn = [&dir](const char* name) {
+      std::ifstream in(dir / name);
+      return json::parse(in)["GameData"]["Coin"].get<int>();
+    };
+    EXPECT_EQ(coinIn("save.prev.json"), 55);
+    EXPECT_EQ(coinIn("save.json"), 55);
+    game().userData.Coin = 56;
+    game().SaveUserData();  // and saves turn over as usual from here
+    EXPECT_EQ(coinIn("save.prev.json"), 55);
+    EXPECT_EQ(coinIn("save.json"), 56);
+    fs::remove_all(dir);
+  }
+}
+
+// When both copies share a fault (a build that wrote it twice), the record is
+// repaired and the rest of the progress kept, with a warning naming each field.
+TEST_F(StartUpTest, FaultSharedByBothCopiesIsRepaired) {
+  json bad = GoodRecord(77);
+  bad["NowLevel"] = 7;
+  bad["allMapLevelData"][3].erase("machine1");
+  store().raw()["GameData"] = bad;
+  store().rawPrevious()["GameData"] = bad;
+  pm::LogCapture log;
+  game().SetGameConfig();
+  const UserData& u = game().userData;
+  EXPECT_EQ(u.Coin, 77);
+  EXPECT_EQ(u.NowLevel, 4);
+  EXPECT_EQ(u.allMapLevelData[1].machine1.level, 2);
+  EXPECT_FALSE(u.allMapLevelData[3].machine1.isUnlock);
+  EXPECT_EQ(store().quarantined, 1);  // the original is kept aside
+  EXPECT_TRUE(
+      log.Contains("repaired the stored record: GameData.NowLevel: 7 is outside 0 to 4", pm::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("GameData.allMapLevelData[3].machine1: missing", pm::LogLevel::Warning));
+  EXPECT_EQ(store().raw()["GameData"]["NowLevel"], 4);
+}
+
+// Broken content is a broken build: start-up stops with every problem as a
+// content fault, and neither reads nor writes the record.
+TEST_F(StartUpTest, ConfigurationThatCannotBeUsedStopsStartUp) {
+  json matter = *pm::Resources::LoadJson(Matter::kResource);
+  matter.erase("tipMinDis");
+  matter["player"] = "prefabs/characters/nobody";
+  pm::Resources::Put(Matter::kResource, matter);
+  store().raw()["GameData"] = GoodRecord(12);
+  pm::LogCapture log;
+  game().SetGameConfig();
+  EXPECT_FALSE(game().matter);
+  EXPECT_FALSE(game().isLoad);
+  EXPECT_EQ(game().userData.Coin, 0);
+  const auto& faults = pm::ContentFaults::All();
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_NE(faults[0].find("config/Matter.json: tipMinDis: missing"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[1].find("player: no prefab \"prefabs/characters/nobody\""), std::string::npos) << faults[1];
+  EXPECT_EQ(store().raw()["GameData"]["Coin"], 12);  // untouched
+  EXPECT_TRUE(IAPTool::Instance().OnPurchaseDone.size() == 0);
+}
+
+// End times past 2038 are kept whole: a sell offer drawn in 2100 expires an
+// hour later, not at once.
+TEST_F(StartUpTest, EndTimesPast2038KeepTheirValue) {
+  const int64_t y2100 = 4102444800;
+  clock().Set(y2100);
+  game().SetGameConfig();
+  EXPECT_EQ(GameSet::NowSeconds(), y2100);
+  EXPECT_EQ(game().userData.sellData.timer, y2100 + 3600);
+  EXPECT_EQ(store().raw()["GameData"]["sellData"]["timer"], y2100 + 3600);
+  std::vector<std::string> offer = game().userData.sellData.allSkinID;
+
+  pm::ProcessState::Reset();  // a new process ten minutes later keeps the offer
+  clock().Set(y2100 + 600);
+  game().SetGameConfig();
+  EXPECT_EQ(game().userData.sellData.timer, y2100 + 3600);
+  EXPECT_EQ(game().userData.sellData.allSkinID, offer);
 }
 
 TEST_F(StartUpTest, FileStoreKeepsUnreadableRecordInASideFile) {

@@ -185,6 +185,111 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
 }
 
 namespace {
+// Each type records which per-frame callbacks reached it.
+struct Steps {
+  std::string calls;
+};
+struct OnlyLate : Component {
+  Steps* s;
+  explicit OnlyLate(Steps* st) : s(st) {}
+  void LateUpdate() override { s->calls += "L"; }
+};
+struct HiddenUpdate : Component {
+  Steps* s;
+  explicit HiddenUpdate(Steps* st) : s(st) {}
+
+ private:
+  void Update() override { s->calls += "U"; }  // private: still overridden
+};
+struct FromABase : OnlyLate {
+  using OnlyLate::OnlyLate;
+};
+struct Everything : Component {
+  Steps* s;
+  explicit Everything(Steps* st) : s(st) {}
+  void FixedUpdate() override { s->calls += "F"; }
+  void Update() override { s->calls += "U"; }
+  void LateUpdate() override { s->calls += "L"; }
+};
+}  // namespace
+
+// A component joins only the passes its type overrides, found when it is added.
+TEST_F(LifecycleTest, EachTypeStepsInThePassesItOverrides) {
+  struct Case {
+    const char* what;
+    std::function<void(Node*, Steps*)> add;
+    const char* calls;  // over one frame with one fixed step
+  };
+  const Case cases[] = {
+      {"late only", [](Node* n, Steps* s) { n->AddComponent<OnlyLate>(s); }, "L"},
+      {"private override", [](Node* n, Steps* s) { n->AddComponent<HiddenUpdate>(s); }, "U"},
+      {"inherited override", [](Node* n, Steps* s) { n->AddComponent<FromABase>(s); }, "L"},
+      {"all three", [](Node* n, Steps* s) { n->AddComponent<Everything>(s); }, "FUL"},
+      {"added as a plain Component",
+       [](Node* n, Steps* s) { n->AddComponentShared(std::shared_ptr<Component>(std::make_shared<Everything>(s))); },
+       "FUL"},
+  };
+  for (const auto& c : cases) {
+    Steps steps;
+    Node* n = scene().CreateNode(c.what);
+    c.add(n, &steps);
+    engine.Frame(0.02f);
+    EXPECT_EQ(steps.calls, c.calls) << c.what;
+    Destroy(n);
+    engine.Frame(0.0f);
+  }
+  static_assert(Component::StepsOf<Probe>() == Component::kAllSteps);
+  static_assert(Component::StepsOf<OnlyLate>() == Component::kLateUpdate);
+}
+
+TEST_F(LifecycleTest, UnloadingTearsEachRootDownInOrderIncludingRootsMadeMeanwhile) {
+  struct Spawner : Component {
+    void OnDestroy() override { node()->scene()->CreateNode("Late")->AddComponent<Probe>(log, "late"); }
+    std::vector<std::string>* log = nullptr;
+  };
+  engine.scenes().Register("Map", [&](Scene& s) {
+    s.CreateNode("A")->AddComponent<Probe>(&log, "a")->logSteps = false;
+    s.CreateNode("B")->AddComponent<Spawner>()->log = &log;
+    s.CreateNode("C")->AddComponent<Probe>(&log, "c")->logSteps = false;
+  });
+  engine.scenes().Register("Empty", [](Scene&) {});
+  ASSERT_TRUE(engine.scenes().LoadSceneNow("Map"));
+  Scene* map = engine.scenes().activeScene();
+  log.clear();
+  ASSERT_TRUE(engine.scenes().LoadSceneNow("Empty"));
+  // The late root wakes as it is made, and goes in a second round.
+  EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy", "late:Awake", "late:OnEnable", "c:OnDisable",
+                                           "c:OnDestroy", "late:OnDisable", "late:OnDestroy"}));
+  EXPECT_TRUE(map->roots().empty());  // the retired scene holds nothing that could outlive it
+}
+
+TEST_F(LifecycleTest, DestroyingSomeSiblingsKeepsTheOthersInOrder) {
+  Node* parent = scene().CreateNode("P");
+  std::vector<Node*> kids, roots;
+  for (int i = 0; i < 6; ++i) kids.push_back(parent->CreateChild("k" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i) roots.push_back(scene().CreateNode("r" + std::to_string(i)));
+  for (int i : {4, 1, 3}) Destroy(kids[i]);
+  for (int i : {0, 2}) Destroy(roots[i]);
+  engine.Frame(kFrame);
+  std::string order;
+  for (const auto& k : parent->children()) order += k->name + " ";
+  for (const auto& r : scene().roots()) order += r->name + " ";
+  EXPECT_EQ(order, "k0 k2 k5 P r1 r3 ");
+}
+
+TEST_F(LifecycleTest, TheNewestLiveEngineIsCurrentWhenTheCurrentOneGoes) {
+  auto older = std::make_unique<Engine>();
+  auto newer = std::make_unique<Engine>();
+  EXPECT_EQ(Engine::Current(), newer.get());
+  older->Frame(kFrame);  // a frame of another engine hands the current one back
+  EXPECT_EQ(Engine::Current(), newer.get());
+  newer.reset();
+  EXPECT_EQ(Engine::Current(), older.get());
+  older.reset();
+  EXPECT_EQ(Engine::Current(), &engine);
+}
+
+namespace {
 struct MoveCounter : TransformListener {
   int heard = 0;
   void TransformChanged() override { ++heard; }

@@ -28,7 +28,6 @@ struct Spinner : Component {
     r.NodeRef("target", target);
     r.Ref("partner", partner);
   }
-  const char* TypeName() const override { return "Spinner"; }
 };
 
 struct PrefabTest : ::testing::Test {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "TempDir.h"
+#include "headless/Options.h"
+#include "headless/Script.h"
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -13,12 +18,8 @@ struct Result {
   int status;
   std::string out;
 };
-// Runs the built binary with a script; stderr is folded into the output.
-Result RunPanmire(const std::string& args, const std::string& script, const TempDir& dir) {
-  auto scriptFile = dir.path / "s.txt";
-  std::ofstream(scriptFile) << script;
-  std::string cmd = std::string(PANMIRE_BINARY) + " --headless --save-dir " + (dir.path / "save").string() +
-                    " --script " + scriptFile.string() + " " + args + " 2>&1";
+// Runs a shell command line; what it prints (as the line redirects it) is the output.
+Result RunCommand(const std::string& cmd) {
   Result r{0, ""};
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
@@ -26,6 +27,21 @@ Result RunPanmire(const std::string& args, const std::string& script, const Temp
   int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+// Runs the built binary with a script; stderr is folded into the output.
+Result RunPanmire(const std::string& args, const std::string& script, const TempDir& dir,
+                  const std::string& redirect = "2>&1") {
+  auto scriptFile = dir.path / "s.txt";
+  std::ofstream(scriptFile) << script;
+  return RunCommand(std::string(PANMIRE_BINARY) + " --headless --save-dir " + (dir.path / "save").string() +
+                    " --script " + scriptFile.string() + " " + args + " " + redirect);
+}
+// Lines of the output that are not dump lines.
+int CountLines(const std::string& out) {
+  int n = 0;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) n += !l.empty() && l[0] != '{';
+  return n;
 }
 std::vector<nlohmann::json> DumpLines(const std::string& out) {
   std::vector<nlohmann::json> lines;
@@ -82,19 +98,38 @@ TEST(RunnerTest, BadInputEndsWithStatusTwoAndOneLine) {
   const Case cases[] = {
       {"", "wait 1\nfly 3\n", "script line 2: unknown command \"fly\""},
       {"", "wait\n", "script line 1: usage: wait SECONDS"},
-      {"", "wait soon\n", "script line 1 (wait): expects seconds >= 0"},
+      {"", "wait soon\n", "script line 1 (wait): SECONDS must be seconds from 0 to 1e9"},
       {"", "tap 1\n", "usage: tap X Y"},
       {"", "clock 5\n", "expects +SECONDS"},
       {"--seed -4", "", "--seed needs a whole number"},
       {"--until", "", "--until needs a value"},
       {"--bogus", "", "unknown argument \"--bogus\""},
       {"--offscreen 12", "", "--offscreen needs a size"},
+      // Numbers outside what the run can mean, each named.
+      {"--clock 253402300800", "quit\n", "--clock needs Unix seconds from 0 to 253402300799, got \"253402300800\""},
+      {"--clock 99999999999999999999", "quit\n", "--clock needs Unix seconds"},
+      {"--clock -1", "quit\n", "--clock needs Unix seconds"},
+      {"--speed 1e-300", "quit\n", "--speed needs a factor from 0.01 to 100, got \"1e-300\""},
+      {"--speed 0", "quit\n", "--speed needs a factor"},
+      {"--until 1e300", "quit\n", "--until needs seconds of game time from 0 to 1e9"},
+      {"--offscreen 9000x10", "quit\n", "--offscreen needs a size"},
+      {"", "wait 2e17\n", "script line 1 (wait): SECONDS must be seconds from 0 to 1e9, got \"2e17\""},
+      {"", "wait nan\n", "script line 1 (wait): SECONDS must be seconds"},
+      {"", "wait 1e39\n", "script line 1 (wait): SECONDS must be seconds"},
+      {"", "joy 0 1 2e17\n", "script line 1 (joy): S must be seconds from 0 to 1e9"},
+      {"--clock 253402300000", "clock +1000\n", "script line 1 (clock): would move the clock to 253402301000"},
+      {"", "clock +99999999999\n", "script line 1 (clock): expects +SECONDS"},
+      {"--autoplay", "quit\n", "--autoplay: the built-in player is not in this build yet"},
   };
   for (const auto& c : cases) {
     auto r = RunPanmire(c.args, c.script, dir);
     EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
     EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
+    EXPECT_EQ(CountLines(r.out), 1) << r.out;
   }
+  // The largest accepted values still run.
+  auto fine = RunPanmire("--clock 253402300000 --speed 0.01 --until 1e9", "wait 0.1\nquit\n", dir);
+  EXPECT_EQ(fine.status, 0) << fine.out;
   auto missing = std::string(PANMIRE_BINARY) + " --headless --script /nonexistent/s.txt 2>&1";
   FILE* p = popen(missing.c_str(), "r");
   char buf[512] = {};
@@ -102,6 +137,95 @@ TEST(RunnerTest, BadInputEndsWithStatusTwoAndOneLine) {
   int st = pclose(p);
   EXPECT_EQ(WEXITSTATUS(st), 2);
   EXPECT_NE(std::string(buf, n).find("cannot read script"), std::string::npos);
+}
+
+// Output that is lost is a failed run, with one line saying what was lost.
+TEST(RunnerTest, LostOutputFailsTheRun) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string args, redirect, expect;
+  } cases[] = {
+      {"dump file on a full disk", "--dump /dev/full", "2>&1",
+       "cannot write the dump to \"/dev/full\": No space left on device"},
+      {"standard output on a full disk", "", "2>&1 >/dev/full",
+       "cannot write the dump to standard output: No space left"},
+      {"save folder that takes no files", "--save-dir /proc/self", "2>&1",
+       "cannot write in save folder \"/proc/self\""},
+  };
+  for (const auto& c : cases) {
+    auto r = RunPanmire(c.args, "wait 0.1\ndump\n", dir, c.redirect);
+    EXPECT_EQ(r.status, 2) << c.what << ": " << r.out;
+    EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.what << ": " << r.out;
+    EXPECT_EQ(CountLines(r.out), 1) << c.what << ": " << r.out;
+  }
+}
+
+// A script that could never end the run is refused rather than run for ever.
+TEST(RunnerTest, ScriptWithoutCommandsOrAFolderIsAnError) {
+  TempDir dir;
+  for (const std::string& script : {std::string(""), std::string("# nothing to do\n\n   # really\n")}) {
+    auto r = RunPanmire("", script, dir);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("has no commands"), std::string::npos) << r.out;
+  }
+  auto r = RunCommand(std::string(PANMIRE_BINARY) + " --headless --save-dir " + (dir.path / "save").string() +
+                      " --script " + dir.path.string() + " 2>&1");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("it is a folder"), std::string::npos) << r.out;
+}
+
+TEST(RunnerTest, HeadlessWithoutScriptOrUntilSaysItRunsUntilStopped) {
+  TempDir dir;
+  auto r = RunCommand("timeout 2 " + std::string(PANMIRE_BINARY) + " --headless --save-dir " +
+                      (dir.path / "save").string() + " 2>&1");
+  EXPECT_EQ(r.status, 124) << r.out;  // still running when stopped
+  EXPECT_NE(r.out.find("headless with no --script and no --until: the game runs until it is stopped"),
+            std::string::npos)
+      << r.out;
+}
+
+// Broken content stops the run at start-up with the problem, and nothing is saved.
+TEST(RunnerTest, BrokenContentStopsStartUpWithStatusTwo) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::path assets = dir.path / "assets";
+  fs::copy(PANMIRE_ASSETS, assets, fs::copy_options::recursive);
+  std::ifstream in(assets / "config/Matter.json");
+  nlohmann::json matter = nlohmann::json::parse(in);
+  in.close();
+  matter.erase("tipMinDis");
+  std::ofstream(assets / "config/Matter.json", std::ios::trunc) << matter.dump(1);
+  auto r = RunPanmire("--assets " + assets.string(), "wait 2\ndump\n", dir);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("panmire: broken content: " + (assets / "config/Matter.json").string() + ": tipMinDis: missing"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(DumpLines(r.out).empty()) << r.out;
+  EXPECT_FALSE(fs::exists(dir.path / "save/save.json"));
+}
+
+// --help: every option and every script command, one line each with what it does.
+TEST(RunnerTest, HelpListsEveryOptionAndScriptCommand) {
+  auto r = RunCommand(std::string(PANMIRE_BINARY) + " --help");
+  ASSERT_EQ(r.status, 0);
+  std::map<std::string, std::string> lines;  // name -> what it does
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("  ", 0) != 0) continue;
+    size_t gap = l.find("  ", 2);  // the name and its arguments, then the description
+    ASSERT_NE(gap, std::string::npos) << l;
+    lines[l.substr(2, l.find(' ', 2) - 2)] = l.substr(l.find_first_not_of(' ', gap));
+  }
+  panmire::ScriptCommands::RegisterBuiltins();
+  std::vector<std::string> expected = panmire::OptionNames();
+  for (const auto& n : panmire::ScriptCommands::Names()) expected.push_back(n);
+  for (const auto& name : expected) {
+    auto it = lines.find(name);
+    ASSERT_NE(it, lines.end()) << name << " is missing from --help:\n" << r.out;
+    EXPECT_GE(std::count(it->second.begin(), it->second.end(), ' '), 2) << name << ": " << it->second;
+  }
+  EXPECT_EQ(lines.size(), expected.size()) << r.out;
 }
 
 TEST(RunnerTest, UntilStopsAtThatGameTime) {

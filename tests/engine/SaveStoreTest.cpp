@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "TempDir.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveStore.h"
 
@@ -16,6 +19,22 @@ int CountFiles(const std::filesystem::path& dir, const std::string& part) {
   int n = 0;
   for (auto& e : std::filesystem::directory_iterator(dir)) n += e.path().filename().string().find(part) != std::string::npos;
   return n;
+}
+std::string Nested(int depth, char open, char close) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open == '{' ? "{\"a\":" : std::string(1, open);
+  s += "1";
+  return s + std::string(depth, close);
+}
+int CoinIn(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return json::parse(in)["GameData"]["Coin"].get<int>();
+}
+// A store with two saves behind it: save.prev.json holds Coin 7, save.json Coin 8.
+void TwoSaves(const std::filesystem::path& dir) {
+  FileSaveStore s(dir);
+  s.Save("GameData", json{{"Coin", 7}});
+  s.Save("GameData", json{{"Coin", 8}});
 }
 }  // namespace
 
@@ -81,6 +100,102 @@ TEST(SaveStoreTest, DamagedFileIsKeptAsideAndThePreviousCopyUsed) {
   EXPECT_TRUE(log.Contains("kept as", LogLevel::Error));
 }
 
+// Whatever is wrong with save.json, the store continues from the previous
+// copy, never blocks or throws, moves the bad file aside, and its next save
+// keeps the good previous copy instead of the bad one.
+TEST(SaveStoreTest, UnusableCurrentFileNeverCostsTheGoodCopy) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    bool keptAside;
+  } cases[] = {
+      {"missing", [](const fs::path& f) { fs::remove(f); }, false},
+      {"empty object", [](const fs::path& f) { WriteText(f, "{}"); }, false},
+      {"not an object", [](const fs::path& f) { WriteText(f, "[1, 2]"); }, true},
+      {"deep arrays", [](const fs::path& f) { WriteText(f, "{\"x\": " + Nested(100000, '[', ']') + "}"); }, true},
+      {"deep objects", [](const fs::path& f) { WriteText(f, "{\"x\": " + Nested(100000, '{', '}') + "}"); }, true},
+      {"larger than a save can be", [](const fs::path& f) { fs::resize_file(f, 62u << 20); }, true},
+      {"a list longer than a save holds",
+       [](const fs::path& f) {
+         std::string list = "[0";
+         for (size_t i = 0; i < FileSaveStore::kMaxItems; ++i) list += ",0";
+         WriteText(f, "{\"GameData\": {\"allSkin\": " + list + "]}}");
+       },
+       true},
+      {"a FIFO",
+       [](const fs::path& f) {
+         fs::remove(f);
+         ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+       },
+       true},
+      {"a folder",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       },
+       true},
+      {"a link to itself",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink(f.filename(), f);
+       },
+       true},
+      {"a link that leads nowhere",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("gone.json", f);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    TwoSaves(dir.path);
+    c.damage(dir.path / "save.json");
+    LogCapture log;
+    FileSaveStore s(dir.path);
+    bool empty = std::string(c.what) == "empty object";  // a readable store without the key
+    if (!empty) {
+      ASSERT_TRUE(s.Load("GameData"));
+      EXPECT_EQ((*s.Load("GameData"))["Coin"], 7);
+      EXPECT_TRUE(log.Contains("continuing from the previous good copy", LogLevel::Warning));
+    }
+    EXPECT_EQ(CountFiles(dir.path, "save.unreadable-"), c.keptAside ? 1 : 0);
+    ASSERT_EQ((*s.LoadPrevious("GameData"))["Coin"], 7);
+    if (empty) s.Quarantine("GameData", "missing");  // what the game does when it takes the previous copy
+    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 9}}));
+    EXPECT_EQ(CoinIn(dir.path / "save.prev.json"), 7);
+    EXPECT_EQ(CoinIn(dir.path / "save.json"), 9);
+    // From then on saves turn over as usual.
+    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 10}}));
+    EXPECT_EQ(CoinIn(dir.path / "save.prev.json"), 9);
+  }
+}
+
+TEST(SaveStoreTest, DamagedPreviousCopyIsKeptAsideAndTheCurrentOneUsed) {
+  TempDir dir;
+  TwoSaves(dir.path);
+  WriteText(dir.path / "save.prev.json", Nested(5000, '[', ']'));
+  LogCapture log;
+  FileSaveStore s(dir.path);
+  EXPECT_EQ((*s.Load("GameData"))["Coin"], 8);
+  EXPECT_FALSE(s.LoadPrevious("GameData"));
+  EXPECT_EQ(CountFiles(dir.path, "save.prev.unreadable-"), 1);
+}
+
+TEST(SaveStoreTest, WriteFailureIsReportedWithItsReason) {
+  TempDir dir;
+  FileSaveStore s(dir.path);
+  // Something in the way of the temporary file.
+  std::filesystem::create_directories(dir.path / "save.json.tmp.w.tmp");
+  EXPECT_FALSE(s.Save("GameData", json{{"Coin", 1}}));
+  EXPECT_NE(s.lastError().find("Is a directory"), std::string::npos) << s.lastError();
+  std::filesystem::remove(dir.path / "save.json.tmp.w.tmp");
+  EXPECT_TRUE(s.Save("GameData", json{{"Coin", 1}}));
+  EXPECT_EQ(s.lastError(), "");
+}
+
 TEST(SaveStoreTest, QuarantineWritesTheValueBesideTheStore) {
   TempDir dir;
   FileSaveStore s(dir.path);
@@ -114,4 +229,47 @@ TEST(PrefsTest, FilePrefsRoundTripAndTolerateGarbage) {
   LogCapture quiet;
   FilePrefs broken(dir.path / "prefs.json");
   EXPECT_FALSE(broken.HasKey("Orvo_count"));
+  EXPECT_EQ(CountFiles(dir.path, "prefs.unreadable-"), 1);  // kept, not overwritten by the next save
+}
+
+TEST(PrefsTest, DeepOrHugePreferencesAreRefusedWithoutCrashing) {
+  TempDir dir;
+  for (const std::string& text : {"{\"a\": " + Nested(100000, '[', ']') + "}", std::string(2u << 20, ' ') + "{}"}) {
+    WriteText(dir.path / "prefs.json", text);
+    LogCapture log;
+    FilePrefs p(dir.path / "prefs.json");
+    EXPECT_FALSE(p.HasKey("a"));
+    EXPECT_TRUE(log.Contains("starting with empty preferences", LogLevel::Error));
+  }
+}
+
+TEST(BoundedJsonTest, LimitsAreKeptWhileParsing) {
+  JsonLimits limits;
+  limits.maxBytes = 1000;
+  limits.maxDepth = 4;
+  limits.maxItems = 3;
+  struct Case {
+    std::string text;
+    const char* why;  // "" when it parses
+  } cases[] = {
+      {R"({"a": [1, {"b": [true]}]})", ""},
+      {R"([[[[[1]]]]])", "nested deeper than 4 levels"},
+      {R"({"a":{"a":{"a":{"a":{}}}}})", "nested deeper than 4 levels"},
+      {R"([1, 2, 3, 4])", "more than 3 entries"},
+      {R"({"a": 1, "b": 2, "c": 3, "d": 4})", "more than 3 entries"},
+      {std::string(1001, ' '), "more than the 1000 bytes allowed"},
+      {R"({"a": )", "line 1, column 7"},
+      {"", "unexpected end of input"},
+  };
+  for (const auto& c : cases) {
+    json out;
+    std::string why;
+    bool ok = ParseJsonBounded(c.text, limits, out, why);
+    EXPECT_EQ(ok, !*c.why) << c.text.substr(0, 40) << ": " << why;
+    if (*c.why) EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+  json out;
+  std::string why;
+  ASSERT_TRUE(ParseJsonBounded(R"({"k": [1, 2.5, "x", null]})", JsonLimits{}, out, why)) << why;
+  EXPECT_EQ(out, json::parse(R"({"k": [1, 2.5, "x", null]})"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RenderingRequired.h"
 #include "platform/render/Font.h"
 
 using namespace pm;
@@ -7,12 +8,13 @@ using namespace pm;
 namespace {
 const Font& TestFont() {
   static Font f;
+  static std::string error = "no " + std::string(Font::kDefaultFile) + " in " PANMIRE_FONT_DIR;
   static bool loaded = [] {
-    std::string error;
+    UseBuiltFont();
     auto file = Font::FindDefaultFile();
     return !file.empty() && f.LoadFile(file, error);
   }();
-  EXPECT_TRUE(loaded) << "DejaVuSans.ttf (fonts-dejavu-core) must be installed";
+  EXPECT_TRUE(loaded) << error;
   return f;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "RenderFixture.h"
+#include "RenderingRequired.h"
 #include "desktop/OffscreenContext.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -9,12 +10,13 @@
 #include "platform/render/Renderer.h"
 
 // Renders tiny scenes without a display (EGL surfaceless); every test is
-// skipped when the machine has no EGL device.
+// skipped (or fails, when rendering is required) without an EGL device.
 class OffscreenTest : public RenderTest {
  protected:
   static constexpr int kW = 120, kH = 120;
 
   static void SetUpTestSuite() {
+    UseBuiltFont();
     context_ = std::make_unique<panmire::OffscreenContext>();
     std::string error;
     if (!context_->Create(kW, kH, error)) {
@@ -25,7 +27,7 @@ class OffscreenTest : public RenderTest {
   static void TearDownTestSuite() { context_.reset(); }
 
   void SetUp() override {
-    if (!context_) GTEST_SKIP() << "no EGL: " << skipReason_;
+    if (!context_) PM_SKIP_RENDERING("no EGL: " + skipReason_);
     RenderTest::SetUp();
     engine.input().SetScreenSize(kW, kH);
     renderer = std::make_unique<pm::Renderer>();

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Resources.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Sprites.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -128,7 +129,7 @@ class OffscreenUiTest : public OffscreenTest {
  protected:
   void SetUp() override {
     OffscreenTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     TopCamera(2, {0, 0, 0, 1});
     Node* c = engine.activeScene().CreateNode("Canvas");
     canvas = c->AddComponent<Canvas>();
@@ -200,14 +201,22 @@ TEST_F(OffscreenUiTest, IconsAreRenderedFromAPrefabModel) {
                                           R"({"name": "Ball", "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": "#2050ff"}]})"));
   Node* p = Panel(100, {1, 1, 1, 1});
   p->GetComponent<Image>()->sprite = "icon:prefabs/test/Ball";
+  // Drawing only asks for the icon: nothing is built while a frame is drawn.
+  Render();
+  EXPECT_EQ(renderer->stats().iconsBaked, 0);
+  EXPECT_EQ(world().instanceCount(), 0u);
+  EXPECT_EQ(Sprites::Get().pendingIcons().size(), 1u);
+  // The engine frame bakes it; the next picture shows it.
+  engine.Frame(1.0f / 60);
+  EXPECT_TRUE(Sprites::Get().pendingIcons().empty());
+  EXPECT_EQ(world().instanceCount(), 0u) << "the model was only borrowed for the picture";
   Render();
   EXPECT_EQ(renderer->stats().iconsBaked, 1);
   Vector3 c = At(60, 60);
   EXPECT_GT(c.z, 0.5f);
   EXPECT_LT(c.x, 0.4f);
   EXPECT_LT(At(20, 20).x + At(20, 20).z, 0.1f) << "around the ball the icon is transparent";
-  // The model was only borrowed for the picture.
-  EXPECT_EQ(world().instanceCount(), 0u);
+  engine.Frame(1.0f / 60);
   Render();
   EXPECT_EQ(renderer->stats().iconsBaked, 0);
 }

@@ -11,6 +11,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "RenderingRequired.h"
 #include "desktop/OffscreenContext.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +22,10 @@ struct RunResult {
   std::string output;
 };
 
-RunResult Panmire(const std::string& args) {
-  std::string cmd = std::string(PANMIRE_BINARY) + " " + args + " 2>&1";
+// Runs a shell command; its standard error is folded into the output, so a
+// failing child always says why.
+RunResult RunShellCommand(const std::string& command) {
+  std::string cmd = command + " 2>&1";
   RunResult r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -33,12 +36,14 @@ RunResult Panmire(const std::string& args) {
   return r;
 }
 
+RunResult Panmire(const std::string& args) { return RunShellCommand(std::string(PANMIRE_BINARY) + " " + args); }
+
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     panmire::OffscreenContext probe;
     std::string error;
-    if (!probe.Create(16, 16, error)) GTEST_SKIP() << "no EGL: " << error;
+    if (!probe.Create(16, 16, error)) PM_SKIP_RENDERING("no EGL: " + error);
     dir = fs::temp_directory_path() / ("pm-shot-" + std::to_string(::getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
@@ -72,10 +77,19 @@ TEST_F(ScreenshotTest, OffscreenRunWritesTheGameScene) {
 }
 
 TEST_F(ScreenshotTest, AnUnwritableScreenshotFailsTheRun) {
-  RunResult r = Panmire("--offscreen 64x64 --save-dir " + (dir / "save").string() + " --script " +
-                  Script("wait 0.1\nscreenshot " + (dir / "missing" / "x.png").string() + "\n"));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.output.find("no folder"), std::string::npos) << r.output;
+  struct Case {
+    std::string file, expect;
+  } cases[] = {
+      {(dir / "missing" / "x.png").string(), "no folder"},
+      // The device takes the open but not the bytes: the picture is lost, and the run says so.
+      {"/dev/full", "screenshot: cannot write \"/dev/full\": No space left on device"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = Panmire("--offscreen 64x64 --save-dir " + (dir / "save").string() + " --script " +
+                          Script("wait 0.1\nscreenshot " + c.file + "\n"));
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_NE(r.output.find(c.expect), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(ScreenshotTest, WindowWithoutADisplaySaysSo) {
@@ -93,15 +107,13 @@ TEST_F(ScreenshotTest, HeadlessRunsCannotTakeScreenshots) {
 }
 
 TEST_F(ScreenshotTest, WindowRunUnderAVirtualDisplay) {
-  if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (system("command -v xvfb-run >/dev/null 2>&1") != 0) PM_SKIP_RENDERING("no xvfb-run");
   auto png = dir / "win.png";
   auto dump = dir / "d.json";
-  std::string script = Script("wait 1.6\nscreenshot " + png.string() + "\ntap 270 830\nwait 0.2\ndump\nquit\n");
-  std::string cmd = "xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(PANMIRE_BINARY) + " --window --save-dir " +
-                    (dir / "save").string() + " --speed 4 --dump " + dump.string() + " --script " +
-                    script + " >/dev/null 2>&1";
-  int st = system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st;
+  std::string script = Script("wait 2.5\nscreenshot " + png.string() + "\ntap 178 51\nwait 0.2\ndump\nquit\n");
+  RunResult r = RunShellCommand("xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(PANMIRE_BINARY) + " --window --save-dir " +
+                    (dir / "save").string() + " --speed 4 --dump " + dump.string() + " --script " + script);
+  ASSERT_EQ(r.status, 0) << r.output;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 3);
   ASSERT_NE(px, nullptr);
@@ -111,5 +123,6 @@ TEST_F(ScreenshotTest, WindowRunUnderAVirtualDisplay) {
   std::ifstream in(dump);
   std::string line;
   std::getline(in, line);
-  EXPECT_NE(line.find("\"taps\":1"), std::string::npos) << line;
+  // The tap pressed the HUD's add-coin button.
+  EXPECT_NE(line.find("\"Coin\":5,"), std::string::npos) << line;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITweens.h"
 
 using namespace pm;
 
@@ -239,4 +240,26 @@ TEST_F(UiPrefabTest, BadUiFieldsNameTheFileAndField) {
       named |= l.text.find("ui/bad.json") != std::string::npos && l.text.find(c.error) != std::string::npos;
     EXPECT_TRUE(named) << c.component;
   }
+}
+
+// Fades tween a group's or a graphic's alpha, kept within 0..1, and die with the node.
+TEST_F(UiTest, FadesTweenGroupAndGraphicAlpha) {
+  Node* panel = Box(canvasNode, "Panel", {540, 960}, {400, 400});
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* image = panel->GetComponent<Image>();
+  group->alpha = 1.0f;
+  image->color.w = 0.2f;
+  DOFade(group, 0.0f, 0.5f).SetEase(Ease::Linear);
+  DOFade(image, 3.0f, 0.5f).SetEase(Ease::Linear);  // past 1: the alpha stops at 1
+  for (int i = 0; i < 15; ++i) Frame();
+  EXPECT_NEAR(group->alpha, 0.5f, 1e-3);
+  EXPECT_NEAR(image->color.w, 1.0f, 1e-3);  // 0.2 + 2.8 / 2, clamped
+  EXPECT_NEAR(image->EffectiveAlpha(), 0.5f, 1e-3);
+  for (int i = 0; i < 15; ++i) Frame();
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+  EXPECT_FALSE(DOFade(static_cast<CanvasGroup*>(nullptr), 1.0f, 0.5f).IsActive());
+  Tween again = DOFade(group, 1.0f, 0.5f);
+  Destroy(panel);
+  Frame();
+  EXPECT_FALSE(again.IsActive());
 }

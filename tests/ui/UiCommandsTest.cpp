@@ -106,7 +106,7 @@ TEST_F(UiCommandsTest, JoyExplainsWhatIsMissing) {
       {"joy 90 1 1", false, "no movement joystick in this scene"},
       {"joy 90 1.5 1", true, "AMOUNT must be within 0..1"},
       {"joy east 1 1", true, "DEG must be a number"},
-      {"joy 90 1 -1", true, "S must be seconds >= 0"},
+      {"joy 90 1 -1", true, "S must be seconds from 0 to 1e9"},
   };
   for (const Case& c : cases) {
     JoystickTarget::Set(nullptr);

@@ -34,7 +34,6 @@ class Animation : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Animation"; }
 
  private:
   std::string playing_;

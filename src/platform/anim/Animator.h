@@ -46,7 +46,6 @@ class Animator : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Animator"; }
 
  protected:
   std::map<std::string, float> floats_;

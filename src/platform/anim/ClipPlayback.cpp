@@ -6,13 +6,14 @@
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/ProcessState.h"
 
 namespace pm {
 namespace {
-// Each content fault is reported once, not on every replay.
+// Each content fault is reported once per process, not on every replay.
 bool FirstReport(const std::string& key) {
-  static std::set<std::string> seen;
-  return seen.insert(key).second;
+  static ProcessLocal<std::set<std::string>> seen;
+  return seen->insert(key).second;
 }
 }  // namespace
 

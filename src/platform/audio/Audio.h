@@ -82,7 +82,6 @@ class AudioSource : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  const char* TypeName() const override { return "AudioSource"; }
   void Deserialize(PrefabReader& r) override;
 
  private:

@@ -3,20 +3,15 @@
 #include <map>
 
 #include "platform/audio/AudioRecipe.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/ContentFaults.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Resources.h"
 
 namespace pm {
 namespace {
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> c;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    ProcessState::AddResetHook([] { c.clear(); });
-  }
-  return c;
+  static ProcessLocal<std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>> clips;
+  return clips.get();
 }
 }  // namespace
 
@@ -32,7 +27,7 @@ std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
     if (SynthesizeClip(*recipe, *c, error))
       clip = std::move(c);
     else
-      Log::Error("AudioClips: ", Resources::PathFor(path).string(), ": ", error);
+      ContentFaults::Report(Resources::PathFor(path).string() + ": " + error);
   }
   // Failures are remembered too, so a bad recipe is reported once.
   cache.emplace(std::string(path), clip);

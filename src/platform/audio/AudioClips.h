@@ -9,7 +9,7 @@ namespace pm {
 
 // Clips by resource path: Load("audio/BtnAudio") synthesises
 // assets/audio/BtnAudio.json once and hands out the same clip afterwards.
-// A missing or bad recipe logs an error naming the file and field and
+// A missing or bad recipe is a content fault naming the file and field and
 // gives null (the caller then plays nothing).
 class AudioClips {
  public:

@@ -118,29 +118,41 @@ float Oscillator(Wave w, float phase, float duty, float held) {
   return 0;
 }
 
+// Per sample only multiplications and additions where possible: start-up
+// synthesises every clip, tens of seconds of music among them.
 void Render(const Track& t, int rate, std::vector<float>& mix) {
   size_t at = 0;
   uint32_t noise = 0x12345u;
   float held = 0;
+  const float dt = 1.0f / static_cast<float>(rate);
+  const float invAttack = t.attack > 0 ? 1.0f / t.attack : 0.0f;
+  // The decay loses two thirds (e^-1.0986 = 1/3) every `decay` seconds.
+  const double decayStep = t.decay > 0 ? std::exp(-1.0986 / (static_cast<double>(t.decay) * rate)) : 1.0;
   for (const Note& n : t.notes) {
     const size_t count = static_cast<size_t>(std::lround(n.seconds * rate));
     if (mix.size() < at + count) mix.resize(at + count, 0.0f);
+    const float invCount = count > 0 ? 1.0f / static_cast<float>(count) : 0.0f;
+    const float sweep = (n.endFreq - n.freq) * invCount;
     float phase = 0;
+    double decay = -1;  // set at the first sample past the attack
     for (size_t i = 0; i < count && n.freq > 0; ++i) {
-      float time = static_cast<float>(i) / rate;
-      float k = static_cast<float>(i) / static_cast<float>(count);
-      float freq = n.freq + (n.endFreq - n.freq) * k;
-      float before = phase;
-      phase += freq / rate;
-      if (phase >= 1.0f) phase -= std::floor(phase);
+      const float time = static_cast<float>(i) * dt;
+      const float freq = n.freq + sweep * static_cast<float>(i);
+      const float before = phase;
+      phase += freq * dt;
+      if (phase >= 1.0f) phase -= phase < 2.0f ? 1.0f : std::floor(phase);
       if (t.wave == Wave::Noise && phase < before) {
         // Noise is sampled and held at the note's rate: higher notes hiss brighter.
         noise = noise * 1664525u + 1013904223u;
         held = static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
       }
-      float env = t.attack > 0 ? std::min(1.0f, time / t.attack) : 1.0f;
-      if (t.decay > 0 && time > t.attack) env *= std::exp(-(time - t.attack) * 1.0986f / t.decay);
-      float left = n.seconds - time;
+      float env = t.attack > 0 ? std::min(1.0f, time * invAttack) : 1.0f;
+      if (t.decay > 0 && time > t.attack) {
+        if (decay < 0) decay = std::exp(-(time - t.attack) * 1.0986 / t.decay);
+        env *= static_cast<float>(decay);
+        decay *= decayStep;
+      }
+      const float left = n.seconds - time;
       if (left < kEndFade) env *= left / kEndFade;
       mix[at + i] += Oscillator(t.wave, phase, t.duty, held) * env * t.volume;
     }

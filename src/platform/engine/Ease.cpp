@@ -5,7 +5,6 @@
 
 namespace pm {
 namespace {
-constexpr float kBack = 1.70158f;
 struct Named { Ease e; const char* name; };
 constexpr Named kNames[] = {
     {Ease::OutQuad, "OutQuad"}, {Ease::Linear, "Linear"},       {Ease::InQuad, "InQuad"},
@@ -14,44 +13,6 @@ constexpr Named kNames[] = {
     {Ease::OutBack, "OutBack"},   {Ease::InOutBack, "InOutBack"}, {Ease::InOutCirc, "InOutCirc"},
 };
 }  // namespace
-
-float EaseEval(Ease e, float t) {
-  switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return -t * (t - 2.0f);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: {
-      float u = t - 1;
-      return u * u * u + 1;
-    }
-    case Ease::OutQuart: {
-      float u = t - 1;
-      return -(u * u * u * u - 1);
-    }
-    case Ease::InOutSine: return -0.5f * (std::cos(3.14159265f * t) - 1);
-    case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
-    case Ease::OutBack: {
-      float u = t - 1;
-      return u * u * ((kBack + 1) * u + kBack) + 1;
-    }
-    case Ease::InOutBack: {
-      float s = kBack * 1.525f;
-      float u = t * 2;
-      if (u < 1) return 0.5f * (u * u * ((s + 1) * u - s));
-      u -= 2;
-      return 0.5f * (u * u * ((s + 1) * u + s) + 2);
-    }
-    case Ease::InOutCirc: {
-      float u = t * 2;
-      if (u < 1) return -0.5f * (std::sqrt(1 - u * u) - 1);
-      u -= 2;
-      return 0.5f * (std::sqrt(std::fmax(0.0f, 1 - u * u)) + 1);
-    }
-  }
-  return t;
-}
 
 const char* EaseName(Ease e) {
   for (const auto& n : kNames)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "platform/engine/Check.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -14,8 +16,12 @@
 
 namespace pm {
 namespace {
-Engine* g_current = nullptr;
+// Engines alive, oldest first: when the current one goes, the newest left takes over.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
 }
+}  // namespace
 
 Engine::Engine()
     : scheduler_(std::make_unique<Scheduler>(this)),
@@ -23,28 +29,32 @@ Engine::Engine()
       scenes_(std::make_unique<SceneManager>(this)),
       input_(std::make_unique<Input>()),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", this)) {
-  previous_ = g_current;
-  g_current = this;
+  LiveEngines().push_back(this);
+  MakeCurrent(this);
   time_.fixedDeltaTime = Time::kFixedStep;
-  behaviours_.reserve(1024);
+  for (auto& p : passes_) p.reserve(1024);
   pendingStart_.reserve(256);
   startBatch_.reserve(256);
 }
 
 Engine::~Engine() {
-  // Tear down scenes while the engine is still current so callbacks work.
-  g_current = this;
+  // Tear down scenes while the engine is current so callbacks work.
+  Engine* before = current_;
+  MakeCurrent(this);
   scenes_->UnloadAll();
-  for (auto& r : std::vector<std::shared_ptr<Node>>(persistent_->roots())) DestroyNow(r.get());
+  DestroyRoots(*persistent_);
   tweens_->Clear();
   scheduler_->Clear();
   systems_.clear();
   ownedSystems_.clear();
-  g_current = previous_;
+  std::erase(LiveEngines(), this);
+  MakeCurrent(before != this ? before : (LiveEngines().empty() ? nullptr : LiveEngines().back()));
 }
 
-Engine* Engine::Current() { return g_current; }
-Engine& Engine::Get() { return *g_current; }
+Engine& Engine::NoEngine() {
+  PM_CHECK(false, "Engine::Get: there is no engine: make a pm::Engine first (each test makes its own)");
+  std::abort();
+}
 
 Scene& Engine::activeScene() {
   Scene* s = scenes_->activeScene();
@@ -62,45 +72,62 @@ void Engine::NotifySceneUnloading(Scene& scene) {
   for (System* s : systems_) s->OnSceneUnloading(scene);
 }
 
-void Engine::Register(Component* c) { behaviours_.push_back(c); }
+Handle<Component>& Engine::SingletonSlot(const void* key) {
+  for (auto& [k, h] : singletons_)
+    if (k == key) return h;
+  return singletons_.emplace_back(key, Handle<Component>()).second;
+}
+
+void Engine::Register(Component* c) {
+  ++behaviourCount_;
+  if (c->steps_ & Component::kFixedUpdate) passes_[kFixedPass].push_back(c);
+  if (c->steps_ & Component::kUpdate) passes_[kUpdatePass].push_back(c);
+  if (c->steps_ & Component::kLateUpdate) passes_[kLatePass].push_back(c);
+}
 
 void Engine::QueueStart(Component* c) {
-  if (!c->started_) pendingStart_.push_back(c);
+  if (!c->started()) pendingStart_.push_back(c);
 }
 
 void Engine::RunPendingStarts() {
   while (!pendingStart_.empty()) {
     startBatch_.swap(pendingStart_);
     for (Component* c : startBatch_) {
-      if (c->started_ || c->destroyed_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
-      c->started_ = true;
+      if (c->started() || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+      c->SetHalt(Component::kNotStarted, false);
       c->Start();
     }
     startBatch_.clear();
   }
 }
 
-bool Engine::Runs(const Component* c) {
-  return c->started_ && !c->destroyed_ && !c->destroyPending_ && c->enabled_ && c->node_->activeInHierarchy() &&
-         !c->node_->destroyPending_;
+bool Engine::Steps(const Component* c) { return c->halt_ == 0; }
+
+template <void (Component::*Callback)()>
+void Engine::RunPass(StepPass pass) {
+  // Components added during the pass wait for the next one.
+  const std::vector<Component*>& list = passes_[pass];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (Steps(c)) (c->*Callback)();
+  }
 }
 
 void Engine::FixedStep() {
   time_.inFixedStep = true;
   time_.fixedTime += time_.fixedDeltaTime;
   RunPendingStarts();
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (Runs(c)) c->FixedUpdate();
-  }
+  RunPass<&Component::FixedUpdate>(kFixedPass);
   for (System* s : systems_) s->AfterFixedUpdate();
   time_.inFixedStep = false;
 }
 
 void Engine::Frame(float dt) {
-  Engine* prev = g_current;
-  g_current = this;
+  if (!PM_CHECK(!inFrame_, "Engine::Frame: called from inside a frame: let the running frame finish")) return;
+  Engine* prev = current_;
+  MakeCurrent(this);
+  inFrame_ = true;
   float unscaled = std::min(std::max(dt, 0.0f), time_.maximumDeltaTime);
   time_.unscaledDeltaTime = unscaled;
   time_.deltaTime = unscaled * time_.timeScale;
@@ -119,25 +146,18 @@ void Engine::Frame(float dt) {
 
   RunPendingStarts();
   for (System* s : systems_) s->BeforeUpdate();
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (Runs(c)) c->Update();
-  }
+  RunPass<&Component::Update>(kUpdatePass);
   scheduler_->Update();
   tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
   for (System* s : systems_) s->AfterUpdate();
 
   RunPendingStarts();
-  n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (Runs(c)) c->LateUpdate();
-  }
+  RunPass<&Component::LateUpdate>(kLatePass);
   for (System* s : systems_) s->AfterLateUpdate();
 
   EndOfFrame();
-  g_current = prev ? prev : this;
+  inFrame_ = false;
+  MakeCurrent(prev ? prev : this);
 }
 
 void Engine::Advance(double seconds) {
@@ -147,15 +167,22 @@ void Engine::Advance(double seconds) {
 }
 
 void Engine::Destroy(Node* n) {
-  if (!n || n->destroyPending_) return;
+  if (!n || n->destroyPending()) return;
+  if (!PM_CHECK(n->scene() && n->scene()->engine() == this, "Engine::Destroy: \"", n->name,
+                "\" belongs to another engine: destroy it through its own engine"))
+    return;
   // The whole subtree stops running now; it is torn down at the end of the frame.
   n->MarkDestroyPending();
   destroyNodes_.push_back(n);
 }
 
 void Engine::Destroy(Component* c) {
-  if (!c || c->destroyPending_ || c->destroyed_) return;
-  c->destroyPending_ = true;
+  if (!c || c->destroyPending() || c->destroyed()) return;
+  if (!PM_CHECK(c->node_ && c->node_->scene() && c->node_->scene()->engine() == this,
+                "Engine::Destroy: the component belongs to another engine (or to no node): destroy it through its own "
+                "engine"))
+    return;
+  c->SetHalt(Component::kDestroyPending, true);
   destroyComponents_.push_back(c);
 }
 
@@ -163,55 +190,114 @@ void Engine::DontDestroyOnLoad(Node* n) {
   if (!n) return;
   Node* root = n->Root();
   if (root->scene_ == persistent_.get()) return;
+  if (!PM_CHECK(root->scene_->engine() == this, "DontDestroyOnLoad: \"", root->name,
+                "\" belongs to another engine: keep it through its own engine"))
+    return;
+  if (!PM_CHECK(!root->tornDown_, "DontDestroyOnLoad: \"", root->name,
+                "\" is already destroyed: keep the node instead of destroying it"))
+    return;
   root->dontDestroyOnLoad_ = true;
   auto keep = root->scene_->RemoveRoot(root);
   if (keep) persistent_->AddRoot(std::move(keep));
 }
 
 void Engine::FinishComponent(Component* c) {
-  if (c->destroyed_) return;
+  if (c->destroyed()) return;
   ++c->routineEpoch_;
   if (c->enableCalled_) {
     c->enableCalled_ = false;
     c->OnDisable();
   }
   if (c->awoken_) c->OnDestroy();
-  c->destroyed_ = true;
+  c->SetHalt(Component::kDestroyed, true);
   needsCompact_ = true;
 }
 
 void Engine::DestroyNodeTree(Node* n) {
-  n->destroyPending_ = true;
+  n->tornDown_ = true;
+  if (n->tweens_) tweens_->NoteDeadTarget();
+  n->SetHalt(Node::kDestroyPending, true);
   for (size_t i = 0; i < n->components_.size(); ++i) FinishComponent(n->components_[i].get());
   for (size_t i = 0; i < n->children_.size(); ++i) DestroyNodeTree(n->children_[i].get());
-  n->activeInHierarchy_ = false;
+  n->SetHalt(Node::kInactive, true);
+}
+
+void Engine::Detach(Node* n) {
+  if (n->detaching_) return;
+  n->detaching_ = true;
+  if (Node* p = n->parent_) {
+    if (!p->sweepChildren_) {
+      p->sweepChildren_ = true;
+      sweepParents_.push_back(p);
+    }
+  } else if (Scene* s = n->scene_) {
+    if (!s->sweepRoots_) {
+      s->sweepRoots_ = true;
+      sweepScenes_.push_back(s);
+    }
+  }
+}
+
+void Engine::SweepDetached() {
+  // Moves the detached nodes of a list to the graveyard, keeping the others in order.
+  auto sweep = [this](std::vector<std::shared_ptr<Node>>& list) {
+    size_t kept = 0;
+    for (auto& n : list) {
+      if (n->detaching_) graveyard_.push_back(std::move(n));
+      else list[kept++] = std::move(n);
+    }
+    list.resize(kept);
+  };
+  // Parents first: a swept child keeps its detached parent alive in the graveyard.
+  for (size_t i = 0; i < sweepParents_.size(); ++i) {
+    Node* p = sweepParents_[i];
+    p->sweepChildren_ = false;
+    size_t before = graveyard_.size();
+    sweep(p->children_);
+    for (size_t j = before; j < graveyard_.size(); ++j) graveyard_[j]->parent_ = nullptr;
+  }
+  sweepParents_.clear();
+  for (Scene* s : sweepScenes_) {
+    s->sweepRoots_ = false;
+    sweep(s->roots_);
+  }
+  sweepScenes_.clear();
+}
+
+void Engine::TearDown(Node* n) {
+  if (n->tornDown_) return;
+  // Disable the whole tree first, then destroy it, as engines do.
+  if (n->activeInHierarchy()) n->BecameInactive();
+  DestroyNodeTree(n);
+  Detach(n);
 }
 
 void Engine::DestroyNow(Node* n) {
-  // Disable the whole tree first, then destroy it, as engines do.
-  if (n->activeInHierarchy_) n->BecameInactive();
-  DestroyNodeTree(n);
-  std::shared_ptr<Node> keep;
-  if (n->parent_) {
-    auto& sib = n->parent_->children_;
-    for (auto it = sib.begin(); it != sib.end(); ++it)
-      if (it->get() == n) {
-        keep = std::move(*it);
-        sib.erase(it);
-        break;
-      }
-    n->parent_ = nullptr;
-  } else if (n->scene_) {
-    keep = n->scene_->RemoveRoot(n);
+  TearDown(n);
+  // Released only after the behaviour lists forget the components.
+  SweepDetached();
+}
+
+void Engine::DestroyRoots(Scene& scene) {
+  // One sweep for all the roots, however many: a map change stays linear.
+  // Roots made by the teardown's own callbacks go in a further round.
+  std::vector<Node*> roots;
+  for (int round = 0; !scene.roots_.empty(); ++round) {
+    if (!PM_CHECK(round < 8, "Scene \"", scene.name(), "\": nodes keep being made while it is torn down: ",
+                  "make nothing in OnDisable or OnDestroy"))
+      break;
+    roots.clear();
+    for (auto& r : scene.roots_) roots.push_back(r.get());
+    for (Node* r : roots) TearDown(r);
+    SweepDetached();
   }
-  // Released only after the behaviour list forgets the components.
-  if (keep) graveyard_.push_back(std::move(keep));
 }
 
 void Engine::Compact() {
   if (!needsCompact_) return;
-  std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  auto gone = [](Component* c) { return c->destroyed(); };
+  for (auto& p : passes_) std::erase_if(p, gone);
+  std::erase_if(pendingStart_, gone);
   needsCompact_ = false;
 }
 
@@ -222,11 +308,12 @@ void Engine::EndOfFrame() {
     destroyNodes_.clear();
     // Nodes stay allocated in the graveyard until the frame ends, so a node
     // queued after its (already destroyed) ancestor is still safe to visit.
-    for (Node* n : nodes) DestroyNow(n);
+    for (Node* n : nodes) TearDown(n);
+    SweepDetached();
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (Component* c : comps) {
-      if (c->destroyed_) continue;
+      if (c->destroyed()) continue;
       FinishComponent(c);
       Node* owner = c->node_;
       auto& list = owner->components_;
@@ -247,6 +334,7 @@ void Engine::EndOfFrame() {
   input_->pendingText().clear();
   scenes_->ProcessPendingLoad();
   Compact();
+  tweens_->DropDeadTargets();  // before their nodes go
   graveyard_.clear();
   componentGraveyard_.clear();
 }
@@ -257,21 +345,8 @@ void DontDestroyOnLoad(Node* n) { Engine::Get().DontDestroyOnLoad(n); }
 
 // --- Time facade
 
-float Time::deltaTime() {
-  auto& t = Engine::Get().time();
-  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
-float Time::fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(timeAsDouble()); }
-double Time::timeAsDouble() {
-  auto& t = Engine::Get().time();
-  return t.inFixedStep ? t.fixedTime : t.time;
-}
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().time().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Get().time().realtimeSinceStartup); }
-int64_t Time::frameCount() { return Engine::Get().time().frameCount; }
-float Time::timeScale() { return Engine::Get().time().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Get().time().timeScale = std::max(0.0f, s); }
+void Time::SetTimeScale(float s) { Now().timeScale = std::max(0.0f, s); }
+
+TimeState& Time::NoEngine() { Engine::NoEngine(); }
 
 }  // namespace pm

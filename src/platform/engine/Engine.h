@@ -2,8 +2,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/engine/Handle.h"
 #include "platform/engine/System.h"
 #include "platform/engine/Time.h"
 
@@ -27,10 +29,15 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine* Current();
-  static Engine& Get();
+  // The engine that is running a frame, else the one made or run last that
+  // still lives; null when there is none.
+  static Engine* Current() { return current_; }
+  // Current(), which must exist: without an engine this reports the misuse
+  // and aborts (there is nothing to act on).
+  static Engine& Get() { return current_ ? *current_ : NoEngine(); }
 
   TimeState& time() { return time_; }
+  // The one queue of delayed work: component routines and posted completions.
   Scheduler& scheduler() { return *scheduler_; }
   TweenManager& tweens() { return *tweens_; }
   SceneManager& scenes() { return *scenes_; }
@@ -41,10 +48,12 @@ class Engine {
   Scene& activeScene();
 
   // Runs one frame of `dt` seconds: starts, fixed steps, update, late update,
-  // end-of-frame destruction and scene switch.
+  // end-of-frame destruction and scene switch. Not from inside a frame.
   void Frame(float dt);
   // Runs frames at the target rate until `seconds` of game time have passed.
   void Advance(double seconds);
+  // True while Frame runs (callbacks are inside it).
+  bool inFrame() const { return inFrame_; }
 
   void AddSystem(System* s);
   void RemoveSystem(System* s);
@@ -72,25 +81,51 @@ class Engine {
   void Destroy(Component* c);
   void DontDestroyOnLoad(Node* n);
 
-  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // The frame rate the shells pace frames at (Time::kTargetFrameRate unless
+  // the game sets another; 0 or less means the default).
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : Time::kTargetFrameRate; }
   int targetFrameRate() const { return targetFrameRate_; }
-  float FrameInterval() const { return 1.0f / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
+  float FrameInterval() const { return 1.0f / static_cast<float>(targetFrameRate_); }
 
-  // --- internal, used by Node/Component
+  // The weak slot `key` names in this engine (see EngineSingleton).
+  Handle<Component>& SingletonSlot(const void* key);
+
+  // --- internal, used by Node/Component/SceneManager
   void Register(Component* c);
   void QueueStart(Component* c);
+  // Tears `n` and its subtree down at once (OnDisable, OnDestroy) and takes
+  // it out of its parent or scene.
   void DestroyNow(Node* n);
+  // The same for every root of `scene`, in one sweep.
+  void DestroyRoots(Scene& scene);
   void NotifySceneUnloading(Scene& s);
-  size_t BehaviourCount() const { return behaviours_.size(); }
+  size_t BehaviourCount() const { return behaviourCount_; }
 
  private:
-  static bool Runs(const Component* c);
+  friend class Time;
+  enum StepPass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+  [[noreturn]] static Engine& NoEngine();
+  static void MakeCurrent(Engine* e) {
+    current_ = e;
+    Time::current_ = e ? &e->time_ : nullptr;
+  }
+  static bool Steps(const Component* c);
+  template <void (Component::*Callback)()>
+  void RunPass(StepPass pass);
   void RunPendingStarts();
   void FixedStep();
   void EndOfFrame();
+  // Disables, then destroys the tree of `n` and marks it to leave its list.
+  void TearDown(Node* n);
   void DestroyNodeTree(Node* n);
   void FinishComponent(Component* c);
+  // Marks a torn-down node to leave its parent's (or scene's) list.
+  void Detach(Node* n);
+  // Moves every detached node out of the lists they were in.
+  void SweepDetached();
   void Compact();
+
+  static inline Engine* current_ = nullptr;
 
   TimeState time_;
   std::unique_ptr<Scheduler> scheduler_;
@@ -100,16 +135,22 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<System>> ownedSystems_;
-  std::vector<Component*> behaviours_;
+  // Components by the per-frame pass they take part in, in creation order.
+  std::vector<Component*> passes_[kPassCount];
+  size_t behaviourCount_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
   std::vector<Node*> destroyNodes_;
   std::vector<Component*> destroyComponents_;
+  // Parents and scenes whose lists hold detached nodes.
+  std::vector<Node*> sweepParents_;
+  std::vector<Scene*> sweepScenes_;
   std::vector<std::shared_ptr<Node>> graveyard_;
   std::vector<std::shared_ptr<Component>> componentGraveyard_;
+  std::vector<std::pair<const void*, Handle<Component>>> singletons_;
   bool needsCompact_ = false;
-  int targetFrameRate_ = 60;
-  Engine* previous_ = nullptr;
+  bool inFrame_ = false;
+  int targetFrameRate_ = Time::kTargetFrameRate;
 };
 
 // Engine-style free functions acting on the current engine.

@@ -28,8 +28,7 @@ class Log {
   static bool Enabled();
   static void SetFile(const std::string& path);  // "" closes
   static const char* LevelName(LogLevel level);
-
- private:
+  // The arguments streamed into one string, as the level functions write them.
   template <class... A> static std::string Join(const A&... a) {
     std::ostringstream os;
     (os << ... << a);

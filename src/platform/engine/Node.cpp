@@ -1,5 +1,6 @@
 #include "platform/engine/Node.h"
 
+#include "platform/engine/Check.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 
@@ -10,6 +11,17 @@ Node::~Node() = default;
 
 Node* Node::CreateChild(std::string childName) { return scene_->CreateNode(std::move(childName), this); }
 
+// From the back: a prefab root moves under its parent just after it is made.
+std::shared_ptr<Node> Node::TakeFrom(std::vector<std::shared_ptr<Node>>& list, const Node* n) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (it->get() == n) {
+      auto keep = std::move(*it);
+      list.erase(std::next(it).base());
+      return keep;
+    }
+  return nullptr;
+}
+
 void Node::SetScene(Scene* s) {
   scene_ = s;
   for (auto& c : children_) c->SetScene(s);
@@ -17,23 +29,21 @@ void Node::SetScene(Scene* s) {
 
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
-  for (Node* p = newParent; p; p = p->parent_)
-    if (p == this) return;  // would make a cycle
+  bool cycle = false;
+  for (Node* p = newParent; p && !cycle; p = p->parent_) cycle = p == this;
+  if (!PM_CHECK(!cycle, "Node::SetParent: \"", name, "\" under \"", newParent->name,
+                "\" would make a cycle: detach the node first"))
+    return;
+  if (!PM_CHECK(!newParent || newParent->scene_->engine() == scene_->engine(), "Node::SetParent: \"", name,
+                "\" and \"", newParent->name, "\" belong to different engines: make the node in the parent's engine"))
+    return;
+  if (!PM_CHECK(!tornDown_ && !(newParent && newParent->tornDown_), "Node::SetParent: \"", name,
+                "\" or its new parent is already destroyed: keep a Handle and test it first"))
+    return;
   Vector3 wp = position();
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
-  std::shared_ptr<Node> self;
-  if (parent_) {
-    auto& sib = parent_->children_;
-    for (auto it = sib.begin(); it != sib.end(); ++it)
-      if (it->get() == this) {
-        self = std::move(*it);
-        sib.erase(it);
-        break;
-      }
-  } else {
-    self = scene_->RemoveRoot(this);
-  }
+  std::shared_ptr<Node> self = parent_ ? TakeFrom(parent_->children_, this) : scene_->RemoveRoot(this);
   parent_ = newParent;
   if (newParent) {
     if (newParent->scene_ != scene_) SetScene(newParent->scene_);
@@ -53,7 +63,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     }
   }
   MarkTransformDirty();
-  RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
+  RefreshActive(newParent ? newParent->activeInHierarchy() : true);
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -69,7 +79,7 @@ Node* Node::Find(std::string_view path) const {
     }
     const Node* next = nullptr;
     for (const auto& c : cur->children_)
-      if (c->name == part && !c->destroyPending_) {
+      if (c->name == part && !c->destroyPending()) {
         next = c.get();
         break;
       }
@@ -100,7 +110,8 @@ int Node::SiblingIndex() const {
 void Node::SetSiblingIndex(int index) {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   int cur = SiblingIndex();
-  if (cur < 0) return;
+  if (!PM_CHECK(cur >= 0, "Node::SetSiblingIndex: \"", name, "\" is already destroyed: keep a Handle and test it first"))
+    return;
   auto self = std::move(list[cur]);
   list.erase(list.begin() + cur);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -110,47 +121,47 @@ void Node::SetSiblingIndex(int index) {
 void Node::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
-  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  RefreshActive(parent_ ? parent_->activeInHierarchy() : true);
 }
 
 void Node::Resume() {
   if (!suspended_) return;
   suspended_ = false;
-  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  RefreshActive(parent_ ? parent_->activeInHierarchy() : true);
 }
 
 void Node::RefreshActive(bool parentActive) {
-  bool now = activeSelf_ && !suspended_ && !destroyPending_ && parentActive;
-  if (now == activeInHierarchy_) return;
+  bool now = activeSelf_ && !suspended_ && !destroyPending() && parentActive;
+  if (now == activeInHierarchy()) return;
   if (now) BecameActive(); else BecameInactive();
 }
 
 void Node::BecameActive() {
-  activeInHierarchy_ = true;
+  SetHalt(kInactive, false);
   // Index loops: callbacks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (c->destroyed_ || c->destroyPending_) continue;
+    if (c->halt_ & (Component::kDestroyed | Component::kDestroyPending)) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
       c->Awake();
     }
-    if (!activeInHierarchy_) return;  // deactivated by its own Awake
-    if (c->enabled_ && !c->enableCalled_) {
+    if (!activeInHierarchy()) return;  // deactivated by its own Awake
+    if (c->enabled() && !c->enableCalled_) {
       c->enableCalled_ = true;
       c->OnEnable();
-      if (!c->started_ && scene_) scene_->engine()->QueueStart(c);
+      if (!c->started() && scene_) scene_->engine()->QueueStart(c);
     }
-    if (!activeInHierarchy_) return;
+    if (!activeInHierarchy()) return;
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     auto keep = children_[i];
-    keep->RefreshActive(activeInHierarchy_);
+    keep->RefreshActive(activeInHierarchy());
   }
 }
 
 void Node::BecameInactive() {
-  activeInHierarchy_ = false;
+  SetHalt(kInactive, true);
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     ++c->routineEpoch_;
@@ -165,33 +176,42 @@ void Node::BecameInactive() {
   }
 }
 
-void Node::Attach(std::shared_ptr<Component> c) {
+bool Node::Attach(std::shared_ptr<Component> c) {
   Component* raw = c.get();
+  if (!PM_CHECK(!raw->node_, "Node::AddComponent: the component is already on \"", raw->node_->name,
+                "\": make a new one"))
+    return false;
+  if (!PM_CHECK(!tornDown_, "Node::AddComponent: \"", name, "\" is already destroyed: keep a Handle and test it first"))
+    return false;
   raw->node_ = this;
+  raw->SetHalt(Component::kNodeHalted, halt_ != 0);
   components_.push_back(std::move(c));
   if (scene_) scene_->engine()->Register(raw);
-  if (activeInHierarchy_) {
+  if (activeInHierarchy()) {
     raw->awoken_ = true;
     raw->Awake();
-    if (activeInHierarchy_ && raw->enabled_ && !raw->enableCalled_ && !raw->destroyPending_) {
+    if (activeInHierarchy() && raw->enabled() && !raw->enableCalled_ && !raw->destroyPending()) {
       raw->enableCalled_ = true;
       raw->OnEnable();
-      if (!raw->started_) scene_->engine()->QueueStart(raw);
+      if (!raw->started()) scene_->engine()->QueueStart(raw);
     }
   }
+  return true;
+}
+
+void Node::SetHalt(uint8_t reason, bool on) {
+  halt_ = static_cast<uint8_t>(on ? halt_ | reason : halt_ & ~reason);
+  for (auto& c : components_) c->SetHalt(Component::kNodeHalted, halt_ != 0);
 }
 
 void Node::MarkDestroyPending() {
-  destroyPending_ = true;
+  SetHalt(kDestroyPending, true);
   for (auto& c : children_) c->MarkDestroyPending();
 }
 
 // --- transform
 
-void Node::MarkTransformDirty() {
-  worldDirty_ = true;
-  ++version_;
-  for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
+void Node::MarkChildrenDirty() {
   for (auto& c : children_) c->MarkTransformDirty();
 }
 
@@ -209,19 +229,6 @@ void Node::RemoveTransformListener(TransformListener* l) {
     }
 }
 
-void Node::SetLocalPosition(const Vector3& p) {
-  localPosition_ = p;
-  MarkTransformDirty();
-}
-void Node::SetLocalRotation(const Quaternion& q) {
-  localRotation_ = glm::normalize(q);
-  MarkTransformDirty();
-}
-void Node::SetLocalScale(const Vector3& s) {
-  localScale_ = s;
-  MarkTransformDirty();
-}
-
 const Matrix4& Node::localToWorld() const {
   if (worldDirty_) {
     // Translation * rotation * scale, composed in place.
@@ -235,8 +242,6 @@ const Matrix4& Node::localToWorld() const {
   }
   return world_;
 }
-
-uint32_t Node::transformVersion() const { return version_; }
 
 Vector3 Node::position() const {
   if (!parent_) return localPosition_;
@@ -254,11 +259,6 @@ Vector3 Node::lossyScale() const {
   Vector3 s = localScale_;
   for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
   return s;
-}
-
-void Node::SetPosition(const Vector3& p) {
-  if (!parent_) SetLocalPosition(p);
-  else SetLocalPosition(parent_->InverseTransformPoint(p));
 }
 
 void Node::SetRotation(const Quaternion& q) {
@@ -280,13 +280,13 @@ Vector3 Node::InverseTransformPoint(const Vector3& p) const {
 // --- Component bits that need Node
 
 void Component::SetEnabled(bool on) {
-  if (enabled_ == on) return;
-  enabled_ = on;
-  if (!node_ || !node_->activeInHierarchy_ || !awoken_ || destroyed_) return;
+  if (enabled() == on) return;
+  SetHalt(kDisabled, !on);
+  if (!node_ || !node_->activeInHierarchy() || !awoken_ || destroyed()) return;
   if (on && !enableCalled_) {
     enableCalled_ = true;
     OnEnable();
-    if (!started_ && node_->scene_) node_->scene_->engine()->QueueStart(this);
+    if (!started() && node_->scene_) node_->scene_->engine()->QueueStart(this);
   } else if (!on && enableCalled_) {
     enableCalled_ = false;
     OnDisable();
@@ -294,7 +294,7 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy_;
+  return !(halt_ & (kDisabled | kDestroyed)) && node_ && node_->activeInHierarchy();
 }
 
 }  // namespace pm

@@ -45,9 +45,9 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // --- activity
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool activeInHierarchy() const { return !(halt_ & kInactive); }
   void SetActive(bool on);
-  bool destroyPending() const { return destroyPending_; }
+  bool destroyPending() const { return halt_ & kDestroyPending; }
   bool suspended() const { return suspended_; }
   // Ends construction of a suspended root: runs Awake/OnEnable for the tree.
   void Resume();
@@ -56,16 +56,28 @@ class Node : public std::enable_shared_from_this<Node> {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& p);
-  void SetLocalRotation(const Quaternion& q);
-  void SetLocalScale(const Vector3& s);
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkTransformDirty();
+  }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    MarkTransformDirty();
+  }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkTransformDirty();
+  }
   void SetLocalEuler(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
   Vector3 position() const;
   Quaternion rotation() const;
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
-  void SetPosition(const Vector3& p);
+  void SetPosition(const Vector3& p) {
+    if (!parent_) SetLocalPosition(p);
+    else SetLocalPosition(parent_->InverseTransformPoint(p));
+  }
   void SetRotation(const Quaternion& q);
   void SetEuler(const Vector3& e) { SetRotation(Quat::Euler(e)); }
   Vector3 forward() const { return rotation() * Vec::forward; }
@@ -78,31 +90,38 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
   // Bumped on every change of this node's world transform (renderer caches).
-  uint32_t transformVersion() const;
+  uint32_t transformVersion() const { return version_; }
   // Tells `l` of every later change of this node's world transform until
   // removed; the listener must be removed before it dies.
   void AddTransformListener(TransformListener* l);
   void RemoveTransformListener(TransformListener* l);
 
   // --- components
+  // Null (refused) on a destroyed node.
   template <class T, class... A>
   T* AddComponent(A&&... a) {
     auto c = std::make_shared<T>(std::forward<A>(a)...);
     T* raw = c.get();
-    Attach(std::move(c));
-    return raw;
+    return AddComponentShared(std::move(c)) ? raw : nullptr;
   }
-  void AddComponentShared(std::shared_ptr<Component> c) { Attach(std::move(c)); }
+  // Takes a component made elsewhere; its static type T decides which
+  // per-frame passes it joins (Component: all of them). False when refused
+  // (a destroyed node, a component already on a node).
+  template <class T>
+  bool AddComponentShared(std::shared_ptr<T> c) {
+    c->steps_ = Component::StepsOf<T>();
+    return Attach(std::move(c));
+  }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (!c->destroyed_)
+      if (!c->destroyed())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (includeInactive || activeInHierarchy_)
+    if (includeInactive || activeInHierarchy())
       if (auto* t = GetComponent<T>()) return t;
     for (const auto& ch : children_)
       if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
@@ -110,9 +129,9 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (includeInactive || activeInHierarchy_)
+    if (includeInactive || activeInHierarchy())
       for (const auto& c : components_)
-        if (!c->destroyed_)
+        if (!c->destroyed())
           if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (const auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
@@ -131,8 +150,21 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class Scene;
   friend class Engine;
   friend class Component;
-  void Attach(std::shared_ptr<Component> c);
-  void MarkTransformDirty();
+  friend class TweenManager;
+  // Why the node's components do not step (none: they may).
+  enum Halt : uint8_t { kInactive = 1, kDestroyPending = 2 };
+  // Also tells the components (their kNodeHalted).
+  void SetHalt(uint8_t reason, bool on);
+  // Takes `n` out of `list` (null when it is not there).
+  static std::shared_ptr<Node> TakeFrom(std::vector<std::shared_ptr<Node>>& list, const Node* n);
+  bool Attach(std::shared_ptr<Component> c);
+  void MarkTransformDirty() {
+    worldDirty_ = true;
+    ++version_;
+    for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
+    if (!children_.empty()) MarkChildrenDirty();
+  }
+  void MarkChildrenDirty();
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
   void BecameActive();
@@ -143,11 +175,14 @@ class Node : public std::enable_shared_from_this<Node> {
   Node* parent_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;
   std::vector<std::shared_ptr<Component>> components_;
+  uint8_t halt_ = kInactive;
   bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
   bool suspended_ = false;  // under construction: callbacks wait for Resume
-  bool destroyPending_ = false;
   bool dontDestroyOnLoad_ = false;
+  bool tornDown_ = false;      // destroyed: its components are finished
+  bool detaching_ = false;     // torn-down top: leaves its parent's (or scene's) list at the next sweep
+  bool sweepChildren_ = false;  // some children are detaching
+  uint32_t tweens_ = 0;         // live tweens targeting this node
 
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};

@@ -22,12 +22,8 @@ std::shared_ptr<const T> LoadParsed(
     const nlohmann::json* source;
     std::shared_ptr<const T> value;
   };
-  static std::map<std::string, Cached> cache;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    ProcessState::AddResetHook([] { cache.clear(); });
-  }
+  static ProcessLocal<std::map<std::string, Cached>> parsed;
+  auto& cache = parsed.get();
   std::string file = Resources::PathFor(resourcePath).string();
   const nlohmann::json* j = Resources::LoadJson(resourcePath);
   if (!j) {

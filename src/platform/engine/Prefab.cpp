@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <sstream>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ContentFaults.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -16,27 +13,6 @@
 namespace pm {
 
 using nlohmann::json;
-
-// ---------------------------------------------------------------- registry
-
-namespace {
-std::map<std::string, ComponentRegistry::Factory>& Factories() {
-  static std::map<std::string, ComponentRegistry::Factory> f;
-  return f;
-}
-}  // namespace
-
-void ComponentRegistry::Register(const std::string& type, Factory factory) { Factories()[type] = std::move(factory); }
-bool ComponentRegistry::Has(const std::string& type) { return Factories().count(type) != 0; }
-Component* ComponentRegistry::Create(const std::string& type, Node& node) {
-  auto it = Factories().find(type);
-  return it == Factories().end() ? nullptr : it->second(node);
-}
-std::vector<std::string> ComponentRegistry::Types() {
-  std::vector<std::string> out;
-  for (auto& [k, v] : Factories()) out.push_back(k);
-  return out;
-}
 
 // ---------------------------------------------------------------- build state
 
@@ -255,18 +231,9 @@ void PrefabReader::NodeRefList(const char* key, std::vector<Handle<Node>>& out) 
                });
 }
 
-// ---------------------------------------------------------------- resources
+// ---------------------------------------------------------------- building
 
 namespace {
-struct ResourceState {
-  std::filesystem::path root = "assets";
-  std::map<std::string, std::unique_ptr<json>, std::less<>> cache;
-};
-ResourceState& RS() {
-  static ResourceState s;
-  return s;
-}
-
 void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where);
 
 void ApplyTransform(PrefabBuild& b, const json& j, Node* node, const std::string& where) {
@@ -331,12 +298,7 @@ void ApplyOverrides(PrefabBuild& b, const json& j, Node* node, Node* root, const
       continue;
     }
     for (auto& [type, fields] : comps.items()) {
-      Component* found = nullptr;
-      for (auto& c : target->components())
-        if (type == c->TypeName()) {
-          found = c.get();
-          break;
-        }
+      Component* found = ComponentRegistry::Find(*target, type);
       if (!found) {
         b.Error(sw + "." + type, "no such component on the node");
         continue;
@@ -403,83 +365,9 @@ void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std:
 }
 }  // namespace
 
-void Resources::SetRoot(const std::filesystem::path& assetsDir) {
-  RS().root = assetsDir;
-  RS().cache.clear();
-}
-const std::filesystem::path& Resources::Root() { return RS().root; }
-
-std::filesystem::path Resources::LocateAssets(const std::filesystem::path& exeDir) {
-  std::filesystem::path p = exeDir;
-  for (int i = 0; i < 5 && !p.empty(); ++i) {
-    if (std::filesystem::exists(p / "assets" / "config")) return p / "assets";
-    if (!p.has_parent_path() || p.parent_path() == p) break;
-    p = p.parent_path();
-  }
-  return exeDir / "assets";
-}
-
-std::filesystem::path Resources::PathFor(std::string_view resourcePath, std::string_view ext) {
-  std::string rel(resourcePath);
-  if (std::filesystem::path(rel).has_extension() && ext == ".json" && rel.ends_with(".json")) return RS().root / rel;
-  return RS().root / (rel + std::string(ext));
-}
-
-bool Resources::Exists(std::string_view resourcePath, std::string_view ext) {
-  return std::filesystem::exists(PathFor(resourcePath, ext));
-}
-
-std::optional<std::string> Resources::LoadText(std::string_view resourcePath, std::string_view ext) {
-  std::ifstream in(PathFor(resourcePath, ext), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-const json* Resources::LoadJson(std::string_view resourcePath) {
-  auto& rs = RS();
-  auto it = rs.cache.find(resourcePath);
-  if (it != rs.cache.end()) return it->second.get();
-  auto file = PathFor(resourcePath);
-  auto text = LoadText(resourcePath, ".json");
-  if (!text) {
-    Log::Error("Resources: cannot read ", file.string());
-    return nullptr;
-  }
-  json j = json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again with exceptions only to report where it broke.
-    std::string why = "invalid JSON";
-    try {
-      json::parse(*text).is_null();
-    } catch (const std::exception& e) {
-      why = e.what();
-    }
-    Log::Error("Resources: ", file.string(), ": ", why);
-    return nullptr;
-  }
-  auto ptr = std::make_unique<json>(std::move(j));
-  const json* raw = ptr.get();
-  rs.cache.emplace(std::string(resourcePath), std::move(ptr));
-  return raw;
-}
-
-void Resources::Put(std::string_view resourcePath, json value) {
-  RS().cache[std::string(resourcePath)] = std::make_unique<json>(std::move(value));
-}
-
-void Resources::ClearCache() { RS().cache.clear(); }
-
-Node* Resources::Instantiate(std::string_view prefabPath, Node* parent) {
-  const json* j = LoadJson(prefabPath);
-  if (!j) return nullptr;
-  return InstantiateJson(*j, PathFor(prefabPath).string(), parent);
-}
-
-Node* Resources::InstantiateJson(const json& prefab, const std::string& file, Node* parent) {
+Node* InstantiatePrefab(const json& prefab, const std::string& file, Node* parent) {
   if (!prefab.is_object()) {
-    Log::Error(file, ": a prefab must be a JSON object");
+    ContentFaults::Report(file + ": a prefab must be a JSON object");
     return nullptr;
   }
   Engine& engine = Engine::Get();
@@ -490,7 +378,7 @@ Node* Resources::InstantiateJson(const json& prefab, const std::string& file, No
   BuildNode(b, prefab, root, root, "");
   for (auto& resolve : b.deferred) resolve();
   if (!b.errors.empty()) {
-    for (auto& e : b.errors) Log::Error(e);
+    for (auto& e : b.errors) ContentFaults::Report(e);
     engine.DestroyNow(root);
     return nullptr;
   }

@@ -87,4 +87,9 @@ class PrefabReader {
 // Resolves a reference path relative to `from` (see PrefabReader).
 Node* ResolveNodePath(Node* from, Node* prefabRoot, const std::string& path);
 
+// Builds a prefab tree under `parent` (or as a root of the active scene) and
+// wakes it; null, with every problem logged by file and field, on bad content
+// (Resources::Instantiate is the usual way in).
+Node* InstantiatePrefab(const nlohmann::json& prefab, const std::string& file, Node* parent);
+
 }  // namespace pm

@@ -1,5 +1,7 @@
 #include "platform/engine/Random.h"
 
+#include "platform/engine/ProcessState.h"
+
 namespace pm {
 namespace {
 Random::State Seed(uint32_t seed) {
@@ -24,22 +26,27 @@ int RangeInt(Random::State& s, int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(Next(s) % span));
 }
 float Value(Random::State& s) { return static_cast<float>(Next(s) & 0x7FFFFFu) / 8388607.0f; }
-Random::State g_state = Seed(0x2545F491u);
+// Process state: a restart starts the default sequence again (until InitState).
+struct Stream {
+  Random::State state = Seed(0x2545F491u);
+};
+ProcessLocal<Stream> g_stream;
+Random::State& Current() { return g_stream->state; }
 }  // namespace
 
-void Random::InitState(uint32_t seed) { g_state = Seed(seed); }
-uint32_t Random::NextUInt() { return Next(g_state); }
-int Random::Range(int min, int max) { return RangeInt(g_state, min, max); }
-float Random::Range(float min, float max) { return min + (max - min) * Value(g_state); }
-float Random::value() { return Value(g_state); }
+void Random::InitState(uint32_t seed) { Current() = Seed(seed); }
+uint32_t Random::NextUInt() { return Next(Current()); }
+int Random::Range(int min, int max) { return RangeInt(Current(), min, max); }
+float Random::Range(float min, float max) { return min + (max - min) * Value(Current()); }
+float Random::value() { return Value(Current()); }
 Vector2 Random::insideUnitCircle() {
   for (;;) {
     Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }
-Random::State Random::GetState() { return g_state; }
-void Random::SetState(State s) { g_state = s; }
+Random::State Random::GetState() { return Current(); }
+void Random::SetState(State s) { Current() = s; }
 
 RandomStream::RandomStream(uint32_t seed) {
   auto s = Seed(seed);

@@ -21,11 +21,12 @@ class Resources {
   static std::filesystem::path LocateAssets(const std::filesystem::path& exeDir);
   static std::filesystem::path PathFor(std::string_view resourcePath, std::string_view ext = ".json");
   static bool Exists(std::string_view resourcePath, std::string_view ext = ".json");
-  // Null (and an error naming the file) when missing or not valid JSON.
+  // Null when missing or not valid JSON (a content fault naming the file).
   static const nlohmann::json* LoadJson(std::string_view resourcePath);
   static std::optional<std::string> LoadText(std::string_view resourcePath, std::string_view ext);
   // Builds the prefab at `prefabPath` under `parent` (or as a root of the
-  // active scene). Null, with an error naming the file and field, on bad content.
+  // active scene). Null on bad content, each problem a content fault naming
+  // the file and field.
   static Node* Instantiate(std::string_view prefabPath, Node* parent = nullptr);
   // Builds from an in-memory prefab description (`file` names it in errors).
   static Node* InstantiateJson(const nlohmann::json& prefab, const std::string& file, Node* parent = nullptr);

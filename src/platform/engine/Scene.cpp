@@ -1,5 +1,6 @@
 #include "platform/engine/Scene.h"
 
+#include "platform/engine/Check.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 
@@ -10,13 +11,16 @@ Scene::Scene(std::string name, Engine* engine) : name_(std::move(name)), engine_
 Scene::~Scene() = default;
 
 Node* Scene::CreateNode(std::string nodeName, Node* parent) {
+  if (!PM_CHECK(!parent || !parent->tornDown_, "Scene::CreateNode: the parent \"", parent->name,
+                "\" is already destroyed: keep a Handle to it and test it first"))
+    return nullptr;
   auto n = std::make_shared<Node>(std::move(nodeName));
   Node* raw = n.get();
   raw->scene_ = parent ? parent->scene_ : this;
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(n));
-    raw->RefreshActive(parent->activeInHierarchy_);
+    raw->RefreshActive(parent->activeInHierarchy());
   } else {
     raw->suspended_ = building_;
     roots_.push_back(std::move(n));
@@ -63,14 +67,6 @@ void Scene::AddRoot(std::shared_ptr<Node> n) {
   roots_.push_back(std::move(n));
 }
 
-std::shared_ptr<Node> Scene::RemoveRoot(Node* n) {
-  for (auto it = roots_.begin(); it != roots_.end(); ++it)
-    if (it->get() == n) {
-      auto keep = std::move(*it);
-      roots_.erase(it);
-      return keep;
-    }
-  return nullptr;
-}
+std::shared_ptr<Node> Scene::RemoveRoot(Node* n) { return Node::TakeFrom(roots_, n); }
 
 }  // namespace pm

@@ -38,6 +38,7 @@ class Scene {
   Engine* engine_;
   std::vector<std::shared_ptr<Node>> roots_;
   bool building_ = false;  // roots made now wait for the whole scene
+  bool sweepRoots_ = false;  // some roots are detaching
 };
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/engine/Check.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -29,12 +30,18 @@ bool SceneManager::LoadScene(const std::string& name) {
 void SceneManager::UnloadAll() {
   if (!active_) return;
   engine_->NotifySceneUnloading(*active_);
-  auto roots = active_->roots();  // copy: destruction edits the list
-  for (auto& r : roots) engine_->DestroyNow(r.get());
+  engine_->DestroyRoots(*active_);
   retired_ = std::move(active_);
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
+  if (!PM_CHECK(!engine_->inFrame(), "SceneManager::LoadSceneNow: called inside a frame, where the scene's own ",
+                "callbacks are running: use LoadScene, which switches at the end of the frame"))
+    return false;
+  return Load(name);
+}
+
+bool SceneManager::Load(const std::string& name) {
   auto it = builders_.find(name);
   if (it == builders_.end()) {
     Log::Error("SceneManager: no scene named \"", name, "\"");
@@ -58,7 +65,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 void SceneManager::ProcessPendingLoad() {
   if (pending_.empty()) return;
   std::string name = pending_;
-  LoadSceneNow(name);
+  Load(name);
 }
 
 }  // namespace pm

@@ -22,7 +22,7 @@ class SceneManager {
   bool Has(const std::string& name) const;
   // Returns false (and logs) for an unknown scene.
   bool LoadScene(const std::string& name);
-  // Loads at once (start-up and tests); do not call from inside a frame.
+  // Loads at once (start-up and tests); refused inside a frame.
   bool LoadSceneNow(const std::string& name);
   Scene* activeScene() const { return active_.get(); }
   const std::string& pendingLoad() const { return pending_; }
@@ -33,6 +33,7 @@ class SceneManager {
   void UnloadAll();
 
  private:
+  bool Load(const std::string& name);
   Engine* engine_;
   std::map<std::string, Builder> builders_;
   std::unique_ptr<Scene> active_;

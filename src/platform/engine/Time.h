@@ -23,18 +23,34 @@ struct TimeState {
 class Time {
  public:
   static constexpr float kFixedStep = 0.02f;
+  // Frames per second every shell paces the engine at (Engine::SetTargetFrameRate).
   static constexpr int kTargetFrameRate = 60;
   // Inside a fixed step these answer the fixed clock, as game code expects.
-  static float deltaTime();
-  static float fixedDeltaTime();
-  static float unscaledDeltaTime();
-  static float time();
-  static double timeAsDouble();
-  static float unscaledTime();
-  static float realtimeSinceStartup();
-  static int64_t frameCount();
-  static float timeScale();
+  // Without an engine they report the misuse and abort (Engine::Get).
+  static float deltaTime() {
+    const TimeState& t = Now();
+    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+  }
+  static float fixedDeltaTime() { return Now().fixedDeltaTime; }
+  static float unscaledDeltaTime() { return Now().unscaledDeltaTime; }
+  static float time() { return static_cast<float>(timeAsDouble()); }
+  static double timeAsDouble() {
+    const TimeState& t = Now();
+    return t.inFixedStep ? t.fixedTime : t.time;
+  }
+  static float unscaledTime() { return static_cast<float>(Now().unscaledTime); }
+  static float realtimeSinceStartup() { return static_cast<float>(Now().realtimeSinceStartup); }
+  static int64_t frameCount() { return Now().frameCount; }
+  static float timeScale() { return Now().timeScale; }
+  // Negative scales count as 0.
   static void SetTimeScale(float s);
+
+ private:
+  friend class Engine;
+  // The clocks of Engine::Current(), kept by the engine (read on every component's step).
+  static inline TimeState* current_ = nullptr;
+  static TimeState& Now() { return current_ ? *current_ : NoEngine(); }
+  [[noreturn]] static TimeState& NoEngine();
 };
 
 }  // namespace pm

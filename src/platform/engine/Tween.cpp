@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Check.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
 
 namespace pm {
 
@@ -14,7 +16,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // ---------------- Tween handle
 
-#define PM_SLOT(ret)                        \
+#define PM_SLOT(ret)                             \
   auto* s = m_ ? m_->Get(slot_, gen_) : nullptr; \
   if (!s) return ret;
 
@@ -26,18 +28,27 @@ Tween& Tween::SetEase(Ease e) {
 }
 Tween& Tween::SetDelay(float seconds) {
   PM_SLOT(*this);
+  if (!PM_CHECK(!s->has(TweenManager::kInSequence),
+                "Tween::SetDelay: the tween is already in a sequence, whose timeline placed it: set the delay before "
+                "inserting it"))
+    return *this;
   s->delay = std::max(0.0f, seconds);
   return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
   PM_SLOT(*this);
+  if (!PM_CHECK(!s->has(TweenManager::kInSequence),
+                "Tween::SetLoops: the tween is already in a sequence, whose timeline placed it: set the loops before "
+                "inserting it"))
+    return *this;
   s->loops = loops == 0 ? 1 : loops;
   s->loopType = type;
+  TweenManager::DeriveLoops(*s);
   return *this;
 }
 Tween& Tween::SetUpdate(bool unscaled) {
   PM_SLOT(*this);
-  s->unscaled = unscaled;
+  s->set(TweenManager::kUnscaled, unscaled);
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
@@ -47,62 +58,82 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 }
 Tween& Tween::OnUpdate(std::function<void()> fn) {
   PM_SLOT(*this);
+  s->set(TweenManager::kOnUpdate, static_cast<bool>(fn));
   s->onUpdate = std::move(fn);
   return *this;
 }
 Tween& Tween::Pause() {
   PM_SLOT(*this);
-  s->paused = true;
+  s->set(TweenManager::kPaused, true);
   return *this;
 }
 Tween& Tween::Play() {
   PM_SLOT(*this);
-  s->paused = false;
+  s->set(TweenManager::kPaused, false);
   return *this;
+}
+
+namespace {
+constexpr const char* kNotASequence = ": this tween is not a sequence: make one with DOTween::Sequence()";
 }
 
 Tween& Tween::Insert(float at, Tween t) {
   PM_SLOT(*this);
-  auto* c = m_->Get(t.slot_, t.gen_);
-  if (s->kind != TweenManager::Kind::Sequence || !c || c == s || c->inSequence) return *this;
-  c->inSequence = true;
+  if (!PM_CHECK(s->kind == TweenManager::Kind::Sequence, "Tween::Insert", kNotASequence)) return *this;
+  auto* c = t.m_ == m_ ? m_->Get(t.slot_, t.gen_) : nullptr;
+  if (!PM_CHECK(c, "Tween::Insert: the tween to place has completed or been killed: place it as it is made"))
+    return *this;
+  if (!PM_CHECK(c != s, "Tween::Insert: a sequence cannot hold itself")) return *this;
+  if (!PM_CHECK(!c->has(TweenManager::kInSequence), "Tween::Insert: the tween is already in a sequence: make a new one"))
+    return *this;
+  if (!PM_CHECK(!c->has(TweenManager::kStarted) && c->elapsed == 0,
+                "Tween::Insert: the tween has already started playing: place it in the frame it is made"))
+    return *this;
+  if (!PM_CHECK(c->loops >= 0, "Tween::Insert: the tween loops forever and a sequence must end: give it a loop count"))
+    return *this;
+  c->set(TweenManager::kInSequence, true);
   TweenManager::SeqItem item;
-  item.at = at;
+  item.at = std::max(0.0f, at);
   item.slot = t.slot_;
   item.gen = t.gen_;
   s->items.push_back(std::move(item));
-  s->seqEnd = std::max(s->seqEnd, at + m_->TotalDuration(*c));
+  s->seqEnd = std::max(s->seqEnd, item.at + m_->TotalDuration(*c));
   return *this;
 }
 Tween& Tween::Append(Tween t) {
   PM_SLOT(*this);
+  if (!PM_CHECK(s->kind == TweenManager::Kind::Sequence, "Tween::Append", kNotASequence)) return *this;
+  size_t before = s->items.size();
   float at = s->seqEnd;
   Insert(at, t);
-  s->seqLastStart = at;
+  if (s->items.size() > before) s->seqLastStart = at;
   return *this;
 }
 Tween& Tween::Join(Tween t) {
   PM_SLOT(*this);
+  if (!PM_CHECK(s->kind == TweenManager::Kind::Sequence, "Tween::Join", kNotASequence)) return *this;
   return Insert(s->seqLastStart, t);
 }
 Tween& Tween::AppendInterval(float seconds) {
   PM_SLOT(*this);
+  if (!PM_CHECK(s->kind == TweenManager::Kind::Sequence, "Tween::AppendInterval", kNotASequence)) return *this;
   s->seqEnd += std::max(0.0f, seconds);
   return *this;
 }
 Tween& Tween::InsertCallback(float at, std::function<void()> fn) {
   PM_SLOT(*this);
-  if (s->kind != TweenManager::Kind::Sequence) return *this;
+  if (!PM_CHECK(s->kind == TweenManager::Kind::Sequence, "Tween::InsertCallback", kNotASequence)) return *this;
   TweenManager::SeqItem item;
-  item.at = at;
+  item.at = std::max(0.0f, at);
   item.isCallback = true;
   item.callback = std::move(fn);
+  s->seqEnd = std::max(s->seqEnd, item.at);
   s->items.push_back(std::move(item));
-  s->seqEnd = std::max(s->seqEnd, at);
   return *this;
 }
 Tween& Tween::AppendCallback(std::function<void()> fn) {
   PM_SLOT(*this);
+  if (!PM_CHECK(s->kind == TweenManager::Kind::Sequence, "Tween::AppendCallback", kNotASequence)) return *this;
   return InsertCallback(s->seqEnd, std::move(fn));
 }
 void Tween::Kill(bool complete) {
@@ -143,7 +174,13 @@ const TweenManager::Slot* TweenManager::Get(uint32_t slot, uint32_t gen) const {
   return const_cast<TweenManager*>(this)->Get(slot, gen);
 }
 
-Tween TweenManager::Make(Kind kind, Node* target) {
+TweenManager::Slot* TweenManager::Make(Kind kind, Node* target, Tween& handle) {
+  if (!PM_CHECK(target || kind == Kind::Float || kind == Kind::Sequence,
+                "Tween: a move, jump, scale or rotation needs a target node"))
+    return nullptr;
+  if (!PM_CHECK(!target || (!target->tornDown_ && target->scene() && target->scene()->engine() == engine_),
+                "Tween: \"", target->name, "\" is destroyed or belongs to another engine: tween a live node"))
+    return nullptr;
   uint32_t idx;
   if (!free_.empty()) {
     idx = free_.back();
@@ -154,22 +191,30 @@ Tween TweenManager::Make(Kind kind, Node* target) {
     slots_.back()->index = idx;
   }
   Slot& s = *slots_[idx];
-  uint32_t gen = s.gen;
   s.live = true;
-  s.started = s.inSequence = s.paused = s.unscaled = s.completeFired = s.valueFromSet = false;
+  s.flags = 0;
   s.kind = kind;
-  s.hasTarget = target != nullptr;
-  s.target = target ? target->handle() : Handle<Node>();
-  s.duration = s.delay = s.elapsed = 0;
+  s.node = target;
+  if (target) ++target->tweens_;
+  s.duration = s.delay = 0;
+  s.elapsed = 0;
   s.ease = Ease::OutQuad;
   s.loops = 1;
   s.loopType = LoopType::Restart;
+  DeriveLoops(s);
   s.jumpPower = 0;
   s.numJumps = 1;
   s.items.clear();
   s.seqEnd = s.seqLastStart = 0;
-  active_.push_back({idx, gen});
-  return Tween(this, idx, gen);
+  s.from = s.to = Vector3(0);
+  active_.push_back({&s, s.gen});
+  handle = Tween(this, idx, s.gen);
+  return &s;
+}
+
+void TweenManager::DeriveLoops(Slot& s) {
+  s.loopLimit = s.loops < 0 ? std::numeric_limits<double>::infinity() : s.loops;
+  s.yoyoMask = s.loopType == LoopType::Yoyo ? 1 : 0;
 }
 
 float TweenManager::LoopDuration(const Slot& s) const {
@@ -181,8 +226,8 @@ float TweenManager::TotalDuration(const Slot& s) const {
   return s.delay + LoopDuration(s) * static_cast<float>(s.loops);
 }
 
-void TweenManager::CaptureStart(Slot& s) {
-  Node* n = s.target.get();
+void TweenManager::CaptureStart(Slot& s, Node* n) {
+  s.set(kStarted, true);
   switch (s.kind) {
     case Kind::MoveWorld:
     case Kind::JumpWorld:
@@ -202,34 +247,28 @@ void TweenManager::CaptureStart(Slot& s) {
       if (n) s.qfrom = n->localRotation();
       break;
     case Kind::Float:
-      if (!s.valueFromSet && s.getF) s.ffrom = s.getF();
+      if (!s.has(kFromSet) && s.getF) s.ffrom = s.getF();
       break;
     case Kind::Sequence: break;
   }
+  s.delta = s.to - s.from;
+  bool plain = s.kind == Kind::MoveWorld || s.kind == Kind::MoveLocal || s.kind == Kind::Scale;
+  s.set(kPlain, plain && s.duration > 0);
+  s.perSecond = s.duration > 0 ? 1.0 / s.duration : 0.0;
 }
 
-void TweenManager::Apply(Slot& s, float e) {
-  Node* n = s.target.get();
+void TweenManager::ApplyOther(Slot& s, Node* n, float e) {
   switch (s.kind) {
-    case Kind::MoveWorld:
-      if (n) n->SetPosition(s.from + (s.to - s.from) * e);
-      break;
-    case Kind::MoveLocal:
-      if (n) n->SetLocalPosition(s.from + (s.to - s.from) * e);
-      break;
     case Kind::JumpWorld:
     case Kind::JumpLocal: {
       if (!n) break;
-      Vector3 p = s.from + (s.to - s.from) * e;
+      Vector3 p = s.from + s.delta * e;
       float phase = e * static_cast<float>(std::max(1, s.numJumps));
       float k = e >= 1.0f || e <= 0.0f ? 0.0f : phase - std::floor(phase);
       p.y += s.jumpPower * 4.0f * k * (1.0f - k);
       if (s.kind == Kind::JumpWorld) n->SetPosition(p); else n->SetLocalPosition(p);
       break;
     }
-    case Kind::Scale:
-      if (n) n->SetLocalScale(s.from + (s.to - s.from) * e);
-      break;
     case Kind::RotateWorld:
       if (n) n->SetRotation(glm::slerp(s.qfrom, s.qto, e));
       break;
@@ -239,83 +278,99 @@ void TweenManager::Apply(Slot& s, float e) {
     case Kind::Float:
       if (s.setF) s.setF(s.ffrom + (s.fto - s.ffrom) * e);
       break;
-    case Kind::Sequence: break;
+    default: break;
   }
+}
+
+bool TweenManager::GotoSequence(Slot& s, float local) {
+  const uint32_t myGen = s.gen;
+  for (size_t i = 0; i < s.items.size(); ++i) {
+    if (s.gen != myGen) return true;  // killed by a callback
+    SeqItem& it = s.items[i];
+    if (local < it.at) continue;
+    if (it.isCallback) {
+      if (!it.fired) {
+        it.fired = true;
+        if (it.callback) it.callback();
+      }
+    } else if (Slot* c = Get(it.slot, it.gen)) {
+      Goto(*c, local - it.at);
+    }
+  }
+  if (s.gen != myGen) return true;
+  if (s.onUpdate) s.onUpdate();
+  if (s.gen != myGen) return true;
+  if (local >= s.seqEnd) {
+    Finish(s, true);
+    return true;
+  }
+  return false;
+}
+
+[[gnu::always_inline]] inline float TweenManager::Progress(const Slot& s, double since, bool& ended) const {
+  int loop;
+  float frac;
+  if (s.duration <= 0) {
+    ended = true;
+    loop = s.loops > 0 ? s.loops - 1 : 0;
+    frac = 1.0f;
+  } else {
+    const double cycles = since / s.duration;
+    ended = cycles >= s.loopLimit;
+    loop = ended ? s.loops - 1 : static_cast<int>(cycles);
+    frac = ended ? 1.0f : static_cast<float>(cycles - loop);
+  }
+  if (loop & s.yoyoMask) frac = 1.0f - frac;
+  return frac >= 1.0f ? 1.0f : (frac <= 0.0f ? 0.0f : EaseEval(s.ease, frac));
+}
+
+// The frame's step of a started move or scale between its first and last
+// steps (most tweens, most of the time), inlined into the frame's loop. False
+// when the tween needs Goto instead; no callback runs here.
+[[gnu::always_inline]] inline bool TweenManager::StepPlain(Slot& s) {
+  const double since = s.elapsed - s.delay;
+  if ((s.flags & (kPlain | kOnUpdate)) != kPlain || since < 0) return false;
+  const double cycles = since * s.perSecond;
+  Node* n = s.node;
+  // The last step ends it; a world move under a parent needs the parent's transform.
+  if (cycles >= s.loopLimit || (s.kind == Kind::MoveWorld && n->parent_)) return false;
+  const int loop = static_cast<int>(cycles);
+  float frac = static_cast<float>(cycles - loop);
+  if (loop & s.yoyoMask) frac = 1.0f - frac;
+  (s.kind == Kind::Scale ? n->localScale_ : n->localPosition_) = s.from + s.delta * EaseEval(s.ease, frac);
+  n->MarkTransformDirty();
+  return true;
 }
 
 bool TweenManager::Goto(Slot& s, double time) {
   if (!s.live) return true;
-  if (s.hasTarget && !s.target.get()) {
-    Release(s);
-    return true;
+  Node* n = s.node;
+  const double since = time - s.delay;
+  if (since < 0) return false;
+  if (!s.has(kStarted)) CaptureStart(s, n);
+  if (s.kind == Kind::Sequence) return GotoSequence(s, static_cast<float>(since));
+  bool ended;
+  const float e = Progress(s, since, ended);
+  switch (s.kind) {
+    case Kind::MoveWorld: n->SetPosition(s.from + s.delta * e); break;
+    case Kind::MoveLocal: n->SetLocalPosition(s.from + s.delta * e); break;
+    case Kind::Scale: n->SetLocalScale(s.from + s.delta * e); break;
+    default: ApplyOther(s, n, e); break;
   }
-  float local = static_cast<float>(time - s.delay);
-  if (local < 0) return false;
-  if (!s.started) {
-    s.started = true;
-    CaptureStart(s);
+  if (s.onUpdate) {
+    const uint32_t myGen = s.gen;
+    s.onUpdate();
+    if (s.gen != myGen) return true;
   }
-  uint32_t myGen = s.gen;
-  if (s.kind == Kind::Sequence) {
-    for (size_t i = 0; i < s.items.size(); ++i) {
-      if (!s.live || s.gen != myGen) return true;  // killed by a callback
-      SeqItem& it = s.items[i];
-      if (local < it.at) continue;
-      if (it.isCallback) {
-        if (!it.fired) {
-          it.fired = true;
-          if (it.callback) it.callback();
-        }
-      } else if (Slot* c = Get(it.slot, it.gen)) {
-        Goto(*c, local - it.at);
-      }
-    }
-    if (!s.live || s.gen != myGen) return true;
-    if (s.onUpdate) s.onUpdate();
-    if (local >= s.seqEnd) {
-      Finish(s, true);
-      return true;
-    }
-    return false;
-  }
-  bool ended = false;
-  float e;
-  if (s.duration <= 0) {
-    ended = true;
-    bool backwards = s.loopType == LoopType::Yoyo && s.loops > 0 && s.loops % 2 == 0;
-    e = backwards ? 0.0f : 1.0f;
-  } else {
-    float total = s.loops < 0 ? kInf : s.duration * static_cast<float>(s.loops);
-    int loop;
-    float frac;
-    if (local >= total) {
-      ended = true;
-      loop = s.loops - 1;
-      frac = 1.0f;
-    } else if (local < s.duration) {
-      loop = 0;
-      frac = local / s.duration;
-    } else {
-      loop = static_cast<int>(local / s.duration);
-      frac = (local - static_cast<float>(loop) * s.duration) / s.duration;
-    }
-    if (s.loopType == LoopType::Yoyo && (loop % 2) == 1) frac = 1.0f - frac;
-    e = (frac >= 1.0f) ? 1.0f : (frac <= 0.0f ? 0.0f : EaseEval(s.ease, frac));
-  }
-  Apply(s, e);
-  if (s.onUpdate) s.onUpdate();
-  if (ended && s.live && s.gen == myGen) {
-    Finish(s, true);
-    return true;
-  }
+  if (ended) Finish(s, true);
   return ended;
 }
 
 void TweenManager::Finish(Slot& s, bool callComplete) {
   if (!s.live) return;
   auto done = std::move(s.onComplete);
-  bool fire = callComplete && !s.completeFired;
-  s.completeFired = true;
+  bool fire = callComplete && !s.has(kCompleteFired);
+  s.set(kCompleteFired, true);
   Release(s);
   if (fire && done) done();
 }
@@ -333,41 +388,53 @@ void TweenManager::Release(Slot& s) {
   s.setF = nullptr;
   s.onComplete = nullptr;
   s.onUpdate = nullptr;
-  s.target.reset();
+  if (s.node) --s.node->tweens_;
+  s.node = nullptr;
   free_.push_back(s.index);
   dirty_ = true;
 }
 
+void TweenManager::DropDeadTargets() {
+  if (!deadTargets_) return;
+  deadTargets_ = false;
+  for (const Active& a : active_)
+    if (a.slot->gen == a.gen && a.slot->node && a.slot->node->tornDown_) Release(*a.slot);
+}
+
 void TweenManager::Update(float dt, float unscaledDt) {
-  size_t n = active_.size();
+  DropDeadTargets();
+  const double step[2] = {dt, unscaledDt};
+  // Tweens made during the loop (callbacks) are appended: they start with the
+  // next frame's update, and the list may move, so it is read again after
+  // every step that may have run one.
+  const size_t n = active_.size();
+  const Active* list = active_.data();
   for (size_t i = 0; i < n; ++i) {
-    Active a = active_[i];
-    Slot* s = Get(a.slot, a.gen);
-    if (!s || s->inSequence || s->paused) continue;
-    s->elapsed += s->unscaled ? unscaledDt : dt;
-    Goto(*s, s->elapsed);
+    const Active a = list[i];
+    Slot& s = *a.slot;
+    // A released slot has a new generation; sequence children move with their sequence.
+    if (s.gen != a.gen || (s.flags & (kInSequence | kPaused))) continue;
+    s.elapsed += step[(s.flags & kUnscaled) != 0];
+    if (StepPlain(s)) continue;
+    Goto(s, s.elapsed);
+    list = active_.data();
   }
   if (dirty_) {
-    std::erase_if(active_, [this](const Active& a) {
-      const Slot* s = Get(a.slot, a.gen);
-      return !s;
-    });
+    std::erase_if(active_, [](const Active& a) { return a.slot->gen != a.gen; });
     dirty_ = false;
   }
 }
 
 void TweenManager::Clear() {
   for (auto& a : active_)
-    if (Slot* s = Get(a.slot, a.gen)) Release(*s);
+    if (a.slot->gen == a.gen) Release(*a.slot);
   active_.clear();
 }
 
 size_t TweenManager::ActiveCount() const {
   size_t c = 0;
-  for (const auto& a : active_) {
-    const Slot* s = Get(a.slot, a.gen);
-    if (s && !s->inSequence) ++c;
-  }
+  for (const auto& a : active_)
+    if (a.slot->gen == a.gen && !a.slot->has(kInSequence)) ++c;
   return c;
 }
 
@@ -376,72 +443,82 @@ int TweenManager::Kill(Node* target, bool complete) {
   int count = 0;
   size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
-    Active a = active_[i];
-    Slot* s = Get(a.slot, a.gen);
-    if (!s || s->inSequence || !s->hasTarget || s->target.get() != target) continue;
+    const Active a = active_[i];
+    Slot& s = *a.slot;
+    if (s.gen != a.gen || s.has(kInSequence) || s.node != target) continue;
     ++count;
-    Tween(this, a.slot, a.gen).Kill(complete);
+    Tween(this, s.index, a.gen).Kill(complete);
   }
   return count;
 }
 
 Tween TweenManager::Move(Node* target, const Vector3& to, float duration, bool local) {
-  Tween t = Make(local ? Kind::MoveLocal : Kind::MoveWorld, target);
-  Slot& s = *slots_[t.slot_];
-  s.to = to;
-  s.duration = duration;
+  Tween t;
+  if (Slot* s = Make(local ? Kind::MoveLocal : Kind::MoveWorld, target, t)) {
+    s->to = to;
+    s->duration = duration;
+  }
   return t;
 }
 
 Tween TweenManager::Jump(Node* target, const Vector3& to, float power, int jumps, float duration, bool local) {
-  Tween t = Make(local ? Kind::JumpLocal : Kind::JumpWorld, target);
-  Slot& s = *slots_[t.slot_];
-  s.to = to;
-  s.jumpPower = power;
-  s.numJumps = std::max(1, jumps);
-  s.duration = duration;
+  Tween t;
+  if (Slot* s = Make(local ? Kind::JumpLocal : Kind::JumpWorld, target, t)) {
+    s->to = to;
+    s->jumpPower = power;
+    s->numJumps = std::max(1, jumps);
+    s->duration = duration;
+  }
   return t;
 }
 
 Tween TweenManager::Scale(Node* target, const Vector3& to, float duration) {
-  Tween t = Make(Kind::Scale, target);
-  Slot& s = *slots_[t.slot_];
-  s.to = to;
-  s.duration = duration;
+  Tween t;
+  if (Slot* s = Make(Kind::Scale, target, t)) {
+    s->to = to;
+    s->duration = duration;
+  }
   return t;
 }
 
 Tween TweenManager::Rotate(Node* target, const Quaternion& to, float duration, bool local) {
-  Tween t = Make(local ? Kind::RotateLocal : Kind::RotateWorld, target);
-  Slot& s = *slots_[t.slot_];
-  s.qto = to;
-  s.duration = duration;
+  Tween t;
+  if (Slot* s = Make(local ? Kind::RotateLocal : Kind::RotateWorld, target, t)) {
+    s->qto = glm::normalize(to);
+    s->duration = duration;
+  }
   return t;
 }
 
 Tween TweenManager::Float(Node* owner, std::function<float()> get, std::function<void(float)> set, float to,
                           float duration) {
-  Tween t = Make(Kind::Float, owner);
-  Slot& s = *slots_[t.slot_];
-  s.getF = std::move(get);
-  s.setF = std::move(set);
-  s.fto = to;
-  s.duration = duration;
+  Tween t;
+  if (Slot* s = Make(Kind::Float, owner, t)) {
+    s->getF = std::move(get);
+    s->setF = std::move(set);
+    s->fto = to;
+    s->duration = duration;
+  }
   return t;
 }
 
 Tween TweenManager::Value(Node* owner, float from, float to, float duration, std::function<void(float)> set) {
-  Tween t = Make(Kind::Float, owner);
-  Slot& s = *slots_[t.slot_];
-  s.setF = std::move(set);
-  s.ffrom = from;
-  s.valueFromSet = true;
-  s.fto = to;
-  s.duration = duration;
+  Tween t;
+  if (Slot* s = Make(Kind::Float, owner, t)) {
+    s->setF = std::move(set);
+    s->ffrom = from;
+    s->set(kFromSet, true);
+    s->fto = to;
+    s->duration = duration;
+  }
   return t;
 }
 
-Tween TweenManager::Sequence(Node* owner) { return Make(Kind::Sequence, owner); }
+Tween TweenManager::Sequence(Node* owner) {
+  Tween t;
+  Make(Kind::Sequence, owner, t);
+  return t;
+}
 
 // ---------------- shortcuts
 

@@ -42,7 +42,6 @@ class NavAgent : public Component {
   void OnDisable() override;
   void Update() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "NavAgent"; }
 
  private:
   void Plan();

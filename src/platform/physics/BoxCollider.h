@@ -9,7 +9,6 @@ class BoxCollider : public Collider {
   ColliderField<Vector3> size{this, Vector3(1.0f)};
 
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "BoxCollider"; }
 
  protected:
   void BuildShape(WorldShape& out) const override;

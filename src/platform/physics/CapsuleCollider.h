@@ -12,7 +12,6 @@ class CapsuleCollider : public Collider {
   ColliderField<int> direction{this, 1};
 
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "CapsuleCollider"; }
 
  protected:
   void BuildShape(WorldShape& out) const override;

@@ -34,7 +34,6 @@ class CharacterController : public Collider {
 
   CharacterController* AsController() override { return this; }
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "CharacterController"; }
 
  protected:
   void BuildShape(WorldShape& out) const override;

@@ -35,7 +35,6 @@ class Rigidbody : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Rigidbody"; }
 
  private:
   friend class PhysicsWorld;

@@ -9,7 +9,6 @@ class SphereCollider : public Collider {
   ColliderField<float> radius{this, 0.5f};
 
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "SphereCollider"; }
 
  protected:
   void BuildShape(WorldShape& out) const override;

@@ -55,7 +55,6 @@ class Camera : public Component, public CameraProjection {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Camera"; }
 
  private:
   int targetW_ = 0, targetH_ = 0;

@@ -1,26 +1,13 @@
 #include "platform/render/Font.h"
 
-#include <fstream>
-#include <iterator>
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
+#include <cstdio>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/render/FontFile.h"
 
 namespace pm {
 namespace {
-
-constexpr char kDefaultFile[] = "DejaVuSans.ttf";
-constexpr char kSystemDir[] = "/usr/share/fonts/truetype/dejavu";
-constexpr int kAtlasWidth = 1024;
-
-// Latin text, the usual punctuation and a few symbols the game's texts use.
-constexpr std::pair<char32_t, char32_t> kRanges[] = {
-    {0x20, 0x7E}, {0xA0, 0xFF}, {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
-    {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x2605, 0x2606}, {0x2713, 0x2717}, {0x221E, 0x221E}};
 
 std::vector<std::filesystem::path>& SearchDirs() {
   static std::vector<std::filesystem::path> d;
@@ -31,6 +18,22 @@ struct LineSpan {
   size_t begin, end;
   float width;
 };
+
+// One read of the whole file: in the web build every byte-wise stream call
+// goes through an exception trampoline in JavaScript.
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long size = ok ? std::ftell(f) : -1;
+  ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    out.resize(static_cast<size_t>(size));
+    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  return ok;
+}
 
 }  // namespace
 
@@ -62,7 +65,6 @@ void Font::AddSearchDir(const std::filesystem::path& dir) { SearchDirs().push_ba
 std::filesystem::path Font::FindDefaultFile() {
   std::vector<std::filesystem::path> dirs = {Resources::Root() / "fonts"};
   dirs.insert(dirs.end(), SearchDirs().begin(), SearchDirs().end());
-  dirs.emplace_back(kSystemDir);
   for (auto& d : dirs) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(d / kDefaultFile, ec)) return d / kDefaultFile;
@@ -79,9 +81,9 @@ Font* Font::Default() {
     std::string error;
     auto f = std::make_unique<Font>();
     if (file.empty())
-      Log::Error("Font: ", kDefaultFile, " not found (looked in <assets>/fonts and ", kSystemDir, "); text is not drawn");
+      Log::Error("Font: ", kDefaultFile, " not found (looked in <assets>/fonts and beside the program); text is not drawn");
     else if (!f->LoadFile(file, error))
-      Log::Error("Font: ", error);
+      Log::Error("Font: ", error, "; text is not drawn");
     else
       font = std::move(f);
   }
@@ -89,93 +91,41 @@ Font* Font::Default() {
 }
 
 bool Font::LoadFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> data;
+  if (!ReadWholeFile(file, data)) {
     error = "cannot read " + file.string();
     return false;
   }
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!LoadMemory(std::move(data), error)) {
+  if (!LoadMemory(data.data(), data.size(), error)) {
     error = file.string() + ": " + error;
     return false;
   }
   return true;
 }
 
-bool Font::LoadMemory(std::vector<unsigned char> ttf, std::string& error) {
-  ttf_ = std::move(ttf);
-  return Bake(error);
-}
-
-bool Font::Bake(std::string& error) {
-  stbtt_fontinfo info;
-  int offset = ttf_.empty() ? -1 : stbtt_GetFontOffsetForIndex(ttf_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&info, ttf_.data(), offset)) {
-    error = "not a TrueType font";
-    return false;
-  }
-  const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
-  int asc, desc, gap;
-  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-  const float em = static_cast<float>(asc - desc);
-  ascent_ = asc / em;
-  descent_ = desc / em;
-  lineHeight_ = (asc - desc + gap) / em;
-
-  struct Pending {
-    char32_t cp;
-    unsigned char* pixels;
-    int w, h, xoff, yoff;
-  };
-  std::vector<Pending> pending;
+bool Font::LoadMemory(const uint8_t* data, size_t size, std::string& error) {
+  FontFile baked;
+  if (!baked.Decode(data, size, error)) return false;
+  const float w = static_cast<float>(baked.atlasWidth), h = static_cast<float>(baked.atlasHeight);
   glyphs_.clear();
-  for (auto [lo, hi] : kRanges)
-    for (char32_t cp = lo; cp <= hi; ++cp) {
-      int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-      if (index == 0) continue;
-      int adv, lsb;
-      stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
-      Glyph g;
-      g.advance = adv / em;
-      Pending p{cp, nullptr, 0, 0, 0, 0};
-      p.pixels = stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &p.w, &p.h, &p.xoff, &p.yoff);
-      glyphs_[cp] = g;
-      if (p.pixels) pending.push_back(p);
-    }
-
-  // Shelf packing, one pixel apart.
-  int x = 1, y = 1, shelf = 0;
-  std::vector<std::pair<int, int>> placed(pending.size());
-  for (size_t i = 0; i < pending.size(); ++i) {
-    auto& p = pending[i];
-    if (x + p.w + 1 > kAtlasWidth) {
-      x = 1;
-      y += shelf + 1;
-      shelf = 0;
-    }
-    placed[i] = {x, y};
-    x += p.w + 1;
-    shelf = std::max(shelf, p.h);
+  glyphs_.reserve(baked.glyphs.size());
+  for (const BakedGlyph& b : baked.glyphs) {
+    Glyph g;
+    g.advance = b.advance;
+    g.visible = b.w > 0 && b.h > 0;
+    g.quadMin = {b.quadMinX, b.quadMinY};
+    g.quadMax = {b.quadMaxX, b.quadMaxY};
+    // Rows are stored top first; v grows downwards in the atlas.
+    g.uvMin = {b.x / w, (b.y + b.h) / h};
+    g.uvMax = {(b.x + b.w) / w, b.y / h};
+    glyphs_[b.codePoint] = g;
   }
-  int height = 1;
-  while (height < y + shelf + 1) height *= 2;
-  atlasW_ = kAtlasWidth;
-  atlasH_ = height;
-  atlas_.assign(static_cast<size_t>(atlasW_) * atlasH_, 0);
-  for (size_t i = 0; i < pending.size(); ++i) {
-    auto& p = pending[i];
-    auto [px, py] = placed[i];
-    for (int row = 0; row < p.h; ++row)
-      std::copy_n(p.pixels + row * p.w, p.w, atlas_.begin() + (static_cast<size_t>(py + row) * atlasW_ + px));
-    Glyph& g = glyphs_[p.cp];
-    g.visible = true;
-    // stb's offsets are in pixels with y down from the baseline.
-    g.quadMin = {p.xoff / kBakePixels, -(p.yoff + p.h) / kBakePixels};
-    g.quadMax = {(p.xoff + p.w) / kBakePixels, -p.yoff / kBakePixels};
-    g.uvMin = {static_cast<float>(px) / atlasW_, static_cast<float>(py + p.h) / atlasH_};
-    g.uvMax = {static_cast<float>(px + p.w) / atlasW_, static_cast<float>(py) / atlasH_};
-    stbtt_FreeSDF(p.pixels, nullptr);
-  }
+  atlasW_ = static_cast<int>(baked.atlasWidth);
+  atlasH_ = static_cast<int>(baked.atlasHeight);
+  atlas_ = std::move(baked.atlas);
+  lineHeight_ = baked.lineHeight;
+  ascent_ = baked.ascent;
+  descent_ = baked.descent;
   ++version_;
   return true;
 }

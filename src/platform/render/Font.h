@@ -33,22 +33,21 @@ struct TextLayoutParams {
   float lineSpacing = 1;
 };
 
-// A distance-field font atlas baked with stb_truetype at start. Code points
+// A distance-field font atlas, baked at build time (FontFile.h). Code points
 // the font lacks (DejaVu Sans has no CJK glyphs) lay out as nothing.
 class Font {
  public:
-  static constexpr float kBakePixels = 36;
-  static constexpr int kPadding = 5;
-
-  // Bakes the default font (DejaVu Sans) on first use: searched in
-  // <assets>/fonts, the folders added with AddSearchDir, then the system's
-  // font folder. Null, with one logged error, when no copy is found.
+  // The baked default font (DejaVu Sans), loaded on first use from
+  // <assets>/fonts or the folders added with AddSearchDir. Null, with one
+  // logged error, when no copy is found or it does not read.
   static Font* Default();
   static void AddSearchDir(const std::filesystem::path& dir);
+  static constexpr const char* kDefaultFile = "DejaVuSans.font";
   static std::filesystem::path FindDefaultFile();
 
+  // A baked font file; false with the file and the reason.
   bool LoadFile(const std::filesystem::path& file, std::string& error);
-  bool LoadMemory(std::vector<unsigned char> ttf, std::string& error);
+  bool LoadMemory(const uint8_t* data, size_t size, std::string& error);
 
   const Glyph* Find(char32_t cp) const;
   float lineHeight() const { return lineHeight_; }  // in units of the size
@@ -68,8 +67,6 @@ class Font {
   Vector2 Measure(std::string_view utf8, float size) const;
 
  private:
-  bool Bake(std::string& error);
-  std::vector<unsigned char> ttf_;
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::vector<unsigned char> atlas_;
   int atlasW_ = 0, atlasH_ = 0;

@@ -59,6 +59,6 @@ bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
   return true;
 }
 
-GLint GlProgram::Uniform(const char* uniformName) const { return glGetUniformLocation(id_, uniformName); }
+GLint GlProgram::Locate(const char* uniformName) const { return glGetUniformLocation(id_, uniformName); }
 
 }  // namespace pm

@@ -6,6 +6,8 @@
 namespace pm {
 
 // A linked shader program. Compile errors are logged with the shader's name.
+// Uniform locations are looked up once, after linking, by the pass that owns
+// the program (on WebGL every lookup is a call into JavaScript).
 class GlProgram {
  public:
   GlProgram() = default;
@@ -15,7 +17,8 @@ class GlProgram {
 
   bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
   GLuint id() const { return id_; }
-  GLint Uniform(const char* uniformName) const;
+  // -1 when the shader does not use the uniform (setting -1 does nothing).
+  GLint Locate(const char* uniformName) const;
   void Use() const { glUseProgram(id_); }
 
  private:

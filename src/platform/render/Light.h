@@ -22,7 +22,6 @@ class Light : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Light"; }
 };
 
 }  // namespace pm

@@ -23,7 +23,6 @@ class MeshRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "MeshRenderer"; }
 
   // Where the render world keeps this renderer's instance (-1: not drawn).
   int batchIndex() const { return batch_; }

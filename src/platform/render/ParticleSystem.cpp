@@ -2,6 +2,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/engine/Time.h"
 
@@ -9,8 +10,13 @@ namespace pm {
 namespace {
 // Particles keep their own random stream, so drawing effects never changes
 // the game's random sequence.
+// Process state: a restart replays the same effects.
+struct SeedStream {
+  uint32_t seed = 0x9E3779B9u;
+};
 uint32_t NextSeed() {
-  static uint32_t seed = 0x9E3779B9u;
+  static ProcessLocal<SeedStream> stream;
+  uint32_t& seed = stream->seed;
   seed = seed * 1664525u + 1013904223u;
   return seed | 1u;
 }

@@ -59,7 +59,6 @@ class ParticleSystem : public Component {
   void OnDisable() override;
   void Update() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "ParticleSystem"; }
 
  private:
   float Random01();

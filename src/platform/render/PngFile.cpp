@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/render/Gl.h"
+#include "platform/services/Files.h"
 
 namespace pm {
 
@@ -15,11 +16,18 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
     error = "no picture to write";
     return false;
   }
-  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = "cannot write \"" + file + "\"";
+  // Encoded in memory and written here, so a short write (a full disk) is seen.
+  int size = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size);
+  if (!png) {
+    error = "cannot encode \"" + file + "\"";
     return false;
   }
-  return true;
+  std::string why;
+  bool ok = WriteWholeFile(file, std::string_view(reinterpret_cast<const char*>(png), static_cast<size_t>(size)), &why);
+  STBIW_FREE(png);
+  if (!ok) error = "cannot write \"" + file + "\": " + why;
+  return ok;
 }
 
 void ReadFramebuffer(int width, int height, std::vector<uint8_t>& rgba) {

@@ -1,11 +1,24 @@
 #include "platform/render/QuadBatch.h"
 
 #include "platform/render/Font.h"
+#include "platform/render/Sprites.h"
 
 namespace pm {
 
 void PackColor(const Vector4& c, uint8_t out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c[i]) * 255.0f));
+}
+
+bool StyleSprite(std::string_view name, QuadStyle& s) {
+  const SpriteInfo* info = Sprites::Get().Find(name);
+  if (!info) return true;
+  if (info->shape == SpriteShape::Icon && !info->ready) return false;
+  s.mode = info->shape == SpriteShape::Icon     ? QuadMode::Icon
+           : info->shape == SpriteShape::Circle ? QuadMode::Circle
+                                                : QuadMode::Rect;
+  s.uvMin = info->uvMin;
+  s.uvMax = info->uvMax;
+  return true;
 }
 
 void QuadBatch::Add(const Vector3& centre, const Vector3& ax, const Vector3& ay, Vector2 half, const QuadStyle& s) {

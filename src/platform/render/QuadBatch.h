@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -61,5 +62,10 @@ class QuadBatch {
 };
 
 void PackColor(const Vector4& c, uint8_t out[4]);
+
+// Sets the quad mode and atlas cell for sprite `name` (Sprites); false while
+// it names an icon not baked yet (draw nothing until it is). Unknown names
+// keep the plain rectangle.
+bool StyleSprite(std::string_view name, QuadStyle& s);
 
 }  // namespace pm

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/IconBaker.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace pm {
@@ -73,15 +74,20 @@ void RenderWorld::Recolor(MeshRenderer* r) {
   b.MarkDirty(r->slot_);
 }
 
+InstanceData PackInstance(const Matrix4& m, const Vector4& color) {
+  InstanceData d;
+  d.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
+  d.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
+  d.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
+  d.color = color;
+  return d;
+}
+
 void RenderWorld::Pack(RenderBatch& b, uint32_t slot) {
   MeshRenderer* r = b.owners[slot];
   const Node* n = r->node();
   const Matrix4& m = n->localToWorld();
-  InstanceData& d = b.instances[slot];
-  d.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
-  d.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
-  d.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
-  d.color = r->color();
+  b.instances[slot] = PackInstance(m, r->color());
   float scale = std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
   b.spheres[slot] = Vector4(Vector3(m[3]), PrimitiveMesh(b.key.mesh).boundingRadius * scale);
   b.versions[slot] = n->transformVersion();
@@ -100,6 +106,8 @@ size_t RenderWorld::Sync() {
   }
   return changed;
 }
+
+void RenderWorld::AfterLateUpdate() { BakePendingIcons(); }
 
 size_t RenderWorld::instanceCount() const {
   size_t n = 0;

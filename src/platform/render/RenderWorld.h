@@ -36,6 +36,7 @@ struct InstanceData {
   Vector4 color;
 };
 static_assert(sizeof(InstanceData) == 64);
+InstanceData PackInstance(const Matrix4& localToWorld, const Vector4& color);
 
 // A contiguous range of instances to draw.
 struct InstanceRun {
@@ -98,6 +99,8 @@ class RenderWorld : public System {
   // Re-packs every instance whose node moved since the last call.
   // Returns how many slots were rewritten.
   size_t Sync();
+  // End of the engine frame: icons asked for are baked (IconBaker.h).
+  void AfterLateUpdate() override;
 
   std::vector<RenderBatch>& batches() { return batches_; }
   const std::vector<RenderBatch>& batches() const { return batches_; }

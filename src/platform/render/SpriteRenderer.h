@@ -26,7 +26,6 @@ class SpriteRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "SpriteRenderer"; }
 
  private:
   std::string sprite_;

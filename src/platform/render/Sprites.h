@@ -8,6 +8,8 @@
 
 namespace pm {
 
+class IconPainter;
+
 // How a sprite is drawn: shapes are computed per pixel; icons are cells of
 // the icon atlas, rendered once from a prefab's model.
 enum class SpriteShape : uint8_t { Rect, Circle, Icon };
@@ -19,10 +21,10 @@ struct SpriteInfo {
 };
 
 // Sprites by name. Built in: "" / "white" (a plain rectangle), "circle".
-// Icons: DefineIcon("wheat", "prefabs/goods/wheat") renders that prefab's
-// model into the icon atlas at the next frame; a name "icon:<prefab path>"
-// defines itself on first use. Unknown names draw as plain rectangles
-// (with one warning per name).
+// Icons: DefineIcon("wheat", "prefabs/goods/wheat") has that prefab's model
+// rendered into the icon atlas at the end of the engine frame (IconBaker.h);
+// a name "icon:<prefab path>" defines itself on first use. Unknown names draw
+// as plain rectangles (with one warning per name).
 class Sprites {
  public:
   static Sprites& Get();
@@ -34,9 +36,13 @@ class Sprites {
   struct IconRequest {
     std::string name, prefab;
   };
-  // Icons waiting for the renderer; it marks each ready (or failed) with SetIconCell.
+  // Icons waiting to be baked; the baker marks each ready with SetIconCell.
   std::vector<IconRequest>& pendingIcons() { return pending_; }
   void SetIconCell(const std::string& name, Vector2 uvMin, Vector2 uvMax);
+  // The renderer's icon atlas while one exists (icons wait without one);
+  // kept across Clear.
+  void SetIconPainter(IconPainter* painter) { painter_ = painter; }
+  IconPainter* iconPainter() const { return painter_; }
   void Clear();
   // Bumped by Clear (a new process state): the atlas starts over.
   uint32_t generation() const { return generation_; }
@@ -49,6 +55,7 @@ class Sprites {
   std::unordered_map<std::string, SpriteInfo> sprites_;
   std::unordered_map<std::string, bool> warned_;
   std::vector<IconRequest> pending_;
+  IconPainter* painter_ = nullptr;
 };
 
 }  // namespace pm

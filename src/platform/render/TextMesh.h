@@ -35,7 +35,6 @@ class TextMesh : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "TextMesh"; }
 
  private:
   std::string text_;

@@ -3,7 +3,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Font.h"
-#include "platform/render/Sprites.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -47,16 +46,7 @@ struct Painter {
     s.color = img.color;
     s.color.w *= alpha;
     s.radius = img.cornerRadius;
-    if (!img.sprite.empty()) {
-      if (const SpriteInfo* info = Sprites::Get().Find(img.sprite)) {
-        if (info->shape == SpriteShape::Icon && !info->ready) return;  // drawn once baked
-        s.mode = info->shape == SpriteShape::Icon ? QuadMode::Icon
-                 : info->shape == SpriteShape::Circle ? QuadMode::Circle
-                                                      : QuadMode::Rect;
-        s.uvMin = info->uvMin;
-        s.uvMax = info->uvMax;
-      }
-    }
+    if (!img.sprite.empty() && !StyleSprite(img.sprite, s)) return;  // drawn once baked
     Vector2 half = at.half;
     if (img.preserveAspect && s.mode == QuadMode::Icon) half = Vector2(std::min(half.x, half.y));
     Vector2 lo = -half, hi = half;

@@ -1,6 +1,6 @@
 #include "platform/services/Localization.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/ContentFaults.h"
 #include "platform/engine/Resources.h"
 
 namespace pm {
@@ -10,13 +10,13 @@ bool Localization::Load() {
   auto load = [&](const char* path, std::map<std::string, std::string>& into) {
     const auto* j = Resources::LoadJson(path);
     if (!j || !j->is_object()) {
-      Log::Error("Localization: ", Resources::PathFor(path).string(), " must be an object of term: text");
+      if (j) ContentFaults::Report(Resources::PathFor(path).string() + ": must be an object of term: text");
       ok = false;
       return;
     }
     for (auto& [k, v] : j->items()) {
       if (!v.is_string()) {
-        Log::Error("Localization: ", Resources::PathFor(path).string(), ": ", k, ": expected a string");
+        ContentFaults::Report(Resources::PathFor(path).string() + ": " + k + ": expected a text, got " + v.dump());
         ok = false;
         continue;
       }

@@ -10,7 +10,8 @@ enum class Language { Chinese, English };
 // A missing term answers the term itself.
 class Localization {
  public:
-  // Loads both languages through Resources ("locale/en", "locale/zh").
+  // Loads both languages through Resources ("locale/en", "locale/zh"); a file
+  // that is not an object of texts is a content fault. False on any problem.
   bool Load();
   void SetLanguage(Language l) { language_ = l; }
   Language language() const { return language_; }

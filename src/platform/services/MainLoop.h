@@ -6,8 +6,9 @@ namespace pm {
 
 // Delivers completions of outside services on the engine's main loop, the
 // way service SDKs do: never inside the call that started the work, always
-// between frames' updates on the main thread. Work posted to an engine that
-// is torn down (a restart) is dropped with it.
+// after the components' Update on the main thread. The work goes on the
+// current engine's one delay queue (Scheduler::Post), so work posted to an
+// engine that is torn down (a restart) is dropped with it.
 class MainLoop {
  public:
   // Runs `fn` once `delaySeconds` of unscaled game time have passed, after

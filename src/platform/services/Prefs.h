@@ -40,8 +40,12 @@ class MemoryPrefs : public Prefs {
 };
 
 // One JSON file (prefs.json in the save folder), written atomically on Save.
+// A file that cannot be read (not a JSON object, too large or too deep, not a
+// regular file) is moved aside and the preferences start empty.
 class FilePrefs : public MemoryPrefs {
  public:
+  static constexpr size_t kMaxBytes = size_t{1} << 20;
+
   explicit FilePrefs(std::filesystem::path file);
   bool Save() override;
   const std::filesystem::path& file() const { return file_; }
@@ -49,9 +53,5 @@ class FilePrefs : public MemoryPrefs {
  private:
   std::filesystem::path file_;
 };
-
-// Writes `text` to `file` through a temporary file and a rename, so a crash
-// leaves either the old or the new content. Returns false on failure.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace pm

@@ -1,9 +1,7 @@
 #include "platform/services/RemoteConfig.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine/Log.h"
+#include "platform/services/Files.h"
 #include "platform/services/MainLoop.h"
 
 namespace pm {
@@ -43,14 +41,17 @@ RemoteFetchStatus StandInRemoteConfig::Fetch() {
   if (inMemory_) {
     values = *inMemory_;
   } else if (!file_.empty()) {
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream ss;
-    if (in) ss << in.rdbuf();
-    values = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (!in || values.is_discarded() || !values.is_object()) {
-      Log::Error("RemoteConfig: ", file_.string(), " is missing or not a JSON object; the defaults stay in use");
+    JsonLimits limits;
+    limits.maxBytes = kMaxBytes;
+    limits.maxDepth = 8;
+    JsonFileRead r = ReadJsonFile(file_, limits);
+    if (r.ok() && !r.value.is_object()) r.why = "not a JSON object";
+    if (!r.ok() || !r.value.is_object()) {
+      Log::Error("RemoteConfig: ", file_.string(), " is ", r.status == FileReadStatus::Missing ? "missing" : r.why,
+                 "; the defaults stay in use");
       return RemoteFetchStatus::Failure;
     }
+    values = std::move(r.value);
   }
   active_.clear();
   for (auto& [k, v] : values.items()) active_[k] = AsText(v);

@@ -29,6 +29,8 @@ class RemoteConfigService {
 // Without a file the fetch succeeds with no values (defaults answer).
 class StandInRemoteConfig : public RemoteConfigService {
  public:
+  // A parameter file larger than this is refused (the real service's limit is far lower).
+  static constexpr size_t kMaxBytes = size_t{1} << 20;
   explicit StandInRemoteConfig(std::filesystem::path file = {}) : file_(std::move(file)) {}
   float delaySeconds = 1.5f;
   bool dependenciesAvailable = true;

@@ -1,86 +1,107 @@
 #include "platform/services/SaveStore.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine/Log.h"
-#include "platform/services/Prefs.h"
+#include "platform/services/Files.h"
 
 namespace pm {
 
 using nlohmann::json;
 
-// ---------------- memory
-
-bool MemorySaveStore::Save(const std::string& key, const json& value) {
-  previous_ = data_;
-  data_[key] = value;
-  return true;
-}
-std::optional<json> MemorySaveStore::Load(const std::string& key) const {
-  auto it = data_.find(key);
-  if (it == data_.end()) return std::nullopt;
-  return *it;
-}
-std::optional<json> MemorySaveStore::LoadPrevious(const std::string& key) const {
-  auto it = previous_.find(key);
-  if (it == previous_.end()) return std::nullopt;
-  return *it;
-}
-std::string MemorySaveStore::Quarantine(const std::string&, const std::string&) {
-  ++quarantined;
-  return "memory";
-}
-
-// ---------------- file
-
 namespace {
-long long NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+std::optional<json> Find(const json& store, const std::string& key) {
+  auto it = store.find(key);
+  if (it == store.end()) return std::nullopt;
+  return *it;
 }
 }  // namespace
 
-std::optional<json> FileSaveStore::ReadObject(const std::filesystem::path& f, std::string* why) {
-  std::ifstream in(f, std::ios::binary);
-  if (!in) {
-    if (why) *why = "missing";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    if (why) *why = "not a JSON object";
-    return std::nullopt;
-  }
-  return j;
+// ---------------------------------------------------------------- memory
+
+bool MemorySaveStore::Save(const std::string& key, const json& value) {
+  if (currentGood_) previous_ = data_;
+  data_[key] = value;
+  currentGood_ = true;
+  return true;
+}
+std::optional<json> MemorySaveStore::Load(const std::string& key) const { return Find(data_, key); }
+std::optional<json> MemorySaveStore::LoadPrevious(const std::string& key) const { return Find(previous_, key); }
+std::string MemorySaveStore::Quarantine(const std::string& key, const std::string&) {
+  ++quarantined;
+  currentGood_ = false;
+  return data_.contains(key) ? "memory" : "";
 }
 
+// ---------------------------------------------------------------- file
+
+namespace {
+long long SystemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// A store file: one JSON object within the limits of a save.
+JsonFileRead ReadStoreFile(const std::filesystem::path& f) {
+  JsonLimits limits;
+  limits.maxBytes = FileSaveStore::kMaxBytes;
+  limits.maxItems = FileSaveStore::kMaxItems;
+  JsonFileRead r = ReadJsonFile(f, limits);
+  if (r.ok() && !r.value.is_object()) {
+    r.status = FileReadStatus::BadJson;
+    r.why = "not a JSON object";
+  }
+  return r;
+}
+}  // namespace
+
 FileSaveStore::FileSaveStore(std::filesystem::path folder)
-    : folder_(std::move(folder)), file_(folder_ / "save.json"), prevFile_(folder_ / "save.prev.json"), now(NowSeconds) {
+    : folder_(std::move(folder)),
+      file_(folder_ / "save.json"),
+      prevFile_(folder_ / "save.prev.json"),
+      now(SystemSeconds) {
+  Open();
+}
+
+void FileSaveStore::Open() {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   std::filesystem::path tmp = file_;
   tmp += ".tmp";
+  auto absent = [&ec](const std::filesystem::path& p) {
+    return std::filesystem::symlink_status(p, ec).type() == std::filesystem::file_type::not_found;
+  };
   // A crash between the two renames of a save leaves only the new temporary file.
-  if (!std::filesystem::exists(file_) && std::filesystem::exists(tmp)) {
-    if (ReadObject(tmp, nullptr)) std::filesystem::rename(tmp, file_, ec);
+  if (absent(file_) && !absent(tmp) && ReadStoreFile(tmp).ok()) std::filesystem::rename(tmp, file_, ec);
+
+  JsonFileRead cur = ReadStoreFile(file_);
+  JsonFileRead prev = ReadStoreFile(prevFile_);
+  if (prev.ok()) {
+    previous_ = std::move(prev.value);
+  } else if (prev.status != FileReadStatus::Missing) {
+    std::string why;
+    auto aside = KeepAside(prevFile_, now(), &why);
+    Log::Warning("SaveStore: the previous copy ", prevFile_.string(), " is ", prev.why, "; ",
+                 aside.empty() ? "it could not be moved aside: " + why : "kept as " + aside.string());
   }
-  std::string why;
-  if (auto cur = ReadObject(file_, &why)) {
-    data_ = std::move(*cur);
-  } else if (why != "missing") {
-    // Never lose a damaged store: keep it aside, then fall back to the last good copy.
-    auto aside = folder_ / ("save.unreadable-" + std::to_string(now()) + ".json");
-    std::filesystem::copy_file(file_, aside, std::filesystem::copy_options::overwrite_existing, ec);
-    Log::Error("SaveStore: ", file_.string(), " is ", why, "; kept as ", aside.string());
-    if (auto prev = ReadObject(prevFile_, nullptr)) {
-      data_ = std::move(*prev);
-      Log::Warning("SaveStore: restored the previous good copy ", prevFile_.string());
-    }
+  if (cur.ok()) {
+    data_ = std::move(cur.value);
+    committed_ = data_;
+    currentGood_ = true;
+    return;
   }
-  if (auto prev = ReadObject(prevFile_, nullptr)) previous_ = std::move(*prev);
+  if (cur.status != FileReadStatus::Missing) {
+    // Never lose a damaged store: move it out of the way, so no later save
+    // mistakes it for a good copy.
+    std::string why;
+    auto aside = KeepAside(file_, now(), &why);
+    Log::Error("SaveStore: ", file_.string(), " is ", cur.why, "; ",
+               aside.empty() ? "it could not be moved aside: " + why : "kept as " + aside.string());
+  }
+  if (prev.ok()) {
+    data_ = previous_;
+    Log::Warning("SaveStore: ", file_.string(), cur.status == FileReadStatus::Missing ? " is missing" : " is unusable",
+                 "; continuing from the previous good copy ", prevFile_.string());
+  }
 }
 
 bool FileSaveStore::Save(const std::string& key, const json& value) {
@@ -100,51 +121,57 @@ bool FileSaveStore::Write() {
   std::error_code ec;
   if (beforeCommit && !beforeCommit(text)) {
     // Simulated crash: a partial temporary file, nothing renamed.
-    std::ofstream(tmp, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+    WriteWholeFile(tmp, std::string_view(text).substr(0, text.size() / 2));
+    lastError_ = "the write was interrupted";
     return false;
   }
   std::filesystem::create_directories(folder_, ec);
   // Write the new copy first; only then retire the current one.
-  if (!WriteFileAtomically(tmp.string() + ".w", text)) {
-    Log::Error("SaveStore: cannot write ", tmp.string());
+  std::filesystem::path staged = tmp;
+  staged += ".w";
+  std::string why;
+  if (!WriteFileAtomically(staged, text, &why)) {
+    lastError_ = "cannot write " + tmp.string() + ": " + why;
     return false;
   }
-  std::filesystem::rename(tmp.string() + ".w", tmp, ec);
-  if (ec) return false;
-  if (std::filesystem::exists(file_)) {
-    if (auto cur = ReadObject(file_, nullptr)) previous_ = std::move(*cur);
+  std::filesystem::rename(staged, tmp, ec);
+  if (ec) {
+    lastError_ = "cannot write " + tmp.string() + ": " + ec.message();
+    return false;
+  }
+  // A current copy found damaged is simply replaced: the previous good copy stays.
+  if (currentGood_ && std::filesystem::exists(file_, ec)) {
     std::filesystem::rename(file_, prevFile_, ec);
     if (ec) {
       Log::Error("SaveStore: cannot keep the previous copy: ", ec.message());
       ec.clear();
+    } else {
+      previous_ = std::move(committed_);
     }
   }
   std::filesystem::rename(tmp, file_, ec);
   if (ec) {
-    Log::Error("SaveStore: cannot commit ", file_.string(), ": ", ec.message());
+    lastError_ = "cannot commit " + file_.string() + ": " + ec.message();
     return false;
   }
+  committed_ = data_;
+  currentGood_ = true;
+  lastError_.clear();
   return true;
 }
 
-std::optional<json> FileSaveStore::Load(const std::string& key) const {
-  auto it = data_.find(key);
-  if (it == data_.end()) return std::nullopt;
-  return *it;
-}
+std::optional<json> FileSaveStore::Load(const std::string& key) const { return Find(data_, key); }
 
-std::optional<json> FileSaveStore::LoadPrevious(const std::string& key) const {
-  auto it = previous_.find(key);
-  if (it == previous_.end()) return std::nullopt;
-  return *it;
-}
+std::optional<json> FileSaveStore::LoadPrevious(const std::string& key) const { return Find(previous_, key); }
 
 std::string FileSaveStore::Quarantine(const std::string& key, const std::string& why) {
+  currentGood_ = false;
   auto it = data_.find(key);
   if (it == data_.end()) return "";
   auto aside = folder_ / (key + ".unreadable-" + std::to_string(now()) + ".json");
-  if (!WriteFileAtomically(aside, it->dump(1))) {
-    Log::Error("SaveStore: cannot keep the unreadable ", key, " at ", aside.string());
+  std::string error;
+  if (!WriteFileAtomically(aside, it->dump(1), &error)) {
+    Log::Error("SaveStore: cannot keep the unreadable ", key, " at ", aside.string(), ": ", error);
     return "";
   }
   Log::Error("SaveStore: ", key, " could not be read (", why, "); kept as ", aside.string());

@@ -9,6 +9,9 @@
 namespace pm {
 
 // The key-value save store: typed save, load and key test. Values are JSON.
+// The store keeps the previous good copy of everything it holds: each save
+// turns the current copy into the previous one, unless the current copy has
+// been found damaged (Quarantine), so a damaged copy never replaces a good one.
 class SaveStore {
  public:
   virtual ~SaveStore() = default;
@@ -20,9 +23,14 @@ class SaveStore {
   virtual std::optional<nlohmann::json> Load(const std::string& key) const = 0;
   // The value under `key` in the previous good copy of the store, if any.
   virtual std::optional<nlohmann::json> LoadPrevious(const std::string& key) const = 0;
-  // Keeps a copy of an unreadable value beside the store; returns where (or "").
+  // The current value under `key` is missing or cannot be used: keeps a copy
+  // of it beside the store (returns where, or "" when there is nothing to keep
+  // or it could not be written), and the next save keeps the previous copy as
+  // it is instead of replacing it with the current one.
   virtual std::string Quarantine(const std::string& key, const std::string& why) = 0;
   virtual void Delete(const std::string& key) = 0;
+  // Why the last write failed; "" after a good one.
+  virtual std::string lastError() const { return ""; }
 
   template <class T>
   bool SaveValue(const std::string& key, const T& v) { return Save(key, nlohmann::json(v)); }
@@ -55,12 +63,21 @@ class MemorySaveStore : public SaveStore {
  private:
   nlohmann::json data_ = nlohmann::json::object();
   nlohmann::json previous_ = nlohmann::json::object();
+  bool currentGood_ = true;
 };
 
 // One JSON file "save.json" in the save folder, written through a temporary
-// file and a rename; the last good file is kept as "save.prev.json".
+// file and a rename; the last good file is kept as "save.prev.json". When
+// "save.json" is missing or cannot be used (not JSON, too large, a FIFO, a
+// link that leads nowhere or to itself) the store holds the previous copy; an
+// unusable file is moved aside as "save.unreadable-<time>.json".
 class FileSaveStore : public SaveStore {
  public:
+  // Saves larger than this, or with a list longer than this, are damaged (a
+  // real one is a few kilobytes; its longest list is the skins).
+  static constexpr size_t kMaxBytes = size_t{4} << 20;
+  static constexpr size_t kMaxItems = 10000;
+
   explicit FileSaveStore(std::filesystem::path folder);
   bool HasKey(const std::string& key) const override { return data_.contains(key); }
   bool Save(const std::string& key, const nlohmann::json& value) override;
@@ -68,6 +85,7 @@ class FileSaveStore : public SaveStore {
   std::optional<nlohmann::json> LoadPrevious(const std::string& key) const override;
   std::string Quarantine(const std::string& key, const std::string& why) override;
   void Delete(const std::string& key) override;
+  std::string lastError() const override { return lastError_; }
 
   const std::filesystem::path& file() const { return file_; }
   const std::filesystem::path& previousFile() const { return prevFile_; }
@@ -75,19 +93,18 @@ class FileSaveStore : public SaveStore {
   // Fault injection for tests: called with the text about to be written;
   // returning false makes the write fail (after a partial temporary file).
   std::function<bool(const std::string&)> beforeCommit;
-
- private:
-  std::filesystem::path folder_, file_, prevFile_;
-
- public:
   // Clock used to name files kept aside (seconds).
   std::function<long long()> now;
 
  private:
   bool Write();
-  static std::optional<nlohmann::json> ReadObject(const std::filesystem::path& f, std::string* why);
+  void Open();
+  std::filesystem::path folder_, file_, prevFile_;
   nlohmann::json data_ = nlohmann::json::object();
-  nlohmann::json previous_ = nlohmann::json::object();
+  nlohmann::json previous_ = nlohmann::json::object();  // what save.prev.json holds
+  nlohmann::json committed_;                            // what save.json holds, when it is good
+  bool currentGood_ = false;                            // save.json may become the previous copy
+  std::string lastError_;
 };
 
 }  // namespace pm

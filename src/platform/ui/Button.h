@@ -26,7 +26,6 @@ class Button : public Component, public PointerHandler {
   void OnPointerClick(PointerEventData&) override;
   void OnDisable() override { pressed_ = false; }
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Button"; }
 
  private:
   bool pressed_ = false;

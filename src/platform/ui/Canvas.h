@@ -53,7 +53,6 @@ class Canvas : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Canvas"; }
 
  private:
   // Layout asks for the scale many times per event: keep the last answer

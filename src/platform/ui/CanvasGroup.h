@@ -25,7 +25,6 @@ class CanvasGroup : public Component {
   static bool Interactable(const Node* n);
 
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "CanvasGroup"; }
 };
 
 }  // namespace pm

@@ -23,7 +23,6 @@ class Image : public Graphic {
 
   void SetFillAmount(float v) { fillAmount = Mathf::Clamp01(v); }
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Image"; }
 };
 
 }  // namespace pm

@@ -42,7 +42,6 @@ class InputField : public Component, public PointerHandler {
   void Start() override { Refresh(); }
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "InputField"; }
 
  private:
   void Refresh();

@@ -73,7 +73,6 @@ class RectTransform : public Component {
 
   void Awake() override;
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "RectTransform"; }
 
  private:
   friend class Canvas;

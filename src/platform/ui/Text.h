@@ -29,7 +29,6 @@ class Text : public Graphic {
   int horizontalAlign() const { return static_cast<int>(alignment) % 3; }
   int verticalAlign() const { return static_cast<int>(alignment) / 3; }
   void Deserialize(PrefabReader& r) override;
-  const char* TypeName() const override { return "Text"; }
 };
 
 }  // namespace pm

@@ -1,0 +1,121 @@
+// The first map as the player sees it, without drawing: the scene
+// controller, the map, the avatar walking in circles through the joystick
+// callbacks, physics and the HUD. One iteration is one 0.02 s frame, which
+// holds exactly one fixed step and one frame's update. Reports heap
+// allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "FixedIterations.h"
+
+#include "characters/Player.h"
+#include "core/GameManager.h"
+#include "core/GameScenes.h"
+#include "core/GameSet.h"
+#include "floor/Map.h"
+#include "platform/Registration.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/services/Services.h"
+
+namespace {
+
+struct FirstMap {
+  std::unique_ptr<pm::Engine> engine;
+
+  FirstMap() {
+    pm::Log::SetMinLevel(pm::LogLevel::Warning);
+    pm::ProcessState::Reset();
+    pm::Resources::SetRoot(PANMIRE_ASSETS);
+    pm::Services::InstallMemory();
+    pm::Services::Get().localization->Load();
+    engine = std::make_unique<pm::Engine>();
+    pm::RegisterPlatformComponents();
+    RegisterGameComponents();
+    RegisterGameScenes(engine->scenes());
+    engine->scenes().LoadSceneNow("Game");
+    // Interstitials would take the joystick away a minute and a half in.
+    GameSet::Instance().userData.isNoAD = true;
+    // Past the camera introduction and the online parameters.
+    engine->Advance(6.0);
+  }
+  ~FirstMap() {
+    engine.reset();
+    pm::ProcessState::Reset();
+  }
+  Player& player() { return *GameManager::Get()->player; }
+};
+
+// The joystick as a finger holds it, full deflection, pointing the avatar
+// from one spot of open floor to the next around the room.
+struct Walk {
+  GameManager* gm;
+  Player* player;
+  std::vector<pm::Vector3> spots;
+  size_t next = 0;
+
+  explicit Walk(FirstMap& game) : gm(GameManager::Get()), player(&game.player()) {
+    pm::Node* map = gm->nowMap->node();
+    for (pm::Vector3 local : {pm::Vector3(-2, 0, -7), pm::Vector3(3, 0, -7), pm::Vector3(3, 0, 5), pm::Vector3(-1, 0, 9)})
+      spots.push_back(map->TransformPoint(local));
+    gm->DealTouchOn(true);
+  }
+  void Steer() {
+    pm::Vector3 at = player->node()->position();
+    pm::Vector3 to = spots[next] - at;
+    if (glm::length(pm::Vector2(to.x, to.z)) < 0.5f) next = (next + 1) % spots.size();
+    gm->DealAngle(std::atan2(to.x, to.z) * pm::Mathf::Rad2Deg - Player::kViewYaw);
+    gm->DealDir({100, 0});
+  }
+};
+
+void Walking(benchmark::State& state, bool autosave) {
+  FirstMap game;
+  Walk walk(game);
+  for (int i = 0; i < 200; ++i) {
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  if (!autosave) walk.gm->saveDataTimer = 1e9f;
+  pm::Node* avatar = walk.player->node();
+  double walked = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    pm::Vector3 from = avatar->position();
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+    walked += pm::Vec::Distance(from, avatar->position());
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["units/frame"] = walked / n;
+}
+
+// The whole frame as the game runs it, the once-a-second save of the record included.
+void BM_Map0FrameWalking(benchmark::State& state) { Walking(state, true); }
+BENCHMARK(BM_Map0FrameWalking)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// The same without that save, which makes every allocation of the frame.
+void BM_Map0FrameWalkingNoSave(benchmark::State& state) { Walking(state, false); }
+BENCHMARK(BM_Map0FrameWalkingNoSave)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// The avatar standing still (the idle dance comes after 8 s).
+void BM_Map0FrameAvatarStanding(benchmark::State& state) {
+  FirstMap game;
+  long long before = bench::allocations.load();
+  for (auto _ : state) game.engine->Frame(pm::Time::kFixedStep);
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Map0FrameAvatarStanding)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#pragma once
+#include "characters/People.h"
+#include "floor/PayPad.h"
+
+// A hired waiter: carries dishes from machines to desks, with its own upgrade pad ("WaiterUp").
+class Waiter : public People, public PayPad {
+ public:
+  pm::Handle<pm::Node> TipNode;  // anchor of its upgrade label
+  pm::Handle<pm::Node> allUI;    // its upgrade pad's marker
+
+  // Shows or hides the upgrade pad (tutorial camera moves).
+  virtual void SetUpUIState(bool isShow) = 0;
+};

@@ -1,0 +1,109 @@
+#include "core/GameDump.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "characters/Player.h"
+#include "core/GameManager.h"
+#include "core/Goods.h"
+#include "core/ToastUI.h"
+#include "floor/Map.h"
+#include "floor/Unlock.h"
+#include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Pos(const pm::Vector3& p) { return json::array({p.x, p.y, p.z}); }
+
+bool Visible(const pm::Node* n) { return n && n->activeInHierarchy(); }
+
+json PlayerDump(const Player& p) {
+  json stack = json::array();
+  for (const auto& item : p.takingGoods)
+    if (const Goods* g = item.get()) stack.push_back(EnumName(g->kind));
+  return {{"pos", Pos(p.node()->position())},
+          {"stack", stack},
+          {"level", GameSet::Instance().userData.PlayerData.level},
+          {"canMove", p.canMove}};
+}
+
+json Pad(const char* tag, json kind, json index, bool visible, json left, const pm::Vector3& pos) {
+  return {{"tag", tag}, {"kind", kind}, {"index", index}, {"visible", visible}, {"left", left}, {"pos", Pos(pos)}};
+}
+
+void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, const Map& m, json& out) {
+  GameSet& g = GameSet::Instance();
+  for (const auto& h : pads)
+    if (const Unlock* u = h.get()) {
+      int left = 0;
+      if (g.matter)
+        left = std::max(0, g.matter->CheckUnlockPay(m.mapIndex, u->kind, u->index) -
+                               g.matter->CheckUserUnlockPay(m.mapIndex, u->kind, u->index));
+      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), left, u->node()->position()));
+    }
+}
+
+json MapDump(const Map& m) {
+  json pads = json::array();
+  if (const pm::Collider* up = m.payCollider.get())
+    pads.push_back(Pad("PlayerUp", nullptr, nullptr, Visible(up->node()) && !m.isMax, m.PlayerUpLeft(),
+                       up->node()->position()));
+  if (const pm::Node* next = m.allNextLevelNode.get())
+    pads.push_back(Pad("NextLevel", nullptr, nullptr, Visible(m.allUINextLevel.get()), std::max(0, m.NextLevelLeft()),
+                       next->position()));
+  if (const pm::Node* bin = m.ThrowAllUI.get()) pads.push_back(Pad("Throw", nullptr, nullptr, Visible(bin), nullptr, bin->position()));
+  UnlockPads(m.machinesUnlock, m, pads);
+  UnlockPads(m.desksUnlock, m, pads);
+  UnlockPads(m.workersUnlock, m, pads);
+  UnlockPads(m.waitersUnlock, m, pads);
+  return {{"index", m.mapIndex}, {"pads", pads}};
+}
+
+// Where each button of the HUD that a finger can press now sits, in script
+// coordinates (screen pixels from the top left); and the toasts on screen.
+void CollectButtons(const pm::Node& n, json& out) {
+  if (!n.activeInHierarchy()) return;
+  auto* b = n.GetComponent<pm::Button>();
+  auto* rt = n.GetComponent<pm::RectTransform>();
+  if (b && rt && b->IsInteractable()) {
+    pm::Vector2 c = rt->GetScreenCenter();
+    out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
+  }
+  for (const auto& child : n.children()) CollectButtons(*child, out);
+}
+
+json UiDump(const GameManager& gm) {
+  json buttons = json::object(), toasts = json::array();
+  if (const pm::Node* hud = gm.AllUI.get()) CollectButtons(*hud, buttons);
+  if (const pm::Node* parent = gm.toastUINode.get())
+    for (const auto& t : parent->children())
+      if (const ToastUI* toast = t->GetComponent<ToastUI>(); toast && toast->tips) toasts.push_back(toast->tips->text);
+  return {{"buttons", buttons}, {"toasts", toasts}};
+}
+
+}  // namespace
+
+void RegisterGameDump() {
+  pm::DumpRegistry::Add("player", [](json& j) {
+    GameManager* gm = GameManager::Get();
+    const Player* p = gm ? gm->player.get() : nullptr;
+    j["player"] = p ? PlayerDump(*p) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("ui", [](json& j) {
+    GameManager* gm = GameManager::Get();
+    j["ui"] = gm ? UiDump(*gm) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("map", [](json& j) {
+    GameManager* gm = GameManager::Get();
+    const Map* m = gm ? gm->nowMap.get() : nullptr;
+    j["map"] = m ? MapDump(*m) : json(nullptr);
+  });
+}

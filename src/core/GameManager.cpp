@@ -1,0 +1,583 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "characters/JoystickTarget.h"
+#include "characters/JoysticksPanel.h"
+#include "characters/Player.h"
+#include "core/AudioManager.h"
+#include "core/ExtendFun.h"
+#include "core/GameSet.h"
+#include "core/NodeDisplay.h"
+#include "core/PopUpPanel.h"
+#include "core/bagItem.h"
+#include "farms/Farm.h"
+#include "floor/Desk.h"
+#include "floor/Machine.h"
+#include "floor/Map.h"
+#include "floor/Truck.h"
+#include "meta/BoostPickups.h"
+#include "meta/TeachManager.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "publisher/PXNParamKey.h"
+#include "publisher/PXNSDKManager.h"
+
+namespace {
+
+constexpr float kIntroDelay = 0.1f;
+constexpr float kIntroTurn = 0.1f;
+constexpr float kGreetingHold = 1.5f;
+constexpr float kTeachCheckDelay = 1.5f;
+constexpr float kZoomOutTime = 2.5f;
+constexpr float kTurnBackTime = 0.5f;
+constexpr float kOnlineParamsDelay = 3.0f;
+constexpr float kMinAdGap = 20.0f;
+constexpr float kMusicFade = 1.0f;
+constexpr float kFreeGiftDelay = 3.0f;
+constexpr int kMoneyCap = 99;
+
+void Show(pm::Node* n, bool on) { NodeDisplay::Show(n, on); }
+template <class T>
+void Show(const pm::Handle<T>& h, bool on) {
+  if constexpr (std::is_same_v<T, pm::Node>)
+    Show(h.get(), on);
+  else if (T* c = h.get())
+    Show(c->node(), on);
+}
+
+std::string Param(PXNParamKey key) {
+  return PXNSDKManager::Instance().GetConfigStr(std::string(PXNParamKeyName(key)), "");
+}
+
+bool ParseInt(std::string_view s, int& out) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  std::istringstream in(s);
+  in >> out;
+  return !in.fail() && (in >> std::ws).eof();
+}
+
+// Comma-separated whole numbers; false (and nothing read) when any is not one.
+bool ParseIntList(const std::string& text, std::vector<int>& out) {
+  out.clear();
+  std::string_view rest(text);
+  for (;;) {
+    size_t comma = rest.find(',');
+    int v;
+    if (!ParseInt(rest.substr(0, comma), v)) {
+      out.clear();
+      return false;
+    }
+    out.push_back(v);
+    if (comma == std::string_view::npos) return true;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+void BadParam(PXNParamKey key, const std::string& value) {
+  pm::Log::Error("GameManager: online parameter ", PXNParamKeyName(key), " = \"", value,
+                 "\" is not what it should be; the built-in values stay");
+}
+
+}  // namespace
+
+GameManager* GameManager::Get() {
+  GameSet* g = GameSet::Existing();
+  GameManagerHooks* hooks = g ? g->gameManager.get() : nullptr;
+  return hooks ? hooks->AsGameManager() : nullptr;
+}
+
+// ---------------------------------------------------------------- scene start
+
+void GameManager::Awake() {
+  GameSet& g = GameSet::Instance();
+  g.gameTimer = 0;
+  g.adTimer = kMinAdGap;
+  g.gameManager = pm::Handle<GameManagerHooks>::From(this);
+  g.SetGameConfig();
+  WireJoystick();
+  BindButtons();
+  SetMapAndPlayer();
+}
+
+void GameManager::BindButtons() {
+  auto me = pm::Handle<GameManager>::From(this);
+  auto bind = [me](pm::Handle<pm::Node>& at, void (GameManager::*fn)()) {
+    pm::Button* b = at ? at->GetComponent<pm::Button>() : nullptr;
+    if (b)
+      b->onClick.Add([me, fn] {
+        if (GameManager* gm = me.get()) (gm->*fn)();
+      });
+  };
+  bind(addCoinBtnNode, &GameManager::AddCoin);
+  bind(storeBtnNode, &GameManager::ShowStoreUIClick);
+  // The no-ads offer is in the store.
+  bind(NOADBtnNode, &GameManager::ShowStoreUIClick);
+  bind(skinBtnNode, &GameManager::ShowSkinUIClick);
+  bind(settingBtnNode, &GameManager::ShowSettingUIClick);
+  bind(MoreGameBtnNode, &GameManager::OpenMoreGame);
+  bind(DoubleCoinBtnNode, &GameManager::ShowDoubleCoinUIClick);
+  bind(PayPalBtn, &GameManager::ShowPaypalMainPageUI);
+}
+
+void GameManager::WireJoystick() {
+  JoysticksPanel* joy = touch.get();
+  if (!joy) {
+    pm::Log::Error("GameManager: the scene has no movement joystick; the avatar cannot be steered");
+    return;
+  }
+  JoystickTarget::Set(joy);
+  auto me = pm::Handle<GameManager>::From(this);
+  joy->UpdateAngle = [me](float angle) {
+    if (GameManager* gm = me.get()) gm->DealAngle(angle);
+  };
+  joy->UpdateDir = [me](pm::Vector2 dir) {
+    if (GameManager* gm = me.get()) gm->DealDir(dir);
+  };
+  joy->OnTouchStart = [me](bool isOn) {
+    if (GameManager* gm = me.get()) gm->DealTouchOn(isOn);
+  };
+  // The floating joystick shows up under the finger only.
+  for (auto& image : touchNeedHide)
+    if (pm::Image* i = image.get()) i->SetEnabled(false);
+}
+
+void GameManager::SetMapAndPlayer() {
+  GameSet& g = GameSet::Instance();
+  if (!g.matter) return;
+  int level = g.userData.NowLevel;
+  PXNSDKManager::Instance().NotifyGameStart(level);
+  if (pm::Node* parent = MapNode.get()) {
+    for (const auto& child : parent->children()) pm::Destroy(child.get());
+    const MapLevelConfig& config = g.matter->allMap.at(static_cast<size_t>(level));
+    pm::Node* map = config.map.Instantiate(parent);
+    nowMap = pm::Handle<Map>::From(map ? map->GetComponent<Map>() : nullptr);
+    if (map && !nowMap) pm::Log::Error("GameManager: map template \"", config.map.path, "\" has no Map at its root");
+    addCoinNum = config.addCoinNum;
+    doubleCoinNum = config.doubleCoinNum;
+    moreTakeNum = config.moreTakeNum;
+  }
+  pm::Vector3 spawn(0.0f);
+  if (Map* m = nowMap.get(); m && m->PlayerPos) spawn = m->PlayerPos->position();
+  if (pm::Node* avatar = g.matter->player.Instantiate()) {
+    player = pm::Handle<Player>::From(avatar->GetComponent<Player>());
+    avatar->SetPosition(spawn);
+    avatar->SetLocalEuler({0, kSpawnYaw, 0});
+  }
+  if (pm::Node* rig = CamNode.get()) rig->SetPosition(spawn);
+  if (pm::Camera* cam = mainCam.get()) {
+    introRotation_ = cam->node()->localRotation();
+    cam->orthographicSize = kIntroSize;
+  }
+  if (pm::Animation* intro = circleUIAni.get()) intro->Play();
+  ExtendFun::DelayDoSecond(this, kIntroDelay, [me = pm::Handle<GameManager>::From(this)] {
+    if (GameManager* gm = me.get()) gm->CameraIntroduction();
+  });
+  addCoinTimer = static_cast<float>(pm::Random::Range(30, 60));
+  doubleCoinTimer = static_cast<float>(pm::Random::Range(30, 60));
+  moreTakeTimer = static_cast<float>(pm::Random::Range(30, 60));
+}
+
+void GameManager::CameraIntroduction() {
+  pm::Camera* cam = mainCam.get();
+  Player* p = player.get();
+  if (!cam || !p) return;
+  pm::Node* camNode = cam->node();
+  pm::Vector3 look = p->coinNode ? p->coinNode->position() : p->node()->position();
+  auto me = pm::Handle<GameManager>::From(this);
+  pm::DORotateQuaternion(camNode, pm::Quat::LookRotation(look - camNode->position()), kIntroTurn).OnComplete([me] {
+    GameManager* gm = me.get();
+    if (!gm) return;
+    if (Player* avatar = gm->player.get()) avatar->SayHi();
+    ExtendFun::DelayDoSecond(gm, kGreetingHold, [me] {
+      GameManager* gm = me.get();
+      pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
+      if (!cam) return;
+      ExtendFun::DelayDoSecond(gm, kTeachCheckDelay, [me] {
+        if (GameManager* m = me.get()) m->CheckTeachState();
+      });
+      pm::DOOrthoSize(cam, kPlaySize, kZoomOutTime).OnComplete([me] {
+        GameManager* m = me.get();
+        pm::Camera* c = m ? m->mainCam.get() : nullptr;
+        if (!c) return;
+        pm::Engine::Get().tweens().Rotate(c->node(), m->introRotation_, kTurnBackTime, true).OnComplete([me] {
+          if (GameManager* last = me.get()) Show(last->teachNode, true);
+        });
+      });
+    });
+  });
+}
+
+void GameManager::Start() {
+  if (Map* m = nowMap.get()) {
+    if (Truck* t = m->truck.get()) t->SetState();
+    for (auto& machine : m->machines)
+      if (Machine* mc = machine.get()) mc->SetState();
+    for (auto& farm : m->farms)
+      if (Farm* f = farm.get()) {
+        f->Init();
+        f->SetState();
+      }
+  }
+  ExtendFun::DelayDoSecond(this, kOnlineParamsDelay, [me = pm::Handle<GameManager>::From(this)] {
+    if (GameManager* gm = me.get()) gm->ApplyOnlineParameters();
+  });
+}
+
+// ---------------------------------------------------------------- online parameters
+
+void GameManager::ApplyOnlineParameters() {
+  GameSet& g = GameSet::Instance();
+  std::string text = Param(PXNParamKey::inter_FirstTime);
+  int firstAd = 0;
+  if (ParseInt(text, firstAd)) {
+    pm::Log::Info("在线参数", firstAd);
+    ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
+  } else {
+    BadParam(PXNParamKey::inter_FirstTime, text);
+  }
+  text = Param(PXNParamKey::ShowMoreGame);
+  pm::Log::Info("是否显示更多游戏", text);
+  Show(MoreGameBtnNode, text == "1");
+  std::vector<int> values;
+  text = Param(PXNParamKey::NextLevelPay);
+  if (g.matter && ParseIntList(text, values)) {
+    for (size_t i = 0; i < values.size() && i < g.matter->allMap.size(); ++i) {
+      g.matter->allMap[i].needCoin = values[i];
+      pm::Log::Info("在线参数修改第", i, "关，过关金币为", values[i]);
+    }
+  } else {
+    BadParam(PXNParamKey::NextLevelPay, text);
+  }
+  text = Param(PXNParamKey::GoodsData);
+  if (ParseIntList(text, values))
+    g.SetMatterGoodConfig(values);
+  else
+    BadParam(PXNParamKey::GoodsData, text);
+  text = Param(PXNParamKey::EatSpeed);
+  if (float speed; ParseFloat(text, speed))
+    g.NPCAniSpeed = speed;
+  else
+    BadParam(PXNParamKey::EatSpeed, text);
+  bool wheel = Param(PXNParamKey::ShowLuckRotate) == "1";
+  if (Map* m = nowMap.get()) m->SetLuckRotateState(wheel);
+  Show(PayPalBtn, wheel);
+  Show(dollerNode, wheel);
+  showDoubleBtn = true;
+}
+
+// ---------------------------------------------------------------- fixed step
+
+void GameManager::FixedUpdate() {
+  GameSet& g = GameSet::Instance();
+  float dt = pm::Time::fixedDeltaTime();
+  InterstitialPacing(dt);
+  Show(redNode, !g.userData.isOpenMoreGame);
+  Autosave(dt);
+  Player* p = player.get();
+  Map* m = nowMap.get();
+  if (p && m && m->PlayerPos &&
+      pm::Vec::Distance(p->node()->position(), m->PlayerPos->position()) > kTeachHideDistance)
+    Show(teachNode, false);
+  FollowPlayer();
+  SetUserMoneyState();
+  ShowBag();
+  Show(NOADBtnNode, !g.userData.isNoAD);
+  Show(storeBtnNode, true);
+  SpawnPickups();
+  BoostFlags();
+  CheckAllOrder();
+  g.gameTimer += dt;
+  g.adTimer += dt;
+  UpdateNetworkSign();
+  if (g.Teach_9_2_Call && g.matter && !g.matter->bigDumpling_MachineConfig.empty() &&
+      g.userData.Buyable_Coin(g.matter->bigDumpling_MachineConfig[0].upPay))
+    g.Teach_9_2_Call();
+}
+
+void GameManager::InterstitialPacing(float dt) {
+  GameSet& g = GameSet::Instance();
+  if (g.insertTimer > 0) {
+    g.insertTimer -= dt;
+    canChange = true;
+  } else if (canChange) {
+    canChange = false;
+    g.canAutoInsertAD = true;
+  }
+  Player* p = player.get();
+  if (!g.canAutoInsertAD || g.adTimer < kMinAdGap || g.insertTimer > 0 || !p || !p->canMove) return;
+  g.canAutoInsertAD = false;
+  std::string text = Param(PXNParamKey::inter_Time);
+  int every = 0;
+  if (!ParseInt(text, every)) {
+    BadParam(PXNParamKey::inter_Time, text);
+    every = 60;
+  }
+  pm::Log::Info("在线参数", every);
+  g.insertTimer = static_cast<float>(every);
+  g.PlayInsertAD("Auto");
+}
+
+void GameManager::Autosave(float dt) {
+  if (saveDataTimer > 0) {
+    saveDataTimer -= dt;
+    return;
+  }
+  saveDataTimer = 1;
+  GameSet::Instance().SaveUserData();
+}
+
+void GameManager::FollowPlayer() {
+  Player* p = player.get();
+  pm::Node* rig = CamNode.get();
+  if (!p || !rig || !lookPlayer) return;
+  rig->SetPosition(pm::Vec::Lerp(rig->position(), p->node()->position(), kFollow));
+}
+
+void GameManager::SetUserMoneyState() {
+  UserData& u = GameSet::Instance().userData;
+  NodeDisplay::SetText(coinNum.get(), std::to_string(u.Coin));
+  if (!canUpdataMoney) return;
+  // The cash balance is held below 100 while the HUD refreshes.
+  if (u.Money >= 100) u.Money = kMoneyCap;
+  NodeDisplay::SetText(moneyNum.get(), "$" + std::to_string(u.Money));
+}
+
+void GameManager::SpawnPickups() {
+  GameSet& g = GameSet::Instance();
+  if (g.userData.NowLevel == 1) {
+    // On the second map nothing spawns before its second desk is open; then
+    // the one-time free coin gift comes first.
+    const auto& desk = g.nowLevelData().desk;
+    if (desk.size() < 2 || !desk[1]) return;
+    if (g.userData.canFreeAddCoin && freeAddcoin) {
+      canAddCoin = false;
+      freeAddcoin = false;
+      ExtendFun::DelayDoSecond(this, kFreeGiftDelay, [me = pm::Handle<GameManager>::From(this)] {
+        if (GameManager* gm = me.get()) gm->PlaceFreeCoinGift();
+      });
+      return;
+    }
+  }
+  DealAddCoin();
+  DealDoubleCoin();
+  DealMoreTake();
+}
+
+void GameManager::PlaceFreeCoinGift() {
+  GameSet& g = GameSet::Instance();
+  Map* m = nowMap.get();
+  if (!g.matter || !m || m->allCoinAddPos.empty()) return;
+  pm::Node* at = m->allCoinAddPos[static_cast<size_t>(pm::Random::Range(0, static_cast<int>(m->allCoinAddPos.size())))].get();
+  pm::Node* gift = at ? g.matter->addCoin.Instantiate(m->node()) : nullptr;
+  if (!gift) return;
+  gift->SetPosition(at->position());
+  AddCoinNode = gift->handle();
+  if (TeachManager* t = g.teachManager.get()) t->TakeFreeCoin();
+}
+
+void GameManager::BoostFlags() {
+  const UserData& u = GameSet::Instance().userData;
+  int now = GameSet::NowSeconds();
+  isDoubleCoin = now < u.doubleCoinTimer;
+  isMoreTake = now < u.moreTakeTimer;
+  isEatSpeed = now < u.eatSpeedTimer;
+  isDealSpeed = now < u.dealSpeedTimer;
+  auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int end) {
+    Show(shown, active);
+    if (active) NodeDisplay::SetText(label.get(), GameSet::DealTime(end - now));
+  };
+  countdown(doubleCoinTimeShowNode, doubleCoinTimeLab, isDoubleCoin, u.doubleCoinTimer);
+  countdown(takeMoreTimeShowNode, takeMoreTimeLab, isMoreTake, u.moreTakeTimer);
+  countdown(eatSpeedTimeShowNode, eatSpeedTimeLab, isEatSpeed, u.eatSpeedTimer);
+  countdown(dealSpeedTimeShowNode, dealSpeedTimeLab, isDealSpeed, u.dealSpeedTimer);
+  Show(DoubleCoinBtnNode, !isDoubleCoin && showDoubleBtn);
+}
+
+void GameManager::CheckAllOrder() {
+  allOrder.clear();
+  Map* m = nowMap.get();
+  if (!m) return;
+  for (const auto& d : m->desks) {
+    Desk* desk = d.get();
+    if (!desk || !desk->nowDeal) continue;
+    for (const OrderData& order : desk->nowDeal->allOrder) {
+      auto same = std::find_if(allOrder.begin(), allOrder.end(), [&](const OrderData& o) { return o.kind == order.kind; });
+      if (same != allOrder.end())
+        same->num += order.num;
+      else
+        allOrder.push_back(order);
+    }
+  }
+}
+
+void GameManager::UpdateNetworkSign() {
+  auto* net = pm::Services::Get().reachability.get();
+  Show(netError, net && net->Get() == pm::NetworkReachability::NotReachable);
+}
+
+// ---------------------------------------------------------------- music
+
+void GameManager::SetBGMState() {
+  GameSet& g = GameSet::Instance();
+  pm::AudioSource* music = bgm.get();
+  if (!music) return;
+  if (!g.settings().music) {
+    music->Stop();
+    return;
+  }
+  if (!music->clip && g.matter) music->clip = g.matter->BGM.clip;
+  if (!music->isPlaying()) music->Play();
+}
+
+void GameManager::SetBGM(bool isDance) {
+  GameSet& g = GameSet::Instance();
+  pm::AudioSource* music = bgm.get();
+  if (!g.settings().music || !music || !g.matter) return;
+  auto source = pm::Handle<pm::AudioSource>::From(music);
+  auto volume = [source] { return source ? source->volume() : 0.0f; };
+  auto setVolume = [source](float v) {
+    if (source) source->SetVolume(v);
+  };
+  pm::DOTween::To(music->node(), volume, setVolume, 0, kMusicFade).OnComplete([source, volume, setVolume, isDance] {
+    pm::AudioSource* s = source.get();
+    GameSet* game = GameSet::Existing();
+    if (!s || !game || !game->matter) return;
+    const auto& dances = game->matter->allDanceBGM;
+    s->Stop();
+    s->clip = isDance && !dances.empty()
+                  ? dances[static_cast<size_t>(pm::Random::Range(0, static_cast<int>(dances.size())))].clip
+                  : game->matter->BGM.clip;
+    s->SetVolume(0);
+    s->Play();
+    pm::DOTween::To(s->node(), volume, setVolume, 1, kMusicFade).OnComplete([setVolume] { setVolume(1); });
+  });
+}
+
+// ---------------------------------------------------------------- joystick and buttons
+
+void GameManager::DealAngle(float angle) {
+  if (Player* p = player.get()) p->SetAngle(angle);
+}
+
+void GameManager::DealDir(pm::Vector2 dir) {
+  if (Player* p = player.get()) p->SetMove(dir);
+}
+
+void GameManager::DealTouchOn(bool isOn) {
+  bool shown = GameSet::Instance().settings().joy && isOn;
+  for (auto& image : touchNeedHide)
+    if (pm::Image* i = image.get()) i->SetEnabled(shown);
+  if (Player* p = player.get()) p->SetCanMove(isOn);
+}
+
+void GameManager::AddCoin() {
+  AudioManager::Play(&Matter::BtnAudio);
+  GameSet::Instance().userData.Add_Coin(kAddCoin);
+}
+
+void GameManager::CheckTeachState() {
+  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->CheckTeachState();
+}
+
+void GameManager::ForBoosts(void (BoostPickups::*fn)()) {
+  if (BoostPickups* b = boostPickups.get()) (b->*fn)();
+}
+
+void GameManager::DealAddCoin() { ForBoosts(&BoostPickups::DealAddCoin); }
+void GameManager::DealDoubleCoin() { ForBoosts(&BoostPickups::DealDoubleCoin); }
+void GameManager::DealMoreTake() { ForBoosts(&BoostPickups::DealMoreTake); }
+void GameManager::ShowAddCoinUIClick() { ForBoosts(&BoostPickups::ShowAddCoinUIClick); }
+void GameManager::ShowDoubleCoinUIClick() { ForBoosts(&BoostPickups::ShowDoubleCoinUIClick); }
+void GameManager::ShowMoreTakeUIClick() { ForBoosts(&BoostPickups::ShowMoreTakeUIClick); }
+void GameManager::ShowAddEatSpeedUIClick() { ForBoosts(&BoostPickups::ShowAddEatSpeedUIClick); }
+void GameManager::ShowAddDealSpeedUIClick() { ForBoosts(&BoostPickups::ShowAddDealSpeedUIClick); }
+
+pm::Node* GameManager::PlayerNode() const {
+  Player* p = player.get();
+  return p ? p->node() : nullptr;
+}
+
+void GameManager::SetLoadingShown(bool shown) { Show(loadNode, shown); }
+
+// ---------------------------------------------------------------- content
+
+void GameManager::Deserialize(pm::PrefabReader& r) {
+  r.Ref("touch", touch);
+  r.RefList("touchNeedHide", touchNeedHide);
+  r.NodeRef("CamNode", CamNode);
+  r.Ref("mainCam", mainCam);
+  r.Ref("UICam", UICam);
+  r.NodeRef("MapNode", MapNode);
+  r.Ref("bgm", bgm);
+  r.Ref("coinNum", coinNum);
+  r.Ref("moneyNum", moneyNum);
+  r.Ref("circleUIAni", circleUIAni);
+  r.NodeRef("teachNode", teachNode);
+  r.NodeRef("redNode", redNode);
+  r.NodeRef("NOADBtnNode", NOADBtnNode);
+  r.NodeRef("storeBtnNode", storeBtnNode);
+  r.NodeRef("MoreGameBtnNode", MoreGameBtnNode);
+  r.NodeRef("DoubleCoinBtnNode", DoubleCoinBtnNode);
+  r.NodeRef("PayPalBtn", PayPalBtn);
+  r.NodeRef("dollerNode", dollerNode);
+  r.NodeRef("netError", netError);
+  r.NodeRef("doubleCoinTimeShowNode", doubleCoinTimeShowNode);
+  r.NodeRef("takeMoreTimeShowNode", takeMoreTimeShowNode);
+  r.NodeRef("eatSpeedTimeShowNode", eatSpeedTimeShowNode);
+  r.NodeRef("dealSpeedTimeShowNode", dealSpeedTimeShowNode);
+  r.Ref("doubleCoinTimeLab", doubleCoinTimeLab);
+  r.Ref("takeMoreTimeLab", takeMoreTimeLab);
+  r.Ref("eatSpeedTimeLab", eatSpeedTimeLab);
+  r.Ref("dealSpeedTimeLab", dealSpeedTimeLab);
+  r.NodeRef("AllUI", AllUI);
+  r.NodeRef("FlyNodeUI", FlyNodeUI);
+  r.NodeRef("MoneyFlyEndNode", MoneyFlyEndNode);
+  r.NodeRef("bagItemUI", bagItemUI);
+  r.Get("bagItem", bagItem.path);
+  r.NodeRef("toastUINode", toastUINode);
+  r.NodeRef("tipUINode", tipUINode);
+  r.Ref("writeBG", writeBG);
+  r.NodeRef("loadNode", loadNode);
+  r.Ref("skinUI", skinUI);
+  r.Ref("settingUI", settingUI);
+  r.Ref("storeUI", storeUI);
+  r.Ref("addCoinUI", addCoinUI);
+  r.Ref("doubleCoinUI", doubleCoinUI);
+  r.Ref("moreTakeUI", moreTakeUI);
+  r.Ref("dealSpeedUI", dealSpeedUI);
+  r.Ref("eatSpeedUI", eatSpeedUI);
+  r.Ref("takePriceUI", takePriceUI);
+  r.Ref("payPalMainUI", payPalMainUI);
+  r.NodeRef("MaxNode", MaxNode);
+  r.Ref("DanceAni", DanceAni);
+  r.NodeRef("DeskHeadUI", DeskHeadUI);
+  r.NodeRef("addCoinBtnNode", addCoinBtnNode);
+  r.NodeRef("skinBtnNode", skinBtnNode);
+  r.NodeRef("settingBtnNode", settingBtnNode);
+  r.Ref("boostPickups", boostPickups);
+  r.Get("moreGameURL", moreGameURL);
+  if (!bagItem.empty() && !pm::Resources::Exists(bagItem.path))
+    r.Error("bag entry template \"" + bagItem.path + "\" does not exist");
+}

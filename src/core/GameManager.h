@@ -1,0 +1,170 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GameManagerHooks.h"
+#include "core/PrefabRef.h"
+#include "floor/OrderData.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+
+namespace pm {
+class Animation;
+class AudioSource;
+class Camera;
+class CanvasGroup;
+class Image;
+class Node;
+class Text;
+}  // namespace pm
+class bagItem;
+class BoostPickups;
+class JoysticksPanel;
+class Map;
+class Player;
+class PopUpPanel;
+
+// The controller of the game scene. It brings the scene up (the game state's
+// start-up, the saved map, the avatar, the joystick, the camera
+// introduction), applies the online parameters shortly after, and runs the
+// game's central fixed step: interstitial pacing, autosave, camera follow,
+// HUD, boost pickups and flags, the order list and the network sign. It also
+// owns the music, the joystick callbacks and the HUD's shared operations
+// (bag, toasts, flying icons, camera flights, panel openers).
+class GameManager : public GameManagerHooks {
+ public:
+  using Action = std::function<void()>;
+  static constexpr float kIntroSize = 7.0f;
+  static constexpr float kPlaySize = 15.0f;
+  static constexpr float kFollow = 0.3f;
+  static constexpr float kTeachHideDistance = 3.0f;
+  static constexpr float kSpawnYaw = -155.0f;
+  static constexpr int kAddCoin = 5;
+
+  // The scene controller of the current scene; null while there is none.
+  static GameManager* Get();
+
+  // --- run time
+  pm::Handle<Player> player;
+  pm::Handle<Map> nowMap;
+  int addCoinNum = 0, doubleCoinNum = 0, moreTakeNum = 0;
+  float addCoinTimer = 60, doubleCoinTimer = 60, moreTakeTimer = 60;
+  bool canAddCoin = true, canDoubleCoin = true, canMoreTake = true;
+  pm::Handle<pm::Node> AddCoinNode, DoubleCoinNode, MoreTakeNode;
+  bool isDoubleCoin = false, isMoreTake = false, isEatSpeed = false, isDealSpeed = false;
+  std::vector<OrderData> allOrder;  // one entry per dish kind ordered at any desk
+  std::vector<pm::Handle<::bagItem>> allBagItem;
+  bool showDoubleBtn = false;
+  bool lookPlayer = true;
+  float saveDataTimer = 1;
+  bool canChange = false;
+  bool freeAddcoin = true;
+  bool canUpdataMoney = true;
+
+  // --- scene references
+  pm::Handle<JoysticksPanel> touch;
+  std::vector<pm::Handle<pm::Image>> touchNeedHide;
+  pm::Handle<pm::Node> CamNode;
+  pm::Handle<pm::Camera> mainCam;
+  pm::Handle<pm::Camera> UICam;
+  pm::Handle<pm::Node> MapNode;
+  pm::Handle<pm::AudioSource> bgm;
+  pm::Handle<pm::Text> coinNum, moneyNum;
+  pm::Handle<pm::Animation> circleUIAni;
+  pm::Handle<pm::Node> teachNode, redNode, NOADBtnNode, storeBtnNode, MoreGameBtnNode, DoubleCoinBtnNode;
+  pm::Handle<pm::Node> PayPalBtn, dollerNode, netError;
+  pm::Handle<pm::Node> doubleCoinTimeShowNode, takeMoreTimeShowNode, eatSpeedTimeShowNode, dealSpeedTimeShowNode;
+  pm::Handle<pm::Text> doubleCoinTimeLab, takeMoreTimeLab, eatSpeedTimeLab, dealSpeedTimeLab;
+  pm::Handle<pm::Node> AllUI, FlyNodeUI, MoneyFlyEndNode, bagItemUI;
+  PrefabRef bagItem;  // the bag entry template
+  pm::Handle<pm::Node> toastUINode, tipUINode;
+  pm::Handle<pm::CanvasGroup> writeBG;
+  pm::Handle<pm::Node> loadNode;
+  pm::Handle<PopUpPanel> skinUI, settingUI, storeUI, addCoinUI, doubleCoinUI, moreTakeUI, dealSpeedUI, eatSpeedUI,
+      takePriceUI, payPalMainUI;
+  pm::Handle<pm::Node> MaxNode;
+  pm::Handle<pm::Animation> DanceAni;
+  pm::Handle<pm::Node> DeskHeadUI;
+  // Buttons whose nodes have no other role: +5 coins, skins, settings.
+  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
+  pm::Handle<BoostPickups> boostPickups;  // the pickup spawners and offer panels, when the scene has them
+  std::string moreGameURL;                // the developer's page of other games
+
+  // --- scene controller
+  void SetMapAndPlayer();
+  // Cross-fades to a random dance track or back to the normal music.
+  void SetBGM(bool isDance);
+  void SetBGMState() override;
+  void SetUserMoneyState();
+  void CheckAllOrder();
+  void DealAngle(float angle);
+  void DealDir(pm::Vector2 dir);
+  void DealTouchOn(bool isOn) override;
+  void AddCoin();
+  // The tutorial's start or resume check (once per scene start).
+  void CheckTeachState();
+  // The boost spawners and offers (by the boost pickups, when present).
+  void DealAddCoin();
+  void DealDoubleCoin();
+  void DealMoreTake();
+  void ShowAddCoinUIClick();
+  void ShowDoubleCoinUIClick();
+  void ShowMoreTakeUIClick();
+  void ShowAddEatSpeedUIClick();
+  void ShowAddDealSpeedUIClick();
+
+  // --- HUD
+  void ShowBag();
+  void ShowToast(const std::string& msg) override;
+  // `flyNum` icons from `target`, 0.1 s apart, each a second long: a random
+  // hop near `startPos`, then to `endPos`; `everyCall` after each, `call`
+  // after the last. Nothing at all for flyNum <= 0.
+  void FlyObj(const PrefabRef& target, pm::Vector3 startPos, pm::Vector3 endPos, int flyNum, Action everyCall,
+              Action call);
+  static pm::Vector3 BackUIPos(const pm::Node& target, const pm::Camera& cam);
+  // Flies the camera to `target` and back to the avatar with the HUD hidden.
+  void LookSomeWhere(const pm::Node& target, Action call);
+  // The next-map door opens and the screen fades to white; `call` after.
+  void NextLevelAni(Action call);
+  void HideSome();
+  void ShowSome();
+  void HideAllUI();
+  void ShowSkinUIClick();
+  void ShowSettingUIClick();
+  void ShowStoreUIClick();
+  void ShowPaypalMainPageUI();
+  void OpenMoreGame();
+  void YesClick();
+  void NoClick();
+  void SetLoadingShown(bool shown) override;
+  pm::Node* PlayerNode() const override;
+  GameManager* AsGameManager() override { return this; }
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void Deserialize(pm::PrefabReader& r) override;
+
+ private:
+  void WireJoystick();
+  // The HUD buttons call the operations they stand for.
+  void BindButtons();
+  void CameraIntroduction();
+  void ApplyOnlineParameters();
+  void InterstitialPacing(float dt);
+  void Autosave(float dt);
+  void FollowPlayer();
+  void SpawnPickups();
+  void BoostFlags();
+  void ShowUpgradeButtons();
+  void UpdateNetworkSign();
+  void PlaceFreeCoinGift();
+  void UpdateBagEntry(size_t i, AllGoodsKind kind, int count);
+  void OpenPanel(pm::Handle<PopUpPanel>& panel, const char* event);
+  // Forwards to the boost pickups when the scene has them.
+  void ForBoosts(void (BoostPickups::*fn)());
+  // Bag kinds in first-carried order with their counts (reused every step).
+  std::vector<std::pair<AllGoodsKind, int>> bagKinds_;
+  pm::Quaternion introRotation_{1, 0, 0, 0};
+};

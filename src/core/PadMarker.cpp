@@ -1,0 +1,19 @@
+#include "core/PadMarker.h"
+
+#include "platform/engine/Node.h"
+#include "platform/engine/Tween.h"
+
+void PadMarker::Press(pm::Node* marker) {
+  if (marker) pm::DOScale(marker, kPressedScale, kScaleTime);
+}
+
+void PadMarker::Release(pm::Node* marker) {
+  if (marker) pm::DOScale(marker, 1.0f, kScaleTime);
+}
+
+void PadMarker::SetShown(pm::Node* marker, bool shown, float hiddenHeight) {
+  if (!marker) return;
+  pm::Vector3 p = marker->localPosition();
+  p.y = shown ? kShownHeight : hiddenHeight;
+  marker->SetLocalPosition(p);
+}

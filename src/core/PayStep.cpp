@@ -1,0 +1,70 @@
+#include "core/PayStep.h"
+
+#include <algorithm>
+#include <string>
+
+#include "characters/Player.h"
+#include "core/AudioManager.h"
+#include "core/ExtendFun.h"
+#include "core/GameManager.h"
+#include "core/GameSet.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Tween.h"
+#include "platform/physics/Collider.h"
+#include "publisher/PXNSDKManager.h"
+
+namespace {
+constexpr float kCoinJumpHeight = 3.0f;
+constexpr float kCoinJumpTime = 0.3f;
+}  // namespace
+
+int PayStep::Instalment(int payNum, int coins, int left) {
+  int step = std::min({payNum / 5, coins, left});
+  return step < 2 ? 1 : step;
+}
+
+bool PayStep::Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses) {
+  UserData& u = GameSet::Instance().userData;
+  int left = price - paid;
+  int step = Instalment(payNum, u.Coin, left);
+  everyPay = step;
+  // A paid-up pad takes nothing more (the next-map pad has no level-up to stop it).
+  if (u.Coin < step || refuses || left <= 0) return false;
+  ++payNum;
+  CoinFeedback(tipNode);
+  u.Coin -= step;
+  paid += step;
+  return true;
+}
+
+void PayStep::LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider* trigger, const char* event) {
+  paid = 0;
+  ++level;
+  payNum = 0;
+  if (GameManager* gm = GameManager::Get())
+    if (Player* p = gm->player.get()) p->canPay = false;
+  if (trigger && owner) {
+    trigger->SetEnabled(false);
+    ExtendFun::DelayDoSecond(owner, kTriggerPause, [t = pm::Handle<pm::Collider>::From(trigger)] {
+      if (pm::Collider* c = t.get()) c->SetEnabled(true);
+    });
+  }
+  PXNSDKManager::Instance().LogEvent(event, "upgrade_level", std::to_string(level));
+}
+
+void PayStep::CoinFeedback(const pm::Node* tipNode) {
+  GameSet& g = GameSet::Instance();
+  if (!g.matter) return;
+  AudioManager::Play(&Matter::payCoinAudio);
+  g.Shake(AllShake::lit);
+  GameManager* gm = GameManager::Get();
+  Player* p = gm ? gm->player.get() : nullptr;
+  if (!p || !tipNode) return;
+  pm::Node* coin = g.matter->coin.Instantiate();
+  if (!coin) return;
+  coin->SetPosition(p->node()->position());
+  pm::DOJump(coin, tipNode->position(), kCoinJumpHeight, 1, kCoinJumpTime).OnComplete([h = coin->handle()] {
+    if (pm::Node* c = h.get()) pm::Destroy(c);
+  });
+}

@@ -1,0 +1,44 @@
+#include "core/PopUpPanel.h"
+
+#include "core/AudioManager.h"
+#include "core/Matter.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UITweens.h"
+
+void PopUpPanel::ShowUI() {
+  node()->SetActive(true);
+  if (auto* g = bg.get()) {
+    g->alpha = 0;
+    pm::DOFade(g, 1, kFadeTime);
+  }
+  if (pm::Node* content = allUI.get()) {
+    content->SetLocalScale(pm::Vector3(0.0f));
+    auto seq = pm::DOTween::Sequence(content);
+    seq.Append(pm::DOScale(content, kPopScale, kFadeTime));
+    seq.Append(pm::DOScale(content, 1.0f, kSettleTime));
+  }
+}
+
+void PopUpPanel::HideUI() { node()->SetActive(false); }
+
+void PopUpPanel::CloseMe() {
+  AudioManager::Play(&Matter::BtnAudio);
+  if (auto* g = bg.get()) {
+    g->alpha = 1;
+    pm::DOFade(g, 0, kFadeTime);
+  }
+  auto me = pm::Handle<PopUpPanel>::From(this);
+  pm::Node* content = allUI.get();
+  pm::Tween shrink = content ? pm::DOScale(content, 0.0f, kFadeTime) : pm::DOTween::Sequence(node()).AppendInterval(kFadeTime);
+  shrink.OnComplete([me] {
+    if (PopUpPanel* p = me.get()) p->HideUI();
+  });
+}
+
+void PopUpPanel::Deserialize(pm::PrefabReader& r) {
+  r.NodeRef("allUI", allUI);
+  r.Ref("bg", bg);
+}

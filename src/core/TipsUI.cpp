@@ -1,0 +1,43 @@
+#include "core/TipsUI.h"
+
+#include "characters/Player.h"
+#include "core/GameManager.h"
+#include "core/GameSet.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+void TipsUI::Awake() {
+  if (!tips) tips = pm::Handle<pm::Text>::From(node()->GetComponentInChildren<pm::Text>(true));
+}
+
+void TipsUI::SetUIState(const std::string& msg) {
+  if (auto* t = tips.get()) t->text = msg;
+}
+
+float TipsUI::ScaleAt(float distance, float minDis, float maxDis) {
+  if (distance > maxDis) return 0;
+  if (distance < minDis) return 1;
+  return 1 - (distance - minDis) / (maxDis - minDis);
+}
+
+void TipsUI::Follow(const pm::Node* anchor, bool canShow) {
+  GameManager* gm = GameManager::Get();
+  GameSet* g = GameSet::Existing();
+  Player* player = gm ? gm->player.get() : nullptr;
+  pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
+  float scale = 0;
+  if (canShow && anchor && player && cam && g && g->matter) {
+    pm::Vector3 at = anchor->position();
+    scale = ScaleAt(pm::Vec::Distance(at, player->node()->position()), g->matter->tipMinDis, g->matter->tipMaxDis);
+    // An invisible label need not follow.
+    if (scale > 0)
+      if (auto* rt = node()->GetComponent<pm::RectTransform>())
+        rt->SetScreenPosition(pm::RectTransform::WorldToScreenPoint(*cam, at));
+  }
+  if (node()->localScale().x != scale) node()->SetLocalScale(pm::Vector3(scale));
+}
+
+void TipsUI::Deserialize(pm::PrefabReader& r) { r.Ref("tips", tips); }

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace pm {
+class Node;
+class Text;
+}  // namespace pm
+
+// A floating station label on the HUD. Every station that has one calls
+// Follow each frame: the label sits at the main camera's screen point of the
+// station's anchor and shrinks with the avatar's distance from it.
+class TipsUI : public pm::Component {
+ public:
+  pm::Handle<pm::Text> tips;
+
+  void SetUIState(const std::string& msg);
+  // Places the label over `anchor` (the main camera's view) at the scale
+  // ScaleAt gives for the avatar's distance, or at scale 0 when `canShow` is
+  // false, the anchor or the avatar is missing, or the avatar is farther
+  // than Matter.tipMaxDis.
+  void Follow(const pm::Node* anchor, bool canShow);
+  // 1 nearer than minDis, 0 beyond maxDis, linear between.
+  static float ScaleAt(float distance, float minDis, float maxDis);
+
+  void Awake() override;
+  void Deserialize(pm::PrefabReader& r) override;
+};

@@ -1,0 +1,511 @@
+#include "floor/Map.h"
+
+#include <algorithm>
+
+#include "characters/Player.h"
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
+#include "core/ExtendFun.h"
+#include "core/GameManager.h"
+#include "core/GameSet.h"
+#include "core/NodeDisplay.h"
+#include "core/PadMarker.h"
+#include "core/TipsUI.h"
+#include "farms/Farm.h"
+#include "floor/Desk.h"
+#include "floor/GiveCoin.h"
+#include "floor/Machine.h"
+#include "floor/Truck.h"
+#include "floor/Unlock.h"
+#include "meta/LuckRotate.h"
+#include "meta/NoADSeller.h"
+#include "meta/TeachManager.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Tween.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
+#include "publisher/PXNSDKManager.h"
+
+namespace {
+
+constexpr int kRecordedMachines = 3;
+constexpr int kUnlockDisplayDelayFrames = 2;
+constexpr int kLoadDelayFrames = 3;
+
+template <class T>
+T* At(const std::vector<pm::Handle<T>>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void Show(pm::Node* n, bool on) { NodeDisplay::Show(n, on); }
+void SetText(pm::TextMesh* label, const std::string& text) { NodeDisplay::SetText(label, text); }
+
+// The machine record of a position 0-2; null beyond.
+MapData* MachineRecord(MapLevelData& L, int i) {
+  switch (i) {
+    case 0: return &L.machine1;
+    case 1: return &L.machine2;
+    case 2: return &L.machine3;
+    default: return nullptr;
+  }
+}
+
+bool PadOpen(const Matter& m, int mapIndex, UnlockKind kind, int index) {
+  return m.CheckUserUnlockPay(mapIndex, kind, index) >= m.CheckUnlockPay(mapIndex, kind, index);
+}
+
+void Invoke(GameSet::Action GameSet::*slot) {
+  GameSet& g = GameSet::Instance();
+  if (g.*slot) (g.*slot)();
+}
+
+void LogTeach(const char* value) { PXNSDKManager::Instance().LogEvent("teach", "event", value); }
+
+// The avatar steps onto (or off) one of the map's pads: its marker grows (or
+// shrinks back) and the ramp starts again.
+void Tread(pm::Node* marker, PayStep& ramp, bool onto) {
+  onto ? PadMarker::Press(marker) : PadMarker::Release(marker);
+  ramp.Restart();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- content
+
+void Map::Deserialize(pm::PrefabReader& r) {
+  r.Get("mapIndex", mapIndex);
+  r.Ref("truck", truck);
+  r.RefList("machines", machines);
+  r.RefList("machinesUnlock", machinesUnlock);
+  r.RefList("workers", workers);
+  r.RefList("workersUnlock", workersUnlock);
+  r.RefList("waiters", waiters);
+  r.RefList("waitersUnlock", waitersUnlock);
+  r.RefList("desks", desks);
+  r.RefList("desksUnlock", desksUnlock);
+  r.RefList("farms", farms);
+  r.NodeRef("NPCNode", NPCNode);
+  r.NodeRef("KillNode", KillNode);
+  r.Ref("VIPDesk", VIPDesk);
+  r.Ref("noADSeller", noADSeller);
+  r.Ref("luckRotate", luckRotate);
+  r.NodeRef("TipNode", TipNode);
+  r.NodeRef("allUI", allUI);
+  r.NodeRef("canUpNode", canUpNode);
+  r.NodeRef("maxNode", maxNode);
+  r.Ref("payNumLab", payNumLab);
+  r.Ref("levelNumLab", levelNumLab);
+  r.NodeRef("addPowerNode", addPowerNode);
+  r.NodeRef("addSpeedNode", addSpeedNode);
+  r.Ref("payCollider", payCollider);
+  r.NodeRef("canUpAni", canUpAni);
+  r.NodeRef("ThrowTipsNode", ThrowTipsNode);
+  r.NodeRef("ThrowAllUI", ThrowAllUI);
+  r.NodeRef("throwAIPos", throwAIPos);
+  r.NodeRef("TipNodeNextLevel", TipNodeNextLevel);
+  r.NodeRef("allUINextLevel", allUINextLevel);
+  r.Ref("payNumNextLevelLab", payNumNextLevelLab);
+  r.NodeRef("allNextLevelNode", allNextLevelNode);
+  r.Ref("nextLevelEff", nextLevelEff);
+  r.NodeRef("lockNode", lockNode);
+  r.NodeRef("camStayPos", camStayPos);
+  r.Ref("doorAni", doorAni);
+  r.NodeRef("giveCoin", giveCoin);
+  r.NodeRef("PlayerPos", PlayerPos);
+  r.NodeRefList("allDoubleAddPos", allDoubleAddPos);
+  r.NodeRefList("allCoinAddPos", allCoinAddPos);
+  r.NodeRefList("allMoreTakePos", allMoreTakePos);
+  r.Get("navMin", navMin);
+  r.Get("navMax", navMax);
+}
+
+Machine* Map::MachineAt(int index) const { return At(machines, index); }
+Desk* Map::DeskAt(int index) const { return index == -1 ? VIPDesk.get() : At(desks, index); }
+Farm* Map::FarmAt(int index) const { return At(farms, index); }
+Worker* Map::WorkerAt(int index) const { return At(workers, index); }
+Waiter* Map::WaiterAt(int index) const { return At(waiters, index); }
+
+bool Map::HasNextLevel() const {
+  GameSet& g = GameSet::Instance();
+  return g.matter && g.userData.NowLevel < static_cast<int>(g.matter->allMap.size()) - 1;
+}
+
+// ---------------------------------------------------------------- scene start
+
+void Map::Start() {
+  MakeLabels();
+  PlaceStartingPile();
+  BakeNavigation();
+  ExtendFun::DelayDoFrame(this, kUnlockDisplayDelayFrames, [me = pm::Handle<Map>::From(this)] {
+    if (Map* m = me.get()) m->SetAllUnlockState();
+  });
+  Show(allNextLevelNode.get(), HasNextLevel());
+}
+
+void Map::MakeLabels() {
+  GameSet& g = GameSet::Instance();
+  GameManager* gm = GameManager::Get();
+  pm::Node* parent = gm ? gm->tipUINode.get() : nullptr;
+  if (!g.matter || !parent) return;
+  auto* loc = pm::Services::Get().localization.get();
+  auto make = [&](const char* term) {
+    pm::Node* n = g.matter->tipsUI.Instantiate(parent);
+    TipsUI* label = n ? n->GetComponent<TipsUI>() : nullptr;
+    if (!label) {
+      pm::Log::Error("Map: the label template \"", g.matter->tipsUI.path, "\" has no TipsUI");
+      return pm::Handle<TipsUI>();
+    }
+    label->SetUIState(loc ? loc->Get(term) : term);
+    label->node()->SetLocalScale(pm::Vector3(0.0f));
+    return pm::Handle<TipsUI>::From(label);
+  };
+  tipsUINode1 = make("upPlayer");
+  tipsUINode2 = make("trash");
+  tipsUINode3 = make("nextLevel");
+}
+
+void Map::PlaceStartingPile() {
+  GameSet& g = GameSet::Instance();
+  auto& levels = g.userData.allMapLevelData;
+  if (!g.matter || !giveCoin || mapIndex < 0 || mapIndex >= static_cast<int>(levels.size()) ||
+      mapIndex >= static_cast<int>(g.matter->allMap.size()))
+    return;
+  if (levels[static_cast<size_t>(mapIndex)].takedMoney) return;
+  pm::Node* pile = g.matter->giveCoin.Instantiate(node());
+  if (!pile) return;
+  pile->SetPosition(giveCoin->position());
+  if (auto* coins = pile->GetComponent<GiveCoin>())
+    coins->SetState(g.matter->allMap[static_cast<size_t>(mapIndex)].giveCoin);
+  else
+    pm::Log::Info("Map: the coin pile template \"", g.matter->giveCoin.path, "\" holds no GiveCoin; the pile stays empty");
+}
+
+void Map::BakeNavigation() {
+  // The bounds are the map's own; the grid is axis-aligned in the world.
+  pm::Aabb box{node()->TransformPoint(navMin), node()->TransformPoint(navMin)};
+  for (int corner = 1; corner < 8; ++corner) {
+    pm::Vector3 local(corner & 1 ? navMax.x : navMin.x, corner & 2 ? navMax.y : navMin.y,
+                      corner & 4 ? navMax.z : navMin.z);
+    pm::Vector3 p = node()->TransformPoint(local);
+    box.min = glm::min(box.min, p);
+    box.max = glm::max(box.max, p);
+  }
+  pm::PhysicsWorld::Get().SyncTransforms();
+  pm::NavSystem::Get().SetGrid(pm::NavGrid::Bake(box, pm::NavGrid::Settings{}), node()->scene());
+}
+
+// ---------------------------------------------------------------- unlock display
+
+void Map::SetAllUnlockState() {
+  GameSet& g = GameSet::Instance();
+  if (!g.matter || mapIndex < 0 || mapIndex >= static_cast<int>(g.userData.allMapLevelData.size())) return;
+  RecordOpenFlags();
+  int lastMachine = -1, lastDesk = -1;
+  WalkRevealSequence(lastMachine, lastDesk);
+  ShowMachines(lastMachine);
+  ShowStaff();
+  ShowDesks(lastDesk);
+  if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) {
+    pm::Node* n = vip->node();
+    pm::Vector3 p = n->localPosition();
+    n->SetLocalPosition({p.x, kRiseFrom, p.z});
+    n->SetActive(true);
+    pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
+    if (auto* e = vip->eff.get()) e->Play();
+  }
+}
+
+void Map::RecordOpenFlags() {
+  GameSet& g = GameSet::Instance();
+  const Matter& m = *g.matter;
+  MapLevelData& L = g.userData.allMapLevelData[static_cast<size_t>(mapIndex)];
+  for (size_t i = 0; i < machines.size(); ++i)
+    if (Unlock* pad = At(machinesUnlock, static_cast<int>(i)))
+      if (MapData* rec = MachineRecord(L, static_cast<int>(i)))
+        rec->isUnlock = PadOpen(m, mapIndex, UnlockKind::Machine, pad->index);
+  // All workers share one flag, and so do all waiters.
+  for (size_t i = 0; i < workers.size(); ++i)
+    if (At(workersUnlock, static_cast<int>(i))) L.worker.isUnlock = PadOpen(m, mapIndex, UnlockKind::Worker, 0);
+  for (size_t i = 0; i < waiters.size(); ++i)
+    if (At(waitersUnlock, static_cast<int>(i))) L.waiter.isUnlock = PadOpen(m, mapIndex, UnlockKind::Waiter, 0);
+  for (size_t j = 0; j < desks.size(); ++j)
+    if (Unlock* pad = At(desksUnlock, static_cast<int>(j)); pad && pad->index >= 0 && pad->index < static_cast<int>(L.desk.size()))
+      L.desk[static_cast<size_t>(pad->index)] = PadOpen(m, mapIndex, UnlockKind::Desk, pad->index);
+}
+
+void Map::WalkRevealSequence(int& lastMachine, int& lastDesk) const {
+  GameSet& g = GameSet::Instance();
+  MapLevelData& L = g.userData.allMapLevelData[static_cast<size_t>(mapIndex)];
+  for (const UnlockOneByOne& e : g.matter->allMap[static_cast<size_t>(mapIndex)].unlockConfig.config) {
+    if (e.kind == UnlockKind::Desk) {
+      lastDesk = e.index;
+      bool open = e.index >= 0 && e.index < static_cast<int>(L.desk.size()) && L.desk[static_cast<size_t>(e.index)];
+      if (!open) return;
+    } else if (e.kind == UnlockKind::Machine) {
+      lastMachine = e.index;
+      const MapData* rec = MachineRecord(L, e.index);
+      if (!rec || !rec->isUnlock) return;
+    }
+  }
+}
+
+void Map::ShowMachines(int lastMachine) {
+  GameSet& g = GameSet::Instance();
+  MapLevelData& L = g.userData.allMapLevelData[static_cast<size_t>(mapIndex)];
+  for (int i = 0; i < static_cast<int>(machines.size()); ++i) {
+    Machine* m = machines[static_cast<size_t>(i)].get();
+    if (!m) continue;
+    Unlock* pad = At(machinesUnlock, i);
+    if (i > lastMachine) {
+      Show(pad ? pad->node() : nullptr, false);
+      Show(m->TipNode.get(), false);
+      Show(m->allUI.get(), false);
+      Show(m->node(), false);
+      continue;
+    }
+    if (i >= kRecordedMachines) continue;
+    if (!MachineRecord(L, i)->isUnlock) {
+      Show(pad ? pad->node() : nullptr, true);
+      Show(m->node(), false);
+      Show(m->TipNode.get(), false);
+      Show(m->allUI.get(), false);
+      continue;
+    }
+    Show(pad ? pad->node() : nullptr, false);
+    if (!m->node()->activeSelf()) {
+      m->node()->SetActive(true);
+      m->ScaleAni();
+      if (i <= 1) Invoke(&GameSet::Teach_2_Call);
+      if (i == 0 && g.userData.NowLevel == 0) LogTeach("Build_Cooker");
+    }
+    Show(m->TipNode.get(), true);
+    Show(m->allUI.get(), true);
+  }
+}
+
+void Map::ShowStaff() {
+  MapLevelData& L = GameSet::Instance().userData.allMapLevelData[static_cast<size_t>(mapIndex)];
+  auto show = [](auto& staff, auto& pads, bool open) {
+    for (size_t i = 0; i < staff.size(); ++i) {
+      Show(pads.size() > i ? pads[i].get() ? pads[i]->node() : nullptr : nullptr, !open);
+      if (auto* s = staff[i].get()) {
+        Show(s->TipNode.get(), open);
+        Show(s->allUI.get(), open);
+      }
+    }
+  };
+  show(workers, workersUnlock, L.worker.isUnlock);
+  show(waiters, waitersUnlock, L.waiter.isUnlock);
+}
+
+void Map::ShowDesks(int lastDesk) {
+  GameSet& g = GameSet::Instance();
+  MapLevelData& L = g.userData.allMapLevelData[static_cast<size_t>(mapIndex)];
+  static const char* kBuildTable[] = {"Build_Table_1", "Build_Table_2", "Build_Table_3"};
+  for (int j = 0; j < static_cast<int>(desks.size()); ++j) {
+    Desk* d = desks[static_cast<size_t>(j)].get();
+    Unlock* pad = At(desksUnlock, j);
+    if (!d) continue;
+    int p = pad ? pad->index : j;
+    bool open = p >= 0 && p < static_cast<int>(L.desk.size()) && L.desk[static_cast<size_t>(p)];
+    if (j > lastDesk || !open) {
+      Show(pad ? pad->node() : nullptr, j <= lastDesk);
+      Show(d->node(), false);
+      continue;
+    }
+    Show(pad ? pad->node() : nullptr, false);
+    if (d->node()->activeSelf()) continue;
+    RaiseDesk(*d);
+    Invoke(&GameSet::Teach_3_Call);
+    if (g.userData.NowLevel == 0 && j < 3) LogTeach(kBuildTable[j]);
+  }
+}
+
+void Map::RaiseDesk(Desk& desk) {
+  pm::Node* n = desk.node();
+  pm::Vector3 p = n->localPosition();
+  n->SetLocalPosition({p.x, kRiseFrom, p.z});
+  n->SetActive(true);
+  pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
+  if (auto* e = desk.eff.get()) e->Play();
+}
+
+// ---------------------------------------------------------------- avatar upgrade pad
+
+int Map::PlayerUpLeft() const {
+  GameSet& g = GameSet::Instance();
+  if (!g.matter || g.matter->allPlayerConfig.empty()) return 0;
+  const auto& levels = g.matter->allPlayerConfig;
+  const MapData& pd = g.userData.PlayerData;
+  if (pd.level >= static_cast<int>(levels.size()) - 1) return 0;
+  return levels[static_cast<size_t>(std::max(0, pd.level))].upPay - pd.pay;
+}
+
+void Map::SetUIState() {
+  GameSet& g = GameSet::Instance();
+  if (!g.matter || g.matter->allPlayerConfig.empty()) return;
+  const auto& levels = g.matter->allPlayerConfig;
+  int level = g.userData.PlayerData.level;
+  int n = static_cast<int>(levels.size());
+  isMax = level >= n - 1;
+  Show(canUpNode.get(), !isMax);
+  Show(maxNode.get(), isMax);
+  SetText(levelNumLab.get(), "LV " + std::to_string(level + 1));
+  if (isMax) {
+    Show(addPowerNode.get(), false);
+    Show(addSpeedNode.get(), false);
+    return;
+  }
+  SetText(payNumLab.get(), std::to_string(PlayerUpLeft()));
+  bool wheelsNext = levels[static_cast<size_t>(std::max(0, level) + 1)].haveWheel;
+  Show(addPowerNode.get(), !wheelsNext);
+  Show(addSpeedNode.get(), wheelsNext);
+}
+
+void Map::PayStart() { Tread(allUI.get(), playerPay, true); }
+void Map::PayEnd() { Tread(allUI.get(), playerPay, false); }
+
+void Map::Pay1() {
+  GameSet& g = GameSet::Instance();
+  if (!g.matter || g.matter->allPlayerConfig.empty()) return;
+  MapData& pd = g.userData.PlayerData;
+  const auto& levels = g.matter->allPlayerConfig;
+  int price = levels[static_cast<size_t>(std::clamp(pd.level, 0, static_cast<int>(levels.size()) - 1))].upPay;
+  GameManager* gm = GameManager::Get();
+  Player* player = gm ? gm->player.get() : nullptr;
+  bool refuses = isMax || pd.level >= static_cast<int>(levels.size()) - 1 || (player && !player->canPay);
+  if (!playerPay.Pay1(price, pd.pay, TipNode.get(), refuses)) return;
+  if (pd.pay < price) return;
+  playerPay.LevelUp(this, pd.pay, pd.level, payCollider.get(), "player_level");
+  if (player) player->SetState();
+}
+
+// ---------------------------------------------------------------- next-map pad
+
+int Map::NextLevelLeft() const {
+  GameSet& g = GameSet::Instance();
+  if (!g.matter || g.userData.NowLevel >= static_cast<int>(g.matter->allMap.size())) return 0;
+  return g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin - g.nowLevelData().payNum;
+}
+
+void Map::NextLevelStart() { Tread(allUINextLevel.get(), nextLevelPay, true); }
+void Map::NextLevelEnd() { Tread(allUINextLevel.get(), nextLevelPay, false); }
+
+void Map::PayNextLevel1() {
+  GameSet& g = GameSet::Instance();
+  if (!g.matter || g.userData.NowLevel >= static_cast<int>(g.matter->allMap.size())) return;
+  int price = g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin;
+  // The display step notices when the price is reached.
+  nextLevelPay.Pay1(price, g.nowLevelData().payNum, TipNodeNextLevel.get());
+}
+
+void Map::SetNextLevelUIState() {
+  pm::Node* marker = allUINextLevel.get();
+  if (marker && marker->activeSelf() && HasNextLevel()) {
+    int left = NextLevelLeft();
+    if (left > 0) {
+      SetText(payNumNextLevelLab.get(), std::to_string(left));
+    } else {
+      // Deactivated in the step that starts it, so the transition runs once.
+      marker->SetActive(false);
+      Show(TipNodeNextLevel.get(), false);
+      StartNextLevel();
+    }
+  }
+  BuyableTeach();
+  CheckThrow();
+}
+
+void Map::StartNextLevel() {
+  if (transitionStarted_) return;
+  transitionStarted_ = true;
+  auto me = pm::Handle<Map>::From(this);
+  auto moveOn = [me] {
+    GameSet& g = GameSet::Instance();
+    PXNSDKManager::Instance().NotifyGameEnd(g.userData.NowLevel, true);
+    g.userData.NowLevel += 1;
+    // Coins do not carry over to the next map.
+    g.userData.Coin = 0;
+    g.SaveUserData();
+    if (Map* m = me.get())
+      ExtendFun::DelayDoFrame(m, kLoadDelayFrames, [] {
+        pm::Log::Info("过关");
+        pm::Engine::Get().scenes().LoadScene("Load");
+      });
+  };
+  if (GameManager* gm = GameManager::Get())
+    gm->NextLevelAni(moveOn);
+  else
+    moveOn();
+}
+
+// ---------------------------------------------------------------- waste bin, markers, labels
+
+void Map::ThrowStart() { PadMarker::Press(ThrowAllUI.get()); }
+void Map::ThrowEnd() { PadMarker::Release(ThrowAllUI.get()); }
+
+void Map::SetUpUIState(bool isShow) {
+  PadMarker::SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
+  PadMarker::SetShown(allUINextLevel.get(), isShow, kHiddenMarkerHeight);
+  canShow1 = isShow;
+  canShow3 = isShow;
+}
+
+void Map::SetLuckRotateState(bool isShow) {
+  if (LuckRotate* wheel = luckRotate.get()) Show(wheel->node(), isShow);
+}
+
+void Map::SetTipState() {
+  if (TipsUI* t = tipsUINode1.get()) t->Follow(TipNode.get(), canShow1 && !isMax);
+  Show(canUpAni.get(), !isMax);
+}
+
+void Map::SetThrowTipState() {
+  if (TipsUI* t = tipsUINode2.get()) t->Follow(ThrowTipsNode.get(), true);
+}
+
+void Map::SetNextLevelTipState() {
+  if (TipsUI* t = tipsUINode3.get()) t->Follow(TipNodeNextLevel.get(), canShow3 && HasNextLevel());
+}
+
+void Map::BuyableTeach() {
+  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->BuyableTeach(*this);
+}
+
+void Map::CheckThrow() {
+  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->CheckThrow(*this);
+}
+
+void Map::CheckSeller() {
+  NoADSeller* seller = noADSeller.get();
+  if (!seller) return;
+  GameSet& g = GameSet::Instance();
+  bool offer = g.nowLan() == Lan::En && !g.userData.isNoAD;
+  if (seller->node()->activeSelf() == offer) return;
+  seller->node()->SetActive(offer);
+  // Near the seller the music gives way to its tune; with the seller gone it is back in full.
+  if (!offer)
+    if (GameManager* gm = GameManager::Get())
+      if (pm::AudioSource* music = gm->bgm.get()) music->SetVolume(1);
+}
+
+void Map::Update() {
+  SetTipState();
+  SetThrowTipState();
+  SetNextLevelTipState();
+}
+
+void Map::FixedUpdate() {
+  SetUIState();
+  SetNextLevelUIState();
+  CheckSeller();
+}

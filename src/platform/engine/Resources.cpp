@@ -1,0 +1,104 @@
+#include "platform/engine/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/engine/ContentFaults.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/ProcessState.h"
+
+namespace pm {
+
+using nlohmann::json;
+
+namespace {
+// The assets folder is the host's setting; the parsed files are process state.
+std::filesystem::path& RootSetting() {
+  static std::filesystem::path root = "assets";
+  return root;
+}
+ProcessLocal<std::map<std::string, std::unique_ptr<json>, std::less<>>> g_cache;
+}  // namespace
+
+void Resources::SetRoot(const std::filesystem::path& assetsDir) {
+  RootSetting() = assetsDir;
+  g_cache->clear();
+}
+const std::filesystem::path& Resources::Root() { return RootSetting(); }
+
+std::filesystem::path Resources::LocateAssets(const std::filesystem::path& exeDir) {
+  std::filesystem::path p = exeDir;
+  for (int i = 0; i < 5 && !p.empty(); ++i) {
+    if (std::filesystem::exists(p / "assets" / "config")) return p / "assets";
+    if (!p.has_parent_path() || p.parent_path() == p) break;
+    p = p.parent_path();
+  }
+  return exeDir / "assets";
+}
+
+std::filesystem::path Resources::PathFor(std::string_view resourcePath, std::string_view ext) {
+  std::string rel(resourcePath);
+  if (std::filesystem::path(rel).has_extension() && ext == ".json" && rel.ends_with(".json")) return RootSetting() / rel;
+  return RootSetting() / (rel + std::string(ext));
+}
+
+bool Resources::Exists(std::string_view resourcePath, std::string_view ext) {
+  return std::filesystem::exists(PathFor(resourcePath, ext));
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath, std::string_view ext) {
+  std::ifstream in(PathFor(resourcePath, ext), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const json* Resources::LoadJson(std::string_view resourcePath) {
+  auto& cache = g_cache.get();
+  auto it = cache.find(resourcePath);
+  if (it != cache.end()) return it->second.get();
+  auto file = PathFor(resourcePath);
+  auto text = LoadText(resourcePath, ".json");
+  if (!text) {
+    ContentFaults::Report(file.string() + ": cannot be read");
+    return nullptr;
+  }
+  json j = json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    // Parse again with exceptions only to report where it broke.
+    std::string why = "invalid JSON";
+    try {
+      json::parse(*text).is_null();
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    ContentFaults::Report(file.string() + ": " + why);
+    return nullptr;
+  }
+  auto ptr = std::make_unique<json>(std::move(j));
+  const json* raw = ptr.get();
+  cache.emplace(std::string(resourcePath), std::move(ptr));
+  return raw;
+}
+
+void Resources::Put(std::string_view resourcePath, json value) {
+  g_cache.get()[std::string(resourcePath)] = std::make_unique<json>(std::move(value));
+}
+
+void Resources::ClearCache() { g_cache->clear(); }
+
+Node* Resources::Instantiate(std::string_view prefabPath, Node* parent) {
+  const json* j = LoadJson(prefabPath);
+  if (!j) return nullptr;
+  return InstantiatePrefab(*j, PathFor(prefabPath).string(), parent);
+}
+
+Node* Resources::InstantiateJson(const json& prefab, const std::string& file, Node* parent) {
+  return InstantiatePrefab(prefab, file, parent);
+}
+
+}  // namespace pm

@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "GameWorld.h"
+#include "characters/Player.h"
+#include "core/GameManager.h"
+#include "core/Goods.h"
+#include "floor/Map.h"
+#include "floor/StationDoubles.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+
+// The real game scene on a fresh process state, with the station doubles
+// registered so test maps can hold them.
+class SceneWorld : public GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    RegisterStationDoubles();
+  }
+
+  // Builds the "Game" scene; `prepare` runs once start-up has loaded the
+  // asset and the record, before the map is made.
+  void StartGame(const std::function<void()>& prepare = nullptr) {
+    game().SetGameConfig();
+    if (prepare) prepare();
+    engine->scenes().LoadSceneNow("Game");
+    Run(0.1);
+  }
+  // Plays `json` as map `index` of the asset.
+  void UseMap(int index, const nlohmann::json& json) {
+    std::string path = "maps/test" + std::to_string(index);
+    pm::Resources::Put(path, json);
+    game().matter->allMap.at(static_cast<size_t>(index)).map.path = path;
+  }
+
+  GameManager& gm() { return *GameManager::Get(); }
+  Map& map() { return *gm().nowMap; }
+  Player& player() { return *gm().player; }
+  UserData& user() { return game().userData; }
+
+  Goods* MakeGoods(AllGoodsKind kind) {
+    pm::Node* n = game().matter->CheckGood(kind)->body.Instantiate();
+    return n ? n->GetComponent<Goods>() : nullptr;
+  }
+  // A trigger volume as stations author them, out of everyone's way.
+  pm::Collider* Volume(const std::string& tag, const std::string& name = "0") {
+    pm::Node* n = engine->activeScene().CreateNode(name);
+    n->tag = tag;
+    n->SetPosition({500, 0, 500});
+    auto* c = n->AddComponent<pm::BoxCollider>();
+    c->isTrigger = true;
+    return c;
+  }
+  // Kinds of the avatar's stack, bottom first.
+  std::vector<AllGoodsKind> Stack() {
+    std::vector<AllGoodsKind> out;
+    for (auto& g : player().takingGoods) out.push_back(g->kind);
+    return out;
+  }
+  // Runs frames until `n` more fixed steps have been made.
+  void Steps(int n) {
+    double until = engine->time().fixedTime + n * pm::Time::kFixedStep - 1e-6;
+    while (engine->time().fixedTime < until) engine->Frame(engine->FrameInterval());
+  }
+};

@@ -1,0 +1,228 @@
+#pragma once
+// Stand-ins for the stations the map and the carriers talk to: they record
+// what was asked of them and hand out what a test gives them.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
+#include "core/Goods.h"
+#include "farms/FarmForChicken.h"
+#include "farms/FarmForCow.h"
+#include "farms/FarmItem.h"
+#include "floor/Desk.h"
+#include "floor/GiveCoin.h"
+#include "floor/Machine.h"
+#include "floor/Truck.h"
+#include "floor/Unlock.h"
+#include "meta/BoostPickups.h"
+#include "meta/LuckRotate.h"
+#include "meta/NoADSeller.h"
+#include "meta/TeachManager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/render/ParticleSystem.h"
+
+// The pay pad calls every station double counts.
+struct PadCalls {
+  int starts = 0, ends = 0, pays = 0;
+};
+
+// What a source double hands out next; null when it has nothing.
+inline Goods* PopFront(std::deque<Goods*>& items) {
+  if (items.empty()) return nullptr;
+  Goods* g = items.front();
+  items.pop_front();
+  return g;
+}
+
+// A station double whose pad only counts what the avatar does on it.
+template <class Base>
+class CountsPad : public Base {
+ public:
+  PadCalls pad;
+  void PayStart() override { ++pad.starts; }
+  void PayEnd() override { ++pad.ends; }
+  void Pay1() override { ++pad.pays; }
+};
+
+class FakeMachine : public CountsPad<Machine> {
+ public:
+  int setStates = 0, scaleAnis = 0;
+  std::vector<bool> upUI;
+  bool accepts = true;
+  std::deque<Goods*> out;           // handed out by TakeOne, front first
+  std::vector<Goods*> given;        // what carriers put in
+  void SetState() override { ++setStates; }
+  Goods* TakeOne() override { return PopFront(out); }
+  bool canGiveGood() override { return accepts; }
+  void GiveGoods(Goods* item) override { given.push_back(item); }
+  void ScaleAni() override { ++scaleAnis; }
+  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  void Deserialize(pm::PrefabReader& r) override {
+    r.NodeRef("TipNode", TipNode);
+    r.NodeRef("allUI", allUI);
+  }
+};
+
+class FakeDesk : public Desk {
+ public:
+  std::vector<Goods*> served;
+  int takeMoneys = 0;
+  std::vector<pm::Node*> coinsOfMine;
+  // A served line is taken off the order once it has all it wanted.
+  void GiveGoods(Goods* item) override {
+    served.push_back(item);
+    if (!nowDeal) return;
+    auto& lines = nowDeal->allOrder;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].kind == item->kind) {
+        if (--lines[i].num <= 0) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+  }
+  void TakeMoney() override { ++takeMoneys; }
+  bool CheckWhoCoin(pm::Node* coin) override {
+    for (auto* c : coinsOfMine)
+      if (c == coin) return true;
+    return false;
+  }
+  void Deserialize(pm::PrefabReader& r) override { r.Ref("eff", eff); }
+};
+
+class FakeUnlock : public CountsPad<Unlock> {
+ public:
+  std::vector<bool> upUI;
+  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  void Deserialize(pm::PrefabReader& r) override {
+    r.GetEnum("kind", kind, {"Worker", "Waiter", "Machine", "Desk"});
+    r.Get("index", index);
+  }
+};
+
+class FakeTruck : public CountsPad<Truck> {
+ public:
+  int setStates = 0;
+  std::deque<Goods*> out;
+  void SetState() override { ++setStates; }
+  Goods* TakeOne() override { return PopFront(out); }
+};
+
+// Any fed farm: the chicken pen double stands for all three.
+class FakeChickenFarm : public CountsPad<FarmForChicken> {
+ public:
+  std::vector<std::string> calls;  // Init / SetState order
+  std::vector<bool> upUI, canGive;
+  AllGoodsKind feed = AllGoodsKind::Orange;
+  bool accepts = true;
+  std::vector<Goods*> given;
+  void Init() override { calls.push_back("Init"); }
+  void SetState() override { calls.push_back("SetState"); }
+  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  bool canGiveGood() override { return accepts; }
+  AllGoodsKind RawKind() const override { return feed; }
+  void GiveGoods(Goods* item) override { given.push_back(item); }
+  void SetCanGive(bool isShow) override { canGive.push_back(isShow); }
+};
+
+class FakeCowFarm : public FarmForCow {
+ public:
+  std::deque<Goods*> milk;
+  std::vector<Goods*> given;
+  void Init() override {}
+  void SetState() override {}
+  void PayStart() override {}
+  void PayEnd() override {}
+  void Pay1() override {}
+  void SetUpUIState(bool) override {}
+  bool canGiveGood() override { return true; }
+  AllGoodsKind RawKind() const override { return AllGoodsKind::wheat; }
+  void GiveGoods(Goods* item) override { given.push_back(item); }
+  Goods* TakeOne() override { return PopFront(milk); }
+};
+
+class FakeFarmItem : public FarmItem {
+ public:
+  Goods* ripe = nullptr;
+  int takes = 0;
+  Goods* TakeOne() override {
+    ++takes;
+    Goods* g = ripe;
+    ripe = nullptr;
+    isReady = false;
+    return g;
+  }
+};
+
+class FakeGiveCoin : public GiveCoin {
+ public:
+  int coins = -1, takeMoneys = 0;
+  void SetState(int c) override { coins = c; }
+  void TakeMoney() override { ++takeMoneys; }
+};
+
+template <class Base>
+class FakeStaff : public CountsPad<Base> {
+ public:
+  std::vector<bool> upUI;
+  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  void Deserialize(pm::PrefabReader& r) override {
+    People::Deserialize(r);
+    r.NodeRef("TipNode", this->TipNode);
+    r.NodeRef("allUI", this->allUI);
+  }
+};
+using FakeWorker = FakeStaff<Worker>;
+using FakeWaiter = FakeStaff<Waiter>;
+
+class FakeTeachManager : public TeachManager {
+ public:
+  int checks = 0, freeCoins = 0, buyable = 0, throws = 0;
+  void CheckTeachState() override { ++checks; }
+  void TakeFreeCoin() override { ++freeCoins; }
+  void BuyableTeach(Map&) override { ++buyable; }
+  void CheckThrow(Map&) override { ++throws; }
+};
+
+class FakeBoostPickups : public BoostPickups {
+ public:
+  std::vector<std::string> calls;
+  void DealAddCoin() override { calls.push_back("DealAddCoin"); }
+  void DealDoubleCoin() override { calls.push_back("DealDoubleCoin"); }
+  void DealMoreTake() override { calls.push_back("DealMoreTake"); }
+  void ShowAddCoinUIClick() override { calls.push_back("AddCoinUI"); }
+  void ShowDoubleCoinUIClick() override { calls.push_back("DoubleCoinUI"); }
+  void ShowMoreTakeUIClick() override { calls.push_back("MoreTakeUI"); }
+  void ShowAddEatSpeedUIClick() override { calls.push_back("EatSpeedUI"); }
+  void ShowAddDealSpeedUIClick() override { calls.push_back("DealSpeedUI"); }
+};
+
+class FakeSeller : public NoADSeller {
+ public:
+  int opens = 0, closes = 0;
+  void OpenTalkUI() override { ++opens; }
+  void CloseTalkUI() override { ++closes; }
+};
+
+class FakeLuckRotate : public LuckRotate {
+ public:
+  int shows = 0;
+  void ShowUI() override { ++shows; }
+};
+
+inline void RegisterStationDoubles() {
+  pm::ComponentRegistry::Register<FakeMachine>("FakeMachine");
+  pm::ComponentRegistry::Register<FakeDesk>("FakeDesk");
+  pm::ComponentRegistry::Register<FakeUnlock>("FakeUnlock");
+  pm::ComponentRegistry::Register<FakeTruck>("FakeTruck");
+  pm::ComponentRegistry::Register<FakeChickenFarm>("FakeChickenFarm");
+  pm::ComponentRegistry::Register<FakeCowFarm>("FakeCowFarm");
+  pm::ComponentRegistry::Register<FakeFarmItem>("FakeFarmItem");
+  pm::ComponentRegistry::Register<FakeGiveCoin>("FakeGiveCoin");
+  pm::ComponentRegistry::Register<FakeWorker>("FakeWorker");
+  pm::ComponentRegistry::Register<FakeWaiter>("FakeWaiter");
+  pm::ComponentRegistry::Register<FakeSeller>("FakeSeller");
+  pm::ComponentRegistry::Register<FakeLuckRotate>("FakeLuckRotate");
+}
