@@ -332,3 +332,25 @@ TEST_F(LifecycleTest, TransformListenersHearEveryWorldMove) {
   EXPECT_EQ(first.heard, heard + 2);
   for (MoveCounter* l : {&first, &third}) child->RemoveTransformListener(l);
 }
+
+// Moves of a node with no children skip them altogether; a child added later
+// (made there or moved there) follows its parent's moves from then on. Each
+// child's position is read before the parent moves, so a stale cached one
+// would show.
+TEST_F(LifecycleTest, ChildrenAddedAfterMovesFollowTheirParent) {
+  Node* parent = scene().CreateNode("Parent");
+  parent->SetPosition({1, 0, 0});
+  Node* made = parent->CreateChild("Made");
+  EXPECT_EQ(made->position(), Vector3(1, 0, 0));
+  parent->SetPosition({2, 0, 0});
+  EXPECT_EQ(made->position(), Vector3(2, 0, 0));
+  // Both leave; the parent moves alone; one comes back and follows again.
+  made->SetParent(nullptr);
+  parent->SetPosition({3, 0, 0});
+  Node* moved = scene().CreateNode("Moved");
+  moved->SetParent(parent, false);
+  EXPECT_EQ(moved->position(), Vector3(3, 0, 0));
+  parent->SetPosition({4, 0, 1});
+  EXPECT_EQ(moved->position(), Vector3(4, 0, 1));
+  EXPECT_EQ(made->position(), Vector3(2, 0, 0));
+}

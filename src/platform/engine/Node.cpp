@@ -48,6 +48,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   if (newParent) {
     if (newParent->scene_ != scene_) SetScene(newParent->scene_);
     newParent->children_.push_back(std::move(self));
+    newParent->mayHaveDependents_ = true;
   } else {
     scene_->AddRoot(std::move(self));
   }
@@ -211,13 +212,19 @@ void Node::MarkDestroyPending() {
 
 // --- transform
 
-void Node::MarkChildrenDirty() {
+void Node::MarkDependentsDirty() {
+  if (children_.empty() && !transformListeners_) {
+    mayHaveDependents_ = false;
+    return;
+  }
+  for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
   for (auto& c : children_) c->MarkTransformDirty();
 }
 
 void Node::AddTransformListener(TransformListener* l) {
   l->nextListener_ = transformListeners_;
   transformListeners_ = l;
+  mayHaveDependents_ = true;
 }
 
 void Node::RemoveTransformListener(TransformListener* l) {

@@ -161,10 +161,10 @@ class Node : public std::enable_shared_from_this<Node> {
   void MarkTransformDirty() {
     worldDirty_ = true;
     ++version_;
-    for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
-    if (!children_.empty()) MarkChildrenDirty();
+    if (mayHaveDependents_) MarkDependentsDirty();
   }
-  void MarkChildrenDirty();
+  // Tells the transform listeners and marks the children.
+  void MarkDependentsDirty();
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
   void BecameActive();
@@ -191,6 +191,9 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable bool worldDirty_ = true;
   mutable uint32_t version_ = 1;
   TransformListener* transformListeners_ = nullptr;  // linked through the listeners
+  // Set wherever a child or a transform listener is added, cleared by a
+  // change that finds neither: most nodes skip the call on every move.
+  bool mayHaveDependents_ = false;
 };
 
 }  // namespace pm
