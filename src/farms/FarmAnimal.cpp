@@ -100,5 +100,8 @@ void FarmAnimal::Respawn(pm::Node* spot, pm::Component* keeper) {
 bool FarmAnimal::LeftPen(pm::Collider* other) {
   if (!other || other->node()->tag != kPenTag) return false;
   pm::CharacterController* c = controller.get();
-  return !(c && c->registered() && pm::Overlap(c->worldShape(), other->worldShape()));
+  if (!c || !c->registered()) return true;
+  const pm::WorldShape& mine = c->worldShape();
+  const pm::WorldShape& pen = other->worldShape();
+  return !(mine.bounds.Overlaps(pen.bounds) && pm::OverlapWithinBounds(mine, pen));
 }
