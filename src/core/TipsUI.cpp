@@ -51,10 +51,15 @@ void TipsUI::Follow(const pm::Node* anchor, bool canShow) {
   if (canShow && anchor && player && cam && g && g->matter) {
     pm::Vector3 at = anchor->position();
     scale = ScaleAt(pm::Vec::Distance(at, player->node()->position()), g->matter->tipMinDis, g->matter->tipMaxDis);
-    // An invisible label need not follow.
-    if (scale > 0)
-      if (auto* rt = node()->GetComponent<pm::RectTransform>())
-        rt->SetScreenPosition(pm::RectTransform::WorldToScreenPoint(*cam, at));
+    // An invisible label need not follow, nor one already in place.
+    if (scale > 0) {
+      pm::Vector2 screen = pm::RectTransform::WorldToScreenPoint(*cam, at);
+      if (screen != placedAt_)
+        if (auto* rt = node()->GetComponent<pm::RectTransform>()) {
+          rt->SetScreenPosition(screen);
+          placedAt_ = screen;
+        }
+    }
   }
   if (node()->localScale().x != scale) node()->SetLocalScale(pm::Vector3(scale));
 }

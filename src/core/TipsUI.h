@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace pm {
 class Node;
@@ -33,4 +34,9 @@ class TipsUI : public pm::Component {
 
   void Awake() override;
   void Deserialize(pm::PrefabReader& r) override;
+
+ private:
+  // Where the label was last put: a still camera over a still anchor needs
+  // no new placement (the most costly part of following).
+  pm::Vector2 placedAt_{-1e9f, -1e9f};
 };

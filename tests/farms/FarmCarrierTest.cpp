@@ -197,3 +197,38 @@ TEST_F(FarmCarrierTest, StaffPickUpRipeProducersButGetNoFeedback) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace farmtest;
+
+class FarmyardTest : public FarmWorld {};
+
+// The shipped farm prefabs on a map that places them at indices 0 to 4: each
+// instance's volumes carry its own index, and carriers reach the right farm.
+TEST_F(FarmyardTest, EachPlacedFarmAnswersToItsOwnIndex) {
+  StartOn(Fixture("Farmyard"));
+  ASSERT_EQ(map().farms.size(), 5u);
+  for (size_t i = 0; i < map().farms.size(); ++i) {
+    Farm& f = *map().farms[i];
+    EXPECT_EQ(f.payCollider->node()->name, std::to_string(i)) << f.node()->name;
+    EXPECT_EQ(map().FarmAt(static_cast<int>(i)), &f);
+  }
+  auto& pond = FarmAt<FarmForFish>(1);
+  pm::Collider* tray = nullptr;
+  std::vector<pm::Collider*> all;
+  pond.node()->GetComponentsInChildren(all, true);
+  for (pm::Collider* c : all)
+    if (c->isTrigger && c->node()->tag == "FarmRaw_Fish") tray = c;
+  ASSERT_NE(tray, nullptr);
+  EXPECT_EQ(tray->node()->name, "1");
+  Goods* wheat = MakeGoods(AllGoodsKind::wheat);
+  wheat->node()->SetParent(player().takingGoodsNode.get(), false);
+  player().takingGoods.push_back(pm::Handle<Goods>::From(wheat));
+  player().TakeTimer = 0;
+  player().DealColliderStay(tray);
+  EXPECT_EQ(pond.rawGoods.size(), 1u);
+  EXPECT_TRUE(player().takingGoods.empty());
+}
+
+}  // namespace

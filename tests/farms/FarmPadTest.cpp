@@ -5,7 +5,9 @@
 #include "FarmWorld.h"
 #include "core/TipsUI.h"
 #include "platform/engine/ContentFaults.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
@@ -174,6 +176,29 @@ TEST_F(FarmPadTest, PadLabelsShowWhatIsLeftAndTheLabelFollowsOnlyNearby) {
   PutAvatar(field().TipNode->position() + pm::Vector3(0, 0, -40));
   Run(0.1);
   EXPECT_FLOAT_EQ(label->node()->localScale().x, 0.0f);
+}
+
+TEST_F(FarmPadTest, TheLabelStaysOverItsAnchorAsTheCameraMoves) {
+  Start();
+  PutAvatar(field().TipNode->position() + pm::Vector3(0, 0, -2));
+  auto* rect = field().tipsUINode->node()->GetComponent<pm::RectTransform>();
+  auto anchorOnScreen = [&] {
+    pm::Vector3 s = gm().mainCam->WorldToScreenPoint(field().TipNode->position());
+    return pm::Vector2(s.x, s.y);
+  };
+  auto labelOnScreen = [&] {
+    pm::Vector2 c = rect->GetScreenCenter();
+    pm::Rect r = rect->GetScreenRect();
+    return pm::Vector2(c.x, r.y);  // bottom centre: the label's pivot
+  };
+  Run(1);
+  EXPECT_LT(glm::length(labelOnScreen() - anchorOnScreen()), 1.0f);
+  Run(0.2);  // nothing moves: the label stays
+  EXPECT_LT(glm::length(labelOnScreen() - anchorOnScreen()), 1.0f);
+  gm().lookPlayer = false;
+  gm().CamNode->SetPosition(gm().CamNode->position() + pm::Vector3(1.5f, 0, 0.5f));
+  Run(0.1);
+  EXPECT_LT(glm::length(labelOnScreen() - anchorOnScreen()), 1.0f) << "it follows the camera";
 }
 
 TEST_F(FarmPadTest, HidingThePadLowersItAndHidesItsLabel) {
