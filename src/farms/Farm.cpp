@@ -131,10 +131,7 @@ int Farm::PayLeft() const {
 void Farm::SetUIState() {
   int level = Level();
   isMax = level >= MaxLevel();
-  NodeDisplay::Show(canUpNode.get(), !isMax);
-  NodeDisplay::Show(maxNode.get(), isMax);
-  NodeDisplay::SetText(levelNumLab.get(), "LV " + std::to_string(level + 1));
-  if (!isMax) NodeDisplay::SetText(payNumLab.get(), std::to_string(PayLeft()));
+  PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, PayLeft(), isMax);
 }
 
 void Farm::SetTipState() {

@@ -341,15 +341,12 @@ void Map::SetUIState() {
   int level = g.userData.PlayerData.level;
   int n = static_cast<int>(levels.size());
   isMax = level >= n - 1;
-  Show(canUpNode.get(), !isMax);
-  Show(maxNode.get(), isMax);
-  SetText(levelNumLab.get(), "LV " + std::to_string(level + 1));
+  PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, PlayerUpLeft(), isMax);
   if (isMax) {
     Show(addPowerNode.get(), false);
     Show(addSpeedNode.get(), false);
     return;
   }
-  SetText(payNumLab.get(), std::to_string(PlayerUpLeft()));
   bool wheelsNext = levels[static_cast<size_t>(std::max(0, level) + 1)].haveWheel;
   Show(addPowerNode.get(), !wheelsNext);
   Show(addSpeedNode.get(), wheelsNext);
