@@ -352,7 +352,8 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->mapIndex, static_cast<int>(i));
     EXPECT_EQ(m->machines.size(), m->machinesUnlock.size());
-    EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
+    // A desk pad may be laid out before its desk; every desk has its pad.
+    EXPECT_LE(m->desks.size(), m->desksUnlock.size());
     EXPECT_EQ(m->workers.size(), m->workersUnlock.size());
     EXPECT_EQ(m->waiters.size(), m->waitersUnlock.size());
     EXPECT_LE(m->machines.size(), 3u);
