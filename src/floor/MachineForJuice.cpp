@@ -8,12 +8,7 @@ void MachineForJuice::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("juiceScale", juiceScale);
 }
 
-void MachineForJuice::DealGoods(Goods* target) {
-  float d = config.dealTime;
-  Halt(target);
-  Then(pm::DOMove(target->node(), At(startPos), kToStartTime), this, target->node(),
-       [d](MachineForJuice& m, pm::Node& raw) { m.Fill(raw, d); });
-}
+void MachineForJuice::DealGoods(Goods* target) { ToStart(this, target, &MachineForJuice::Fill); }
 
 void MachineForJuice::SetLevel(float height) {
   if (pm::Node* jug = juiceScale.get()) jug->SetLocalScale({1, height, 1});

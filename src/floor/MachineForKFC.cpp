@@ -10,12 +10,7 @@ void MachineForKFC::Deserialize(pm::PrefabReader& r) {
   r.Ref("effKFC2", effKFC2);
 }
 
-void MachineForKFC::DealGoods(Goods* target) {
-  float d = config.dealTime;
-  Halt(target);
-  Then(pm::DOMove(target->node(), At(startPos), kToStartTime), this, target->node(),
-       [d](MachineForKFC& m, pm::Node& raw) { m.Fry(raw, d); });
-}
+void MachineForKFC::DealGoods(Goods* target) { ToStart(this, target, &MachineForKFC::Fry); }
 
 void MachineForKFC::Fry(pm::Node& raw, float d) {
   if (auto* bubbles = effKFC2.get()) bubbles->Play();

@@ -2,12 +2,7 @@
 
 #include "platform/engine/Node.h"
 
-void MachineForSushi::DealGoods(Goods* target) {
-  float d = config.dealTime;
-  Halt(target);
-  Then(pm::DOMove(target->node(), At(startPos), kToStartTime), this, target->node(),
-       [d](MachineForSushi& m, pm::Node& raw) { m.Ride(raw, d); });
-}
+void MachineForSushi::DealGoods(Goods* target) { ToStart(this, target, &MachineForSushi::Ride); }
 
 void MachineForSushi::Ride(pm::Node& raw, float d) {
   StartItem(GoodsOf(raw));

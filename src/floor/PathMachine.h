@@ -41,8 +41,16 @@ class PathMachine : public Machine {
       if (m && n) stage(*m, *n);
     });
   }
-  // The item stops whatever move it was making (a raw item may still be on
-  // its way onto the stack).
+  // The first stage of most sequences: the raw item, stopped in whatever
+  // move it was making (it may still be on its way onto the stack), moves to
+  // startPos in 0.5 s; then `next(raw, dealTime)` with the current dealTime.
+  template <class M>
+  static void ToStart(M* self, Goods* target, void (M::*next)(pm::Node&, float)) {
+    float d = self->config.dealTime;
+    Halt(target);
+    Then(pm::DOMove(target->node(), self->At(self->startPos), kToStartTime), self, target->node(),
+         [d, next](M& m, pm::Node& raw) { (m.*next)(raw, d); });
+  }
   static void Halt(Goods* item) { pm::DOTween::Kill(item->node()); }
   static Goods* GoodsOf(pm::Node& n) { return n.GetComponent<Goods>(); }
 };

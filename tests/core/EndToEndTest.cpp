@@ -139,12 +139,18 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   EXPECT_EQ(next["player"]["level"], 1) << "the avatar keeps its level on the new map";
 }
 
-TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
-  std::ifstream example(fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / "first-map.script");
-  ASSERT_TRUE(example);
+// The text of an example script under scripts/ (empty when it is missing).
+std::string ExampleScript(const std::string& name) {
+  fs::path file = fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / name;
+  EXPECT_TRUE(fs::is_regular_file(file)) << file;
+  std::ifstream in(file);
   std::stringstream text;
-  text << example.rdbuf();
-  auto dumps = Play(text.str());
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
+  auto dumps = Play(ExampleScript("first-map.script"));
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(dumps[0]["player"]["level"], 0);
   EXPECT_EQ(dumps[1]["player"]["level"], 1);
@@ -158,11 +164,7 @@ json PadOf(const json& dump, const std::string& tag, const std::string& kind, in
 }
 
 TEST_F(EndToEnd, TheFirstMachineScriptBuildsTheBigDumplingMachine) {
-  std::ifstream example(fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / "first-machine.script");
-  ASSERT_TRUE(example);
-  std::stringstream text;
-  text << example.rdbuf();
-  auto dumps = Play(text.str());
+  auto dumps = Play(ExampleScript("first-machine.script"));
   ASSERT_EQ(dumps.size(), 2u);
   const json& start = dumps[0];
   ASSERT_EQ(start["map"]["machines"].size(), 1u);

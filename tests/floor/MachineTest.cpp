@@ -121,6 +121,13 @@ class MachineTest : public SceneWorld {
   }
   // The next fixed step ends the cooking period.
   void EndPeriodNow(Machine& m) { m.timer = 0.001f; }
+  // One raw item onto the input stack, and its sequence starts with this step.
+  void StartOne(Machine& m) {
+    Feed(m, 1);
+    Run(0.2);
+    EndPeriodNow(m);
+    Steps(1);
+  }
   double Now() { return engine->time().fixedTime; }
   // The faster-cooking boost, as a bought one runs: on until its end time.
   void Boost(bool on) {
@@ -286,10 +293,7 @@ TEST_F(MachineTest, TheSteamerShowsItsDumplingAndSmokeOnlyWhileSteaming) {
   Play({"MachineForBigDumpling"}, {Level(3, 6, 6, 20)});
   auto& m = static_cast<MachineForBigDumpling&>(M(0));
   pm::Node* dumpling = m.bigDumplingAni->node();
-  Feed(m, 1);
-  Run(0.2);
-  EndPeriodNow(m);
-  Steps(1);
+  StartOne(m);
   // Hop (0.5) and into the machine (1); the dumpling comes out and moves to the end (0.5).
   Run(1.4);
   EXPECT_FALSE(dumpling->activeSelf());
@@ -307,10 +311,7 @@ TEST_F(MachineTest, TheSteamerShowsItsDumplingAndSmokeOnlyWhileSteaming) {
 TEST_F(MachineTest, TheJuicerFillsAndEmptiesItsJug) {
   Play({"MachineForJuice"}, {Level(3, 6, 6, 20)});
   auto& m = static_cast<MachineForJuice&>(M(0));
-  Feed(m, 1);
-  Run(0.2);
-  EndPeriodNow(m);
-  Steps(1);
+  StartOne(m);
   Run(0.5 + 0.5);  // to the jug, then half of the filling (dealTime / 3 = 1 s)
   EXPECT_NEAR(m.juiceScale->localScale().y, 0.5f, 0.05f);
   EXPECT_FLOAT_EQ(m.juiceScale->localScale().x, 1.0f);
@@ -323,10 +324,7 @@ TEST_F(MachineTest, TheJuicerFillsAndEmptiesItsJug) {
 TEST_F(MachineTest, TheFryerBubblesWhileItFries) {
   Play({"MachineForKFC"}, {Level(2, 6, 6, 20)});
   auto& m = static_cast<MachineForKFC&>(M(0));
-  Feed(m, 1);
-  Run(0.2);
-  EndPeriodNow(m);
-  Steps(1);
+  StartOne(m);
   EXPECT_FALSE(m.effKFC2->isPlaying());
   Run(0.6);
   EXPECT_TRUE(m.effKFC2->isPlaying());
