@@ -1,7 +1,7 @@
 #include "floor/Machine.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "characters/Player.h"
@@ -35,11 +35,11 @@ void Invoke(GameSet::Action GameSet::*slot) {
 }
 
 // A capacity as the language's default conversion writes it: a whole value
-// without a decimal point ("6"), others as short as they read back ("6.5").
+// without a decimal point ("6"), others to a float's seven digits ("6.5").
 std::string Number(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  return buf;
 }
 
 void SetIcon(pm::SpriteRenderer* sign, AllGoodsKind kind) {
