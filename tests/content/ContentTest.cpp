@@ -348,8 +348,9 @@ TEST_F(ContentTest, EveryTemplateInstantiates) {
 bool Inside(const pm::Collider* volume, const pm::Vector3& p) {
   auto* box = dynamic_cast<const pm::BoxCollider*>(volume);
   if (!box) return false;
-  pm::Vector3 local = volume->node()->InverseTransformPoint(p) - box->center;
-  return std::fabs(local.x) <= box->size.x / 2 && std::fabs(local.z) <= box->size.z / 2;
+  pm::Vector3 local = volume->node()->InverseTransformPoint(p) - box->center.get();
+  pm::Vector3 size = box->size.get();
+  return std::fabs(local.x) <= size.x / 2 && std::fabs(local.z) <= size.z / 2;
 }
 
 // A machine as carriers, staff and the map need it: its three volumes tagged
