@@ -85,6 +85,62 @@ TEST_F(CarrierTest, AMachineGetsTheLowestItemOfItsKind) {
   EXPECT_EQ(Given().size(), 1u);
 }
 
+TEST_F(CarrierTest, MachineExchangesCallTheirTutorialSlotsForTheAvatarOnly) {
+  struct Case {
+    const char* what;
+    const char* zone;
+    K raw;
+    bool avatar;
+    int take, put, chicken;
+    const char* sound;
+  } cases[] = {{"dish taken", "MachineOut", K::wheat, true, 1, 0, 0, "takeGoodAudio"},
+               {"wheat put in", "Machine", K::wheat, true, 0, 1, 0, "putGoodAudio"},
+               {"chicken put in", "Machine", K::chicken, true, 0, 1, 1, "putGoodAudio"},
+               {"a worker's chicken", "Machine", K::chicken, false, 0, 0, 0, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int take = 0, put = 0, chicken = 0;
+    game().Teach_7_Call = [&] { ++take; };
+    game().Teach_6_Call = [&] { ++put; };
+    game().Teach_PutOnChicken = [&] { ++chicken; };
+    People& who = c.avatar ? static_cast<People&>(player()) : *worker;
+    machine->rawKind = c.raw;
+    machine->rawGoods.clear();
+    Cook(K::KFC);
+    Goods* item = MakeGoods(c.raw);
+    item->node()->SetParent(who.takingGoodsNode.get(), false);
+    who.takingGoods.push_back(pm::Handle<Goods>::From(item));
+    size_t sounds = pm::Audio::nullBackend()->played.size();
+    Tick(who, Volume(c.zone));
+    EXPECT_EQ(take, c.take);
+    EXPECT_EQ(put, c.put);
+    EXPECT_EQ(chicken, c.chicken);
+    if (c.sound) EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, c.sound);
+    else EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
+    if (std::string(c.zone) == "Machine") EXPECT_EQ(Given(), std::vector<Goods*>{item}) << "staff deliver too";
+    machine->outGoods.clear();
+    for (auto& g : who.takingGoods) pm::Destroy(g->node());
+    who.takingGoods.clear();
+  }
+}
+
+TEST_F(CarrierTest, StandingOnAnUnlockPadPaysOneCoinEachPayTick) {
+  auto* pad = map().node()->Find("D0Pad")->GetComponent<Unlock>();
+  pm::Collider* volume = pad->node()->GetComponent<pm::Collider>();
+  game().matter->allMap[0].unlockData.allDeskUnlockPay[0] = 1000;
+  user().Coin = 100;
+  player().OnTriggerEnter(volume);
+  int ticks = 0;
+  for (int step = 0; step < 100; ++step) {
+    float before = player().payTimer;
+    player().DealColliderStay(volume);
+    if (player().payTimer > before) ++ticks;
+  }
+  EXPECT_GT(ticks, 5);
+  EXPECT_EQ(100 - user().Coin, ticks);
+  EXPECT_EQ(user().allMapLevelData[0].unlockData.allDeskUnlockPay[0], ticks);
+}
+
 TEST_F(CarrierTest, ADeskGetsOneDishPerOrderLineEachTick) {
   struct Case {
     const char* what;
