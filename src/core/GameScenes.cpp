@@ -17,7 +17,13 @@
 #include "core/UI_anim_Bt.h"
 #include "core/aniState.h"
 #include "core/bagItem.h"
+#include "floor/Machine.h"
+#include "floor/MachineForBigDumpling.h"
+#include "floor/MachineForJuice.h"
+#include "floor/MachineForKFC.h"
+#include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Unlock.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
@@ -42,6 +48,12 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<TipsUI>("TipsUI");
   pm::ComponentRegistry::Register<PopUpPanel>("PopUpPanel");
   pm::ComponentRegistry::Register<Map>("Map");
+  pm::ComponentRegistry::Register<Machine>("Machine");
+  pm::ComponentRegistry::Register<MachineForKFC>("MachineForKFC");
+  pm::ComponentRegistry::Register<MachineForJuice>("MachineForJuice");
+  pm::ComponentRegistry::Register<MachineForSushi>("MachineForSushi");
+  pm::ComponentRegistry::Register<MachineForBigDumpling>("MachineForBigDumpling");
+  pm::ComponentRegistry::Register<Unlock>("Unlock");
   pm::ComponentRegistry::Register<Player>("Player");
   pm::ComponentRegistry::Register<PlayerSkin>("PlayerSkin");
   // The persisted record, as saved; null before start-up has loaded it.
