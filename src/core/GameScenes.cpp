@@ -18,7 +18,13 @@
 #include "core/aniState.h"
 #include "core/bagItem.h"
 #include "farms/FarmComponents.h"
+#include "floor/Machine.h"
+#include "floor/MachineForBigDumpling.h"
+#include "floor/MachineForJuice.h"
+#include "floor/MachineForKFC.h"
+#include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Unlock.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
@@ -43,6 +49,12 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<TipsUI>("TipsUI");
   pm::ComponentRegistry::Register<PopUpPanel>("PopUpPanel");
   pm::ComponentRegistry::Register<Map>("Map");
+  pm::ComponentRegistry::Register<Machine>("Machine");
+  pm::ComponentRegistry::Register<MachineForKFC>("MachineForKFC");
+  pm::ComponentRegistry::Register<MachineForJuice>("MachineForJuice");
+  pm::ComponentRegistry::Register<MachineForSushi>("MachineForSushi");
+  pm::ComponentRegistry::Register<MachineForBigDumpling>("MachineForBigDumpling");
+  pm::ComponentRegistry::Register<Unlock>("Unlock");
   pm::ComponentRegistry::Register<Player>("Player");
   pm::ComponentRegistry::Register<PlayerSkin>("PlayerSkin");
   RegisterFarmComponents();

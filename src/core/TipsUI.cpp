@@ -3,6 +3,7 @@
 #include "characters/Player.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
@@ -15,7 +16,7 @@ void TipsUI::Awake() {
   if (!tips) tips = pm::Handle<pm::Text>::From(node()->GetComponentInChildren<pm::Text>(true));
 }
 
-pm::Handle<TipsUI> TipsUI::Create(const std::string& term) {
+pm::Handle<TipsUI> TipsUI::Create(const char* term) {
   GameSet& g = GameSet::Instance();
   GameManager* gm = GameManager::Get();
   pm::Node* parent = gm ? gm->tipUINode.get() : nullptr;
@@ -23,11 +24,13 @@ pm::Handle<TipsUI> TipsUI::Create(const std::string& term) {
   pm::Node* n = g.matter->tipsUI.Instantiate(parent);
   TipsUI* label = n ? n->GetComponent<TipsUI>() : nullptr;
   if (!label) {
-    pm::Log::Error("TipsUI: the label template \"", g.matter->tipsUI.path, "\" has no TipsUI (the station shows no label)");
+    if (n) pm::Destroy(n);
+    pm::Log::Error("TipsUI: the label template \"", g.matter->tipsUI.path, "\" has no TipsUI (the label for \"", term,
+                   "\" stays away)");
     return {};
   }
   auto* loc = pm::Services::Get().localization.get();
-  label->SetUIState(term.empty() ? term : loc ? loc->Get(term) : term);
+  label->SetUIState(!*term ? std::string() : loc ? loc->Get(term) : term);
   label->node()->SetLocalScale(pm::Vector3(0.0f));
   return pm::Handle<TipsUI>::From(label);
 }

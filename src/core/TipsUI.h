@@ -17,11 +17,11 @@ class TipsUI : public pm::Component {
  public:
   pm::Handle<pm::Text> tips;
 
-  // A new label on the HUD's label layer (GameManager.tipUINode) showing the
-  // localised text of `term` (none for an empty term), at scale 0 until a
-  // Follow places it. Empty, with the reason logged, when the asset, the
-  // layer or the template's TipsUI is missing.
-  static pm::Handle<TipsUI> Create(const std::string& term);
+  // A new label under the HUD's label layer (GameManager.tipUINode) showing
+  // the localised `term` (no text for an empty term), at scale 0 until it is
+  // first placed; empty (and logged) when there is no HUD or the label
+  // template is broken.
+  static pm::Handle<TipsUI> Create(const char* term);
 
   void SetUIState(const std::string& msg);
   // Places the label over `anchor` (the main camera's view) at the scale
