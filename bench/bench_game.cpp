@@ -221,7 +221,7 @@ BENCHMARK(BM_Map0FrameAvatarStanding)->Unit(benchmark::kMicrosecond)->Apply(benc
 // and harvested crops keep regrowing.
 void BM_Map0FrameHarvesting(benchmark::State& state) {
   FirstMap game;
-  Walk walk(game, {{{2.5, 0, 3.7}}, {{6.5, 0, 3.7}}, {{6.5, 0, 5.3}}, {{2.5, 0, 5.3}}, {{-5, 0, 7}, 50}});
+  Walk walk(game, {{{1.8, 0, 3.7}}, {{5.8, 0, 3.7}}, {{5.8, 0, 5.3}}, {{1.8, 0, 5.3}}, {{-5, 0, 7}, 50}});
   walk.gm->saveDataTimer = 1e9f;
   int taken = 0;
   GameSet::Instance().Teach_5_Call = [&taken] { ++taken; };
