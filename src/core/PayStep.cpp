@@ -8,6 +8,7 @@
 #include "core/ExtendFun.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
+#include "core/PadMarker.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
@@ -17,6 +18,11 @@
 namespace {
 constexpr float kCoinJumpHeight = 3.0f;
 }  // namespace
+
+void PayStep::Tread(pm::Node* marker, bool onto) {
+  onto ? PadMarker::Press(marker) : PadMarker::Release(marker);
+  Restart();
+}
 
 int PayStep::Instalment(int payNum, int coins, int left) {
   int step = std::min({payNum / 5, coins, left});

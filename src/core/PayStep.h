@@ -21,6 +21,9 @@ class PayStep {
 
   // The avatar stepped onto or off the pad: the ramp starts again at one coin.
   void Restart() { payNum = 0; }
+  // The same with the pad's marker growing as the avatar steps `onto` the
+  // pad, or shrinking back as it leaves.
+  void Tread(pm::Node* marker, bool onto);
   // The instalment of step `payNum` with `coins` held and `left` to pay.
   static int Instalment(int payNum, int coins, int left);
   // One step towards `price` with `paid` already in: moves the instalment

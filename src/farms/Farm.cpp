@@ -139,15 +139,8 @@ void Farm::SetTipState() {
   NodeDisplay::Show(canUpAni.get(), !isMax);
 }
 
-void Farm::PayStart() {
-  PadMarker::Press(allUI.get());
-  pay.Restart();
-}
-
-void Farm::PayEnd() {
-  PadMarker::Release(allUI.get());
-  pay.Restart();
-}
+void Farm::PayStart() { pay.Tread(allUI.get(), true); }
+void Farm::PayEnd() { pay.Tread(allUI.get(), false); }
 
 void Farm::Pay1() {
   MapData* d = LevelState();

@@ -300,22 +300,12 @@ void Machine::SetUIState() {
       now.goodsMax == shown_.goodsMax && now.max == shown_.max)
     return;
   shown_ = now;
-  NodeDisplay::Show(canUpNode.get(), !isMax);
-  NodeDisplay::Show(maxNode.get(), isMax);
-  if (!isMax) NodeDisplay::SetText(payNumLab.get(), std::to_string(now.left));
-  NodeDisplay::SetText(levelNumLab.get(), "LV " + std::to_string(r->level + 1));
+  PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), r->level, now.left, isMax);
   NodeDisplay::SetText(goodNumLab.get(), std::to_string(now.raw) + "/" + Number(config.goodsMax));
 }
 
-void Machine::PayStart() {
-  PadMarker::Press(allUI.get());
-  pay.Restart();
-}
-
-void Machine::PayEnd() {
-  PadMarker::Release(allUI.get());
-  pay.Restart();
-}
+void Machine::PayStart() { pay.Tread(allUI.get(), true); }
+void Machine::PayEnd() { pay.Tread(allUI.get(), false); }
 
 void Machine::Pay1() {
   const auto* list = Levels();

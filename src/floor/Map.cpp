@@ -61,12 +61,6 @@ void Invoke(GameSet::Action GameSet::*slot) {
 
 void LogTeach(const char* value) { PXNSDKManager::Instance().LogEvent("teach", "event", value); }
 
-// The avatar steps onto (or off) one of the map's pads: its marker grows (or
-// shrinks back) and the ramp starts again.
-void Tread(pm::Node* marker, PayStep& ramp, bool onto) {
-  onto ? PadMarker::Press(marker) : PadMarker::Release(marker);
-  ramp.Restart();
-}
 
 }  // namespace
 
@@ -346,8 +340,8 @@ void Map::SetUIState() {
   Show(addSpeedNode.get(), wheelsNext);
 }
 
-void Map::PayStart() { Tread(allUI.get(), playerPay, true); }
-void Map::PayEnd() { Tread(allUI.get(), playerPay, false); }
+void Map::PayStart() { playerPay.Tread(allUI.get(), true); }
+void Map::PayEnd() { playerPay.Tread(allUI.get(), false); }
 
 void Map::Pay1() {
   GameSet& g = GameSet::Instance();
@@ -372,8 +366,8 @@ int Map::NextLevelLeft() const {
   return g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin - g.nowLevelData().payNum;
 }
 
-void Map::NextLevelStart() { Tread(allUINextLevel.get(), nextLevelPay, true); }
-void Map::NextLevelEnd() { Tread(allUINextLevel.get(), nextLevelPay, false); }
+void Map::NextLevelStart() { nextLevelPay.Tread(allUINextLevel.get(), true); }
+void Map::NextLevelEnd() { nextLevelPay.Tread(allUINextLevel.get(), false); }
 
 void Map::PayNextLevel1() {
   GameSet& g = GameSet::Instance();

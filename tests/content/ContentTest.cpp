@@ -566,7 +566,9 @@ void CheckFarm(const Farm& f, int index, const Matter& matter) {
   }
   for (const auto* spots : {dynamic_cast<const FarmForChicken*>(&f) ? &static_cast<const FarmForChicken&>(f).allEatPos : nullptr,
                             dynamic_cast<const FarmForFish*>(&f) ? &static_cast<const FarmForFish&>(f).allEatPos : nullptr})
-    if (spots) EXPECT_GE(spots->size(), f.allGoods.size()) << "every animal has its own spot";
+    if (spots) {
+      EXPECT_GE(spots->size(), f.allGoods.size()) << "every animal has its own spot";
+    }
   if (const auto* cows = dynamic_cast<const FarmForCow*>(&f)) {
     auto out = Triggers(f, "FarmOut_Cow");
     ASSERT_EQ(out.size(), 1u);
@@ -580,8 +582,9 @@ void CheckFarm(const Farm& f, int index, const Matter& matter) {
                dynamic_cast<const FarmForAutoChicken*>(&f);
   auto pens = Triggers(f, "ChickenCanMove");
   EXPECT_EQ(pens.size(), roams ? 1u : 0u);
-  if (roams && !pens.empty())
+  if (roams && !pens.empty()) {
     for (const auto& item : f.allGoods) EXPECT_TRUE(Inside(pens[0], item->node())) << item->node()->Path();
+  }
 }
 
 TEST_F(ContentTest, EveryFarmPrefabHasItsVolumesSpotsAndProducers) {
@@ -618,8 +621,12 @@ TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
     pm::Node* root = matter->allMap[i].map.Instantiate();
     ASSERT_NE(root, nullptr);
     Map* m = root->GetComponent<Map>();
-    if (i == 0) EXPECT_EQ(m->farms.size(), 1u) << "the wheat field";
-    if (!m->farms.empty()) ASSERT_EQ(m->farms.size(), plan[i].size());
+    if (i == 0) {
+      EXPECT_EQ(m->farms.size(), 1u) << "the wheat field";
+    }
+    if (!m->farms.empty()) {
+      ASSERT_EQ(m->farms.size(), plan[i].size());
+    }
     std::set<int> slots;
     for (size_t k = 0; k < m->farms.size(); ++k) {
       Farm* f = m->farms[k].get();

@@ -98,7 +98,9 @@ TEST_F(FarmCarrierTest, EachKindOfCatchTellsItsTutorialStepAndCountsTheFirstCatc
     player().OnTriggerEnter(VolumeOf(chicken));
     Ripen(pond(), K::wheat, fish);
     player().OnTriggerEnter(VolumeOf(fish));
-    if (round == 0) EXPECT_EQ(store().raw()["GameData"]["CanCheckPoint_takeFish"], false) << "saved at once";
+    if (round == 0) {
+      EXPECT_EQ(store().raw()["GameData"]["CanCheckPoint_takeFish"], false) << "saved at once";
+    }
     Run(0.2);
   }
   EXPECT_EQ(Stack(), (std::vector<K>{K::Orange, K::chicken, K::Fish, K::chicken, K::Fish}));
