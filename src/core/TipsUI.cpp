@@ -33,11 +33,17 @@ void TipsUI::Follow(const pm::Node* anchor, bool canShow) {
     pm::Vector3 at = anchor->position();
     scale = ScaleAt(pm::Vec::Distance(at, player->node()->position()), g->matter->tipMinDis, g->matter->tipMaxDis);
     // An invisible label need not follow.
-    if (scale > 0)
-      if (auto* rt = node()->GetComponent<pm::RectTransform>())
-        rt->SetScreenPosition(pm::RectTransform::WorldToScreenPoint(*cam, at));
+    if (scale > 0) PlaceAt(*node(), at);
   }
   if (node()->localScale().x != scale) node()->SetLocalScale(pm::Vector3(scale));
+}
+
+void TipsUI::PlaceAt(pm::Node& label, const pm::Vector3& world) {
+  GameManager* gm = GameManager::Get();
+  pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
+  if (!cam) return;
+  if (auto* rt = label.GetComponent<pm::RectTransform>())
+    rt->SetScreenPosition(pm::RectTransform::WorldToScreenPoint(*cam, world));
 }
 
 void TipsUI::Deserialize(pm::PrefabReader& r) { r.Ref("tips", tips); }

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace pm {
 class Node;
@@ -22,6 +23,9 @@ class TipsUI : public pm::Component {
   // false, the anchor or the avatar is missing, or the avatar is farther
   // than Matter.tipMaxDis.
   void Follow(const pm::Node* anchor, bool canShow);
+  // Puts the HUD element `label` (a node with a RectTransform) at the main
+  // camera's screen point of `world`; nothing without a camera.
+  static void PlaceAt(pm::Node& label, const pm::Vector3& world);
   // 1 nearer than minDis, 0 beyond maxDis, linear between.
   static float ScaleAt(float distance, float minDis, float maxDis);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/GameEnums.h"
+#include "core/Goods.h"
 #include "floor/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -7,7 +8,6 @@
 namespace pm {
 class Node;
 }
-class Goods;
 
 // A cooking machine of the map: takes raw goods, cooks them one by one onto
 // its output stack, and has an upgrade pad ("MachineUp"). This is what the
@@ -15,6 +15,7 @@ class Goods;
 class Machine : public pm::Component, public PayPad {
  public:
   AllGoodsKind rawKind = AllGoodsKind::wheat;  // the raw goods it accepts
+  AllGoodsKind outKind = AllGoodsKind::bigDumpling;  // the dish it makes (what desks order)
   pm::Handle<pm::Node> TipNode;                 // anchor of its upgrade label
   pm::Handle<pm::Node> allUI;                   // its upgrade pad's marker
 
@@ -30,4 +31,7 @@ class Machine : public pm::Component, public PayPad {
   virtual void ScaleAni() = 0;
   // Shows or hides the upgrade pad (tutorial camera moves).
   virtual void SetUpUIState(bool isShow) = 0;
+
+  // The fields every machine has ("outKind").
+  void Deserialize(pm::PrefabReader& r) override { Goods::ReadKind(r, "outKind", outKind); }
 };

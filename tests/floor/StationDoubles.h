@@ -62,11 +62,13 @@ class FakeMachine : public CountsPad<Machine> {
   void ScaleAni() override { ++scaleAnis; }
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
   void Deserialize(pm::PrefabReader& r) override {
+    Machine::Deserialize(r);
     r.NodeRef("TipNode", TipNode);
     r.NodeRef("allUI", allUI);
   }
 };
 
+// Records hand-overs and collections; it forms no parties of its own.
 class FakeDesk : public Desk {
  public:
   std::vector<Goods*> served;
@@ -89,7 +91,8 @@ class FakeDesk : public Desk {
       if (c == coin) return true;
     return false;
   }
-  void Deserialize(pm::PrefabReader& r) override { r.Ref("eff", eff); }
+  void Start() override {}
+  void FixedUpdate() override {}
 };
 
 class FakeUnlock : public CountsPad<Unlock> {
