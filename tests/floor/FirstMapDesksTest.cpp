@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "floor/CoinPiles.h"
+#include "floor/DeskWorld.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The shipped first map with its first machine and first desk paid for.
+// Until the map brings its own machine, a double making big dumplings
+// stands at the machine's spot.
+class FirstMapDesksTest : public DeskWorld {
+ protected:
+  void SetUp() override {
+    DeskWorld::SetUp();
+    StartGame([this] {
+      json m = *pm::Resources::LoadJson("maps/map0");
+      json& fields = m["components"][0];
+      if (fields["machines"].empty()) {
+        for (json& group : m["children"])
+          if (group["name"] == "Stations")
+            for (json& spot : group["children"])
+              if (spot["name"] == "BigDumplingMachine")
+                spot["components"] = {{{"type", "FakeMachine"}, {"outKind", "bigDumpling"}}};
+        fields["machines"] = {"Stations/BigDumplingMachine"};
+      }
+      UseMap(0, m);
+      const Matter& matter = *game().matter;
+      MapLevelData& L = user().allMapLevelData[0];
+      L.unlockData.allMachineUnlockPay[0] = matter.CheckUnlockPay(0, UnlockKind::Machine, 0);
+      L.unlockData.allDeskUnlockPay[0] = matter.CheckUnlockPay(0, UnlockKind::Desk, 0);
+      L.machine1.isUnlock = true;
+      L.desk[0] = true;
+    });
+  }
+  GiveCoin* StartingPile() {
+    for (GiveCoin* p : CoinPiles::Of(*map().node()).piles())
+      if (pm::Vec::Distance(p->node()->position(), map().giveCoin->position()) < 0.01f) return p;
+    return nullptr;
+  }
+  void Carry(AllGoodsKind kind) {
+    Goods* g = MakeGoods(kind);
+    g->node()->SetParent(player().takingGoodsNode.get(), false);
+    player().takingGoods.push_back(pm::Handle<Goods>::From(g));
+  }
+  void Reload() {
+    engine->scenes().LoadSceneNow("Game");
+    Run(0.1);
+  }
+};
+
+TEST_F(FirstMapDesksTest, TheStartingPileIsCreditedOnceAndNotPlacedAgain) {
+  GiveCoin* pile = StartingPile();
+  ASSERT_NE(pile, nullptr);
+  int value = game().matter->allMap[0].giveCoin;
+  EXPECT_EQ(pile->coinNum, value);
+  EXPECT_EQ(static_cast<int>(pile->allCoin.size()), value / 2);
+  int before = user().Coin;
+  player().node()->SetPosition(map().giveCoin->position());
+  Run(1.0);
+  EXPECT_EQ(user().Coin, before + value);
+  EXPECT_TRUE(user().allMapLevelData[0].takedMoney);
+  Run(3.0);  // standing on it the whole time
+  EXPECT_EQ(user().Coin, before + value);
+  EXPECT_EQ(StartingPile(), nullptr);
+  Reload();
+  EXPECT_EQ(StartingPile(), nullptr);
+  EXPECT_TRUE(CoinPiles::Of(*map().node()).piles().empty());
+}
+
+TEST_F(FirstMapDesksTest, AGiftCollectedFirstMarksTheStartingPileWhichStaysForThisVisit) {
+  pm::Node* gift = game().matter->giveCoin.Instantiate(map().node());
+  gift->SetPosition(map().PlayerPos->position());
+  gift->GetComponent<GiveCoin>()->SetState(50);
+  int before = user().Coin;
+  Run(1.0);  // the avatar stands on its spawn point
+  EXPECT_EQ(user().Coin, before + 50);
+  EXPECT_TRUE(user().allMapLevelData[0].takedMoney);
+  ASSERT_NE(StartingPile(), nullptr);
+  player().node()->SetPosition(map().giveCoin->position());
+  Run(1.0);
+  EXPECT_EQ(user().Coin, before + 50 + game().matter->allMap[0].giveCoin);
+  Reload();
+  EXPECT_EQ(StartingPile(), nullptr);
+}
+
+// Guests walk in through the front door, sit at the first desk, order a big
+// dumpling, eat what the avatar brings, leave their bill and walk out; the
+// avatar standing at the desk collects it.
+TEST_F(FirstMapDesksTest, GuestsWalkInEatWhatTheAvatarServesAndTheAvatarCollectsTheBill) {
+  Desk& d = desk();
+  ASSERT_TRUE(StepUntil([&] { return d.node()->activeInHierarchy(); }, 1)) << "the first desk is open";
+  ASSERT_TRUE(StepUntil([&] { return d.state == DeskState::eatting; }, 30)) << "the guests never sat down";
+  ASSERT_EQ(d.nowDeal->allOrder.size(), 1u);
+  EXPECT_EQ(d.nowDeal->allOrder[0].kind, AllGoodsKind::bigDumpling);
+  int bill = d.nowDeal->payNum;
+  EXPECT_GT(bill, 0);
+  std::vector<pm::Handle<NPC>> guests = d.nowDeal->allNPC;
+  // The avatar brings what was ordered and waits at the desk.
+  for (int i = 0; i < d.nowDeal->allOrder[0].num; ++i) Carry(AllGoodsKind::bigDumpling);
+  Carry(AllGoodsKind::wheat);  // not ordered: it stays on the stack
+  int before = user().Coin;
+  player().node()->SetPosition(d.AIPos->position());
+  ASSERT_TRUE(StepUntil([&] { return d.state == DeskState::takeMoney || user().Coin > before; }, 30))
+      << "the guests never finished";
+  EXPECT_EQ(Stack(), std::vector<AllGoodsKind>{AllGoodsKind::wheat});
+  ASSERT_TRUE(StepUntil([&] { return user().Coin > before; }, 5)) << "the bill was not collected";
+  EXPECT_EQ(user().Coin, before + bill);
+  Run(3);
+  EXPECT_EQ(user().Coin, before + bill);
+  // The guests left through the door.
+  ASSERT_TRUE(StepUntil([&] { return std::none_of(guests.begin(), guests.end(), [](auto& h) { return bool(h); }); }, 30));
+}
+
+}  // namespace
