@@ -214,14 +214,7 @@ void Map::SetAllUnlockState() {
   ShowMachines(lastMachine);
   ShowStaff();
   ShowDesks(lastDesk);
-  if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) {
-    pm::Node* n = vip->node();
-    pm::Vector3 p = n->localPosition();
-    n->SetLocalPosition({p.x, kRiseFrom, p.z});
-    n->SetActive(true);
-    pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
-    if (auto* e = vip->eff.get()) e->Play();
-  }
+  if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) RaiseDesk(*vip);
 }
 
 void Map::RecordOpenFlags() {
@@ -284,6 +277,7 @@ void Map::ShowMachines(int lastMachine) {
     if (!m->node()->activeSelf()) {
       m->node()->SetActive(true);
       m->ScaleAni();
+      RebakeAfterRise();
       if (i <= 1) Invoke(&GameSet::Teach_2_Call);
       if (i == 0 && g.userData.NowLevel == 0) LogTeach("Build_Cooker");
     }
@@ -337,6 +331,19 @@ void Map::RaiseDesk(Desk& desk) {
   n->SetActive(true);
   pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
   if (auto* e = desk.eff.get()) e->Play();
+  RebakeAfterRise();
+}
+
+void Map::RebakeAfterRise() {
+  // The table stands in the guests' way once it is up.
+  if (rebakeQueued_) return;
+  rebakeQueued_ = true;
+  ExtendFun::DelayDoSecond(this, kRiseTime, [me = pm::Handle<Map>::From(this)] {
+    if (Map* m = me.get()) {
+      m->rebakeQueued_ = false;
+      m->BakeNavigation();
+    }
+  });
 }
 
 // ---------------------------------------------------------------- avatar upgrade pad

@@ -169,6 +169,10 @@ class Map : public pm::Component {
   void ShowMachines(int lastMachine);
   void ShowStaff();
   void ShowDesks(int lastDesk);
+  // Raises a desk that has just opened (the VIP desk at once).
   void RaiseDesk(Desk& desk);
+  // Bakes the walkable grid again once stations that appear now stand.
+  void RebakeAfterRise();
   bool transitionStarted_ = false;
+  bool rebakeQueued_ = false;
 };

@@ -431,6 +431,11 @@ TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
       engine.DestroyNow(root);
       continue;
     }
+    // Every desk open: the tables stand in the way.
+    for (auto& [desk, name] : desks) {
+      EXPECT_FALSE(desk->node()->activeSelf()) << name << ": hidden until it is opened (or raised, the VIP desk)";
+      desk->node()->SetActive(true);
+    }
     pm::PhysicsWorld::Get().SyncTransforms();
     pm::Aabb box{root->TransformPoint(m->navMin), root->TransformPoint(m->navMin)};
     for (int c = 1; c < 8; ++c) {

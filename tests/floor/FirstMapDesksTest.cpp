@@ -4,6 +4,7 @@
 #include "floor/DeskWorld.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/nav/NavSystem.h"
 
 namespace {
 
@@ -85,6 +86,18 @@ TEST_F(FirstMapDesksTest, AGiftCollectedFirstMarksTheStartingPileWhichStaysForTh
   EXPECT_EQ(user().Coin, before + 50 + game().matter->allMap[0].giveCoin);
   Reload();
   EXPECT_EQ(StartingPile(), nullptr);
+}
+
+TEST_F(FirstMapDesksTest, AnOpenedDeskStandsInTheWayOnceItHasRisen) {
+  pm::Vector3 table = desk().node()->position();
+  ASSERT_TRUE(StepUntil([&] { return desk().node()->activeInHierarchy(); }, 1));
+  const pm::NavGrid* grid = pm::NavSystem::Get().grid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->OnWalkable(table)) << "baked while the desk was hidden";
+  Run(Map::kRiseTime + 0.1);
+  grid = pm::NavSystem::Get().grid();
+  EXPECT_FALSE(grid->OnWalkable(table));
+  EXPECT_TRUE(grid->OnWalkable(desk().allSitEatPos[0].SitPos->position()));
 }
 
 // Guests walk in through the front door, sit at the first desk, order a big
