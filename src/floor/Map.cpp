@@ -189,7 +189,7 @@ void Map::PlaceStartingPile() {
     pm::Log::Info("Map: the coin pile template \"", g.matter->giveCoin.path, "\" holds no GiveCoin; the pile stays empty");
 }
 
-void Map::BakeNavigation() {
+pm::Aabb Map::NavBounds() const {
   // The bounds are the map's own; the grid is axis-aligned in the world.
   pm::Aabb box{node()->TransformPoint(navMin), node()->TransformPoint(navMin)};
   for (int corner = 1; corner < 8; ++corner) {
@@ -199,8 +199,12 @@ void Map::BakeNavigation() {
     box.min = glm::min(box.min, p);
     box.max = glm::max(box.max, p);
   }
+  return box;
+}
+
+void Map::BakeNavigation() {
   pm::PhysicsWorld::Get().SyncTransforms();
-  pm::NavSystem::Get().SetGrid(pm::NavGrid::Bake(box, pm::NavGrid::Settings{}), node()->scene());
+  pm::NavSystem::Get().SetGrid(pm::NavGrid::Bake(NavBounds(), pm::NavGrid::Settings{}), node()->scene());
 }
 
 // ---------------------------------------------------------------- unlock display

@@ -381,13 +381,7 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
       EXPECT_TRUE(m->allUINextLevel && m->TipNodeNextLevel && m->payNumNextLevelLab);
     }
     pm::PhysicsWorld::Get().SyncTransforms();
-    pm::Aabb box{root->TransformPoint(m->navMin), root->TransformPoint(m->navMin)};
-    for (int c = 1; c < 8; ++c) {
-      pm::Vector3 p = root->TransformPoint({c & 1 ? m->navMax.x : m->navMin.x, 0, c & 4 ? m->navMax.z : m->navMin.z});
-      box.min = glm::min(box.min, p);
-      box.max = glm::max(box.max, p);
-    }
-    pm::NavGrid grid = pm::NavGrid::Bake(box, pm::NavGrid::Settings{});
+    pm::NavGrid grid = pm::NavGrid::Bake(m->NavBounds(), pm::NavGrid::Settings{});
     ASSERT_TRUE(grid.OnWalkable(m->PlayerPos->position()));
     int floor = grid.Region(grid.CellAt(m->PlayerPos->position()));
     std::vector<std::pair<const char*, pm::Node*>> reach = {
@@ -437,13 +431,7 @@ TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
       desk->node()->SetActive(true);
     }
     pm::PhysicsWorld::Get().SyncTransforms();
-    pm::Aabb box{root->TransformPoint(m->navMin), root->TransformPoint(m->navMin)};
-    for (int c = 1; c < 8; ++c) {
-      pm::Vector3 p = root->TransformPoint({c & 1 ? m->navMax.x : m->navMin.x, 0, c & 4 ? m->navMax.z : m->navMin.z});
-      box.min = glm::min(box.min, p);
-      box.max = glm::max(box.max, p);
-    }
-    pm::NavGrid grid = pm::NavGrid::Bake(box, pm::NavGrid::Settings{});
+    pm::NavGrid grid = pm::NavGrid::Bake(m->NavBounds(), pm::NavGrid::Settings{});
     auto region = [&](const pm::Vector3& p) { return grid.OnWalkable(p) ? grid.Region(grid.CellAt(p)) : -1; };
     int outside = region(m->NPCNode->position());
     ASSERT_GE(outside, 0) << "the spawn point is not on the floor";
