@@ -1,6 +1,6 @@
 // The first map as the player sees it, without drawing: the scene
 // controller, the map, the avatar walking in circles through the joystick
-// callbacks, physics and the HUD. One iteration is one 0.02 s frame, which
+// callbacks, physics and the HUD; and the same with every desk busy. One iteration is one 0.02 s frame, which
 // holds exactly one fixed step and one frame's update. Reports heap
 // allocations per frame.
 #include <benchmark/benchmark.h>
@@ -15,6 +15,8 @@
 #include "core/GameManager.h"
 #include "core/GameScenes.h"
 #include "core/GameSet.h"
+#include "core/Goods.h"
+#include "floor/Desk.h"
 #include "floor/Map.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
@@ -115,6 +117,78 @@ void BM_Map0FrameAvatarStanding(benchmark::State& state) {
       static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Map0FrameAvatarStanding)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// Every desk of the first map open and busy: guests walking in, sitting,
+// eating, leaving, bills lying on the tables and flying to the avatar. The
+// carriers' part is played here: a desk gets one dish of its first line when
+// it has none waiting, and its bill is collected as soon as it lies there.
+struct Dining {
+  Map* map;
+  int bills = 0;
+  explicit Dining(Map& m) : map(&m) {
+    GameSet& g = GameSet::Instance();
+    MapLevelData& L = g.userData.allMapLevelData[0];
+    L.unlockData.allMachineUnlockPay[0] = g.matter->CheckUnlockPay(0, UnlockKind::Machine, 0);
+    L.machine1.isUnlock = true;
+    for (size_t j = 0; j < m.desks.size(); ++j) {
+      L.unlockData.allDeskUnlockPay[j] = g.matter->CheckUnlockPay(0, UnlockKind::Desk, static_cast<int>(j));
+      L.desk[j] = true;
+    }
+    // Parties of every size the map allows.
+    g.userData.teachData.Teach_8 = true;
+    m.SetAllUnlockState();
+  }
+  void Serve() {
+    for (const auto& h : map->desks) {
+      Desk* d = h.get();
+      if (!d || !d->nowDeal) continue;
+      if (d->state == DeskState::takeMoney) {
+        d->TakeMoney();
+        ++bills;
+      } else if (d->state == DeskState::eatting && d->allGood.empty() && !d->nowDeal->allOrder.empty()) {
+        AllGoodsKind kind = d->nowDeal->allOrder.front().kind;
+        pm::Node* dish = GameSet::Instance().matter->CheckGood(kind)->body.Instantiate();
+        d->GiveGoods(dish->GetComponent<Goods>());
+      }
+    }
+  }
+  size_t Guests() const {
+    size_t n = 0;
+    for (const auto& h : map->desks)
+      if (Desk* d = h.get(); d && d->nowDeal) n += d->nowDeal->allNPC.size();
+    return n;
+  }
+};
+
+// The avatar standing by the desks, the autosave off as in the other figures.
+void BM_Map0FrameEveryDeskBusy(benchmark::State& state) {
+  FirstMap game;
+  Map& map = *GameManager::Get()->nowMap;
+  if (map.machines.empty() || map.desks.empty()) {
+    state.SkipWithError("the first map has no machine or no desk");
+    return;
+  }
+  Dining dining(map);
+  GameManager::Get()->saveDataTimer = 1e9f;
+  // A minute of play: every desk has served a few parties and is in full swing.
+  for (int i = 0; i < 3000; ++i) {
+    dining.Serve();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  int billsBefore = dining.bills;
+  double guests = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    dining.Serve();
+    game.engine->Frame(pm::Time::kFixedStep);
+    guests += static_cast<double>(dining.Guests());
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["bills/min"] = (dining.bills - billsBefore) / (n * pm::Time::kFixedStep) * 60;
+  state.counters["guests"] = guests / n;
+}
+BENCHMARK(BM_Map0FrameEveryDeskBusy)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 }  // namespace
 
