@@ -55,7 +55,8 @@ void NPC::WalkTo(const pm::Vector3& destination) {
   seatTurn_.Kill();
   if (pm::NavAgent* agent = nav.get()) {
     agent->SetEnabled(true);
-    agent->SetDestination(destination);
+    // Asked every step: only a new destination (or a forgotten path) needs the agent.
+    if (!agent->hasPath() || agent->destination() != destination) agent->SetDestination(destination);
   }
   SetPose(kWalking);
 }

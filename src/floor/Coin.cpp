@@ -1,11 +1,28 @@
 #include "floor/Coin.h"
 
+#include <cmath>
+
 #include "characters/Player.h"
 #include "core/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/Rigidbody.h"
+
+void Coin::Awake() { body_ = pm::Handle<pm::Rigidbody>::From(node()->GetComponent<pm::Rigidbody>()); }
+
+void Coin::FixedUpdate() {
+  if (resting_ || target) return;
+  pm::Rigidbody* body = body_.get();
+  if (!body || !body->enabled() || body->isKinematic) return;
+  float y = node()->position().y;
+  stillSteps_ = std::fabs(y - lastHeight_) < kStill ? stillSteps_ + 1 : 0;
+  lastHeight_ = y;
+  if (stillSteps_ < kStillSteps) return;
+  body->SetEnabled(false);
+  resting_ = true;
+}
 
 void Coin::SetState(pm::Node* to) {
   target = to ? to->handle() : pm::Handle<pm::Node>();

@@ -288,13 +288,20 @@ TEST_F(DeskTest, TheBillLiesOnTheTableAsCoinsThatTheGuestsLeaveBehind) {
   for (NPC* g : guests) left.push_back(pm::Handle<NPC>::From(g));
   ASSERT_TRUE(StepUntil([&] { return std::none_of(left.begin(), left.end(), [](auto& h) { return bool(h); }); }, 20));
   EXPECT_TRUE(desk().needKill.empty());
-  // The coins rest on the table, stacked.
+  // The coins rest on the table, stacked, and once still they need no physics.
   Run(1);
   float top = desk().FoodNode->position().y;
   for (auto& c : desk().allCoin) {
     EXPECT_GE(c->position().y, top - 0.01f);
     EXPECT_LT(c->position().y, top + 0.09f * static_cast<float>(bill));
+    EXPECT_FALSE(c->GetComponent<pm::Rigidbody>()->enabled());
   }
+  // Resting coins still burst and fly when collected.
+  int before = user().Coin;
+  desk().TakeMoney();
+  Run(0.6);
+  EXPECT_EQ(user().Coin, before + bill);
+  EXPECT_GT(desk().FoodNode->GetChild(0)->position().y, top + 1.0f);
 }
 
 TEST_F(DeskTest, TouchingAnyOneCoinCollectsTheWholeBillWhenTheFirstCoinLands) {
