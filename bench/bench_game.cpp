@@ -1,8 +1,9 @@
 // The first map as the player sees it, without drawing: the scene
 // controller, the map, the avatar walking in circles through the joystick
-// callbacks, physics and the HUD; and the same with every desk busy. One iteration is one 0.02 s frame, which
-// holds exactly one fixed step and one frame's update. Reports heap
-// allocations per frame.
+// callbacks, physics and the HUD; the same with the big dumpling machine
+// open and cooking all the time; and with every desk busy. One iteration is
+// one 0.02 s frame, which holds exactly one fixed step and one frame's
+// update. Reports heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "floor/Desk.h"
+#include "floor/Machine.h"
 #include "floor/Map.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
@@ -107,6 +109,58 @@ BENCHMARK(BM_Map0FrameWalking)->Unit(benchmark::kMicrosecond)->Apply(bench::Fixe
 // The same without that save, which makes every allocation of the frame.
 void BM_Map0FrameWalkingNoSave(benchmark::State& state) { Walking(state, false); }
 BENCHMARK(BM_Map0FrameWalkingNoSave)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// The machine's supplier: wheat keeps coming and full output stacks are
+// cleared, so the machine never waits. Instantiating and destroying goods is
+// what farms, carriers and desks do too.
+struct Kitchen {
+  Machine* machine;
+  explicit Kitchen(Map& map) : machine(map.machines.at(0).get()) {
+    UserData& u = GameSet::Instance().userData;
+    u.allMapLevelData[0].unlockData.allMachineUnlockPay[0] = 1000;
+    map.SetAllUnlockState();
+  }
+  void Supply() {
+    if (machine->rawGoods.size() < 2) {
+      pm::Node* wheat = GameSet::Instance().matter->CheckGood(AllGoodsKind::wheat)->body.Instantiate();
+      machine->GiveGoods(wheat->GetComponent<Goods>());
+    }
+    if (machine->outGoods.size() >= 4) pm::Destroy(machine->TakeOne()->node());
+  }
+};
+
+// The avatar walking its round with a load while the machine cooks, the
+// autosave off as in the walking figure without it.
+void BM_Map0FrameMachineCooking(benchmark::State& state) {
+  FirstMap game;
+  Kitchen kitchen(*GameManager::Get()->nowMap);
+  Walk walk(game);
+  for (int i = 0; i < 3; ++i) {
+    pm::Node* load = GameSet::Instance().matter->CheckGood(AllGoodsKind::wheat)->body.Instantiate();
+    load->SetParent(walk.player->takingGoodsNode.get(), false);
+    walk.player->takingGoods.push_back(pm::Handle<Goods>::From(load->GetComponent<Goods>()));
+  }
+  walk.gm->saveDataTimer = 1e9f;
+  for (int i = 0; i < 400; ++i) {
+    kitchen.Supply();
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  size_t cooked = kitchen.machine->outGoods.size();
+  int dishes = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    kitchen.Supply();
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+    if (kitchen.machine->outGoods.size() > cooked) ++dishes;
+    cooked = kitchen.machine->outGoods.size();
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["dishes/s"] = dishes / (n * pm::Time::kFixedStep);
+}
+BENCHMARK(BM_Map0FrameMachineCooking)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 // The avatar standing still (the idle dance comes after 8 s).
 void BM_Map0FrameAvatarStanding(benchmark::State& state) {

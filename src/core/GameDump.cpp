@@ -11,6 +11,7 @@
 #include "floor/CoinPiles.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
 #include "platform/engine/DumpRegistry.h"
@@ -43,16 +44,36 @@ json Pad(const char* tag, json kind, json index, bool visible, json left, const 
   return {{"tag", tag}, {"kind", kind}, {"index", index}, {"visible", visible}, {"left", left}, {"pos", Pos(pos)}};
 }
 
-void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, const Map& m, json& out) {
-  GameSet& g = GameSet::Instance();
+void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, json& out) {
   for (const auto& h : pads)
-    if (const Unlock* u = h.get()) {
-      int left = 0;
-      if (g.matter)
-        left = std::max(0, g.matter->CheckUnlockPay(m.mapIndex, u->kind, u->index) -
-                               g.matter->CheckUserUnlockPay(m.mapIndex, u->kind, u->index));
-      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), left, u->node()->position()));
+    if (const Unlock* u = h.get())
+      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), u->Left(), u->node()->position()));
+}
+
+// Each machine's upgrade pad ("MachineUp"), named by the machine's kind.
+void MachinePads(const Map& m, json& out) {
+  for (size_t i = 0; i < m.machines.size(); ++i)
+    if (const Machine* mc = m.machines[i].get())
+      if (const pm::Collider* up = mc->payCollider.get())
+        out.push_back(Pad("MachineUp", EnumName(mc->machineKind), static_cast<int>(i),
+                          Visible(up->node()) && !mc->isMax, mc->UpLeft(), up->node()->position()));
+}
+
+json Machines(const Map& m) {
+  json out = json::array();
+  for (size_t i = 0; i < m.machines.size(); ++i)
+    if (const Machine* mc = m.machines[i].get()) {
+      const MapData* r = mc->Record();
+      out.push_back({{"index", static_cast<int>(i)},
+                     {"kind", EnumName(mc->machineKind)},
+                     {"visible", Visible(mc->node())},
+                     {"level", r ? json(r->level) : json(nullptr)},
+                     {"raw", mc->rawGoods.size()},
+                     {"out", mc->outGoods.size()},
+                     {"dealing", mc->dealing},
+                     {"pos", Pos(mc->node()->position())}});
     }
+  return out;
 }
 
 template <class T>
@@ -99,11 +120,16 @@ json MapDump(const Map& m) {
     pads.push_back(Pad("NextLevel", nullptr, nullptr, Visible(m.allUINextLevel.get()), std::max(0, m.NextLevelLeft()),
                        next->position()));
   if (const pm::Node* bin = m.ThrowAllUI.get()) pads.push_back(Pad("Throw", nullptr, nullptr, Visible(bin), nullptr, bin->position()));
-  UnlockPads(m.machinesUnlock, m, pads);
-  UnlockPads(m.desksUnlock, m, pads);
-  UnlockPads(m.workersUnlock, m, pads);
-  UnlockPads(m.waitersUnlock, m, pads);
-  return {{"index", m.mapIndex}, {"pads", pads}, {"desks", DesksDump(m)}, {"coinPiles", CoinPilesDump(m)}};
+  UnlockPads(m.machinesUnlock, pads);
+  UnlockPads(m.desksUnlock, pads);
+  UnlockPads(m.workersUnlock, pads);
+  UnlockPads(m.waitersUnlock, pads);
+  MachinePads(m, pads);
+  return {{"index", m.mapIndex},
+          {"pads", pads},
+          {"machines", Machines(m)},
+          {"desks", DesksDump(m)},
+          {"coinPiles", CoinPilesDump(m)}};
 }
 
 // Where each button of the HUD that a finger can press now sits, in script

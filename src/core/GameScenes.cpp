@@ -22,7 +22,13 @@
 #include "floor/Desk.h"
 #include "floor/DeskHeadUI.h"
 #include "floor/GiveCoin.h"
+#include "floor/Machine.h"
+#include "floor/MachineForBigDumpling.h"
+#include "floor/MachineForJuice.h"
+#include "floor/MachineForKFC.h"
+#include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Unlock.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
@@ -47,6 +53,12 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<TipsUI>("TipsUI");
   pm::ComponentRegistry::Register<PopUpPanel>("PopUpPanel");
   pm::ComponentRegistry::Register<Map>("Map");
+  pm::ComponentRegistry::Register<Machine>("Machine");
+  pm::ComponentRegistry::Register<MachineForKFC>("MachineForKFC");
+  pm::ComponentRegistry::Register<MachineForJuice>("MachineForJuice");
+  pm::ComponentRegistry::Register<MachineForSushi>("MachineForSushi");
+  pm::ComponentRegistry::Register<MachineForBigDumpling>("MachineForBigDumpling");
+  pm::ComponentRegistry::Register<Unlock>("Unlock");
   pm::ComponentRegistry::Register<Player>("Player");
   pm::ComponentRegistry::Register<PlayerSkin>("PlayerSkin");
   pm::ComponentRegistry::Register<Desk>("Desk");

@@ -7,9 +7,5 @@ class Goods : public pm::Component {
  public:
   AllGoodsKind kind = AllGoodsKind::box;
 
-  // Reads a goods kind by name from prefab field `key`, if present; an
-  // unknown name is an error of the prefab.
-  static void ReadKind(pm::PrefabReader& r, const char* key, AllGoodsKind& out);
-
   void Deserialize(pm::PrefabReader& r) override;
 };

@@ -11,24 +11,8 @@ namespace {
 const char* kUnlockPayError = "获取解锁金额出错！！";
 const char* kUserUnlockPayError = "获取玩家已花金额出错！！";
 
-// The pad's entry in an UnlockData (prices or paid amounts), or nothing.
-const int* PadEntry(const UnlockData& d, UnlockKind kind, int index) {
-  switch (kind) {
-    case UnlockKind::Worker:
-      return &d.workerUnlockPay;
-    case UnlockKind::Waiter:
-      return &d.waiterUnlockPay;
-    case UnlockKind::Machine:
-      return index >= 0 && index < static_cast<int>(d.allMachineUnlockPay.size()) ? &d.allMachineUnlockPay[index]
-                                                                                  : nullptr;
-    case UnlockKind::Desk:
-      return index >= 0 && index < static_cast<int>(d.allDeskUnlockPay.size()) ? &d.allDeskUnlockPay[index] : nullptr;
-  }
-  return nullptr;
-}
-
 int PadValue(const UnlockData& d, UnlockKind kind, int index, const char* error) {
-  const int* v = PadEntry(d, kind, index);
+  const int* v = d.Entry(kind, index);
   if (!v || *v == -1) {
     pm::Log::Error(error, " (", static_cast<int>(kind), ", ", index, ")");
     return -1;

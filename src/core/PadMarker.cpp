@@ -14,6 +14,9 @@ void PadMarker::Release(pm::Node* marker) {
 void PadMarker::SetShown(pm::Node* marker, bool shown, float hiddenHeight) {
   if (!marker) return;
   pm::Vector3 p = marker->localPosition();
-  p.y = shown ? kShownHeight : hiddenHeight;
+  float y = shown ? kShownHeight : hiddenHeight;
+  // Called every step on some maps: an unchanged marker is not moved again.
+  if (p.y == y) return;
+  p.y = y;
   marker->SetLocalPosition(p);
 }

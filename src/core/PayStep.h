@@ -14,6 +14,7 @@ class Node;
 class PayStep {
  public:
   static constexpr float kTriggerPause = 0.5f;
+  static constexpr float kCoinTime = 0.3f;  // a paid coin's jump to the pad
 
   int payNum = 0;    // steps made since the avatar stepped onto the pad
   int everyPay = 1;  // coins moved by the last step
@@ -26,8 +27,8 @@ class PayStep {
   // from the player's coins into `paid`, with the paid-coin feedback towards
   // `tipNode`. Nothing changes (false) when the coins do not cover the
   // instalment, nothing is left to pay, or the pad `refuses` (highest
-  // level, avatar may not pay).
-  bool Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses = false);
+  // level, avatar may not pay). The coin lands after `coinTime` seconds.
+  bool Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses = false, float coinTime = kCoinTime);
   // The step that reached the price: `paid` back to 0, one `level` up, the
   // ramp restarted, the avatar's canPay cleared, the pad's `trigger` off for
   // kTriggerPause s (scheduled on `owner`; the avatar leaves and re-enters
@@ -37,6 +38,6 @@ class PayStep {
 
   // What every paid coin looks and feels like, on upgrade and unlock pads
   // alike: the pay sound, a light haptic tick and a coin jumping from the
-  // avatar to `tipNode`.
-  static void CoinFeedback(const pm::Node* tipNode);
+  // avatar to `tipNode` in `coinTime` seconds.
+  static void CoinFeedback(const pm::Node* tipNode, float coinTime = kCoinTime);
 };

@@ -3,14 +3,36 @@
 #include "characters/Player.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Text.h"
 
 void TipsUI::Awake() {
   if (!tips) tips = pm::Handle<pm::Text>::From(node()->GetComponentInChildren<pm::Text>(true));
+}
+
+pm::Handle<TipsUI> TipsUI::Create(const char* term) {
+  GameSet& g = GameSet::Instance();
+  GameManager* gm = GameManager::Get();
+  pm::Node* parent = gm ? gm->tipUINode.get() : nullptr;
+  if (!g.matter || !parent) return {};
+  pm::Node* n = g.matter->tipsUI.Instantiate(parent);
+  TipsUI* label = n ? n->GetComponent<TipsUI>() : nullptr;
+  if (!label) {
+    if (n) pm::Destroy(n);
+    pm::Log::Error("TipsUI: the label template \"", g.matter->tipsUI.path, "\" has no TipsUI (the label for \"", term,
+                   "\" stays away)");
+    return {};
+  }
+  auto* loc = pm::Services::Get().localization.get();
+  label->SetUIState(loc ? loc->Get(term) : term);
+  label->node()->SetLocalScale(pm::Vector3(0.0f));
+  return pm::Handle<TipsUI>::From(label);
 }
 
 void TipsUI::SetUIState(const std::string& msg) {

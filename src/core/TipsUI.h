@@ -17,6 +17,11 @@ class TipsUI : public pm::Component {
  public:
   pm::Handle<pm::Text> tips;
 
+  // A new label under the HUD's label layer (GameManager.tipUINode) showing
+  // the localised `term`, at scale 0 until it is first placed; empty (and
+  // logged) when there is no HUD or the label template is broken.
+  static pm::Handle<TipsUI> Create(const char* term);
+
   void SetUIState(const std::string& msg);
   // Places the label over `anchor` (the main camera's view) at the scale
   // ScaleAt gives for the avatar's distance, or at scale 0 when `canShow` is

@@ -12,10 +12,15 @@
 #include "core/Matter.h"
 #include "core/GameSet.h"
 #include "floor/Desk.h"
+#include "floor/MachineForBigDumpling.h"
+#include "floor/MachineForJuice.h"
+#include "floor/MachineForKFC.h"
+#include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Unlock.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/nav/NavGrid.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/nav/NavGrid.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "headless/ContentCheck.h"
@@ -341,6 +346,76 @@ TEST_F(ContentTest, EveryTemplateInstantiates) {
   for (const PrefabRef* r : refs) EXPECT_NE(r->Instantiate(), nullptr) << r->path;
 }
 
+// Whether world point `p` lies inside a box volume (its height ignored: AI
+// points stand on the floor under the box).
+bool Inside(const pm::Collider* volume, const pm::Vector3& p) {
+  auto* box = dynamic_cast<const pm::BoxCollider*>(volume);
+  if (!box) return false;
+  pm::Vector3 local = volume->node()->InverseTransformPoint(p) - box->center.get();
+  pm::Vector3 size = box->size.get();
+  return std::fabs(local.x) <= size.x / 2 && std::fabs(local.z) <= size.z / 2;
+}
+
+// A machine as carriers, staff and the map need it: its three volumes tagged
+// and triggers, the AI spots inside the volumes they serve, slots for both
+// stacks, the pad's marker and labels, the signs and effects, goods the
+// catalogue holds.
+void CheckMachine(const Machine& m, const Matter& matter, const std::string& what) {
+  SCOPED_TRACE(what);
+  struct Volume {
+    const pm::Collider* c;
+    const char* tag;
+  } volumes[] = {{m.inCollider.get(), "Machine"}, {m.outCollider.get(), "MachineOut"}, {m.payCollider.get(), "MachineUp"}};
+  for (const auto& v : volumes) {
+    ASSERT_NE(v.c, nullptr) << v.tag;
+    EXPECT_EQ(v.c->node()->tag, v.tag);
+    EXPECT_TRUE(v.c->isTrigger) << v.tag;
+  }
+  ASSERT_TRUE(m.AIGoodPos && m.AIOutGoodPos);
+  EXPECT_TRUE(Inside(m.inCollider.get(), m.AIGoodPos->position()));
+  EXPECT_TRUE(Inside(m.outCollider.get(), m.AIOutGoodPos->position()));
+  EXPECT_FALSE(m.rawPos.empty());
+  EXPECT_FALSE(m.outPos.empty());
+  EXPECT_TRUE(m.rawNode && m.outNode && m.TipNode && m.allUI && m.canUpNode && m.maxNode && m.payNumLab &&
+              m.levelNumLab && m.goodNumLab && m.eff && m.meshNode && m.canUpAni && m.effNode && m.headIma &&
+              m.rawHeadIma);
+  EXPECT_NEAR(m.meshNode->localScale().x, Machine::kMeshScale, 1e-4) << "the model rests where the appear pop ends";
+  EXPECT_NE(matter.CheckGood(m.rawKind), nullptr);
+  EXPECT_NE(matter.CheckGood(m.outKind), nullptr);
+  if (auto* path = dynamic_cast<const PathMachine*>(&m)) EXPECT_TRUE(path->startPos && path->changePos && path->endPos);
+}
+
+TEST_F(ContentTest, EveryMachineKindHasAPrefabThatWorks) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  // The kinds with their own sequence cook through their own class.
+  auto classOf = [](const Machine& m) -> std::string {
+    if (dynamic_cast<const MachineForKFC*>(&m)) return "KFC_Machine";
+    if (dynamic_cast<const MachineForJuice*>(&m)) return "Juice_Machine";
+    if (dynamic_cast<const MachineForSushi*>(&m)) return "Sushi_Machine";
+    if (dynamic_cast<const MachineForBigDumpling*>(&m)) return "BigDumpling_Machine";
+    return "";
+  };
+  std::set<std::string> kinds;
+  for (auto& e : fs::directory_iterator(fs::path(PANMIRE_ASSETS) / "prefabs/floor/machines")) {
+    std::string name = e.path().stem().string();
+    if (name == "MachineBase") continue;
+    pm::Node* root = pm::Resources::Instantiate("prefabs/floor/machines/" + name);
+    ASSERT_NE(root, nullptr) << name;
+    Machine* m = root->GetComponent<Machine>();
+    ASSERT_NE(m, nullptr) << name;
+    std::string kind = EnumName(m->machineKind);
+    EXPECT_TRUE(kinds.insert(kind).second) << "two prefabs for " << kind;
+    std::string special = classOf(*m);
+    if (!special.empty()) EXPECT_EQ(special, kind) << name;
+    CheckMachine(*m, *matter, name);
+    engine.DestroyNow(root);
+  }
+  EXPECT_EQ(kinds.size(), EnumCount<AllMachineKind>());
+  for (const char* k : {"KFC_Machine", "Juice_Machine", "Sushi_Machine", "BigDumpling_Machine"}) EXPECT_TRUE(kinds.count(k)) << k;
+}
+
 // Every map is a prefab whose root holds its Map: lists paired, the spots of
 // the avatar and the next-map change in place, and everything the avatar and
 // staff must reach on one walkable floor.
@@ -356,7 +431,8 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->mapIndex, static_cast<int>(i));
     EXPECT_EQ(m->machines.size(), m->machinesUnlock.size());
-    EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
+    // A desk pad may be laid out before its desk; every desk has its pad.
+    EXPECT_LE(m->desks.size(), m->desksUnlock.size());
     EXPECT_EQ(m->workers.size(), m->workersUnlock.size());
     EXPECT_EQ(m->waiters.size(), m->waitersUnlock.size());
     EXPECT_LE(m->machines.size(), 3u);
@@ -388,6 +464,27 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
         {"avatar upgrade pad", m->payCollider->node()}, {"waste bin AI spot", m->throwAIPos.get()},
         {"coin pile", m->giveCoin.get()}};
     if (!last) reach.push_back({"next-map pad", m->allNextLevelNode.get()});
+    // Machines sit at their place in the list, each with its own pad; desk pads likewise.
+    for (size_t k = 0; k < m->machines.size(); ++k) {
+      Machine* mc = m->machines[k].get();
+      Unlock* pad = m->machinesUnlock[k].get();
+      EXPECT_EQ(mc->dataIndex, static_cast<int>(k));
+      EXPECT_EQ(pad->kind, UnlockKind::Machine);
+      EXPECT_EQ(pad->index, static_cast<int>(k));
+      EXPECT_EQ(pad->node()->tag, "Unlock");
+      CheckMachine(*mc, *matter, "machine " + std::to_string(k));
+      reach.push_back({"machine input spot", mc->AIGoodPos.get()});
+      reach.push_back({"machine output spot", mc->AIOutGoodPos.get()});
+      reach.push_back({"machine upgrade pad", mc->payCollider->node()});
+      reach.push_back({"machine pad", pad->node()});
+    }
+    for (size_t k = 0; k < m->desksUnlock.size(); ++k) {
+      Unlock* pad = m->desksUnlock[k].get();
+      EXPECT_EQ(pad->kind, UnlockKind::Desk);
+      EXPECT_EQ(pad->index, static_cast<int>(k));
+      EXPECT_EQ(pad->node()->tag, "Unlock");
+      reach.push_back({"desk pad", pad->node()});
+    }
     for (auto* spots : {&m->allCoinAddPos, &m->allDoubleAddPos, &m->allMoreTakePos})
       for (auto& s : *spots) reach.push_back({"pickup spot", s.get()});
     for (auto& [what, n] : reach) {

@@ -11,14 +11,12 @@
 #include "floor/StationsMap.h"
 #include "platform/physics/Collider.h"
 
-// A small floor with the real desk and VIP desk, three machine doubles
-// (big dumplings, fried chicken, juice) and the shipped customers: the
-// spawn point is a few steps from the desk.
+// A small floor with the real desk and VIP desk, three machines out of the
+// way (big dumplings, fried chicken, juice: what the guests may order) and
+// the shipped customers: the spawn point is a few steps from the desk.
 inline nlohmann::json DeskMap() {
-  auto machine = [](const std::string& n, const char* out, float x) {
-    nlohmann::json m = Child(n, {{{"type", "FakeMachine"}, {"outKind", out}}});
-    m["position"] = {x, 0, 10};
-    return m;
+  auto machine = [](const std::string& n, int i, const char* out) {
+    return MachineNode(n, i, -30.0f + 10.0f * static_cast<float>(i), {{"outKind", out}});
   };
   auto at = [](nlohmann::json n, float x, float z) {
     n["position"] = {x, 0, z};
@@ -34,8 +32,8 @@ inline nlohmann::json DeskMap() {
   return {{"name", "DeskMap"},
           {"components", {map}},
           {"children",
-           {at(Child("PlayerPos"), 0, 8), machine("M0", "bigDumpling", -6), machine("M1", "KFC", -4),
-            machine("M2", "Juice", -2), at(desk, 0, 0), at(vip, -7, -6), at(Child("Spawn"), 6, -3),
+           {at(Child("PlayerPos"), 0, 8), machine("M0", 0, "bigDumpling"), machine("M1", 1, "KFC"),
+            machine("M2", 2, "Juice"), at(desk, 0, 0), at(vip, -7, -6), at(Child("Spawn"), 6, -3),
             at(Child("Exit"), 9, -9)}}};
 }
 

@@ -11,24 +11,11 @@ namespace {
 using nlohmann::json;
 
 // The shipped first map with its first machine and first desk paid for.
-// Until the map brings its own machine, a double making big dumplings
-// stands at the machine's spot.
 class FirstMapDesksTest : public DeskWorld {
  protected:
   void SetUp() override {
     DeskWorld::SetUp();
     StartGame([this] {
-      json m = *pm::Resources::LoadJson("maps/map0");
-      json& fields = m["components"][0];
-      if (fields["machines"].empty()) {
-        for (json& group : m["children"])
-          if (group["name"] == "Stations")
-            for (json& spot : group["children"])
-              if (spot["name"] == "BigDumplingMachine")
-                spot["components"] = {{{"type", "FakeMachine"}, {"outKind", "bigDumpling"}}};
-        fields["machines"] = {"Stations/BigDumplingMachine"};
-      }
-      UseMap(0, m);
       const Matter& matter = *game().matter;
       MapLevelData& L = user().allMapLevelData[0];
       L.unlockData.allMachineUnlockPay[0] = matter.CheckUnlockPay(0, UnlockKind::Machine, 0);

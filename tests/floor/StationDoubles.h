@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the stations the map and the carriers talk to: they record
-// what was asked of them and hand out what a test gives them.
+// what was asked of them and hand out what a test gives them. Machines and
+// unlock pads are the real ones (StationsMap builds them).
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,9 +14,7 @@
 #include "farms/FarmItem.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
-#include "floor/Machine.h"
 #include "floor/Truck.h"
-#include "floor/Unlock.h"
 #include "meta/BoostPickups.h"
 #include "meta/LuckRotate.h"
 #include "meta/NoADSeller.h"
@@ -48,26 +47,6 @@ class CountsPad : public Base {
   void Pay1() override { ++pad.pays; }
 };
 
-class FakeMachine : public CountsPad<Machine> {
- public:
-  int setStates = 0, scaleAnis = 0;
-  std::vector<bool> upUI;
-  bool accepts = true;
-  std::deque<Goods*> out;           // handed out by TakeOne, front first
-  std::vector<Goods*> given;        // what carriers put in
-  void SetState() override { ++setStates; }
-  Goods* TakeOne() override { return PopFront(out); }
-  bool canGiveGood() override { return accepts; }
-  void GiveGoods(Goods* item) override { given.push_back(item); }
-  void ScaleAni() override { ++scaleAnis; }
-  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
-  void Deserialize(pm::PrefabReader& r) override {
-    Machine::Deserialize(r);
-    r.NodeRef("TipNode", TipNode);
-    r.NodeRef("allUI", allUI);
-  }
-};
-
 // Records hand-overs and collections; it forms no parties of its own.
 class FakeDesk : public Desk {
  public:
@@ -93,16 +72,6 @@ class FakeDesk : public Desk {
   }
   void Start() override {}
   void FixedUpdate() override {}
-};
-
-class FakeUnlock : public CountsPad<Unlock> {
- public:
-  std::vector<bool> upUI;
-  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
-  void Deserialize(pm::PrefabReader& r) override {
-    r.GetEnum("kind", kind, {"Worker", "Waiter", "Machine", "Desk"});
-    r.Get("index", index);
-  }
 };
 
 class FakeTruck : public CountsPad<Truck> {
@@ -216,9 +185,7 @@ class FakeLuckRotate : public LuckRotate {
 };
 
 inline void RegisterStationDoubles() {
-  pm::ComponentRegistry::Register<FakeMachine>("FakeMachine");
   pm::ComponentRegistry::Register<FakeDesk>("FakeDesk");
-  pm::ComponentRegistry::Register<FakeUnlock>("FakeUnlock");
   pm::ComponentRegistry::Register<FakeTruck>("FakeTruck");
   pm::ComponentRegistry::Register<FakeChickenFarm>("FakeChickenFarm");
   pm::ComponentRegistry::Register<FakeCowFarm>("FakeCowFarm");
