@@ -18,8 +18,8 @@ class Desk;
 // anchor every frame. Entries are made once and reused.
 class DeskHeadUI : public pm::Component {
  public:
-  static constexpr float kEntryGap = 10.0f;
-  static constexpr float kPadding = 18.0f;
+  static constexpr float kEntryGap = 8.0f;
+  static constexpr float kPadding = 16.0f;
 
   pm::Handle<pm::Node> AllUINode;  // the bubble
   pm::Handle<pm::Node> ItemNode;   // parent of the entries
