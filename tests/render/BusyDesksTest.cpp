@@ -14,10 +14,9 @@
 
 namespace {
 
-// The first map drawn offscreen with every desk open: guests walking in and
-// seated, their order bubbles, bills lying on the tables. With
-// PANMIRE_SHOT_DIR set the frames are written there as PNGs to look at.
-class BusyDesksTest : public DeskWorld {
+// Desks drawn offscreen. With PANMIRE_SHOT_DIR set the frames are written
+// there as PNGs to look at.
+class OffscreenDesks : public DeskWorld {
  protected:
   static constexpr int kW = 540, kH = 960;
 
@@ -30,16 +29,6 @@ class BusyDesksTest : public DeskWorld {
     engine->input().SetScreenSize(kW, kH);
     renderer_ = std::make_unique<pm::Renderer>();
     ASSERT_TRUE(renderer_->Init(error)) << error;
-    StartGame([this] {
-      const Matter& m = *game().matter;
-      MapLevelData& L = user().allMapLevelData[0];
-      L.unlockData.allMachineUnlockPay[0] = m.CheckUnlockPay(0, UnlockKind::Machine, 0);
-      for (int j = 0; j < 4; ++j) L.unlockData.allDeskUnlockPay[static_cast<size_t>(j)] = m.CheckUnlockPay(0, UnlockKind::Desk, j);
-      user().teachData.Teach_8 = true;
-      user().isNoAD = true;
-    });
-    // The avatar waits among the desks without dancing (the camera would sway).
-    game().canDance = false;
   }
   void TearDown() override {
     renderer_.reset();
@@ -71,6 +60,26 @@ class BusyDesksTest : public DeskWorld {
   std::unique_ptr<panmire::OffscreenContext> context_;
   std::unique_ptr<pm::Renderer> renderer_;
   std::vector<uint8_t> pixels_;
+};
+
+// The first map with every desk open: guests walking in and seated, their
+// order bubbles, bills lying on the tables.
+class BusyDesksTest : public OffscreenDesks {
+ protected:
+  void SetUp() override {
+    OffscreenDesks::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    StartGame([this] {
+      const Matter& m = *game().matter;
+      MapLevelData& L = user().allMapLevelData[0];
+      L.unlockData.allMachineUnlockPay[0] = m.CheckUnlockPay(0, UnlockKind::Machine, 0);
+      for (int j = 0; j < 4; ++j) L.unlockData.allDeskUnlockPay[static_cast<size_t>(j)] = m.CheckUnlockPay(0, UnlockKind::Desk, j);
+      user().teachData.Teach_8 = true;
+      user().isNoAD = true;
+    });
+    // The avatar waits among the desks without dancing (the camera would sway).
+    game().canDance = false;
+  }
 };
 
 TEST_F(BusyDesksTest, GuestsOrderBubblesAndBillsAreOnScreen) {
@@ -105,6 +114,24 @@ TEST_F(BusyDesksTest, GuestsOrderBubblesAndBillsAreOnScreen) {
     EXPECT_GT(edge.x + edge.y + edge.z, 2.8f) << "desk " << i << ": the bubble's white";
     EXPECT_NEAR(r.center().x, ScreenOf(DeskAt(i).UINode->position()).x, 2.0f) << "desk " << i;
   }
+}
+
+// The VIP desk with its guest seated and ordering: the red carpet around the
+// table and the bubble over it.
+TEST_F(OffscreenDesks, TheVipDeskStandsOutWithItsGuest) {
+  Start({.machinesOpen = {true, true}});
+  game().canDance = false;
+  player().node()->SetPosition(vip().node()->position() + pm::Vector3(0, 0, -3.5f));
+  Run(4.5);  // the camera introduction
+  vip().AddNPCTimer = 0;
+  ASSERT_NO_FATAL_FAILURE(SeatParty(vip()));
+  Run(1.0);
+  Shot("vip_desk");
+  pm::Vector3 carpet = At(ScreenOf(vip().node()->TransformPoint({-1.6f, 0.02f, -2.2f})));
+  EXPECT_GT(carpet.x, 0.35f);
+  EXPECT_LT(carpet.y, 0.2f);
+  EXPECT_LT(carpet.z, 0.2f);
+  EXPECT_TRUE(vip().headUI->AllUINode->activeInHierarchy());
 }
 
 }  // namespace
