@@ -87,27 +87,33 @@ TEST_F(FirstMapDesksTest, AnOpenedDeskStandsInTheWayOnceItHasRisen) {
   EXPECT_TRUE(grid->OnWalkable(desk().allSitEatPos[0].SitPos->position()));
 }
 
-// Guests walk in through the front door, sit at the first desk, order a big
-// dumpling, eat what the avatar brings, leave their bill and walk out; the
-// avatar standing at the desk collects it.
-TEST_F(FirstMapDesksTest, GuestsWalkInEatWhatTheAvatarServesAndTheAvatarCollectsTheBill) {
+// Guests walk in through the front door, sit at the first desk and order big
+// dumplings; the avatar brings wheat to the machine, takes the dumplings it
+// cooks and serves them; the guests eat, leave their bill and walk out, and
+// the avatar standing at the desk collects it.
+TEST_F(FirstMapDesksTest, GuestsEatWhatTheMachineCooksAndTheAvatarCollectsTheBill) {
   Desk& d = desk();
+  Machine& kitchen = *map().machines[0];
   ASSERT_TRUE(StepUntil([&] { return d.node()->activeInHierarchy(); }, 1)) << "the first desk is open";
   ASSERT_TRUE(StepUntil([&] { return d.state == DeskState::eatting; }, 30)) << "the guests never sat down";
   ASSERT_EQ(d.nowDeal->allOrder.size(), 1u);
-  EXPECT_EQ(d.nowDeal->allOrder[0].kind, AllGoodsKind::bigDumpling);
+  EXPECT_EQ(d.nowDeal->allOrder[0].kind, kitchen.outKind);
+  int dishes = d.nowDeal->allOrder[0].num;
   int bill = d.nowDeal->payNum;
-  EXPECT_GT(bill, 0);
+  EXPECT_EQ(bill, dishes * SellNum(kitchen.outKind));
   std::vector<pm::Handle<NPC>> guests = d.nowDeal->allNPC;
-  // The avatar brings what was ordered and waits at the desk.
-  for (int i = 0; i < d.nowDeal->allOrder[0].num; ++i) Carry(AllGoodsKind::bigDumpling);
-  Carry(AllGoodsKind::wheat);  // not ordered: it stays on the stack
+  // Wheat for the machine, and an orange nobody asks for.
+  Carry(AllGoodsKind::Orange);
+  for (int i = 0; i < dishes; ++i) Carry(kitchen.rawKind);
+  player().node()->SetPosition(kitchen.inCollider->node()->position());
+  ASSERT_TRUE(StepUntil([&] { return Stack().size() == 1; }, 10)) << "the machine took no wheat";
+  ASSERT_TRUE(StepUntil([&] { return static_cast<int>(kitchen.outGoods.size()) >= dishes; }, 30)) << "nothing cooked";
+  player().node()->SetPosition(kitchen.outCollider->node()->position());
+  ASSERT_TRUE(StepUntil([&] { return static_cast<int>(Stack().size()) == dishes + 1; }, 10)) << "no dish taken";
   int before = user().Coin;
   player().node()->SetPosition(d.AIPos->position());
-  ASSERT_TRUE(StepUntil([&] { return d.state == DeskState::takeMoney || user().Coin > before; }, 30))
-      << "the guests never finished";
-  EXPECT_EQ(Stack(), std::vector<AllGoodsKind>{AllGoodsKind::wheat});
-  ASSERT_TRUE(StepUntil([&] { return user().Coin > before; }, 5)) << "the bill was not collected";
+  ASSERT_TRUE(StepUntil([&] { return user().Coin > before; }, 30)) << "the bill was not laid or not collected";
+  EXPECT_EQ(Stack(), std::vector<AllGoodsKind>{AllGoodsKind::Orange});
   EXPECT_EQ(user().Coin, before + bill);
   Run(3);
   EXPECT_EQ(user().Coin, before + bill);
