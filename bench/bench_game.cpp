@@ -2,7 +2,8 @@
 // controller, the map, the avatar walking in circles through the joystick
 // callbacks, physics and the HUD; the same with the big dumpling machine
 // open and cooking all the time; the wheat field with the avatar harvesting;
-// and a farmyard of chickens, fish and cows fleeing from it. One iteration is
+// every desk busy; and a farmyard of chickens, fish and cows fleeing from it.
+// One iteration is
 // one 0.02 s frame, which holds exactly one fixed step and one frame's
 // update. Reports heap allocations per frame.
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 #include "farms/FarmForCow.h"
 #include "farms/FarmForFish.h"
 #include "farms/FarmItem.h"
+#include "floor/Desk.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "platform/Registration.h"
@@ -267,6 +269,77 @@ void BM_FarmyardFrame(benchmark::State& state) {
   state.counters["animals"] = Animals(game.map());
 }
 BENCHMARK(BM_FarmyardFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+// Every desk of the first map open and busy: guests walking in, sitting,
+// eating, leaving, bills lying on the tables and flying to the avatar. The
+// carriers' part is played here: a desk gets one dish of its first line when
+// it has none waiting, and its bill is collected as soon as it lies there.
+struct Dining {
+  Map* map;
+  int bills = 0;
+  explicit Dining(Map& m) : map(&m) {
+    GameSet& g = GameSet::Instance();
+    MapLevelData& L = g.userData.allMapLevelData[0];
+    L.unlockData.allMachineUnlockPay[0] = g.matter->CheckUnlockPay(0, UnlockKind::Machine, 0);
+    L.machine1.isUnlock = true;
+    for (size_t j = 0; j < m.desks.size(); ++j) {
+      L.unlockData.allDeskUnlockPay[j] = g.matter->CheckUnlockPay(0, UnlockKind::Desk, static_cast<int>(j));
+      L.desk[j] = true;
+    }
+    // Parties of every size the map allows.
+    g.userData.teachData.Teach_8 = true;
+    m.SetAllUnlockState();
+  }
+  void Serve() {
+    for (const auto& h : map->desks) {
+      Desk* d = h.get();
+      if (!d || !d->nowDeal) continue;
+      if (d->state == DeskState::takeMoney) {
+        d->TakeMoney();
+        ++bills;
+      } else if (d->state == DeskState::eatting && d->allGood.empty() && !d->nowDeal->allOrder.empty()) {
+        AllGoodsKind kind = d->nowDeal->allOrder.front().kind;
+        pm::Node* dish = GameSet::Instance().matter->CheckGood(kind)->body.Instantiate();
+        d->GiveGoods(dish->GetComponent<Goods>());
+      }
+    }
+  }
+  size_t Guests() const {
+    size_t n = 0;
+    for (const auto& h : map->desks)
+      if (Desk* d = h.get(); d && d->nowDeal) n += d->nowDeal->allNPC.size();
+    return n;
+  }
+};
+
+// The avatar standing by the desks, the autosave off as in the other figures.
+void BM_Map0FrameEveryDeskBusy(benchmark::State& state) {
+  FirstMap game;
+  Map& map = *GameManager::Get()->nowMap;
+  if (map.machines.empty() || map.desks.empty()) {
+    state.SkipWithError("the first map has no machine or no desk");
+    return;
+  }
+  Dining dining(map);
+  GameManager::Get()->saveDataTimer = 1e9f;
+  // A minute of play: every desk has served a few parties and is in full swing.
+  for (int i = 0; i < 3000; ++i) {
+    dining.Serve();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  int billsBefore = dining.bills;
+  double guests = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    dining.Serve();
+    game.engine->Frame(pm::Time::kFixedStep);
+    guests += static_cast<double>(dining.Guests());
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["bills/min"] = (dining.bills - billsBefore) / (n * pm::Time::kFixedStep) * 60;
+  state.counters["guests"] = guests / n;
+}
+BENCHMARK(BM_Map0FrameEveryDeskBusy)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 }  // namespace
 

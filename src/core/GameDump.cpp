@@ -1,5 +1,6 @@
 #include "core/GameDump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,9 @@
 #include "core/Goods.h"
 #include "core/ToastUI.h"
 #include "farms/FarmForCow.h"
+#include "floor/CoinPiles.h"
+#include "floor/Desk.h"
+#include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
@@ -101,6 +105,41 @@ json Farms(const Map& m) {
   return farms;
 }
 
+template <class T>
+size_t Live(const std::vector<pm::Handle<T>>& list) {
+  return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const pm::Handle<T>& h) { return bool(h); }));
+}
+
+// A desk: its phase, the party being served (customers, what it still
+// wants) and the coins of a bill lying on it.
+json DeskDump(const Desk& d, int index) {
+  json orders = json::array();
+  size_t customers = 0;
+  if (d.nowDeal) {
+    customers = Live(d.nowDeal->allNPC);
+    for (const OrderData& o : d.nowDeal->allOrder) orders.push_back({{"kind", EnumName(o.kind)}, {"num", o.num}});
+  }
+  return {{"index", index},         {"vip", d.isVIPDesk},       {"visible", Visible(d.node())},
+          {"state", EnumName(d.state)}, {"customers", customers}, {"orders", orders},
+          {"coins", Live(d.allCoin)},   {"pos", Pos(d.node()->position())}};
+}
+
+json DesksDump(const Map& m) {
+  json out = json::array();
+  for (size_t i = 0; i < m.desks.size(); ++i)
+    if (const Desk* d = m.desks[i].get()) out.push_back(DeskDump(*d, static_cast<int>(i)));
+  if (const Desk* vip = m.VIPDesk.get()) out.push_back(DeskDump(*vip, -1));
+  return out;
+}
+
+// Piles still to be collected.
+json CoinPilesDump(const Map& m) {
+  json out = json::array();
+  for (const GiveCoin* pile : CoinPiles::Of(*m.node()).piles())
+    if (pile->canTake) out.push_back({{"coins", pile->coinNum}, {"pos", Pos(pile->node()->position())}});
+  return out;
+}
+
 json MapDump(const Map& m) {
   json pads = json::array();
   if (const pm::Collider* up = m.payCollider.get())
@@ -116,7 +155,12 @@ json MapDump(const Map& m) {
   UnlockPads(m.waitersUnlock, pads);
   MachinePads(m, pads);
   FarmPads(m, pads);
-  return {{"index", m.mapIndex}, {"pads", pads}, {"machines", Machines(m)}, {"farms", Farms(m)}};
+  return {{"index", m.mapIndex},
+          {"pads", pads},
+          {"machines", Machines(m)},
+          {"farms", Farms(m)},
+          {"desks", DesksDump(m)},
+          {"coinPiles", CoinPilesDump(m)}};
 }
 
 // Where each button of the HUD that a finger can press now sits, in script

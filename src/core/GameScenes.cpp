@@ -1,6 +1,7 @@
 #include "core/GameScenes.h"
 
 #include "characters/JoysticksPanel.h"
+#include "characters/NPC.h"
 #include "characters/Player.h"
 #include "characters/PlayerSkin.h"
 #include "core/AudioManager.h"
@@ -18,6 +19,10 @@
 #include "core/aniState.h"
 #include "core/bagItem.h"
 #include "farms/FarmComponents.h"
+#include "floor/Coin.h"
+#include "floor/Desk.h"
+#include "floor/DeskHeadUI.h"
+#include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/MachineForBigDumpling.h"
 #include "floor/MachineForJuice.h"
@@ -58,6 +63,11 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Player>("Player");
   pm::ComponentRegistry::Register<PlayerSkin>("PlayerSkin");
   RegisterFarmComponents();
+  pm::ComponentRegistry::Register<Desk>("Desk");
+  pm::ComponentRegistry::Register<DeskHeadUI>("DeskHeadUI");
+  pm::ComponentRegistry::Register<GiveCoin>("GiveCoin");
+  pm::ComponentRegistry::Register<Coin>("Coin");
+  pm::ComponentRegistry::Register<NPC>("NPC");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

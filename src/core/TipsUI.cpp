@@ -55,16 +55,21 @@ void TipsUI::Follow(const pm::Node* anchor, bool canShow) {
     pm::Vector3 at = anchor->position();
     scale = ScaleAt(pm::Vec::Distance(at, player->node()->position()), g->matter->tipMinDis, g->matter->tipMaxDis);
     // An invisible label need not follow, nor one already in place.
-    if (scale > 0) {
-      pm::Vector2 screen = pm::RectTransform::WorldToScreenPoint(*cam, at);
-      if (screen != placedAt_)
-        if (auto* rt = node()->GetComponent<pm::RectTransform>()) {
-          rt->SetScreenPosition(screen);
-          placedAt_ = screen;
-        }
-    }
+    if (scale > 0) PlaceAt(*node(), at, &placedAt_);
   }
   if (node()->localScale().x != scale) node()->SetLocalScale(pm::Vector3(scale));
+}
+
+void TipsUI::PlaceAt(pm::Node& label, const pm::Vector3& world, pm::Vector2* placedAt) {
+  GameManager* gm = GameManager::Get();
+  pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
+  if (!cam) return;
+  pm::Vector2 screen = pm::RectTransform::WorldToScreenPoint(*cam, world);
+  if (placedAt && screen == *placedAt) return;
+  if (auto* rt = label.GetComponent<pm::RectTransform>()) {
+    rt->SetScreenPosition(screen);
+    if (placedAt) *placedAt = screen;
+  }
 }
 
 void TipsUI::Deserialize(pm::PrefabReader& r) { r.Ref("tips", tips); }

@@ -29,6 +29,10 @@ class TipsUI : public pm::Component {
   // false, the anchor or the avatar is missing, or the avatar is farther
   // than Matter.tipMaxDis.
   void Follow(const pm::Node* anchor, bool canShow);
+  // Puts the HUD element `label` (a node with a RectTransform) at the main
+  // camera's screen point of `world`; nothing without a camera. With
+  // `placedAt`, a label already at that point is left alone.
+  static void PlaceAt(pm::Node& label, const pm::Vector3& world, pm::Vector2* placedAt = nullptr);
   // 1 nearer than minDis, 0 beyond maxDis, linear between.
   static float ScaleAt(float distance, float minDis, float maxDis);
 

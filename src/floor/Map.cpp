@@ -158,7 +158,7 @@ void Map::PlaceStartingPile() {
     pm::Log::Info("Map: the coin pile template \"", g.matter->giveCoin.path, "\" holds no GiveCoin; the pile stays empty");
 }
 
-void Map::BakeNavigation() {
+pm::Aabb Map::NavBounds() const {
   // The bounds are the map's own; the grid is axis-aligned in the world.
   pm::Aabb box{node()->TransformPoint(navMin), node()->TransformPoint(navMin)};
   for (int corner = 1; corner < 8; ++corner) {
@@ -168,8 +168,12 @@ void Map::BakeNavigation() {
     box.min = glm::min(box.min, p);
     box.max = glm::max(box.max, p);
   }
+  return box;
+}
+
+void Map::BakeNavigation() {
   pm::PhysicsWorld::Get().SyncTransforms();
-  pm::NavSystem::Get().SetGrid(pm::NavGrid::Bake(box, pm::NavGrid::Settings{}), node()->scene());
+  pm::NavSystem::Get().SetGrid(pm::NavGrid::Bake(NavBounds(), pm::NavGrid::Settings{}), node()->scene());
 }
 
 // ---------------------------------------------------------------- unlock display
@@ -183,14 +187,7 @@ void Map::SetAllUnlockState() {
   ShowMachines(lastMachine);
   ShowStaff();
   ShowDesks(lastDesk);
-  if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) {
-    pm::Node* n = vip->node();
-    pm::Vector3 p = n->localPosition();
-    n->SetLocalPosition({p.x, kRiseFrom, p.z});
-    n->SetActive(true);
-    pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
-    if (auto* e = vip->eff.get()) e->Play();
-  }
+  if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) RaiseDesk(*vip);
 }
 
 void Map::RecordOpenFlags() {
@@ -254,6 +251,7 @@ void Map::ShowMachines(int lastMachine) {
     if (!m->node()->activeSelf()) {
       m->node()->SetActive(true);
       m->ScaleAni();
+      RebakeAfterRise();
       if (i <= 1) Invoke(&GameSet::Teach_2_Call);
       if (i == 0 && g.userData.NowLevel == 0) LogTeach("Build_Cooker");
     }
@@ -309,6 +307,19 @@ void Map::RaiseDesk(Desk& desk) {
   n->SetActive(true);
   pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
   if (auto* e = desk.eff.get()) e->Play();
+  RebakeAfterRise();
+}
+
+void Map::RebakeAfterRise() {
+  // The table stands in the guests' way once it is up.
+  if (rebakeQueued_) return;
+  rebakeQueued_ = true;
+  ExtendFun::DelayDoSecond(this, kRiseTime, [me = pm::Handle<Map>::From(this)] {
+    if (Map* m = me.get()) {
+      m->rebakeQueued_ = false;
+      m->BakeNavigation();
+    }
+  });
 }
 
 // ---------------------------------------------------------------- avatar upgrade pad

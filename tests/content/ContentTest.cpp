@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/GameScenes.h"
+#include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
 #include "farms/FarmForAutoChicken.h"
@@ -16,12 +17,14 @@
 #include "farms/FarmForFish.h"
 #include "farms/FarmForWheat.h"
 #include "farms/FarmItem.h"
+#include "floor/Desk.h"
 #include "floor/MachineForBigDumpling.h"
 #include "floor/MachineForJuice.h"
 #include "floor/MachineForKFC.h"
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/physics/Collider.h"
@@ -434,8 +437,9 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->mapIndex, static_cast<int>(i));
     EXPECT_EQ(m->machines.size(), m->machinesUnlock.size());
-    // A desk pad may be laid out before its desk; every desk has its pad.
+    // Every desk has its pad; on maps still being laid out a pad may come before its desk.
     EXPECT_LE(m->desks.size(), m->desksUnlock.size());
+    if (i == 0) EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
     EXPECT_EQ(m->workers.size(), m->workersUnlock.size());
     EXPECT_EQ(m->waiters.size(), m->waitersUnlock.size());
     EXPECT_LE(m->machines.size(), 3u);
@@ -460,13 +464,7 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
       EXPECT_TRUE(m->allUINextLevel && m->TipNodeNextLevel && m->payNumNextLevelLab);
     }
     pm::PhysicsWorld::Get().SyncTransforms();
-    pm::Aabb box{root->TransformPoint(m->navMin), root->TransformPoint(m->navMin)};
-    for (int c = 1; c < 8; ++c) {
-      pm::Vector3 p = root->TransformPoint({c & 1 ? m->navMax.x : m->navMin.x, 0, c & 4 ? m->navMax.z : m->navMin.z});
-      box.min = glm::min(box.min, p);
-      box.max = glm::max(box.max, p);
-    }
-    pm::NavGrid grid = pm::NavGrid::Bake(box, pm::NavGrid::Settings{});
+    pm::NavGrid grid = pm::NavGrid::Bake(m->NavBounds(), pm::NavGrid::Settings{});
     ASSERT_TRUE(grid.OnWalkable(m->PlayerPos->position()));
     int floor = grid.Region(grid.CellAt(m->PlayerPos->position()));
     std::vector<std::pair<const char*, pm::Node*>> reach = {
@@ -637,6 +635,74 @@ TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
     }
     engine.DestroyNow(root);
   }
+}
+
+// Every desk seats the largest party of its map, its waiter spot lies inside
+// its volume, and a guest can walk from the spawn point to every seat and
+// from every seat to the exit.
+TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  Desk limits;
+  UserData& u = GameSet::Instance().userData;
+  u.teachData.Teach_8 = true;
+  size_t desksSeen = 0;
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    const MapLevelConfig& cfg = matter->allMap[i];
+    u.NowLevel = static_cast<int>(i);
+    // A line asks for the party size up to the limit, so the limit must leave room.
+    EXPECT_LT(cfg.MaxNPC - 1, limits.DealGoodMaxNeed(AllGoodsKind::box));
+    pm::Node* root = cfg.map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    std::vector<std::pair<Desk*, std::string>> desks;
+    for (size_t d = 0; d < m->desks.size(); ++d) desks.push_back({m->desks[d].get(), std::to_string(d)});
+    if (m->VIPDesk) desks.push_back({m->VIPDesk.get(), "-1"});
+    if (desks.empty()) {
+      engine.DestroyNow(root);
+      continue;
+    }
+    // Every desk open: the tables stand in the way.
+    for (auto& [desk, name] : desks) {
+      EXPECT_FALSE(desk->node()->activeSelf()) << name << ": hidden until it is opened (or raised, the VIP desk)";
+      desk->node()->SetActive(true);
+    }
+    pm::PhysicsWorld::Get().SyncTransforms();
+    pm::NavGrid grid = pm::NavGrid::Bake(m->NavBounds(), pm::NavGrid::Settings{});
+    auto region = [&](const pm::Vector3& p) { return grid.OnWalkable(p) ? grid.Region(grid.CellAt(p)) : -1; };
+    int outside = region(m->NPCNode->position());
+    ASSERT_GE(outside, 0) << "the spawn point is not on the floor";
+    EXPECT_EQ(region(m->KillNode->position()), outside) << "the exit cannot be reached";
+    for (float x : {-Desk::kSpawnHalfWidth, Desk::kSpawnHalfWidth})
+      for (float z : {-Desk::kSpawnHalfDepth, Desk::kSpawnHalfDepth})
+        EXPECT_EQ(region(m->NPCNode->TransformPoint({x, 0, z})), outside) << "a corner of the spawn area";
+    for (auto& [desk, name] : desks) {
+      SCOPED_TRACE(desk->node()->Path());
+      ++desksSeen;
+      pm::Collider* volume = desk->node()->GetComponent<pm::Collider>();
+      ASSERT_TRUE(volume && volume->isTrigger);
+      EXPECT_EQ(desk->node()->tag, "Desk");
+      EXPECT_EQ(desk->node()->name, name);
+      EXPECT_EQ(desk->isVIPDesk, name == "-1");
+      ASSERT_TRUE(desk->FoodNode && desk->UINode && desk->AIPos && desk->eff);
+      auto* boxVolume = dynamic_cast<pm::BoxCollider*>(volume);
+      ASSERT_NE(boxVolume, nullptr);
+      pm::Vector3 inside = glm::abs(desk->node()->InverseTransformPoint(desk->AIPos->position()) - boxVolume->center.get());
+      EXPECT_TRUE(glm::all(glm::lessThanEqual(inside, boxVolume->size.get() * 0.5f))) << "the waiter spot is outside the volume";
+      EXPECT_EQ(region(desk->AIPos->position()), outside) << "the waiter spot cannot be reached";
+      if (!desk->isVIPDesk) EXPECT_GE(static_cast<int>(desk->allSitEatPos.size()), cfg.MaxNPC - 1);
+      EXPECT_FALSE(desk->allSitEatPos.empty());
+      for (const DeskSitEatPos& seat : desk->allSitEatPos) {
+        ASSERT_TRUE(seat.SitPos && seat.EatPos);
+        EXPECT_EQ(region(seat.SitPos->position()), outside) << seat.SitPos->Path();
+      }
+    }
+    engine.DestroyNow(root);
+  }
+  EXPECT_GE(desksSeen, 4u);
+  pm::ProcessState::Reset();
 }
 
 // The content check finds every problem, not just the first, each with its

@@ -114,6 +114,26 @@ std::string WalkTo(std::pair<double, double> at) {
   return "walk " + std::to_string(at.first) + " " + std::to_string(at.second) + "\n";
 }
 
+// scripts/starting-pile.script, as shipped.
+TEST_F(EndToEnd, AFreshSaveCollectsTheStartingPileOnce) {
+  auto dumps = Play(ReadAll(fs::path(PANMIRE_ASSETS) / ".." / "scripts" / "starting-pile.script"));
+  ASSERT_EQ(dumps.size(), 3u);
+  const json& start = dumps[0];
+  ASSERT_EQ(start["map"]["coinPiles"].size(), 1u);
+  int value = start["map"]["coinPiles"][0]["coins"];
+  EXPECT_EQ(value, 20);
+  EXPECT_EQ(start["userData"]["Coin"], 0);
+  // The script walks to where the pile lies.
+  auto pile = start["map"]["coinPiles"][0]["pos"];
+  EXPECT_NEAR(pile[0].get<double>(), 2.16, 0.05);
+  EXPECT_NEAR(pile[2].get<double>(), -0.67, 0.05);
+  for (const json* d : {&dumps[1], &dumps[2]}) {
+    EXPECT_EQ((*d)["userData"]["Coin"], value);
+    EXPECT_EQ((*d)["userData"]["allMapLevelData"][0]["takedMoney"], true);
+    EXPECT_TRUE((*d)["map"]["coinPiles"].empty());
+  }
+}
+
 TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   json pads = Play("wait 2\ndump\n").at(0);
   fs::remove_all(dir / "save");

@@ -47,6 +47,7 @@ class CountsPad : public Base {
   void Pay1() override { ++pad.pays; }
 };
 
+// Records hand-overs and collections; it forms no parties of its own.
 class FakeDesk : public Desk {
  public:
   std::vector<Goods*> served;
@@ -69,7 +70,8 @@ class FakeDesk : public Desk {
       if (c == coin) return true;
     return false;
   }
-  void Deserialize(pm::PrefabReader& r) override { r.Ref("eff", eff); }
+  void Start() override {}
+  void FixedUpdate() override {}
 };
 
 class FakeTruck : public CountsPad<Truck> {

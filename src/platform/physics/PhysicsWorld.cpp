@@ -283,6 +283,8 @@ void PhysicsWorld::GatherSolids(const Aabb& box, const Node* except) {
   solids_.grid.Query(box, [&](uint32_t slot) {
     Collider* c = solids_.items[slot];
     if (!c || !c->shape_.bounds.Overlaps(box) || InSubtree(c->node(), except)) return;
+    // Rigid bodies are loose things (coins): characters walk through them.
+    if (c->node()->GetComponent<Rigidbody>()) return;
     candidates_.push_back(c);
   });
 }
