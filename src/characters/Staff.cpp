@@ -20,12 +20,7 @@
 void Staff::Deserialize(pm::PrefabReader& r) {
   People::Deserialize(r);
   r.Ref("nav", nav);
-  r.NodeRef("TipNode", TipNode);
-  r.NodeRef("allUI", allUI);
-  r.NodeRef("canUpNode", canUpNode);
-  r.NodeRef("maxNode", maxNode);
-  r.Ref("payNumLab", payNumLab);
-  r.Ref("levelNumLab", levelNumLab);
+  PadMarker::ReadFields(r, TipNode, allUI, canUpNode, maxNode, payNumLab, levelNumLab);
   r.NodeRef("canUpAni", canUpAni);
   r.Ref("payCollider", payCollider);
 }

@@ -6,6 +6,7 @@
 // Each has an upgrade pad the avatar pays into (the shared PayStep), a
 // floating label and a pad display. Staff never pay and get no feedback.
 // Needs: GameSet (record, asset), GameManager (avatar, map), NavAgent.
+#include <algorithm>
 #include <vector>
 
 #include "characters/People.h"
@@ -100,6 +101,12 @@ class Staff : public People, public PayPad {
   // Where the agent is sent for `target`.
   virtual pm::Vector3 WalkPoint(const pm::Node& target) const;
 
+  // Entry `level` of a kind's level list, clamped into it; null for an empty list.
+  template <class C>
+  static const PeopleConfig* Entry(const std::vector<C>& list, int level) {
+    if (list.empty()) return nullptr;
+    return &list[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(list.size()) - 1))];
+  }
   // Takes candidate[counter mod count] and advances the counter; null for
   // no candidates.
   static pm::Node* Rotate(const std::vector<pm::Node*>& candidates, int& counter);

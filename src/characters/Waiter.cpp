@@ -19,17 +19,16 @@ void Waiter::Deserialize(pm::PrefabReader& r) {
 
 MapData& Waiter::SavedState(MapLevelData& level) const { return level.waiter; }
 
-int Waiter::LevelCount() const {
+namespace {
+const std::vector<WaiterConfig>& Levels() {
+  static const std::vector<WaiterConfig> none;
   GameSet& g = GameSet::Instance();
-  return g.matter ? static_cast<int>(g.matter->allWaiterConfig.size()) : 0;
+  return g.matter ? g.matter->allWaiterConfig : none;
 }
+}  // namespace
 
-const PeopleConfig* Waiter::LevelConfig(int level) const {
-  GameSet& g = GameSet::Instance();
-  if (!g.matter || g.matter->allWaiterConfig.empty()) return nullptr;
-  const auto& list = g.matter->allWaiterConfig;
-  return &list[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(list.size()) - 1))];
-}
+int Waiter::LevelCount() const { return static_cast<int>(Levels().size()); }
+const PeopleConfig* Waiter::LevelConfig(int level) const { return Entry(Levels(), level); }
 
 const char* Waiter::LabelTerm() const { return GameTerms::upWaiter; }
 

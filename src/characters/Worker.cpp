@@ -21,17 +21,16 @@ void Worker::Deserialize(pm::PrefabReader& r) {
 
 MapData& Worker::SavedState(MapLevelData& level) const { return level.worker; }
 
-int Worker::LevelCount() const {
+namespace {
+const std::vector<WorkerConfig>& Levels() {
+  static const std::vector<WorkerConfig> none;
   GameSet& g = GameSet::Instance();
-  return g.matter ? static_cast<int>(g.matter->allWorkerConfig.size()) : 0;
+  return g.matter ? g.matter->allWorkerConfig : none;
 }
+}  // namespace
 
-const PeopleConfig* Worker::LevelConfig(int level) const {
-  GameSet& g = GameSet::Instance();
-  if (!g.matter || g.matter->allWorkerConfig.empty()) return nullptr;
-  const auto& list = g.matter->allWorkerConfig;
-  return &list[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(list.size()) - 1))];
-}
+int Worker::LevelCount() const { return static_cast<int>(Levels().size()); }
+const PeopleConfig* Worker::LevelConfig(int level) const { return Entry(Levels(), level); }
 
 const char* Worker::LabelTerm() const { return GameTerms::upWorker; }
 

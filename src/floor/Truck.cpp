@@ -33,12 +33,7 @@ void Truck::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("OutGoodsNode", OutGoodsNode);
   r.NodeRef("AIPos", AIPos);
   GetEnumByName(r, "outKind", outKind);
-  r.NodeRef("TipNode", TipNode);
-  r.NodeRef("allUI", allUI);
-  r.NodeRef("canUpNode", canUpNode);
-  r.NodeRef("maxNode", maxNode);
-  r.Ref("payNumLab", payNumLab);
-  r.Ref("levelNumLab", levelNumLab);
+  PadMarker::ReadFields(r, TipNode, allUI, canUpNode, maxNode, payNumLab, levelNumLab);
   r.Ref("payCollider", payCollider);
 }
 

@@ -276,13 +276,7 @@ TEST_F(StaffLevelTest, AtTheTopLevelThePadShowsMaxAndRefusesPayment) {
     user().allMapLevelData[0].waiter.level = static_cast<int>(game().matter->allWaiterConfig.size()) - 1;
   });
   Steps(1);
-  EXPECT_TRUE(waiter().isMax);
-  EXPECT_TRUE(waiter().maxNode->activeSelf());
-  EXPECT_FALSE(waiter().canUpNode->activeSelf());
-  int coins = user().Coin;
-  waiter().PayStart();
-  for (int i = 0; i < 5; ++i) waiter().Pay1();
-  EXPECT_EQ(user().Coin, coins);
+  ExpectTopLevelPad(waiter(), waiter().isMax, waiter().maxNode.get(), waiter().canUpNode.get());
 }
 
 TEST_F(StaffLevelTest, ASlotOtherThanZeroWorksAtLevelZeroAndIsNeverSaved) {

@@ -133,14 +133,16 @@ class StaffWorld : public SceneWorld {
     d.nowDeal->allOrder = std::move(lines);
     d.state = DeskState::eatting;
   }
-  // Runs fixed steps until `done` holds; false after `seconds` of game time.
-  bool StepUntil(const std::function<bool()>& done, double seconds) {
-    double until = engine->time().time + seconds;
-    while (!done()) {
-      if (engine->time().time > until) return false;
-      Steps(1);
-    }
-    return true;
+  // At the top level a pad shows its max sign instead of the price and
+  // takes no coin.
+  void ExpectTopLevelPad(PayPad& pad, bool isMax, pm::Node* maxNode, pm::Node* canUpNode) {
+    EXPECT_TRUE(isMax);
+    EXPECT_TRUE(maxNode->activeSelf());
+    EXPECT_FALSE(canUpNode->activeSelf());
+    int coins = user().Coin;
+    pad.PayStart();
+    for (int i = 0; i < 5; ++i) pad.Pay1();
+    EXPECT_EQ(user().Coin, coins);
   }
   // Moves a member of staff (its agent plans again from there).
   void Put(Staff& s, pm::Vector3 at) { s.node()->SetPosition(at); }

@@ -160,13 +160,7 @@ TEST_F(TruckTest, AtTheTopLevelThePadShowsMaxAndTakesNothing) {
   Start(5, 8);
   Record().level = static_cast<int>(game().matter->allTruckConfig.size()) - 1;
   Steps(1);
-  EXPECT_TRUE(truck().isMax);
-  EXPECT_TRUE(truck().maxNode->activeSelf());
-  EXPECT_FALSE(truck().canUpNode->activeSelf());
-  int coins = user().Coin;
-  truck().PayStart();
-  for (int i = 0; i < 5; ++i) truck().Pay1();
-  EXPECT_EQ(user().Coin, coins);
+  ExpectTopLevelPad(truck(), truck().isMax, truck().maxNode.get(), truck().canUpNode.get());
 }
 
 TEST_F(TruckTest, AWorkerTakesFromTheStackWhenAMachineWantsItsGoods) {
