@@ -89,10 +89,16 @@ void Truck::CarMove() {
   pm::Node* car = carNode.get();
   const pm::Node* start = carStartPos.get();
   if (!car || !start) return;
+  // A trip cut short with the door open (an upgrade) shuts it on the way in,
+  // with nothing to call at the end.
+  bool doorOpen = phase == Phase::opening || phase == Phase::unloading || phase == Phase::closing;
   phase = Phase::loading;
   if (aniState* a = carAni.get()) {
     a->AniCall = nullptr;
-    if (pm::Animation* clip = a->ani.get()) clip->Stop();
+    if (pm::Animation* clip = a->ani.get()) {
+      clip->Stop();
+      if (doorOpen) clip->Play(kCloseClip);
+    }
   }
   pm::DOTween::Kill(car);
   car->SetPosition(start->position());

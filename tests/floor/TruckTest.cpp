@@ -5,6 +5,7 @@
 #include "characters/StaffWorld.h"
 #include "core/MapLevelData.h"
 #include "core/TipsUI.h"
+#include "core/aniState.h"
 #include "platform/physics/Collider.h"
 
 using stafftest::Floor;
@@ -129,8 +130,12 @@ TEST_F(TruckTest, AnUpgradeRestartsTheTripAndKeepsTheStack) {
     EXPECT_EQ(truck().phase, Truck::Phase::drivingIn);
     EXPECT_FALSE(truck().allSkin[0].allNode[0]->activeSelf());
     EXPECT_TRUE(truck().allSkin[1].allNode[0]->activeSelf());
-    Run(0.6);  // an item that was in the air lands nowhere
+    Run(0.7);  // an item that was in the air lands nowhere
     EXPECT_EQ(Stacked(), stacked);
+    // The door is shut again before the truck is back in view.
+    EXPECT_EQ(truck().phase, Truck::Phase::drivingIn);
+    pm::Node* door = truck().carAni->node()->Find("Door");
+    EXPECT_LT(std::abs(pm::Quat::Angle(door->localRotation(), pm::Quat::Identity())), 1.0f);
     ASSERT_TRUE(RunUntilPhase(Truck::Phase::drivingOut));
     EXPECT_EQ(Stacked(), stacked + 7);
     TearDown();
