@@ -39,7 +39,7 @@ class Staff : public People, public PayPad {
   pm::Handle<pm::Node> allUI;    // the upgrade pad's marker
   pm::Handle<pm::Node> canUpNode, maxNode;
   pm::Handle<pm::TextMesh> payNumLab, levelNumLab;
-  pm::Handle<pm::Node> canUpAni;        // shown while an upgrade is possible
+  pm::Handle<pm::Node> canUpAni;         // shown while an upgrade is possible
   pm::Handle<pm::Collider> payCollider;  // the pad's trigger
 
   // --- run time

@@ -15,9 +15,9 @@ class Waiter : public Staff {
   static constexpr float kMachineDistance = 0.5f;
   static constexpr float kDeskDistance = 1.3f;
 
-  int WaiterIndex = 0;  // 0: the map's saved state; others a fresh, unsaved one
+  int WaiterIndex = 0;           // 0: the map's saved state; others a fresh, unsaved one
   float dis = kMachineDistance;  // arrival distance for the current target
-  int DeskIndex = 0;    // rotating counter over desk candidates
+  int DeskIndex = 0;             // rotating counter over desk candidates
 
   // An idle step's choice: a machine with empty hands, a desk otherwise.
   pm::Node* DealTargetPos() override;

@@ -80,7 +80,9 @@ void Worker::WantedKinds(Map& map) {
     if (auto* fed = dynamic_cast<FedFarm*>(h.get()); fed && !Wanted(fed->RawKind)) wanted_.push_back(fed->RawKind);
 }
 
-bool Worker::Wanted(AllGoodsKind kind) const { return std::find(wanted_.begin(), wanted_.end(), kind) != wanted_.end(); }
+bool Worker::Wanted(AllGoodsKind kind) const {
+  return std::find(wanted_.begin(), wanted_.end(), kind) != wanted_.end();
+}
 
 pm::Node* Worker::ReadyProducer(const Farm& farm) {
   ready_.clear();

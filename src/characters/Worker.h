@@ -17,7 +17,7 @@ class Worker : public Staff {
   static constexpr float kArriveWithin = 0.1f;  // on the floor plane
   static constexpr int kFedMachines = 3;        // machines from index 3 on get nothing
 
-  int WorkerIndex = 0;  // 0: the map's saved state; others a fresh, unsaved one
+  int WorkerIndex = 0;   // 0: the map's saved state; others a fresh, unsaved one
   int GoodPosIndex = 0;  // rotating counter over pick-up candidates
 
   // An idle step's choice: pick-up with empty hands, delivery otherwise.

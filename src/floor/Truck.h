@@ -44,7 +44,7 @@ class Truck : public pm::Component, public PayPad {
   pm::Handle<pm::Node> carNode;  // the vehicle that drives
   pm::Handle<aniState> carAni;   // plays the door clips; their end event calls back
   pm::Handle<pm::Node> carStartPos, carEndPos;
-  std::vector<TransformList> allSkin;  // per level, the model nodes of its look
+  std::vector<TransformList> allSkin;             // per level, the model nodes of its look
   std::vector<pm::Handle<pm::Node>> allGoodsPos;  // load slots on the truck
   pm::Handle<pm::Node> GoodsNode;
   std::vector<pm::Handle<pm::Node>> allOutGoodsPos;  // slots of the unloaded stack

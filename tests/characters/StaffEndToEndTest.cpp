@@ -29,7 +29,8 @@ class StaffEndToEnd : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(assets))
       if (e.path().filename() != "maps") fs::create_directory_symlink(e.path(), dir / "assets" / e.path().filename());
     for (const auto& e : fs::directory_iterator(assets / "maps"))
-      if (e.path().filename() != "map0.json") fs::create_symlink(e.path(), dir / "assets" / "maps" / e.path().filename());
+      if (e.path().filename() != "map0.json")
+        fs::create_symlink(e.path(), dir / "assets" / "maps" / e.path().filename());
     fs::path fixtures = fs::path(PANMIRE_TEST_DATA) / "characters" / "fixtures";
     fs::copy_file(fixtures / "Staffroom.json", dir / "assets" / "maps" / "map0.json");
     fs::copy_file(fixtures / "StaffHired.save.json", dir / "save" / "save.json");

@@ -110,7 +110,8 @@ TEST_F(WorkerTest, AMachineThatFillsOnTheWayLeavesTheGoodsToTheBin) {
 
 TEST_F(WorkerTest, CarriesWheatFromTheFieldIntoTheMachine) {
   StartOn(Floor{}, {});
-  ASSERT_TRUE(StepUntil([&] { return machine(0).rawGoods.size() + machine(0).dealing + machine(0).outGoods.size() >= 2; }, 60));
+  ASSERT_TRUE(
+      StepUntil([&] { return machine(0).rawGoods.size() + machine(0).dealing + machine(0).outGoods.size() >= 2; }, 60));
   EXPECT_TRUE(player().takingGoods.empty());
 }
 

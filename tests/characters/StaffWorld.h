@@ -20,11 +20,11 @@ namespace stafftest {
 using nlohmann::json;
 
 struct Floor {
-  int machines = 1;                     // wheat to big dumplings unless rawKinds say otherwise
-  std::vector<std::string> rawKinds;    // per machine
-  std::vector<std::string> outKinds;    // per machine
-  bool field = true;                    // a wheat field of three crops at (-15, 0)
-  int desks = 0;                        // recording desks along z = -10
+  int machines = 1;                   // wheat to big dumplings unless rawKinds say otherwise
+  std::vector<std::string> rawKinds;  // per machine
+  std::vector<std::string> outKinds;  // per machine
+  bool field = true;                  // a wheat field of three crops at (-15, 0)
+  int desks = 0;                      // recording desks along z = -10
   bool truck = false;
 };
 
@@ -59,10 +59,18 @@ inline json Build(const Floor& f) {
   }
   children.push_back({{"name", "Worker"}, {"prefab", "prefabs/characters/worker"}, {"position", {0, 0, 5}}});
   children.push_back({{"name", "Waiter"}, {"prefab", "prefabs/characters/waiter"}, {"position", {5, 0, 5}}});
-  json map = {{"type", "Map"},        {"mapIndex", 0},          {"machines", machines}, {"farms", farms},
-              {"desks", desks},       {"workers", {"Worker/Body"}}, {"waiters", {"Waiter/Body"}},
-              {"PlayerPos", "Spawn"}, {"throwAIPos", "Bin/AI"}, {"ThrowTipsNode", "Bin/Tip"},
-              {"navMin", {-40, 0, -40}}, {"navMax", {40, 0, 40}}};
+  json map = {{"type", "Map"},
+              {"mapIndex", 0},
+              {"machines", machines},
+              {"farms", farms},
+              {"desks", desks},
+              {"workers", {"Worker/Body"}},
+              {"waiters", {"Waiter/Body"}},
+              {"PlayerPos", "Spawn"},
+              {"throwAIPos", "Bin/AI"},
+              {"ThrowTipsNode", "Bin/Tip"},
+              {"navMin", {-40, 0, -40}},
+              {"navMax", {40, 0, 40}}};
   if (f.truck) {
     children.push_back({{"name", "Truck"}, {"prefab", "prefabs/floor/truck"}, {"position", {-20, 0, -20}}});
     map["truck"] = "Truck";

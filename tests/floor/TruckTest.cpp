@@ -175,5 +175,6 @@ TEST_F(TruckTest, AWorkerTakesFromTheStackWhenAMachineWantsItsGoods) {
   StartOn(f, {.worker = true, .waiter = false});
   Stack(3);
   EXPECT_EQ(worker().FindTargetGood(), truck().AIPos.get());
-  ASSERT_TRUE(StepUntil([&] { return machine(0).rawGoods.size() + machine(0).dealing + machine(0).outGoods.size() >= 1; }, 60));
+  ASSERT_TRUE(
+      StepUntil([&] { return machine(0).rawGoods.size() + machine(0).dealing + machine(0).outGoods.size() >= 1; }, 60));
 }
