@@ -81,6 +81,8 @@ TEST_F(StaffEndToEnd, TheWorkerFeedsTheMachineAndTheWaiterServesTheDeskAlone) {
   EXPECT_TRUE(machineFed);
   EXPECT_TRUE(waiterCarried);
   EXPECT_TRUE(billLaid);
+  // Nobody collects the bill, so nobody orders again: a dish left over goes to the bin.
+  EXPECT_TRUE(dumps.back()["map"]["waiters"][0]["stack"].empty());
   // The truck keeps running its loop meanwhile.
   EXPECT_NE(dumps.front()["map"]["truck"], nullptr);
   EXPECT_EQ(dumps.front()["map"]["truck"]["level"], 0);
