@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "StaffWorld.h"
 #include "core/MapLevelData.h"
 #include "core/TipsUI.h"
+#include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
@@ -43,6 +46,30 @@ TEST_F(WorkerTest, PicksUpOnlyWhatSomeStationWants) {
     pm::Node* t = worker().FindTargetGood();
     EXPECT_EQ(t != nullptr, c.expectsProduce);
     if (t) EXPECT_NE(t->GetComponent<FarmItem>(), nullptr);
+    TearDown();
+  }
+}
+
+// Waiting milk is a pick-up only while something wants milk.
+TEST_F(WorkerTest, MilkIsFetchedOnlyWhenAMachineWantsIt) {
+  struct Case {
+    const char* rawKind;
+    bool fetches;
+  } cases[] = {{"Milk", true}, {"wheat", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rawKind);
+    SetUp();
+    Floor f;
+    f.field = false;
+    f.cows = true;
+    f.rawKinds = {c.rawKind};
+    StartOn(f, {});
+    auto& cows = dynamic_cast<FarmForCow&>(*map().farms.at(0));
+    cows.outGoods.push_back(pm::Handle<Goods>::From(MakeGoods(AllGoodsKind::Milk)));
+    std::vector<pm::Node*> got;
+    for (int i = 0; i < 2; ++i) got.push_back(worker().FindTargetGood());
+    bool milk = std::find(got.begin(), got.end(), cows.AIOutGoodPos.get()) != got.end();
+    EXPECT_EQ(milk, c.fetches);
     TearDown();
   }
 }

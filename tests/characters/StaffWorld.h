@@ -26,6 +26,7 @@ struct Floor {
   bool field = true;                  // a wheat field of three crops at (-15, 0)
   int desks = 0;                      // recording desks along z = -10
   bool truck = false;
+  bool cows = false;  // a cow pasture fed with wheat at (-15, -15)
 };
 
 inline json Build(const Floor& f) {
@@ -48,6 +49,13 @@ inline json Build(const Floor& f) {
     field["position"] = {-15, 0, 0};
     children.push_back(field);
     farms.push_back("Field");
+  }
+  if (f.cows) {
+    json pasture = farmtest::CowFarm(1, 4, 3, static_cast<int>(farms.size()));
+    pasture["name"] = "Pasture";
+    pasture["position"] = {-15, 0, -15};
+    children.push_back(pasture);
+    farms.push_back("Pasture");
   }
   for (int i = 0; i < f.desks; ++i) {
     // The desk's own node holds its "Desk" volume, named with its index.
