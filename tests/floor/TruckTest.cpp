@@ -178,3 +178,24 @@ TEST_F(TruckTest, AWorkerTakesFromTheStackWhenAMachineWantsItsGoods) {
   ASSERT_TRUE(
       StepUntil([&] { return machine(0).rawGoods.size() + machine(0).dealing + machine(0).outGoods.size() >= 1; }, 60));
 }
+
+// The shipped truck: a load slot for the largest load, a look for every
+// level, and the workers' spot inside the stack's volume.
+TEST_F(TruckTest, TheShippedTruckFitsEveryLevel) {
+  Floor f;
+  f.truck = true;
+  StartOn(f, {});
+  const auto& levels = game().matter->allTruckConfig;
+  int largest = 0;
+  for (const auto& c : levels) largest = std::max(largest, c.goodMax);
+  EXPECT_GE(truck().allGoodsPos.size(), static_cast<size_t>(largest));
+  EXPECT_EQ(truck().allSkin.size(), levels.size());
+  for (const auto& look : truck().allSkin) EXPECT_FALSE(look.allNode.empty());
+  pm::Node* spot = truck().AIPos.get();
+  auto* volume = spot->parent()->GetComponent<pm::Collider>();
+  ASSERT_NE(volume, nullptr);
+  EXPECT_EQ(volume->node()->tag, "Truck");
+  const pm::Aabb& box = volume->bounds();
+  pm::Vector3 at = spot->position() + pm::Vector3(0, 0.5f, 0);
+  EXPECT_TRUE(glm::all(glm::greaterThanEqual(at, box.min)) && glm::all(glm::lessThanEqual(at, box.max)));
+}
