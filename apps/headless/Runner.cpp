@@ -182,12 +182,14 @@ void Runner::RunDueCommands() {
     if (ticker_) {
       if (ticker_()) return;  // still waiting: let a frame run
       ticker_ = nullptr;
+      joystickTicker_ = false;
       if (!error_.empty()) return;  // the command failed while it ran
     }
     if (next_ >= script_.size()) return;
     const ScriptLine& line = script_[next_++];
     const ScriptCommand* cmd = ScriptCommands::Find(line.command);
     std::string err = cmd->run(line.args, *this, ticker_);
+    joystickTicker_ = ticker_ && cmd->takesJoystick;
     if (!err.empty()) {
       error_ = "script line " + std::to_string(line.number) + " (" + line.command + "): " + err;
       return;
@@ -201,8 +203,8 @@ bool Runner::Frame(float dt) {
   if (quit_ || !error_.empty()) return false;
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
   if (bot_) {
-    // A script command that is running has the joystick.
-    if (ticker_)
+    // A script command that steers has the joystick while it runs.
+    if (joystickTicker_)
       bot_->Pause();
     else
       bot_->Frame(dt, playTime());

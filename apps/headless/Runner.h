@@ -80,6 +80,7 @@ class Runner {
   std::vector<ScriptLine> script_;
   size_t next_ = 0;
   ScriptCommand::Ticker ticker_;
+  bool joystickTicker_ = false;
   std::FILE* dumpFile_ = nullptr;
   bool quit_ = false;
   std::string error_;

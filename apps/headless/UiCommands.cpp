@@ -198,10 +198,10 @@ std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::T
 
 void RegisterUiCommands() {
   ScriptCommands::Register("joy", {3, 3, Joy, "joy DEG AMOUNT SECONDS",
-                                   "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS"});
+                                   "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS", true});
   ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH", "press and release the UI button at that node"});
   ScriptCommands::Register("walk", {2, 2, Walk, "walk X Z",
-                                    "steer the avatar with the movement joystick to the floor point X, Z"});
+                                    "steer the avatar with the movement joystick to the floor point X, Z", true});
 }
 
 }  // namespace panmire

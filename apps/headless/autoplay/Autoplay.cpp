@@ -45,9 +45,14 @@ void Autoplay::Frame(float dt, double time) {
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v);
     elapsed_ += dt;
-    bool over = planner_.Finished(task_, v) || elapsed_ > timeout_ || path_.stalls() > kMaxStalls;
-    if (!over) break;
-    End();
+    if (planner_.Finished(task_, v)) {
+      End();
+      continue;
+    }
+    if (elapsed_ <= timeout_ && path_.stalls() <= kMaxStalls) break;
+    // Given up: the finger comes off, so a joystick the game let go of (a panel, an advert) is pressed afresh.
+    busy_ = false;
+    finger_.Lift();
   }
   if (!busy_) return;
   if (!arrived_ && Walk(v, dt)) return;
@@ -60,6 +65,13 @@ bool Autoplay::Walk(const BotView& v, float dt) {
     if (finger_.Reach(runner_).empty()) finger_.Press();
     return true;
   }
+  // The game may let go of the joystick under the finger (an advert, a panel): press again.
+  if (!v.player->canMove && ++unheard_ > kUnheardFrames) {
+    finger_.Lift();
+    unheard_ = 0;
+    return true;
+  }
+  if (v.player->canMove) unheard_ = 0;
   if (path_.Steer(v.player->node()->position(), dt, kArrive, finger_)) return true;
   arrived_ = true;
   if (task_.walkInto) {

@@ -20,6 +20,7 @@ class Autoplay {
   static constexpr float kPayStall = 1.5f;    // seconds on a pad without a coin going in
   static constexpr float kStandLimit = 6.0f;  // longest stay for any other job
   static constexpr int kMaxStalls = 4;        // lost headway this often: the job is given up
+  static constexpr int kUnheardFrames = 10;   // frames the avatar may ignore a pressed finger
 
   explicit Autoplay(Runner& runner) : runner_(runner) {}
 
@@ -43,6 +44,7 @@ class Autoplay {
   bool busy_ = false, arrived_ = false;
   float elapsed_ = 0, timeout_ = 0, standing_ = 0, sinceCoin_ = 0;
   int padLeft_ = -1;
+  int unheard_ = 0;
 };
 
 }  // namespace panmire

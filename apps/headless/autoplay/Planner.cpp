@@ -87,7 +87,7 @@ template <class F>
 void ForEachConsumer(const Map& map, F&& f) {
   for (const auto& h : map.machines)
     if (Machine* m = h.get(); Shown(m))
-      f(m->rawKind, m->canGiveGood(), static_cast<int>(m->rawGoods.size()), static_cast<int>(m->config.goodsMax),
+      f(m->rawKind, m->canGiveGood(), static_cast<int>(m->rawGoods.size()) + m->dealing, static_cast<int>(m->config.goodsMax),
         PointOf(m->AIGoodPos, *m), *m->node());
   for (const auto& h : map.farms)
     if (auto* f2 = dynamic_cast<FedFarm*>(h.get()); f2 && Shown(f2))
@@ -324,15 +324,21 @@ bool Planner::Feed(const BotView& v, BotTask& t) const {
     t = near.task;
     return true;
   }
-  // A full stack nobody on this map can use is thrown away.
   if (p.HasRoom() || p.takingGoods.empty() || !v.map->throwAIPos) return false;
-  for (const auto& g : p.takingGoods) {
-    if (!g) continue;
-    bool used = false;
-    ForEachConsumer(*v.map, [&](AllGoodsKind kind, bool, int, int, const pm::Vector3&, pm::Node&) { used |= kind == g->kind; });
-    for (const auto& m : v.map->machines) used |= m && m->outKind == g->kind;
-    if (used) return false;
-  }
+  // A full stack goes into the bin when it keeps waiting dishes from the
+  // desks (nowhere to put it and no room for them), or nobody here can use it.
+  bool dishesWaiting = false;
+  for (const auto& h : v.map->machines)
+    if (Machine* m = h.get(); Shown(m) && m->canTakeGood() && Wanted(*v.map, m->outKind) > Carried(p, m->outKind))
+      dishesWaiting = true;
+  if (!dishesWaiting)
+    for (const auto& g : p.takingGoods) {
+      if (!g) continue;
+      bool used = false;
+      ForEachConsumer(*v.map, [&](AllGoodsKind kind, bool, int, int, const pm::Vector3&, pm::Node&) { used |= kind == g->kind; });
+      for (const auto& m : v.map->machines) used |= m && m->outKind == g->kind;
+      if (used) return false;
+    }
   t = BotTask{};
   t.job = BotJob::Throw;
   t.goal = v.map->throwAIPos->position();
@@ -400,7 +406,7 @@ bool Planner::Finished(const BotTask& t, const BotView& v) const {
       FarmItem* item = t.target->GetComponent<FarmItem>();
       return !item || !item->isReady || !Shown(item) || !p.HasRoom();
     }
-    case BotJob::Throw: return p.takingGoods.empty();
+    case BotJob::Throw: return p.HasRoom();
     case BotJob::Wait: return false;
   }
   return true;

@@ -29,8 +29,9 @@ class Planner {
  public:
   // Coins paid into the next-map pad at a time once it is the only thing left to buy.
   static constexpr int kNextMapInstalment = 20;
-  // An upgrade is worth it while it costs at most this share of what the next map still needs.
-  static constexpr float kUpgradeShare = 0.5f;
+  // An upgrade is worth it while it costs at most this share of what the next map still needs
+  // (so it pays back on this map).
+  static constexpr float kUpgradeShare = 0.25f;
 
   BotTask Next(const BotView& v) const;
   // The job is done, or no longer possible or worth it, as things stand.
