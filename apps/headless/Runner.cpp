@@ -190,6 +190,8 @@ void Runner::RunDueCommands() {
     const ScriptCommand* cmd = ScriptCommands::Find(line.command);
     std::string err = cmd->run(line.args, *this, ticker_);
     joystickTicker_ = ticker_ && cmd->takesJoystick;
+    // The bot's finger comes off before the command's finger goes down.
+    if (joystickTicker_ && bot_) bot_->Pause();
     if (!err.empty()) {
       error_ = "script line " + std::to_string(line.number) + " (" + line.command + "): " + err;
       return;
@@ -202,13 +204,8 @@ bool Runner::Frame(float dt) {
   RunDueCommands();
   if (quit_ || !error_.empty()) return false;
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
-  if (bot_) {
-    // A script command that steers has the joystick while it runs.
-    if (joystickTicker_)
-      bot_->Pause();
-    else
-      bot_->Frame(dt, playTime());
-  }
+  // A script command that steers has the joystick while it runs.
+  if (bot_ && !joystickTicker_) bot_->Frame(dt, playTime());
   engine_->Frame(dt);
   CheckContent();
   return error_.empty();
