@@ -50,10 +50,19 @@ void JoystickFinger::Steer(const pm::Vector3& at, pm::Vector2 to, float stopIn) 
   // Joystick up walks along the camera's view.
   float yaw = std::atan2(to.x - at.x, to.y - at.z) * pm::Mathf::Rad2Deg;
   float amount = moves_ <= kFullPushMoves ? 1.0f : std::clamp(stopIn / kSlowWithin, kMinAmount, 1.0f);
-  pm::Vector2 dir = JoystickAngleDir(yaw - Player::kViewYaw);
-  // Small wobbles keep drag events coming while the direction holds.
-  float wobble = moves_ % 2 == 0 ? 0.5f : 0.0f;
-  Push(pm::PointerPhase::Move, centre_ + dir * (reach_ * amount + pm::Vector2(wobble)));
+  pm::Vector2 aim = centre_ + JoystickAngleDir(yaw - Player::kViewYaw) * reach_ * amount;
+  // A thumb that holds its place sends nothing: the avatar keeps the last
+  // direction. The joystick reads a direction one drag event late, so a
+  // change is followed by one more event (a half-pixel wobble) to take effect.
+  if (moves_ > kFullPushMoves && glm::length(aim - aimed_) < kResteerPixels) {
+    if (!echo_) return;
+    echo_ = false;
+    Push(pm::PointerPhase::Move, aimed_ + pm::Vector2(0.5f));
+    return;
+  }
+  aimed_ = aim;
+  echo_ = true;
+  Push(pm::PointerPhase::Move, aim);
 }
 
 void JoystickFinger::Lift() {

@@ -19,6 +19,7 @@ class JoystickFinger {
   static constexpr float kSlowWithin = 1.5f;  // units from the stop where the push eases off
   static constexpr float kMinAmount = 0.25f;
   static constexpr int kFullPushMoves = 3;  // moves at full deflection, so a drag starts at once
+  static constexpr float kResteerPixels = 3.0f;  // a smaller change of aim is not worth a move
 
   // Finds the joystick a finger can press now (active, started, not covered);
   // an error text when there is none.
@@ -42,7 +43,8 @@ class JoystickFinger {
   void Push(pm::PointerPhase phase, pm::Vector2 p);
   pm::Input* input_ = nullptr;
   const JoysticksPanel* panel_ = nullptr;
-  pm::Vector2 centre_{0, 0}, reach_{0, 0}, last_{0, 0};
+  pm::Vector2 centre_{0, 0}, reach_{0, 0}, last_{0, 0}, aimed_{0, 0};
+  bool echo_ = false;
   int moves_ = 0;
   bool down_ = false;
 };

@@ -73,6 +73,8 @@ void AutoplaySummary::Observe(double t) {
   const UserData& u = g->userData;
   // Coins go down when spent and when a new map starts; only rises are earnings.
   if (coins_ >= 0 && u.Coin > coins_) earned_ += u.Coin - coins_;
+  // Pads open and levels rise only as coins are paid in: unchanged coins, nothing to look at.
+  bool spent = coins_ >= 0 && u.Coin < coins_;
   coins_ = u.Coin;
   if (u.NowLevel != level_) {
     if (level_ >= 0) Record(t, "map " + std::to_string(u.NowLevel));
@@ -84,7 +86,11 @@ void AutoplaySummary::Observe(double t) {
   GameManager* gm = GameManager::Get();
   Map* map = gm ? gm->nowMap.get() : nullptr;
   if (!map) return;
-  if (map != watchedMap_.get()) Watch(*map);
+  if (map != watchedMap_.get()) {
+    Watch(*map);
+    return;
+  }
+  if (!spent) return;
   for (Watched& w : watched_) {
     int now = w.read(*map, w.index);
     if (now <= w.value) continue;
