@@ -204,9 +204,18 @@ BotTask Planner::Next(const BotView& v) const {
   return t;
 }
 
-bool Planner::Guide(const BotView& v, BotTask& t) const {
+namespace {
+
+// The node the tutorial's arrow points at; null while it guides nothing.
+pm::Node* GuideTarget() {
   TeachManager* teach = GameSet::Instance().teachManager.get();
-  pm::Node* target = teach ? teach->PlayerTargetPos.get() : nullptr;
+  return teach ? teach->PlayerTargetPos.get() : nullptr;
+}
+
+}  // namespace
+
+bool Planner::Guide(const BotView& v, BotTask& t) const {
+  pm::Node* target = GuideTarget();
   if (!target) return false;
   t = BotTask{};
   t.job = BotJob::Guide;
@@ -362,13 +371,12 @@ void Planner::Idle(const BotView& v, BotTask& t) const {
 
 bool Planner::Finished(const BotTask& t, const BotView& v) const {
   if (!v.ready()) return true;
+  // The tutorial's arrow comes first, whatever the bot was doing.
+  if (t.job != BotJob::Guide && GuideTarget()) return true;
   const Player& p = *v.player;
   if (t.job != BotJob::Wait && t.job != BotJob::Throw && t.job != BotJob::Pay && !t.target) return true;
   switch (t.job) {
-    case BotJob::Guide: {
-      TeachManager* teach = GameSet::Instance().teachManager.get();
-      return !teach || teach->PlayerTargetPos.get() != t.target.get();
-    }
+    case BotJob::Guide: return GuideTarget() != t.target.get();
     case BotJob::Pay: {
       int left = PadLeft(t, v);
       return left <= 0 || v.coins <= 0;
