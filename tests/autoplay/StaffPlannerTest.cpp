@@ -15,10 +15,6 @@ using stafftest::Floor;
 // and the staff's pads among the upgrades it buys.
 class StaffPlannerTest : public StaffWorld {
  protected:
-  void StackOnTruck(int n) {
-    for (int i = 0; i < n; ++i) truck().OutGoods.push_back(pm::Handle<Goods>::From(MakeGoods(truck().outKind)));
-    truck().SetAllGoodPos();
-  }
   Planner planner;
 };
 

@@ -133,6 +133,11 @@ class StaffWorld : public SceneWorld {
     for (auto& g : p.takingGoods) out.push_back(g->kind);
     return out;
   }
+  // Puts `n` items on the truck's unloaded stack.
+  void StackOnTruck(int n) {
+    for (int i = 0; i < n; ++i) truck().OutGoods.push_back(pm::Handle<Goods>::From(MakeGoods(truck().outKind)));
+    truck().SetAllGoodPos();
+  }
   // Fills a machine's input stack to its capacity.
   void Fill(Machine& m) {
     while (m.canGiveGood()) m.GiveGoods(MakeGoods(m.rawKind));

@@ -26,11 +26,6 @@ class TruckTest : public StaffWorld {
       }
     });
   }
-  // Puts `n` items on the unloaded stack.
-  void Stack(int n) {
-    for (int i = 0; i < n; ++i) truck().OutGoods.push_back(pm::Handle<Goods>::From(MakeGoods(truck().outKind)));
-    truck().SetAllGoodPos();
-  }
   bool RunUntilPhase(Truck::Phase p, double seconds = 20) {
     return StepUntil([&] { return truck().phase == p; }, seconds);
   }
@@ -48,7 +43,7 @@ TEST_F(TruckTest, UnloadsUpToTheLargestStackAndTakesTheRestAway) {
     SCOPED_TRACE(testing::Message() << c.before << " on the stack");
     SetUp();
     Start(5, 8);
-    Stack(c.before);
+    StackOnTruck(c.before);
     ASSERT_TRUE(RunUntilPhase(Truck::Phase::drivingOut));
     EXPECT_EQ(Stacked(), static_cast<size_t>(c.before + c.unloaded));
     EXPECT_EQ(Load(), static_cast<size_t>(c.takenAway));
@@ -91,7 +86,7 @@ TEST_F(TruckTest, TheNextTripStartsOnlyBackAtTheStart) {
 TEST_F(TruckTest, CarriersTakeFromTheTopOfTheStack) {
   Start(5, 8);
   EXPECT_EQ(truck().TakeOne(), nullptr);
-  Stack(3);
+  StackOnTruck(3);
   Goods* top = truck().OutGoods.back().get();
   EXPECT_EQ(truck().TakeOne(), top);
   EXPECT_EQ(Stacked(), 2u);
@@ -117,7 +112,7 @@ TEST_F(TruckTest, AnUpgradeRestartsTheTripAndKeepsTheStack) {
     Start(4, 30, 8);
     for (auto& c : game().matter->allTruckConfig) c.goodMax = 4;
     game().matter->allTruckConfig[1].goodMax = 7;
-    Stack(2);
+    StackOnTruck(2);
     ASSERT_TRUE(RunUntilPhase(when));
     if (when == Truck::Phase::unloading) Steps(5);  // an item in the air
     Record().pay = game().matter->allTruckConfig[0].upPay - 1;
@@ -173,7 +168,7 @@ TEST_F(TruckTest, AWorkerTakesFromTheStackWhenAMachineWantsItsGoods) {
   f.truck = true;
   f.field = false;
   StartOn(f, {.worker = true, .waiter = false});
-  Stack(3);
+  StackOnTruck(3);
   EXPECT_EQ(worker().FindTargetGood(), truck().AIPos.get());
   ASSERT_TRUE(
       StepUntil([&] { return machine(0).rawGoods.size() + machine(0).dealing + machine(0).outGoods.size() >= 1; }, 60));
