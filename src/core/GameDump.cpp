@@ -15,6 +15,7 @@
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
+#include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Input.h"
@@ -185,6 +186,23 @@ json UiDump(const GameManager& gm) {
   return {{"buttons", buttons}, {"toasts", toasts}};
 }
 
+// The tutorial: what runs (a step or hint name), where the arrow points,
+// the tip on screen, the ten step flags and the chicken chain's flag.
+json TutorialDump(const TeachManager* t) {
+  const UserData& u = GameSet::Instance().userData;
+  json flags = json::array();
+  for (int n = 1; n <= 10; ++n) flags.push_back(u.teachData.Done(n));
+  const pm::Node* target = t ? t->PlayerTargetPos.get() : nullptr;
+  const pm::Node* tipRoot = t ? t->TeachRootUI.get() : nullptr;
+  const pm::Text* tip = t ? t->TeachTipsLab.get() : nullptr;
+  return {{"step", t && t->running() ? json(t->running()) : json(nullptr)},
+          {"target", target ? json(target->Path()) : json(nullptr)},
+          {"targetPos", target ? Pos(target->position()) : json(nullptr)},
+          {"tip", Visible(tipRoot) && tip ? json(tip->text) : json(nullptr)},
+          {"flags", flags},
+          {"isDoneTeachChicken", u.isDoneTeachChicken}};
+}
+
 }  // namespace
 
 void RegisterGameDump() {
@@ -201,5 +219,9 @@ void RegisterGameDump() {
     GameManager* gm = GameManager::Get();
     const Map* m = gm ? gm->nowMap.get() : nullptr;
     j["map"] = m ? MapDump(*m) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("tutorial", [](json& j) {
+    GameSet* g = GameSet::Existing();
+    j["tutorial"] = g && g->isLoad ? TutorialDump(g->teachManager.get()) : json(nullptr);
   });
 }

@@ -30,6 +30,7 @@
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
+#include "meta/TeachManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<GiveCoin>("GiveCoin");
   pm::ComponentRegistry::Register<Coin>("Coin");
   pm::ComponentRegistry::Register<NPC>("NPC");
+  pm::ComponentRegistry::Register<TeachManager>("TeachManager");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();
