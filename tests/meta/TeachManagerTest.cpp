@@ -580,3 +580,32 @@ TEST_F(TeachManagerTest, TheDumpShowsTheStepItsTargetTheTipAndTheFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TeachManagerTest, TheCookersUpgradeTakesNoCoinsWhileTheStepsKeepItsMarkerDown) {
+  StartFirstMap(2, [this] {
+    user().allMapLevelData[0].unlockData.allMachineUnlockPay[0] = game().matter->allMap[0].unlockData.allMachineUnlockPay[0];
+  });
+  ASSERT_EQ(Running(), "Teach_3");
+  Machine& cooker = *map().machines[0];
+  user().Coin = 50;
+  player().SetCanMove(false);
+  pm::Vector3 pad = cooker.payCollider->node()->position();
+  player().node()->SetPosition({pad.x, 0, pad.z});
+  Run(3);
+  EXPECT_EQ(user().Coin, 50) << "the coins are for the first desk";
+  EXPECT_EQ(user().allMapLevelData[0].machine1.pay + user().allMapLevelData[0].machine1.level, 0);
+  // The last step raises the marker, and the pad takes coins again.
+  SetFlags(9);
+  teach().CheckTeachState();
+  ASSERT_EQ(Running(), "Teach_10");
+  player().node()->SetPosition({pad.x + 6, 0, pad.z});
+  Run(0.5);
+  player().node()->SetPosition({pad.x, 0, pad.z});
+  Run(3);
+  EXPECT_LT(user().Coin, 50);
+  EXPECT_TRUE(user().teachData.Teach_10) << "the first coin paid ends the tutorial";
+}
+
+}  // namespace
