@@ -153,8 +153,7 @@ void TeachManager::BuyableTeach(Map& map) {
         CheckThrow(map);
       }
       return;
-    default:
-      CheckThrow(map);
+    default: CheckThrow(map);
   }
 }
 

@@ -94,7 +94,9 @@ void TeachManager::HideAll() {
   NodeDisplay::Show(TeachRootUI.get(), false);
 }
 
-void TeachManager::SetArrowTarget(pm::Node* target) { PlayerTargetPos = target ? target->handle() : pm::Handle<pm::Node>{}; }
+void TeachManager::SetArrowTarget(pm::Node* target) {
+  PlayerTargetPos = target ? target->handle() : pm::Handle<pm::Node>{};
+}
 
 void TeachManager::ShowTips(const std::string& msg) {
   NodeDisplay::Show(TeachRootUI.get(), true);

@@ -24,7 +24,7 @@ class TeachManager : public pm::Component {
  public:
   static constexpr float kArrowMinDistance = 7.0f;  // nearer than this only the target's marker shows
   static constexpr float kTipScaleTime = 0.2f;
-  static constexpr float kWellDoneTime = 1.0f;      // the "well done" tip after the first pick-up
+  static constexpr float kWellDoneTime = 1.0f;  // the "well done" tip after the first pick-up
   static constexpr float kChickenChainDelay = 2.0f;
   static constexpr float kChickenReadyDelay = 1.0f;
   static constexpr float kChickenWatchPeriod = 0.5f;

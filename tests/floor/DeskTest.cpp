@@ -340,9 +340,18 @@ TEST_F(DeskTest, TheTutorialHearsEachDishTheBillAndItsCollectionAtTheirStart) {
   } heard;
   // Each slot reports what the desk had done when it was invoked.
   std::vector<std::string> order;
-  game().Teach_8_Call = [&] { ++heard.dishes; order.push_back("dish, " + std::to_string(desk().allGood.size()) + " on the table"); };
-  game().Teach_8_2_Call = [&] { ++heard.bills; order.push_back("bill, " + std::to_string(desk().allCoin.size()) + " coins"); };
-  game().Teach_9_Call = [&] { ++heard.collections; order.push_back(std::string("collect, ") + (desk().nowDeal ? "unpaid" : "paid")); };
+  game().Teach_8_Call = [&] {
+    ++heard.dishes;
+    order.push_back("dish, " + std::to_string(desk().allGood.size()) + " on the table");
+  };
+  game().Teach_8_2_Call = [&] {
+    ++heard.bills;
+    order.push_back("bill, " + std::to_string(desk().allCoin.size()) + " coins");
+  };
+  game().Teach_9_Call = [&] {
+    ++heard.collections;
+    order.push_back(std::string("collect, ") + (desk().nowDeal ? "unpaid" : "paid"));
+  };
   ASSERT_NO_FATAL_FAILURE(SeatParty(desk()));
   ASSERT_NO_FATAL_FAILURE(EatUp(desk()));
   desk().TakeMoney();

@@ -30,17 +30,28 @@ struct NamedSlot {
   Slot slot;
 };
 const NamedSlot kSlots[] = {
-    {"Teach_1_Call", &GameSet::Teach_1_Call},       {"Teach_2_Call", &GameSet::Teach_2_Call},
-    {"Teach_3_Call", &GameSet::Teach_3_Call},       {"Teach_5_Call", &GameSet::Teach_5_Call},
-    {"Teach_6_Call", &GameSet::Teach_6_Call},       {"Teach_6_2_Call", &GameSet::Teach_6_2_Call},
-    {"Teach_7_Call", &GameSet::Teach_7_Call},       {"Teach_8_Call", &GameSet::Teach_8_Call},
-    {"Teach_8_2_Call", &GameSet::Teach_8_2_Call},   {"Teach_9_Call", &GameSet::Teach_9_Call},
-    {"Teach_9_2_Call", &GameSet::Teach_9_2_Call},   {"Teach_10_Call", &GameSet::Teach_10_Call},
-    {"Teach_UpFarm", &GameSet::Teach_UpFarm},       {"Teach_TakeOrange", &GameSet::Teach_TakeOrange},
-    {"Teach_PutOnOrange", &GameSet::Teach_PutOnOrange}, {"Teach_CheckenReady", &GameSet::Teach_CheckenReady},
-    {"Teach_TakeChicken", &GameSet::Teach_TakeChicken}, {"Teach_PutOnChicken", &GameSet::Teach_PutOnChicken},
-    {"Teach_UnlockWorker", &GameSet::Teach_UnlockWorker}, {"Teach_UnlockWaiter", &GameSet::Teach_UnlockWaiter},
-    {"Teach_UpgradePlayer", &GameSet::Teach_UpgradePlayer}, {"Teach_TakeFreeCoin", &GameSet::Teach_TakeFreeCoin},
+    {"Teach_1_Call", &GameSet::Teach_1_Call},
+    {"Teach_2_Call", &GameSet::Teach_2_Call},
+    {"Teach_3_Call", &GameSet::Teach_3_Call},
+    {"Teach_5_Call", &GameSet::Teach_5_Call},
+    {"Teach_6_Call", &GameSet::Teach_6_Call},
+    {"Teach_6_2_Call", &GameSet::Teach_6_2_Call},
+    {"Teach_7_Call", &GameSet::Teach_7_Call},
+    {"Teach_8_Call", &GameSet::Teach_8_Call},
+    {"Teach_8_2_Call", &GameSet::Teach_8_2_Call},
+    {"Teach_9_Call", &GameSet::Teach_9_Call},
+    {"Teach_9_2_Call", &GameSet::Teach_9_2_Call},
+    {"Teach_10_Call", &GameSet::Teach_10_Call},
+    {"Teach_UpFarm", &GameSet::Teach_UpFarm},
+    {"Teach_TakeOrange", &GameSet::Teach_TakeOrange},
+    {"Teach_PutOnOrange", &GameSet::Teach_PutOnOrange},
+    {"Teach_CheckenReady", &GameSet::Teach_CheckenReady},
+    {"Teach_TakeChicken", &GameSet::Teach_TakeChicken},
+    {"Teach_PutOnChicken", &GameSet::Teach_PutOnChicken},
+    {"Teach_UnlockWorker", &GameSet::Teach_UnlockWorker},
+    {"Teach_UnlockWaiter", &GameSet::Teach_UnlockWaiter},
+    {"Teach_UpgradePlayer", &GameSet::Teach_UpgradePlayer},
+    {"Teach_TakeFreeCoin", &GameSet::Teach_TakeFreeCoin},
 };
 
 class TeachManagerTest : public FarmWorld {
@@ -127,7 +138,13 @@ TEST_F(TeachManagerTest, EachStepArmsOnlyItsOwnSlotAndOnlyThatSlotMovesItOn) {
       {"Teach_8", map().desks[0]->node(), GameTerms::teach_7_EN, {"Teach_8_Call"}, "Teach_8_Call", 0, 7},
       {"Teach_8", nullptr, nullptr, {"Teach_8_2_Call"}, "Teach_8_2_Call", 0, 8},
       {"Teach_9", map().desks[0]->node(), GameTerms::teach_8, {"Teach_9_Call"}, "Teach_9_Call", 0, 9},
-      {"Teach_9b", map().desks[1]->node(), GameTerms::teach_13, {"Teach_3_Call", "Teach_9_2_Call"}, "Teach_9_2_Call", 0, 9},
+      {"Teach_9b",
+       map().desks[1]->node(),
+       GameTerms::teach_13,
+       {"Teach_3_Call", "Teach_9_2_Call"},
+       "Teach_9_2_Call",
+       0,
+       9},
       {"Teach_10", cooker.allUI.get(), GameTerms::teach_9, {"Teach_3_Call", "Teach_10_Call"}, "Teach_10_Call", 0, 10},
   };
   for (const Case& c : cases) {
@@ -195,7 +212,8 @@ TEST_F(TeachManagerTest, ARestartResumesAtTheRightStepWithTheFlagsKept) {
     if (c.flags == 10) EXPECT_TRUE(Armed().empty());
     Run(1.1);
     for (int n = 1; n <= 10; ++n)
-      EXPECT_EQ(store().raw()["GameData"]["teachData"]["Teach_" + std::to_string(n)], c.after[static_cast<size_t>(n - 1)])
+      EXPECT_EQ(store().raw()["GameData"]["teachData"]["Teach_" + std::to_string(n)],
+                c.after[static_cast<size_t>(n - 1)])
           << "the next save keeps the cleared flags, step " << n;
   }
 }
@@ -283,7 +301,8 @@ TEST_F(TeachManagerTest, LaterMapsSetEveryFlagAndRunTheFirstUnfinishedOfTheShort
       L.takedMoney = c.coins;
       L.unlockData.allMachineUnlockPay[0] = c.machine1 ? 10 : 0;
       L.unlockData.allMachineUnlockPay[1] = c.machine2 ? 30 : 0;
-      L.unlockData.allDeskUnlockPay[0] = c.desk0 ? game().matter->allMap[static_cast<size_t>(c.level)].unlockData.allDeskUnlockPay[0] : 0;
+      L.unlockData.allDeskUnlockPay[0] =
+          c.desk0 ? game().matter->allMap[static_cast<size_t>(c.level)].unlockData.allDeskUnlockPay[0] : 0;
     });
     Run(3.3);
     EXPECT_EQ(Flags(), FlagsUpTo(10));
@@ -356,7 +375,12 @@ TEST_F(TeachManagerTest, HintsFireOnceAndOnlyWhenAffordable) {
       {"farm upgrade, cooker not upgraded", 0, firstMap(0, 0, false), 30, ""},
       {"third desk", 0, firstMap(1, 1, false), 20, "OnlyUnlockDesk3"},
       {"third desk, 19 coins", 0, firstMap(1, 1, false), 19, ""},
-      {"tutorial unfinished", 0, [firstMap](UserData& u, MapLevelData& L) { firstMap(0, 1, false)(u, L); u.teachData.Teach_10 = false; }, 30, ""},
+      {"tutorial unfinished", 0,
+       [firstMap](UserData& u, MapLevelData& L) {
+         firstMap(0, 1, false)(u, L);
+         u.teachData.Teach_10 = false;
+       },
+       30, ""},
       {"second map third desk", 1, secondMap(false, false, false, false, false, 0), 20, "OnlyUnlockDesk3"},
       {"second machine", 1, secondMap(true, false, false, false, false, 0), 10, "OnlyUnlockMachine2"},
       {"second machine, 9 coins", 1, secondMap(true, false, false, false, false, 0), 9, ""},
@@ -399,7 +423,8 @@ TEST_F(TeachManagerTest, HintsFireOnceAndOnlyWhenAffordable) {
 
 TEST_F(TeachManagerTest, TheThrowHintWantsAFullStackNoOpenStationTakesAndComesOnceUntilTheStackWasBelow) {
   StartFirstMap(10, [this] {
-    user().allMapLevelData[0].unlockData.allMachineUnlockPay[0] = game().matter->allMap[0].unlockData.allMachineUnlockPay[0];
+    user().allMapLevelData[0].unlockData.allMachineUnlockPay[0] =
+        game().matter->allMap[0].unlockData.allMachineUnlockPay[0];
   });
   Run(0.2);
   Machine& cooker = *map().machines[0];
@@ -487,8 +512,10 @@ class ChickenChainTest : public TeachManagerTest {
     json m = FarmMap({CropFarm(3, "Orange_Farm"), ChickenFarm(2, 4, false, 1)});
     if (withFryer) {
       m["components"][0]["machines"] = {"M0", "M1"};
-      m["children"].push_back(MachineNode("M0", 0, 20, {{"rawKind", "Orange"}, {"outKind", "Juice"}, {"machineKind", "Juice_Machine"}}));
-      m["children"].push_back(MachineNode("M1", 1, 30, {{"rawKind", "chicken"}, {"outKind", "KFC"}, {"machineKind", "KFC_Machine"}}));
+      m["children"].push_back(
+          MachineNode("M0", 0, 20, {{"rawKind", "Orange"}, {"outKind", "Juice"}, {"machineKind", "Juice_Machine"}}));
+      m["children"].push_back(
+          MachineNode("M1", 1, 30, {{"rawKind", "chicken"}, {"outKind", "KFC"}, {"machineKind", "KFC_Machine"}}));
     }
     m["components"][0]["mapIndex"] = 1;
     StartGame([&] {
@@ -585,7 +612,8 @@ namespace {
 
 TEST_F(TeachManagerTest, TheCookersUpgradeTakesNoCoinsWhileTheStepsKeepItsMarkerDown) {
   StartFirstMap(2, [this] {
-    user().allMapLevelData[0].unlockData.allMachineUnlockPay[0] = game().matter->allMap[0].unlockData.allMachineUnlockPay[0];
+    user().allMapLevelData[0].unlockData.allMachineUnlockPay[0] =
+        game().matter->allMap[0].unlockData.allMachineUnlockPay[0];
   });
   ASSERT_EQ(Running(), "Teach_3");
   Machine& cooker = *map().machines[0];
