@@ -52,13 +52,14 @@ void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, json& out) {
       out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), u->Left(), u->node()->position()));
 }
 
-// Each machine's upgrade pad ("MachineUp"), named by the machine's kind.
+// Each machine's upgrade pad ("MachineUp"), named by the machine's kind;
+// visible while it takes coins (not at the top, not with its marker down).
 void MachinePads(const Map& m, json& out) {
   for (size_t i = 0; i < m.machines.size(); ++i)
     if (const Machine* mc = m.machines[i].get())
       if (const pm::Collider* up = mc->payCollider.get())
         out.push_back(Pad("MachineUp", EnumName(mc->machineKind), static_cast<int>(i),
-                          Visible(up->node()) && !mc->isMax, mc->UpLeft(), up->node()->position()));
+                          Visible(up->node()) && !mc->isMax && mc->canShowTipsUI, mc->UpLeft(), up->node()->position()));
 }
 
 json Machines(const Map& m) {
