@@ -218,6 +218,8 @@ void TeachManager::Teach_1() {
   if (m) MarkersDown(*m);
   Guide("Teach_1", m ? m->giveCoin.get() : nullptr, GameTerms::teach_1);
   Arm(&GameSet::Teach_1_Call, &TeachManager::Done_1);
+  // Taken during the camera introduction: nothing would ever invoke the slot.
+  if (GameSet::Instance().nowLevelData().takedMoney) Done_1();
 }
 
 void TeachManager::Done_1() {
@@ -232,6 +234,7 @@ void TeachManager::Teach_2() {
   if (m) MarkersDown(*m);
   Guide("Teach_2", m ? NodeOf(m->machinesUnlock, 0) : nullptr, GameTerms::teach_2);
   Arm(&GameSet::Teach_2_Call, &TeachManager::Done_2);
+  if (GameSet::Instance().nowLevelData().machine1.isUnlock) Done_2();
 }
 
 void TeachManager::Done_2() {
@@ -247,6 +250,8 @@ void TeachManager::Teach_3() {
   if (m) MarkersDown(*m);
   Guide("Teach_3", m ? NodeOf(m->desks, 0) : nullptr, GameTerms::teach_3);
   Arm(&GameSet::Teach_3_Call, &TeachManager::Done_3);
+  const auto& desk = GameSet::Instance().nowLevelData().desk;
+  if (!desk.empty() && desk[0]) Done_3();
 }
 
 void TeachManager::Done_3() {

@@ -218,6 +218,36 @@ TEST_F(TeachManagerTest, ARestartResumesAtTheRightStepWithTheFlagsKept) {
   }
 }
 
+TEST_F(TeachManagerTest, WhatThePlayerDidBeforeTheTutorialLookedCountsForItsFirstSteps) {
+  // A player (or the bot) may walk during the camera introduction.
+  struct Case {
+    const char* name;
+    bool pile, cooker, desk;
+    const char* running;
+    int flags;
+  };
+  const Case cases[] = {
+      {"nothing yet", false, false, false, "Teach_1", 1},
+      {"the starting coins taken", true, false, false, "Teach_2", 1},
+      {"the cooker bought too", true, true, false, "Teach_3", 2},
+      {"and the first desk", true, true, true, "Teach_4", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StartFirstMap(0, [&] {
+      MapLevelData& L = user().allMapLevelData[0];
+      const UnlockData& price = game().matter->allMap[0].unlockData;
+      L.takedMoney = c.pile;
+      if (c.cooker) L.unlockData.allMachineUnlockPay[0] = price.allMachineUnlockPay[0];
+      if (c.desk) L.unlockData.allDeskUnlockPay[0] = price.allDeskUnlockPay[0];
+    });
+    EXPECT_EQ(Running(), c.running);
+    EXPECT_EQ(Flags(), FlagsUpTo(c.flags));
+  }
+}
+
 TEST_F(TeachManagerTest, TheSceneStartCheckClearsEverySlotButNotThePurchaseCallback) {
   int paid = 0, stale = 0;
   StartGame([&] { SetFlags(10); });
