@@ -73,7 +73,7 @@ bool SomeoneTakes(const Map& map, const std::vector<pm::Handle<Goods>>& stack) {
 
 void TeachManager::OnlyTakeCoin() {
   Map* m = CurrentMap();
-  Guide("OnlyTakeCoin", m ? m->giveCoin.get() : nullptr, GameTerms::teach_1);
+  Guide("OnlyTakeCoin", m ? StartingPile(*m) : nullptr, GameTerms::teach_1);
   Arm(&GameSet::Teach_1_Call, &TeachManager::Done_OnlyTakeCoin);
 }
 
@@ -367,7 +367,7 @@ void TeachManager::Chicken_Took() {
   Clear(&GameSet::Teach_TakeChicken);
   Map* m = CurrentMap();
   Machine* fryer = m ? m->MachineAt(1) : nullptr;
-  Guide("ChickenChain", fryer ? fryer->rawNode.get() : nullptr, GameTerms::teach_16);
+  Guide("ChickenChain", MachineIn(fryer), GameTerms::teach_16);
   Arm(&GameSet::Teach_PutOnChicken, &TeachManager::Chicken_Cooked);
 }
 

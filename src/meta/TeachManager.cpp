@@ -11,13 +11,16 @@
 #include "core/NodeDisplay.h"
 #include "farms/Farm.h"
 #include "farms/FarmItem.h"
+#include "floor/CoinPiles.h"
 #include "floor/Desk.h"
+#include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Tween.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Text.h"
 
@@ -30,6 +33,15 @@ pm::Node* NodeOf(const std::vector<pm::Handle<T>>& list, size_t i) {
 }
 
 Machine* FirstMachine(Map& m) { return m.MachineAt(0); }
+
+constexpr int kSpotLevels = 2;
+
+bool IsVolume(const pm::Node* n) {
+  const pm::Collider* c = n ? n->GetComponent<pm::Collider>() : nullptr;
+  return c && c->isTrigger.get();
+}
+
+pm::Node* VolumeOf(const pm::Handle<pm::Collider>& c, pm::Node* otherwise) { return c ? c->node() : otherwise; }
 
 // The farm item the first steps point at: the first field's second crop.
 pm::Node* FirstFarmItem(Map& m) {
@@ -115,9 +127,30 @@ void TeachManager::ShowTerm(const char* term) {
   ShowTips(loc ? loc->Get(term) : std::string(term));
 }
 
+pm::Node* TeachManager::Spot(pm::Node* target) {
+  // A pad's label anchor or marker sits just under its volume.
+  if (!target || IsVolume(target) || target->GetComponent<FarmItem>()) return target;
+  pm::Node* up = target->parent();
+  for (int i = 0; i < kSpotLevels && up; ++i, up = up->parent())
+    if (IsVolume(up)) return up;
+  return target;
+}
+
+pm::Node* TeachManager::StartingPile(Map& m) {
+  pm::Node* anchor = m.giveCoin.get();
+  if (!anchor) return nullptr;
+  for (GiveCoin* pile : CoinPiles::Of(*m.node()).piles())
+    if (pile->canTake && pm::Vec::Distance(pile->node()->position(), anchor->position()) < kSameSpot)
+      return pile->node();
+  return anchor;
+}
+
+pm::Node* TeachManager::MachineIn(Machine* m) { return m ? VolumeOf(m->inCollider, m->rawNode.get()) : nullptr; }
+pm::Node* TeachManager::MachineOut(Machine* m) { return m ? VolumeOf(m->outCollider, m->outNode.get()) : nullptr; }
+
 void TeachManager::Guide(const char* name, pm::Node* target, const char* term) {
   running_ = name;
-  SetArrowTarget(target);
+  SetArrowTarget(Spot(target));
   ShowTerm(term);
 }
 
@@ -216,7 +249,7 @@ void TeachManager::Teach_1() {
   Finish(1);
   Map* m = CurrentMap();
   if (m) MarkersDown(*m);
-  Guide("Teach_1", m ? m->giveCoin.get() : nullptr, GameTerms::teach_1);
+  Guide("Teach_1", m ? StartingPile(*m) : nullptr, GameTerms::teach_1);
   Arm(&GameSet::Teach_1_Call, &TeachManager::Done_1);
   // Taken during the camera introduction: nothing would ever invoke the slot.
   if (GameSet::Instance().nowLevelData().takedMoney) Done_1();
@@ -309,7 +342,7 @@ void TeachManager::Teach_6() {
   Map* m = CurrentMap();
   Machine* machine = m ? FirstMachine(*m) : nullptr;
   if (m) MarkersDown(*m);
-  Guide("Teach_6", machine ? machine->rawNode.get() : nullptr, GameTerms::teach_5_EN);
+  Guide("Teach_6", MachineIn(machine), GameTerms::teach_5_EN);
   Arm(&GameSet::Teach_6_Call, &TeachManager::Done_6a);
 }
 
@@ -331,7 +364,7 @@ void TeachManager::Teach_7() {
   Map* m = CurrentMap();
   Machine* machine = m ? FirstMachine(*m) : nullptr;
   if (m) MarkersDown(*m);
-  Guide("Teach_7", machine ? machine->outNode.get() : nullptr, GameTerms::teach_6_EN);
+  Guide("Teach_7", MachineOut(machine), GameTerms::teach_6_EN);
   Arm(&GameSet::Teach_7_Call, &TeachManager::Done_7);
 }
 

@@ -10,6 +10,7 @@ class Node;
 class Text;
 }  // namespace pm
 class FarmForChicken;
+class Machine;
 class Map;
 
 // The tutorial: an arrow at the avatar turned towards the current target, a
@@ -29,6 +30,7 @@ class TeachManager : public pm::Component {
   static constexpr float kChickenReadyDelay = 1.0f;
   static constexpr float kChickenWatchPeriod = 0.5f;
   static constexpr float kThrowTipTime = 3.0f;
+  static constexpr float kSameSpot = 0.5f;  // a coin pile this near the map's anchor is the starting pile
 
   // --- scene data
   pm::Handle<pm::Node> TeachRootUI;  // the tip panel; hidden means no tip
@@ -91,8 +93,17 @@ class TeachManager : public pm::Component {
   // Arms `slot` with `fn` on this tutorial (nothing once it is gone).
   void Arm(Slot slot, Step fn);
   static void Clear(Slot slot);
-  // Target, tip term (none for null) and what runs, for one guidance.
+  // Target, tip term (none for null) and what runs, for one guidance. The
+  // target is where the avatar stands to do what the tip says (what the
+  // autoplay bot walks to): a station's label anchor or marker gives way to
+  // the trigger volume above it.
   void Guide(const char* name, pm::Node* target, const char* term);
+  static pm::Node* Spot(pm::Node* target);
+  // The starting coin pile lying at the map's anchor (the anchor once it is gone).
+  static pm::Node* StartingPile(Map& m);
+  // A machine's input and output volumes (its trays when it has none).
+  static pm::Node* MachineIn(Machine* m);
+  static pm::Node* MachineOut(Machine* m);
   void ShowTerm(const char* term);
   static Map* CurrentMap();
   static void MarkersDown(Map& map);

@@ -9,7 +9,9 @@
 #include "farms/FarmForChicken.h"
 #include "farms/FarmItem.h"
 #include "farms/FarmWorld.h"
+#include "floor/CoinPiles.h"
 #include "floor/Desk.h"
+#include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/StationsMap.h"
 #include "floor/Unlock.h"
@@ -88,6 +90,12 @@ class TeachManagerTest : public FarmWorld {
   }
   static std::string Term(const char* term) { return pm::Services::Get().localization->Get(term); }
   pm::Node* Target() { return teach().PlayerTargetPos.get(); }
+  // The starting coin pile, lying at the map's anchor.
+  pm::Node* Pile() {
+    for (GiveCoin* pile : CoinPiles::Of(*map().node()).piles())
+      if (pm::Vec::Distance(pile->node()->position(), map().giveCoin->position()) < 0.1f) return pile->node();
+    return nullptr;
+  }
   // The first map from a save holding `flags` steps done, past the tutorial check.
   void StartFirstMap(int flags, const std::function<void()>& more = nullptr) {
     StartGame([&] {
@@ -127,14 +135,14 @@ TEST_F(TeachManagerTest, EachStepArmsOnlyItsOwnSlotAndOnlyThatSlotMovesItOn) {
     int flagsAfter;
   };
   const Case cases[] = {
-      {"Teach_1", map().giveCoin.get(), GameTerms::teach_1, {"Teach_1_Call"}, "Teach_1_Call", 0, 1},
+      {"Teach_1", Pile(), GameTerms::teach_1, {"Teach_1_Call"}, "Teach_1_Call", 0, 1},
       {"Teach_2", map().machinesUnlock[0]->node(), GameTerms::teach_2, {"Teach_2_Call"}, "Teach_2_Call", 0, 2},
       {"Teach_3", map().desks[0]->node(), GameTerms::teach_3, {"Teach_3_Call"}, "Teach_3_Call", 0, 3},
       {"Teach_4", map().farms[0]->allGoods[1]->node(), nullptr, {}, nullptr, 4.7, 4},
       {"Teach_5", map().farms[0]->allGoods[1]->node(), GameTerms::teach_4_EN, {"Teach_5_Call"}, "Teach_5_Call", 1.1, 5},
-      {"Teach_6", cooker.rawNode.get(), GameTerms::teach_5_EN, {"Teach_6_Call"}, "Teach_6_Call", 0, 5},
+      {"Teach_6", cooker.inCollider->node(), GameTerms::teach_5_EN, {"Teach_6_Call"}, "Teach_6_Call", 0, 5},
       {"Teach_6", nullptr, nullptr, {"Teach_6_2_Call"}, "Teach_6_2_Call", 0, 6},
-      {"Teach_7", cooker.outNode.get(), GameTerms::teach_6_EN, {"Teach_7_Call"}, "Teach_7_Call", 0, 7},
+      {"Teach_7", cooker.outCollider->node(), GameTerms::teach_6_EN, {"Teach_7_Call"}, "Teach_7_Call", 0, 7},
       {"Teach_8", map().desks[0]->node(), GameTerms::teach_7_EN, {"Teach_8_Call"}, "Teach_8_Call", 0, 7},
       {"Teach_8", nullptr, nullptr, {"Teach_8_2_Call"}, "Teach_8_2_Call", 0, 8},
       {"Teach_9", map().desks[0]->node(), GameTerms::teach_8, {"Teach_9_Call"}, "Teach_9_Call", 0, 9},
@@ -145,7 +153,13 @@ TEST_F(TeachManagerTest, EachStepArmsOnlyItsOwnSlotAndOnlyThatSlotMovesItOn) {
        "Teach_9_2_Call",
        0,
        9},
-      {"Teach_10", cooker.allUI.get(), GameTerms::teach_9, {"Teach_3_Call", "Teach_10_Call"}, "Teach_10_Call", 0, 10},
+      {"Teach_10",
+       cooker.payCollider->node(),
+       GameTerms::teach_9,
+       {"Teach_3_Call", "Teach_10_Call"},
+       "Teach_10_Call",
+       0,
+       10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.running) + " armed " + (c.armed.empty() ? "-" : c.armed.back()));
@@ -180,7 +194,8 @@ TEST_F(TeachManagerTest, AFreshSaveStartsStepOneWithTheMarkersDown) {
   EXPECT_EQ(Running(), "") << "not before the camera introduction";
   Run(0.3);
   EXPECT_EQ(Running(), "Teach_1");
-  EXPECT_EQ(Target(), map().giveCoin.get());
+  ASSERT_NE(Pile(), nullptr);
+  EXPECT_EQ(Target(), Pile()) << "the pile lying at the map's anchor";
   EXPECT_TRUE(user().teachData.Teach_1) << "set when the step starts";
   for (pm::Node* marker : {map().allUI.get(), map().machines[0]->allUI.get(), map().farms[0]->allUI.get()})
     EXPECT_LT(marker->localPosition().y, -5) << marker->Path();
@@ -488,7 +503,7 @@ TEST_F(TeachManagerTest, TheThrowHintWantsAFullStackNoOpenStationTakesAndComesOn
     Carry(c.stack);
     teach().CheckThrow(map());
     EXPECT_EQ(Tip(), c.hint ? Term(GameTerms::teach_10) : "");
-    EXPECT_EQ(Target(), c.hint ? map().ThrowAllUI.get() : nullptr);
+    EXPECT_EQ(Target(), c.hint ? map().ThrowAllUI->parent() : nullptr) << "the bin's volume";
   }
   user().allMapLevelData[0].machine1.isUnlock = true;
   // Once until the stack has been below the limit again.
@@ -505,7 +520,7 @@ TEST_F(TeachManagerTest, TheThrowHintWantsAFullStackNoOpenStationTakesAndComesOn
   teach().CheckThrow(map());
   Carry({K::Orange, K::Orange});
   teach().CheckThrow(map());
-  EXPECT_EQ(Target(), map().ThrowAllUI.get());
+  EXPECT_EQ(Target(), map().ThrowAllUI->parent());
 }
 
 TEST_F(TeachManagerTest, TheNextMapHintShowsOnceAffordableExceptOnTheLastMap) {
@@ -522,7 +537,7 @@ TEST_F(TeachManagerTest, TheNextMapHintShowsOnceAffordableExceptOnTheLastMap) {
     user().Coin = map().NextLevelLeft();
     teach().CheckThrow(map());
     EXPECT_EQ(map().state, c.hint);
-    EXPECT_EQ(Target(), c.hint ? map().TipNodeNextLevel.get() : nullptr);
+    EXPECT_EQ(Target(), c.hint ? map().TipNodeNextLevel->parent() : nullptr) << "the next-map pad";
     if (c.hint) EXPECT_EQ(Tip(), Term(GameTerms::teach_12));
     // Short of the price again: the hint goes.
     user().Coin = map().NextLevelLeft() - 1;
@@ -590,7 +605,7 @@ TEST_F(ChickenChainTest, TheSecondMachineHintLeadsThroughOrangesAndChickensToThe
   Run(0.6);
   EXPECT_EQ(Target(), chicken.node()) << "a chicken that can be taken";
   Fire("Teach_TakeChicken");
-  EXPECT_EQ(Target(), map().machines[1]->rawNode.get());
+  EXPECT_EQ(Target(), map().machines[1]->inCollider->node());
   EXPECT_EQ(Tip(), Term(GameTerms::teach_16));
   EXPECT_FALSE(user().isDoneTeachChicken);
   Fire("Teach_PutOnChicken");
@@ -629,7 +644,7 @@ TEST_F(TeachManagerTest, TheDumpShowsTheStepItsTargetTheTipAndTheFlags) {
   StartFirstMap(0);
   nlohmann::json t = pm::DumpRegistry::Build("test")["tutorial"];
   EXPECT_EQ(t["step"], "Teach_1");
-  EXPECT_EQ(t["target"], map().giveCoin->Path());
+  EXPECT_EQ(t["target"], Pile()->Path());
   EXPECT_EQ(t["tip"], Term(GameTerms::teach_1));
   EXPECT_EQ(t["flags"], nlohmann::json(FlagsUpTo(1)));
   EXPECT_EQ(t["isDoneTeachChicken"], false);
