@@ -40,7 +40,10 @@ class TeachManager : public pm::Component {
   pm::Handle<pm::Node> objArrow;     // placed on the target
 
   // --- run time
-  pm::Handle<pm::Node> PlayerTargetPos;  // where the arrow points; none means no guidance
+  // Where the arrow points, and where the avatar (or the autoplay bot) goes:
+  // a pad or volume to stand on, a farm item to walk into, or the camera
+  // tour's spot; empty while it guides nothing.
+  pm::Handle<pm::Node> PlayerTargetPos;
 
   // Start or resume at scene start (the scene controller calls it once the
   // camera introduction is under way).

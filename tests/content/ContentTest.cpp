@@ -152,6 +152,24 @@ TEST_F(ContentTest, PricesStartCheapAndRiseGently) {
   }
 }
 
+// Coins do not carry over to a new map, and nothing earns before a machine
+// and a desk are open: the starting pile must pay for the first of each in
+// the reveal sequence, or a fresh map can never get going.
+TEST_F(ContentTest, EveryStartingPilePaysForTheFirstMachineAndDesk) {
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    const auto& m = matter->allMap[i];
+    int machine = -1, desk = -1;
+    for (const auto& e : m.unlockConfig.config) {
+      int& first = e.kind == UnlockKind::Machine ? machine : desk;
+      if (first < 0 && (e.kind == UnlockKind::Machine || e.kind == UnlockKind::Desk))
+        first = matter->CheckUnlockPay(static_cast<int>(i), e.kind, e.index);
+    }
+    ASSERT_GE(machine, 0) << "map " << i;
+    ASSERT_GE(desk, 0) << "map " << i;
+    EXPECT_GE(m.giveCoin, machine + desk) << "map " << i;
+  }
+}
+
 TEST_F(ContentTest, NextMapPricesMatchTheOnlineDefaults) {
   std::string table;
   for (const auto& [k, v] : PXNParams::OnlineParamDic())
