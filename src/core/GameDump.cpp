@@ -18,9 +18,10 @@
 #include "floor/Map.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
-#include "platform/engine/Node.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -63,13 +64,14 @@ void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, json& out) {
       out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), u->Left(), u->node()->position()));
 }
 
-// Each machine's upgrade pad ("MachineUp"), named by the machine's kind.
+// Each machine's upgrade pad ("MachineUp"), named by the machine's kind;
+// visible while it takes coins (not at the top, not with its marker down).
 void MachinePads(const Map& m, json& out) {
   for (size_t i = 0; i < m.machines.size(); ++i)
     if (const Machine* mc = m.machines[i].get())
       if (const pm::Collider* up = mc->payCollider.get())
         out.push_back(Pad("MachineUp", EnumName(mc->machineKind), static_cast<int>(i),
-                          Visible(up->node()) && !mc->isMax, mc->UpLeft(), up->node()->position()));
+                          Visible(up->node()) && !mc->isMax && mc->canShowTipsUI, mc->UpLeft(), up->node()->position()));
 }
 
 json Machines(const Map& m) {
@@ -252,6 +254,23 @@ json UiDump(const GameManager& gm) {
   return {{"buttons", buttons}, {"toasts", toasts}};
 }
 
+// The tutorial: what runs (a step or hint name), where the arrow points,
+// the tip on screen, the ten step flags and the chicken chain's flag.
+json TutorialDump(const TeachManager* t) {
+  const UserData& u = GameSet::Instance().userData;
+  json flags = json::array();
+  for (int n = 1; n <= 10; ++n) flags.push_back(u.teachData.Done(n));
+  const pm::Node* target = t ? t->PlayerTargetPos.get() : nullptr;
+  const pm::Node* tipRoot = t ? t->TeachRootUI.get() : nullptr;
+  const pm::Text* tip = t ? t->TeachTipsLab.get() : nullptr;
+  return {{"step", t && t->running() ? json(t->running()) : json(nullptr)},
+          {"target", target ? json(target->Path()) : json(nullptr)},
+          {"targetPos", target ? Pos(target->position()) : json(nullptr)},
+          {"tip", Visible(tipRoot) && tip ? json(tip->text) : json(nullptr)},
+          {"flags", flags},
+          {"isDoneTeachChicken", u.isDoneTeachChicken}};
+}
+
 }  // namespace
 
 void RegisterGameDump() {
@@ -268,5 +287,9 @@ void RegisterGameDump() {
     GameManager* gm = GameManager::Get();
     const Map* m = gm ? gm->nowMap.get() : nullptr;
     j["map"] = m ? MapDump(*m) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("tutorial", [](json& j) {
+    GameSet* g = GameSet::Existing();
+    j["tutorial"] = g && g->isLoad ? TutorialDump(g->teachManager.get()) : json(nullptr);
   });
 }

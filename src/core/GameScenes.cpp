@@ -33,6 +33,7 @@
 #include "floor/Map.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "meta/TeachManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
@@ -74,6 +75,7 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Truck>("Truck");
   pm::ComponentRegistry::Register<Worker>("Worker");
   pm::ComponentRegistry::Register<Waiter>("Waiter");
+  pm::ComponentRegistry::Register<TeachManager>("TeachManager");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

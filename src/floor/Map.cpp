@@ -396,8 +396,8 @@ void Map::SetNextLevelUIState() {
       StartNextLevel();
     }
   }
+  // The hints include the throw and next-map check where they apply.
   BuyableTeach();
-  CheckThrow();
 }
 
 void Map::StartNextLevel() {

@@ -79,6 +79,20 @@ TEST_F(GameManagerTest, TheCameraGreetsTheAvatarThenZoomsOutAndTheTutorialIsAske
   EXPECT_FALSE(gm().teachNode->activeSelf());
 }
 
+TEST_F(GameManagerTest, TheUpgradeStepOfTheTutorialIsAskedEveryStepWhileTheCookersFirstUpgradeIsAffordable) {
+  StartGame();
+  Run(3.3);  // past the tutorial's start, which clears the slots
+  int asked = 0;
+  game().Teach_9_2_Call = [&] { ++asked; };
+  int price = game().matter->bigDumpling_MachineConfig[0].upPay;
+  user().Coin = price - 1;
+  Steps(3);
+  EXPECT_EQ(asked, 0);
+  user().Coin = price;
+  Steps(3);
+  EXPECT_EQ(asked, 3);
+}
+
 TEST_F(GameManagerTest, TheCameraRigFollowsTheAvatarAThirdOfTheWayEachStep) {
   StartGame();
   pm::Node* rig = gm().CamNode.get();

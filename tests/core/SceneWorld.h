@@ -8,6 +8,7 @@
 #include "core/Goods.h"
 #include "floor/Map.h"
 #include "floor/StationDoubles.h"
+#include "meta/TeachManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -27,6 +28,12 @@ class SceneWorld : public GameWorld {
     if (prepare) prepare();
     engine->scenes().LoadSceneNow("Game");
     Run(0.1);
+  }
+  // Takes the scene's tutorial away, for tests that listen on its slots:
+  // its start would clear them.
+  void DropTutorial() {
+    if (TeachManager* t = game().teachManager.get()) pm::Destroy(t->node());
+    game().teachManager = {};
   }
   // Plays `json` as map `index` of the asset.
   void UseMap(int index, const nlohmann::json& json) {

@@ -108,6 +108,7 @@ class MachineTest : public SceneWorld {
       game().Teach_6_2_Call = [this] { ++dishesLanded; };
       game().Teach_10_Call = [this] { ++upgradeSteps; };
     });
+    DropTutorial();
     Run(0.1);  // the unlock display has run
   }
   Machine& M(int i) { return *map().machines[static_cast<size_t>(i)]; }
