@@ -5,6 +5,7 @@
 #include "core/TipsUI.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Analytics.h"
 
 namespace {
 
