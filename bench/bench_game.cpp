@@ -1,11 +1,17 @@
 // The first map as the player sees it, without drawing: the scene
 // controller, the map, the avatar walking in circles through the joystick
-// callbacks, physics and the HUD. One iteration is one 0.02 s frame, which
-// holds exactly one fixed step and one frame's update. Reports heap
-// allocations per frame.
+// callbacks, physics and the HUD; the same with the big dumpling machine
+// open and cooking all the time; the wheat field with the avatar harvesting;
+// every desk busy; and a farmyard of chickens, fish and cows fleeing from it.
+// One iteration is
+// one 0.02 s frame, which holds exactly one fixed step and one frame's
+// update. Reports heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "AllocCounter.h"
@@ -15,6 +21,13 @@
 #include "core/GameManager.h"
 #include "core/GameScenes.h"
 #include "core/GameSet.h"
+#include "core/Goods.h"
+#include "farms/FarmForChicken.h"
+#include "farms/FarmForCow.h"
+#include "farms/FarmForFish.h"
+#include "farms/FarmItem.h"
+#include "floor/Desk.h"
+#include "floor/Machine.h"
 #include "floor/Map.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
@@ -30,7 +43,8 @@ namespace {
 struct FirstMap {
   std::unique_ptr<pm::Engine> engine;
 
-  FirstMap() {
+  // `map`: a map prefab played as the first map instead of the shipped one.
+  explicit FirstMap(const nlohmann::json* map = nullptr) {
     pm::Log::SetMinLevel(pm::LogLevel::Warning);
     pm::ProcessState::Reset();
     pm::Resources::SetRoot(PANMIRE_ASSETS);
@@ -40,6 +54,11 @@ struct FirstMap {
     pm::RegisterPlatformComponents();
     RegisterGameComponents();
     RegisterGameScenes(engine->scenes());
+    if (map) {
+      GameSet::Instance().SetGameConfig();
+      pm::Resources::Put("maps/bench", *map);
+      GameSet::Instance().matter->allMap[0].map.path = "maps/bench";
+    }
     engine->scenes().LoadSceneNow("Game");
     // Interstitials would take the joystick away a minute and a half in.
     GameSet::Instance().userData.isNoAD = true;
@@ -51,30 +70,61 @@ struct FirstMap {
     pm::ProcessState::Reset();
   }
   Player& player() { return *GameManager::Get()->player; }
+  Map& map() { return *GameManager::Get()->nowMap; }
 };
 
 // The joystick as a finger holds it, full deflection, pointing the avatar
-// from one spot of open floor to the next around the room.
+// from one spot of the map to the next, round and round; at spots with a
+// pause it stands still (the finger lifted) for that many frames.
 struct Walk {
+  struct Spot {
+    pm::Vector3 at;
+    int pause = 0;
+  };
   GameManager* gm;
   Player* player;
-  std::vector<pm::Vector3> spots;
+  std::vector<Spot> spots;
   size_t next = 0;
+  int waited = 0;
 
-  explicit Walk(FirstMap& game) : gm(GameManager::Get()), player(&game.player()) {
+  Walk(FirstMap& game, std::initializer_list<Spot> route) : gm(GameManager::Get()), player(&game.player()) {
     pm::Node* map = gm->nowMap->node();
-    for (pm::Vector3 local : {pm::Vector3(-2, 0, -7), pm::Vector3(3, 0, -7), pm::Vector3(3, 0, 5), pm::Vector3(-1, 0, 9)})
-      spots.push_back(map->TransformPoint(local));
+    for (Spot s : route) spots.push_back({map->TransformPoint(s.at), s.pause});
     gm->DealTouchOn(true);
   }
+  explicit Walk(FirstMap& game)
+      : Walk(game, {{{-2, 0, -7}}, {{3, 0, -7}}, {{3, 0, 5}}, {{-1, 0, 9}}}) {}
   void Steer() {
     pm::Vector3 at = player->node()->position();
-    pm::Vector3 to = spots[next] - at;
-    if (glm::length(pm::Vector2(to.x, to.z)) < 0.5f) next = (next + 1) % spots.size();
+    pm::Vector3 to = spots[next].at - at;
+    if (glm::length(pm::Vector2(to.x, to.z)) < 0.5f) {
+      if (waited < spots[next].pause) {
+        if (waited++ == 0) gm->DealTouchOn(false);
+        return;
+      }
+      if (waited > 0) gm->DealTouchOn(true);
+      waited = 0;
+      next = (next + 1) % spots.size();
+    }
     gm->DealAngle(std::atan2(to.x, to.z) * pm::Mathf::Rad2Deg - Player::kViewYaw);
     gm->DealDir({100, 0});
   }
 };
+
+// Runs `frames` frames of the walk before timing, then one frame per iteration.
+void TimeWalk(benchmark::State& state, FirstMap& game, Walk& walk, int warmUp) {
+  for (int i = 0; i < warmUp; ++i) {
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
+}
 
 void Walking(benchmark::State& state, bool autosave) {
   FirstMap game;
@@ -106,6 +156,58 @@ BENCHMARK(BM_Map0FrameWalking)->Unit(benchmark::kMicrosecond)->Apply(bench::Fixe
 void BM_Map0FrameWalkingNoSave(benchmark::State& state) { Walking(state, false); }
 BENCHMARK(BM_Map0FrameWalkingNoSave)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
+// The machine's supplier: wheat keeps coming and full output stacks are
+// cleared, so the machine never waits. Instantiating and destroying goods is
+// what farms, carriers and desks do too.
+struct Kitchen {
+  Machine* machine;
+  explicit Kitchen(Map& map) : machine(map.machines.at(0).get()) {
+    UserData& u = GameSet::Instance().userData;
+    u.allMapLevelData[0].unlockData.allMachineUnlockPay[0] = 1000;
+    map.SetAllUnlockState();
+  }
+  void Supply() {
+    if (machine->rawGoods.size() < 2) {
+      pm::Node* wheat = GameSet::Instance().matter->CheckGood(AllGoodsKind::wheat)->body.Instantiate();
+      machine->GiveGoods(wheat->GetComponent<Goods>());
+    }
+    if (machine->outGoods.size() >= 4) pm::Destroy(machine->TakeOne()->node());
+  }
+};
+
+// The avatar walking its round with a load while the machine cooks, the
+// autosave off as in the walking figure without it.
+void BM_Map0FrameMachineCooking(benchmark::State& state) {
+  FirstMap game;
+  Kitchen kitchen(*GameManager::Get()->nowMap);
+  Walk walk(game);
+  for (int i = 0; i < 3; ++i) {
+    pm::Node* load = GameSet::Instance().matter->CheckGood(AllGoodsKind::wheat)->body.Instantiate();
+    load->SetParent(walk.player->takingGoodsNode.get(), false);
+    walk.player->takingGoods.push_back(pm::Handle<Goods>::From(load->GetComponent<Goods>()));
+  }
+  walk.gm->saveDataTimer = 1e9f;
+  for (int i = 0; i < 400; ++i) {
+    kitchen.Supply();
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  size_t cooked = kitchen.machine->outGoods.size();
+  int dishes = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    kitchen.Supply();
+    walk.Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+    if (kitchen.machine->outGoods.size() > cooked) ++dishes;
+    cooked = kitchen.machine->outGoods.size();
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["dishes/s"] = dishes / (n * pm::Time::kFixedStep);
+}
+BENCHMARK(BM_Map0FrameMachineCooking)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
 // The avatar standing still (the idle dance comes after 8 s).
 void BM_Map0FrameAvatarStanding(benchmark::State& state) {
   FirstMap game;
@@ -115,6 +217,129 @@ void BM_Map0FrameAvatarStanding(benchmark::State& state) {
       static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Map0FrameAvatarStanding)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// The avatar busy at the wheat field: along both rows of crops, then a second
+// at the bin to throw the wheat away, and back, so the stack always has room
+// and harvested crops keep regrowing.
+void BM_Map0FrameHarvesting(benchmark::State& state) {
+  FirstMap game;
+  Walk walk(game, {{{1.8, 0, 3.7}}, {{5.8, 0, 3.7}}, {{5.8, 0, 5.3}}, {{1.8, 0, 5.3}}, {{-5, 0, 7}, 50}});
+  walk.gm->saveDataTimer = 1e9f;
+  int taken = 0;
+  GameSet::Instance().Teach_5_Call = [&taken] { ++taken; };
+  TimeWalk(state, game, walk, 200);
+  state.counters["harvests/s"] = benchmark::Counter(taken, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Map0FrameHarvesting)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// The farmyard test scene: a chicken pen, a fish pond and a cow pasture, every
+// animal fed, with the avatar walking up and down between the pen and the
+// pond so the chickens and fish near it keep fleeing (and casting their rays).
+nlohmann::json Farmyard() {
+  std::ifstream in(PANMIRE_FARM_FIXTURES "/Farmyard.json");
+  return nlohmann::json::parse(in);
+}
+
+void FeedAll(Map& m) {
+  GameSet& g = GameSet::Instance();
+  for (auto& h : m.farms)
+    if (auto* fed = dynamic_cast<FedFarm*>(h.get()))
+      while (fed->canGiveGood()) {
+        pm::Node* n = g.matter->CheckGood(fed->RawKind)->body.Instantiate();
+        n->SetPosition(fed->rawNode->position());
+        fed->GiveGoods(n->GetComponent<Goods>());
+      }
+}
+
+int Animals(Map& m) {
+  int n = 0;
+  for (auto& h : m.farms)
+    for (auto& item : h->allGoods) n += item->node()->activeInHierarchy();
+  return n;
+}
+
+void BM_FarmyardFrame(benchmark::State& state) {
+  nlohmann::json yard = Farmyard();
+  FirstMap game(&yard);
+  FeedAll(game.map());
+  Walk walk(game, {{{0, 0, 3}}, {{0, 0, 11}}});
+  walk.gm->saveDataTimer = 1e9f;
+  // Ten seconds: every fed animal has eaten and is ready.
+  TimeWalk(state, game, walk, 500);
+  state.counters["animals"] = Animals(game.map());
+}
+BENCHMARK(BM_FarmyardFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+// Every desk of the first map open and busy: guests walking in, sitting,
+// eating, leaving, bills lying on the tables and flying to the avatar. The
+// carriers' part is played here: a desk gets one dish of its first line when
+// it has none waiting, and its bill is collected as soon as it lies there.
+struct Dining {
+  Map* map;
+  int bills = 0;
+  explicit Dining(Map& m) : map(&m) {
+    GameSet& g = GameSet::Instance();
+    MapLevelData& L = g.userData.allMapLevelData[0];
+    L.unlockData.allMachineUnlockPay[0] = g.matter->CheckUnlockPay(0, UnlockKind::Machine, 0);
+    L.machine1.isUnlock = true;
+    for (size_t j = 0; j < m.desks.size(); ++j) {
+      L.unlockData.allDeskUnlockPay[j] = g.matter->CheckUnlockPay(0, UnlockKind::Desk, static_cast<int>(j));
+      L.desk[j] = true;
+    }
+    // Parties of every size the map allows.
+    g.userData.teachData.Teach_8 = true;
+    m.SetAllUnlockState();
+  }
+  void Serve() {
+    for (const auto& h : map->desks) {
+      Desk* d = h.get();
+      if (!d || !d->nowDeal) continue;
+      if (d->state == DeskState::takeMoney) {
+        d->TakeMoney();
+        ++bills;
+      } else if (d->state == DeskState::eatting && d->allGood.empty() && !d->nowDeal->allOrder.empty()) {
+        AllGoodsKind kind = d->nowDeal->allOrder.front().kind;
+        pm::Node* dish = GameSet::Instance().matter->CheckGood(kind)->body.Instantiate();
+        d->GiveGoods(dish->GetComponent<Goods>());
+      }
+    }
+  }
+  size_t Guests() const {
+    size_t n = 0;
+    for (const auto& h : map->desks)
+      if (Desk* d = h.get(); d && d->nowDeal) n += d->nowDeal->allNPC.size();
+    return n;
+  }
+};
+
+// The avatar standing by the desks, the autosave off as in the other figures.
+void BM_Map0FrameEveryDeskBusy(benchmark::State& state) {
+  FirstMap game;
+  Map& map = *GameManager::Get()->nowMap;
+  if (map.machines.empty() || map.desks.empty()) {
+    state.SkipWithError("the first map has no machine or no desk");
+    return;
+  }
+  Dining dining(map);
+  GameManager::Get()->saveDataTimer = 1e9f;
+  // A minute of play: every desk has served a few parties and is in full swing.
+  for (int i = 0; i < 3000; ++i) {
+    dining.Serve();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  int billsBefore = dining.bills;
+  double guests = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    dining.Serve();
+    game.engine->Frame(pm::Time::kFixedStep);
+    guests += static_cast<double>(dining.Guests());
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["bills/min"] = (dining.bills - billsBefore) / (n * pm::Time::kFixedStep) * 60;
+  state.counters["guests"] = guests / n;
+}
+BENCHMARK(BM_Map0FrameEveryDeskBusy)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 }  // namespace
 

@@ -1,13 +1,14 @@
 // 40 agents re-planning on an 80 x 80 grid (a 20 x 20 restaurant floor with
 // cells of 0.25): one full re-plan of all agents, each to a new destination.
 // Also a single path search, the agents' walking per frame, and a bake.
-// Reports heap allocations per re-plan, which must be zero once warm.
+// A re-plan must allocate nothing once warm: the benchmark fails otherwise.
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
 #include "FixedIterations.h"
 
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -70,7 +71,9 @@ struct Crowd {
       n->SetPosition(s);
       agents.push_back(n->AddComponent<pm::NavAgent>());
     }
-    for (int i = 0; i < 20; ++i) ReplanAll();
+    // Agent i meets the targets i, i + 40, ... (mod 4096): after one whole
+    // round every path has been planned once, and every buffer has its size.
+    for (size_t i = 0; i < targets.size() / std::gcd(targets.size(), agents.size()); ++i) ReplanAll();
   }
   void ReplanAll() {
     for (pm::NavAgent* a : agents) {
@@ -88,7 +91,9 @@ void BM_ReplanAllAgents(benchmark::State& state) {
     crowd.ReplanAll();
     ++rounds;
   }
-  state.counters["allocs/replan"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(rounds);
+  long long allocs = bench::allocations.load() - before;
+  state.counters["allocs/replan"] = static_cast<double>(allocs) / static_cast<double>(rounds);
+  if (allocs != 0) state.SkipWithError("heap allocation in a steady-state re-plan");
   const pm::NavGrid& g = *pm::NavSystem::Get().grid();
   state.counters["cells"] = g.cellCount();
   state.counters["walkable"] = static_cast<double>(g.walkableCount());

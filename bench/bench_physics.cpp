@@ -1,8 +1,8 @@
 // Trigger detection for 60 moving bodies (40 character controllers, 20
 // kinematic coins) against 300 trigger volumes on a restaurant-sized floor:
 // the cost of one fixed step's physics (moving the bodies included). Also the
-// game's controller moves and wall rays. Reports heap allocations per step,
-// which must be zero in steady state.
+// game's controller moves and wall rays. A steady-state step must allocate
+// nothing: the trigger step fails otherwise.
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
@@ -87,7 +87,8 @@ struct Floor {
       n->SetPosition({(i % 8) * 7.5f - 28.0f, 1.0f, (i / 8) * 9.0f - 20.0f});
       n->AddComponent<pm::BoxCollider>()->size = {0.3f, 2.0f, 2.5f};
     }
-    for (int i = 0; i < 200; ++i) Step();
+    // 20 s: every walker has gone round its circle, through all its pads.
+    for (int i = 0; i < 1000; ++i) Step();
   }
 
   Vector3 Where(const Walker& w) const {
@@ -114,7 +115,10 @@ void BM_TriggerStep(benchmark::State& state) {
     floor.Step();
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(steps);
+  long long allocs = bench::allocations.load() - before;
+  state.counters["allocs/step"] = static_cast<double>(allocs) / static_cast<double>(steps);
+  if (allocs != 0) state.SkipWithError("heap allocation in a steady-state step");
+  state.counters["pairs"] = static_cast<double>(pm::PhysicsWorld::Get().pairCount());
   state.counters["triggers"] = static_cast<double>(pm::PhysicsWorld::Get().triggerCount());
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);

@@ -149,7 +149,7 @@ void People::ExchangeTick(TriggerZone zone, pm::Collider& volume, Map& map) {
     case TriggerZone::FarmRaw_Fish:
     case TriggerZone::FarmRaw_Cow:
       if (auto* f = dynamic_cast<FedFarm*>(map.FarmAt(index)); f && f->canGiveGood() && !takingGoods.empty())
-        if (Goods* item = TakeOutLowest(f->RawKind())) {
+        if (Goods* item = TakeOutLowest(f->RawKind)) {
           f->GiveGoods(item);
           SetAllGoodPos();
           Feedback(&Matter::putGoodAudio,

@@ -1,5 +1,6 @@
 #include "core/GameDump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -7,6 +8,11 @@
 #include "core/GameManager.h"
 #include "core/Goods.h"
 #include "core/ToastUI.h"
+#include "farms/FarmForCow.h"
+#include "floor/CoinPiles.h"
+#include "floor/Desk.h"
+#include "floor/GiveCoin.h"
+#include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
 #include "platform/engine/DumpRegistry.h"
@@ -39,16 +45,99 @@ json Pad(const char* tag, json kind, json index, bool visible, json left, const 
   return {{"tag", tag}, {"kind", kind}, {"index", index}, {"visible", visible}, {"left", left}, {"pos", Pos(pos)}};
 }
 
-void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, const Map& m, json& out) {
-  GameSet& g = GameSet::Instance();
+void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, json& out) {
   for (const auto& h : pads)
-    if (const Unlock* u = h.get()) {
-      int left = 0;
-      if (g.matter)
-        left = std::max(0, g.matter->CheckUnlockPay(m.mapIndex, u->kind, u->index) -
-                               g.matter->CheckUserUnlockPay(m.mapIndex, u->kind, u->index));
-      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), left, u->node()->position()));
+    if (const Unlock* u = h.get())
+      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), u->Left(), u->node()->position()));
+}
+
+// Each machine's upgrade pad ("MachineUp"), named by the machine's kind.
+void MachinePads(const Map& m, json& out) {
+  for (size_t i = 0; i < m.machines.size(); ++i)
+    if (const Machine* mc = m.machines[i].get())
+      if (const pm::Collider* up = mc->payCollider.get())
+        out.push_back(Pad("MachineUp", EnumName(mc->machineKind), static_cast<int>(i),
+                          Visible(up->node()) && !mc->isMax, mc->UpLeft(), up->node()->position()));
+}
+
+json Machines(const Map& m) {
+  json out = json::array();
+  for (size_t i = 0; i < m.machines.size(); ++i)
+    if (const Machine* mc = m.machines[i].get()) {
+      const MapData* r = mc->Record();
+      out.push_back({{"index", static_cast<int>(i)},
+                     {"kind", EnumName(mc->machineKind)},
+                     {"visible", Visible(mc->node())},
+                     {"level", r ? json(r->level) : json(nullptr)},
+                     {"raw", mc->rawGoods.size()},
+                     {"out", mc->outGoods.size()},
+                     {"dealing", mc->dealing},
+                     {"pos", Pos(mc->node()->position())}});
     }
+  return out;
+}
+
+// Every farm's upgrade pad, and every farm: level, producers ready, feed in
+// the tray (0 without one) and milk waiting (cow pastures).
+void FarmPads(const Map& m, json& out) {
+  for (size_t i = 0; i < m.farms.size(); ++i)
+    if (const Farm* f = m.farms[i].get())
+      if (const pm::Collider* pad = f->payCollider.get())
+        out.push_back(Pad("FarmUp", EnumName(f->farmKind), static_cast<int>(i), Visible(pad->node()) && !f->isMax,
+                          f->PayLeft(), pad->node()->position()));
+}
+
+json Farms(const Map& m) {
+  json farms = json::array();
+  for (size_t i = 0; i < m.farms.size(); ++i) {
+    const Farm* f = m.farms[i].get();
+    if (!f) continue;
+    const auto* fed = dynamic_cast<const FedFarm*>(f);
+    json e = {{"index", i},
+              {"kind", EnumName(f->farmKind)},
+              {"level", f->Level()},
+              {"ready", f->ReadyCount()},
+              {"tray", fed ? fed->rawGoods.size() : 0}};
+    if (const auto* cows = dynamic_cast<const FarmForCow*>(f)) e["milk"] = cows->outGoods.size();
+    e["pos"] = Pos(f->node()->position());
+    farms.push_back(std::move(e));
+  }
+  return farms;
+}
+
+template <class T>
+size_t Live(const std::vector<pm::Handle<T>>& list) {
+  return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const pm::Handle<T>& h) { return bool(h); }));
+}
+
+// A desk: its phase, the party being served (customers, what it still
+// wants) and the coins of a bill lying on it.
+json DeskDump(const Desk& d, int index) {
+  json orders = json::array();
+  size_t customers = 0;
+  if (d.nowDeal) {
+    customers = Live(d.nowDeal->allNPC);
+    for (const OrderData& o : d.nowDeal->allOrder) orders.push_back({{"kind", EnumName(o.kind)}, {"num", o.num}});
+  }
+  return {{"index", index},         {"vip", d.isVIPDesk},       {"visible", Visible(d.node())},
+          {"state", EnumName(d.state)}, {"customers", customers}, {"orders", orders},
+          {"coins", Live(d.allCoin)},   {"pos", Pos(d.node()->position())}};
+}
+
+json DesksDump(const Map& m) {
+  json out = json::array();
+  for (size_t i = 0; i < m.desks.size(); ++i)
+    if (const Desk* d = m.desks[i].get()) out.push_back(DeskDump(*d, static_cast<int>(i)));
+  if (const Desk* vip = m.VIPDesk.get()) out.push_back(DeskDump(*vip, -1));
+  return out;
+}
+
+// Piles still to be collected.
+json CoinPilesDump(const Map& m) {
+  json out = json::array();
+  for (const GiveCoin* pile : CoinPiles::Of(*m.node()).piles())
+    if (pile->canTake) out.push_back({{"coins", pile->coinNum}, {"pos", Pos(pile->node()->position())}});
+  return out;
 }
 
 json MapDump(const Map& m) {
@@ -60,11 +149,18 @@ json MapDump(const Map& m) {
     pads.push_back(Pad("NextLevel", nullptr, nullptr, Visible(m.allUINextLevel.get()), std::max(0, m.NextLevelLeft()),
                        next->position()));
   if (const pm::Node* bin = m.ThrowAllUI.get()) pads.push_back(Pad("Throw", nullptr, nullptr, Visible(bin), nullptr, bin->position()));
-  UnlockPads(m.machinesUnlock, m, pads);
-  UnlockPads(m.desksUnlock, m, pads);
-  UnlockPads(m.workersUnlock, m, pads);
-  UnlockPads(m.waitersUnlock, m, pads);
-  return {{"index", m.mapIndex}, {"pads", pads}};
+  UnlockPads(m.machinesUnlock, pads);
+  UnlockPads(m.desksUnlock, pads);
+  UnlockPads(m.workersUnlock, pads);
+  UnlockPads(m.waitersUnlock, pads);
+  MachinePads(m, pads);
+  FarmPads(m, pads);
+  return {{"index", m.mapIndex},
+          {"pads", pads},
+          {"machines", Machines(m)},
+          {"farms", Farms(m)},
+          {"desks", DesksDump(m)},
+          {"coinPiles", CoinPilesDump(m)}};
 }
 
 // Where each button of the HUD that a finger can press now sits, in script

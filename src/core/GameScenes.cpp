@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "characters/JoysticksPanel.h"
+#include "characters/NPC.h"
 #include "characters/Player.h"
 #include "characters/PlayerSkin.h"
 #include "core/AudioManager.h"
@@ -20,7 +21,18 @@
 #include "core/UI_anim_Bt.h"
 #include "core/aniState.h"
 #include "core/bagItem.h"
+#include "farms/FarmComponents.h"
+#include "floor/Coin.h"
+#include "floor/Desk.h"
+#include "floor/DeskHeadUI.h"
+#include "floor/GiveCoin.h"
+#include "floor/Machine.h"
+#include "floor/MachineForBigDumpling.h"
+#include "floor/MachineForJuice.h"
+#include "floor/MachineForKFC.h"
+#include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Unlock.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
@@ -45,8 +57,20 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<TipsUI>("TipsUI");
   pm::ComponentRegistry::Register<PopUpPanel>("PopUpPanel");
   pm::ComponentRegistry::Register<Map>("Map");
+  pm::ComponentRegistry::Register<Machine>("Machine");
+  pm::ComponentRegistry::Register<MachineForKFC>("MachineForKFC");
+  pm::ComponentRegistry::Register<MachineForJuice>("MachineForJuice");
+  pm::ComponentRegistry::Register<MachineForSushi>("MachineForSushi");
+  pm::ComponentRegistry::Register<MachineForBigDumpling>("MachineForBigDumpling");
+  pm::ComponentRegistry::Register<Unlock>("Unlock");
   pm::ComponentRegistry::Register<Player>("Player");
   pm::ComponentRegistry::Register<PlayerSkin>("PlayerSkin");
+  RegisterFarmComponents();
+  pm::ComponentRegistry::Register<Desk>("Desk");
+  pm::ComponentRegistry::Register<DeskHeadUI>("DeskHeadUI");
+  pm::ComponentRegistry::Register<GiveCoin>("GiveCoin");
+  pm::ComponentRegistry::Register<Coin>("Coin");
+  pm::ComponentRegistry::Register<NPC>("NPC");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

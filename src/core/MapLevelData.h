@@ -24,6 +24,17 @@ class MapLevelData {
 
   // The entry start-up adds for a map the record does not know yet.
   static MapLevelData NewEntry() { return MapLevelData(); }
+  // The machine record of a machine's dataIndex (0 machine1, 1 machine2,
+  // 2 machine3); null for any other index.
+  MapData* MachineRecord(int index) {
+    switch (index) {
+      case 0: return &machine1;
+      case 1: return &machine2;
+      case 2: return &machine3;
+      default: return nullptr;
+    }
+  }
+  const MapData* MachineRecord(int index) const { return const_cast<MapLevelData&>(*this).MachineRecord(index); }
   // Brings the desk and pad lists to their full length (records written by
   // damaged or older builds); true when something had to be added.
   bool RepairLists();

@@ -12,24 +12,8 @@ namespace {
 const char* kUnlockPayError = "获取解锁金额出错！！";
 const char* kUserUnlockPayError = "获取玩家已花金额出错！！";
 
-// The pad's entry in an UnlockData (prices or paid amounts), or nothing.
-const int* PadEntry(const UnlockData& d, UnlockKind kind, int index) {
-  switch (kind) {
-    case UnlockKind::Worker:
-      return &d.workerUnlockPay;
-    case UnlockKind::Waiter:
-      return &d.waiterUnlockPay;
-    case UnlockKind::Machine:
-      return index >= 0 && index < static_cast<int>(d.allMachineUnlockPay.size()) ? &d.allMachineUnlockPay[index]
-                                                                                  : nullptr;
-    case UnlockKind::Desk:
-      return index >= 0 && index < static_cast<int>(d.allDeskUnlockPay.size()) ? &d.allDeskUnlockPay[index] : nullptr;
-  }
-  return nullptr;
-}
-
 int PadValue(const UnlockData& d, UnlockKind kind, int index, const char* error) {
-  const int* v = PadEntry(d, kind, index);
+  const int* v = d.Entry(kind, index);
   if (!v || *v == -1) {
     pm::Log::Error(error, " (", static_cast<int>(kind), ", ", index, ")");
     return -1;
@@ -102,8 +86,12 @@ const std::vector<MachineConfig>* Matter::MachineLevels(AllMachineKind kind) con
 
 namespace {
 template <class List>
-const FarmConfig* LevelOf(const List& list, int level) {
+const typename List::value_type* LevelOf(const List& list, int level) {
   return level >= 0 && level < static_cast<int>(list.size()) ? &list[level] : nullptr;
+}
+template <class Level>
+int RawGoodNumOf(const Level* l) {
+  return l ? l->rawGoodNum : 0;
 }
 }  // namespace
 
@@ -121,6 +109,23 @@ const FarmConfig* Matter::FarmLevel(AllFarmKind kind, int level) const {
       return LevelOf(CowFarmConfig, level);
   }
   return nullptr;
+}
+
+int Matter::FarmRawGoodNum(AllFarmKind kind, int level) const {
+  switch (kind) {
+    case AllFarmKind::Chicken_Farm:
+      return RawGoodNumOf(LevelOf(ChickenFarmConfig, level));
+    case AllFarmKind::FishFarm:
+      return RawGoodNumOf(LevelOf(FishFarmConfig, level));
+    case AllFarmKind::CowFarm:
+      return RawGoodNumOf(LevelOf(CowFarmConfig, level));
+    default:
+      return 0;
+  }
+}
+
+bool Matter::IsFedFarm(AllFarmKind kind) {
+  return kind == AllFarmKind::Chicken_Farm || kind == AllFarmKind::FishFarm || kind == AllFarmKind::CowFarm;
 }
 
 int Matter::FarmLevelCount(AllFarmKind kind) const {

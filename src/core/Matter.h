@@ -99,6 +99,11 @@ class Matter {
   // One level of a farm kind, and how many levels it has.
   const FarmConfig* FarmLevel(AllFarmKind kind, int level) const;
   int FarmLevelCount(AllFarmKind kind) const;
+  // How many feed items a fed farm kind's tray holds at a level; 0 for the
+  // kinds that are not fed and for levels outside the list.
+  int FarmRawGoodNum(AllFarmKind kind, int level) const;
+  // The farm kinds whose levels have a feed tray.
+  static bool IsFedFarm(AllFarmKind kind);
 
   // --- loading
   static constexpr const char* kResource = "config/Matter";

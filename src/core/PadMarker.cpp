@@ -1,5 +1,9 @@
 #include "core/PadMarker.h"
 
+#include <string>
+
+#include "core/NodeDisplay.h"
+
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
 
@@ -14,6 +18,17 @@ void PadMarker::Release(pm::Node* marker) {
 void PadMarker::SetShown(pm::Node* marker, bool shown, float hiddenHeight) {
   if (!marker) return;
   pm::Vector3 p = marker->localPosition();
-  p.y = shown ? kShownHeight : hiddenHeight;
+  float y = shown ? kShownHeight : hiddenHeight;
+  // Called every step on some maps: an unchanged marker is not moved again.
+  if (p.y == y) return;
+  p.y = y;
   marker->SetLocalPosition(p);
+}
+
+void PadMarker::ShowLevel(pm::Node* canUpNode, pm::Node* maxNode, pm::TextMesh* levelNumLab, pm::TextMesh* payNumLab,
+                          int level, int left, bool isMax) {
+  NodeDisplay::Show(canUpNode, !isMax);
+  NodeDisplay::Show(maxNode, isMax);
+  NodeDisplay::SetText(levelNumLab, "LV " + std::to_string(level + 1));
+  if (!isMax) NodeDisplay::SetText(payNumLab, std::to_string(left));
 }

@@ -2,7 +2,8 @@
 
 namespace pm {
 class Node;
-}
+class TextMesh;
+}  // namespace pm
 
 // The look of a pad's marker, shared by every pad of the game.
 class PadMarker {
@@ -18,4 +19,9 @@ class PadMarker {
   // Shown markers sit at local height 0.1, hidden ones at `hiddenHeight`
   // (below the floor); local x and z are kept.
   static void SetShown(pm::Node* marker, bool shown, float hiddenHeight);
+  // An upgrade pad's contents: below the top level the "can upgrade" sign
+  // and the coins `left`, at it the "max" sign; "LV " + (level + 1) either
+  // way. Labels are rewritten only when their text changes.
+  static void ShowLevel(pm::Node* canUpNode, pm::Node* maxNode, pm::TextMesh* levelNumLab, pm::TextMesh* payNumLab,
+                        int level, int left, bool isMax);
 };

@@ -8,6 +8,7 @@
 #include "core/ExtendFun.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
+#include "core/PadMarker.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
@@ -16,15 +17,19 @@
 
 namespace {
 constexpr float kCoinJumpHeight = 3.0f;
-constexpr float kCoinJumpTime = 0.3f;
 }  // namespace
+
+void PayStep::Tread(pm::Node* marker, bool onto) {
+  onto ? PadMarker::Press(marker) : PadMarker::Release(marker);
+  Restart();
+}
 
 int PayStep::Instalment(int payNum, int coins, int left) {
   int step = std::min({payNum / 5, coins, left});
   return step < 2 ? 1 : step;
 }
 
-bool PayStep::Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses) {
+bool PayStep::Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses, float coinTime) {
   UserData& u = GameSet::Instance().userData;
   int left = price - paid;
   int step = Instalment(payNum, u.Coin, left);
@@ -32,7 +37,7 @@ bool PayStep::Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses) 
   // A paid-up pad takes nothing more (the next-map pad has no level-up to stop it).
   if (u.Coin < step || refuses || left <= 0) return false;
   ++payNum;
-  CoinFeedback(tipNode);
+  CoinFeedback(tipNode, coinTime);
   u.Coin -= step;
   paid += step;
   return true;
@@ -50,10 +55,10 @@ void PayStep::LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider*
       if (pm::Collider* c = t.get()) c->SetEnabled(true);
     });
   }
-  PXNSDKManager::Instance().LogEvent(event, "upgrade_level", std::to_string(level));
+  if (event) PXNSDKManager::Instance().LogEvent(event, "upgrade_level", std::to_string(level));
 }
 
-void PayStep::CoinFeedback(const pm::Node* tipNode) {
+void PayStep::CoinFeedback(const pm::Node* tipNode, float coinTime) {
   GameSet& g = GameSet::Instance();
   if (!g.matter) return;
   AudioManager::Play(&Matter::payCoinAudio);
@@ -64,7 +69,7 @@ void PayStep::CoinFeedback(const pm::Node* tipNode) {
   pm::Node* coin = g.matter->coin.Instantiate();
   if (!coin) return;
   coin->SetPosition(p->node()->position());
-  pm::DOJump(coin, tipNode->position(), kCoinJumpHeight, 1, kCoinJumpTime).OnComplete([h = coin->handle()] {
+  pm::DOJump(coin, tipNode->position(), kCoinJumpHeight, 1, coinTime).OnComplete([h = coin->handle()] {
     if (pm::Node* c = h.get()) pm::Destroy(c);
   });
 }

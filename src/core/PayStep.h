@@ -14,29 +14,33 @@ class Node;
 class PayStep {
  public:
   static constexpr float kTriggerPause = 0.5f;
+  static constexpr float kCoinTime = 0.3f;  // a paid coin's jump to the pad
 
   int payNum = 0;    // steps made since the avatar stepped onto the pad
   int everyPay = 1;  // coins moved by the last step
 
   // The avatar stepped onto or off the pad: the ramp starts again at one coin.
   void Restart() { payNum = 0; }
+  // The same with the pad's marker growing as the avatar steps `onto` the
+  // pad, or shrinking back as it leaves.
+  void Tread(pm::Node* marker, bool onto);
   // The instalment of step `payNum` with `coins` held and `left` to pay.
   static int Instalment(int payNum, int coins, int left);
   // One step towards `price` with `paid` already in: moves the instalment
   // from the player's coins into `paid`, with the paid-coin feedback towards
   // `tipNode`. Nothing changes (false) when the coins do not cover the
   // instalment, nothing is left to pay, or the pad `refuses` (highest
-  // level, avatar may not pay).
-  bool Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses = false);
+  // level, avatar may not pay). The coin lands after `coinTime` seconds.
+  bool Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses = false, float coinTime = kCoinTime);
   // The step that reached the price: `paid` back to 0, one `level` up, the
   // ramp restarted, the avatar's canPay cleared, the pad's `trigger` off for
   // kTriggerPause s (scheduled on `owner`; the avatar leaves and re-enters
-  // it), and `event` logged with the new level. The caller refreshes what
-  // was upgraded.
+  // it), and `event` logged with the new level (farms log none: null). The
+  // caller refreshes what was upgraded.
   void LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider* trigger, const char* event);
 
   // What every paid coin looks and feels like, on upgrade and unlock pads
   // alike: the pay sound, a light haptic tick and a coin jumping from the
-  // avatar to `tipNode`.
-  static void CoinFeedback(const pm::Node* tipNode);
+  // avatar to `tipNode` in `coinTime` seconds.
+  static void CoinFeedback(const pm::Node* tipNode, float coinTime = kCoinTime);
 };

@@ -3,14 +3,36 @@
 #include "characters/Player.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Services.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 void TipsUI::Awake() {
   if (!tips) tips = pm::Handle<pm::Text>::From(node()->GetComponentInChildren<pm::Text>(true));
+}
+
+pm::Handle<TipsUI> TipsUI::Create(const char* term) {
+  GameSet& g = GameSet::Instance();
+  GameManager* gm = GameManager::Get();
+  pm::Node* parent = gm ? gm->tipUINode.get() : nullptr;
+  if (!g.matter || !parent) return {};
+  pm::Node* n = g.matter->tipsUI.Instantiate(parent);
+  TipsUI* label = n ? n->GetComponent<TipsUI>() : nullptr;
+  if (!label) {
+    if (n) pm::Destroy(n);
+    pm::Log::Error("TipsUI: the label template \"", g.matter->tipsUI.path, "\" has no TipsUI (the label for \"", term,
+                   "\" stays away)");
+    return {};
+  }
+  auto* loc = pm::Services::Get().localization.get();
+  label->SetUIState(!*term ? std::string() : loc ? loc->Get(term) : term);
+  label->node()->SetLocalScale(pm::Vector3(0.0f));
+  return pm::Handle<TipsUI>::From(label);
 }
 
 void TipsUI::SetUIState(const std::string& msg) {
@@ -32,12 +54,22 @@ void TipsUI::Follow(const pm::Node* anchor, bool canShow) {
   if (canShow && anchor && player && cam && g && g->matter) {
     pm::Vector3 at = anchor->position();
     scale = ScaleAt(pm::Vec::Distance(at, player->node()->position()), g->matter->tipMinDis, g->matter->tipMaxDis);
-    // An invisible label need not follow.
-    if (scale > 0)
-      if (auto* rt = node()->GetComponent<pm::RectTransform>())
-        rt->SetScreenPosition(pm::RectTransform::WorldToScreenPoint(*cam, at));
+    // An invisible label need not follow, nor one already in place.
+    if (scale > 0) PlaceAt(*node(), at, &placedAt_);
   }
   if (node()->localScale().x != scale) node()->SetLocalScale(pm::Vector3(scale));
+}
+
+void TipsUI::PlaceAt(pm::Node& label, const pm::Vector3& world, pm::Vector2* placedAt) {
+  GameManager* gm = GameManager::Get();
+  pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
+  if (!cam) return;
+  pm::Vector2 screen = pm::RectTransform::WorldToScreenPoint(*cam, world);
+  if (placedAt && screen == *placedAt) return;
+  if (auto* rt = label.GetComponent<pm::RectTransform>()) {
+    rt->SetScreenPosition(screen);
+    if (placedAt) *placedAt = screen;
+  }
 }
 
 void TipsUI::Deserialize(pm::PrefabReader& r) { r.Ref("tips", tips); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/GameEnums.h"
 #include "core/JsonReader.h"
 
 // Per unlock pad of one map: in the progress record the coins paid so far, in
@@ -17,6 +18,13 @@ class UnlockData {
 
   // Nothing paid on any pad: three machine and eight desk entries.
   static UnlockData Empty();
+
+  // The entry of the pad of `kind` and `index` (the index matters only for
+  // machines and desks); null outside the lists.
+  const int* Entry(UnlockKind kind, int index) const;
+  int* Entry(UnlockKind kind, int index) {
+    return const_cast<int*>(static_cast<const UnlockData&>(*this).Entry(kind, index));
+  }
 
   template <class Self, class V>
   static void Fields(Self& d, V& v) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "core/GameEnums.h"
+#include "floor/DeskSitEatPos.h"
 #include "floor/PartNPCData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -10,22 +12,95 @@ namespace pm {
 class Node;
 class ParticleSystem;
 }  // namespace pm
+class DeskHeadUI;
+class PrefabRef;
 class Goods;
+class Map;
+class NPC;
 
-// A dining desk of the map. What the map, the carriers and the scene
-// controller use of it: its phase, the party being served, the hand-over of
-// dishes and the collection of its bill.
+// A dining desk. It keeps a small queue of customer parties; the head of the
+// queue walks to the seats, sits and orders dishes of the kinds the map's
+// first three machines make while they are open. Carriers serve the dishes,
+// the customers eat them one at a time, then leave; the bill is laid on the
+// table as coins, and when the avatar collects them the bill is credited and
+// the next party comes. The VIP desk seats one special customer every two
+// minutes, who orders twice as much and pays three times the bill.
 class Desk : public pm::Component {
  public:
-  DeskState state = DeskState::none;
-  std::shared_ptr<PartNPCData> nowDeal;  // the party being served, if any
-  pm::Handle<pm::ParticleSystem> eff;    // played when the desk is raised
-  bool isVIPDesk = false;
+  static constexpr int kQueueLength = 2;
+  static constexpr float kVipWait = 120.0f;  // seconds between the VIP desk's customers
+  static constexpr int kVipOrderLimit = 5;
+  static constexpr int kVipFactor = 3;
+  static constexpr float kSeatedWithin = 0.1f;
+  static constexpr float kGoneWithin = 0.5f;
+  static constexpr float kDishSpacing = 0.5f;
+  static constexpr float kServedSpacing = 0.7f;
+  static constexpr float kCoinSpacing = 0.2f;
+  static constexpr float kCoinPickRadius = 1.6f;  // the avatar touches a coin from beside the table
+  // Customers wait at a random spot around the map's spawn point.
+  static constexpr float kSpawnHalfWidth = 2.0f;
+  static constexpr float kSpawnHalfDepth = 3.0f;
 
-  // Takes a served dish (the desk takes over the object).
-  virtual void GiveGoods(Goods* item) = 0;
-  // The avatar collects the bill lying on the desk.
-  virtual void TakeMoney() = 0;
-  // Whether `coin` (a coin-pickup trigger) belongs to this desk's bill.
-  virtual bool CheckWhoCoin(pm::Node* coin) = 0;
+  // --- scene data
+  std::vector<DeskSitEatPos> allSitEatPos;
+  pm::Handle<pm::Node> FoodNode;  // dishes on the table and the bill's coins
+  pm::Handle<pm::Node> UINode;    // the order bubble's anchor
+  pm::Handle<pm::ParticleSystem> eff;  // played when the desk rises and when a bill is laid
+  bool isVIPDesk = false;
+  pm::Handle<pm::Node> AIPos;  // where waiters stand to serve the desk
+
+  // --- run time
+  DeskState state = DeskState::none;
+  std::vector<std::shared_ptr<PartNPCData>> allOrder;  // the waiting parties
+  std::shared_ptr<PartNPCData> nowDeal;                // the party being served, if any
+  std::vector<pm::Handle<Goods>> allGood;              // served dishes not yet being eaten
+  std::vector<pm::Handle<Goods>> allEattingGood;       // dishes being eaten
+  pm::Handle<DeskHeadUI> headUI;
+  std::vector<pm::Handle<NPC>> needKill;  // customers walking out
+  std::vector<pm::Handle<pm::Node>> allCoin;  // the bill's coins lying on the table
+  bool canAddNPC = false;    // VIP desk: a customer may come now
+  bool canSetAddNPC = true;  // VIP desk: the waiting time may release one
+  float AddNPCTimer = kVipWait;
+  int eatIndex = 0;  // which customer gets the next dish; never reset
+
+  // Makes waiting parties: the VIP desk one customer, an ordinary desk
+  // parties until two wait.
+  void SetOrder();
+  // How many dishes a line may ask for, exclusive (the kind plays no part).
+  int DealGoodMaxNeed(AllGoodsKind kind) const;
+  // Takes a served dish (the desk takes the object over) and strikes it
+  // off the first order line of its kind.
+  virtual void GiveGoods(Goods* target);
+  // Lays the dishes out: those being eaten at the bottom, then the waiting ones.
+  void SetAllGoodPos();
+  // Lays the bill on the table as `coinNum` coins.
+  void AddCoin(int coinNum);
+  // The avatar collects the bill: the coins burst and fly to it, and the bill
+  // is credited once, when the first coin lands. Nothing without a party.
+  virtual void TakeMoney();
+  // Whether `coin` is one of the bill's coins lying on this desk.
+  virtual bool CheckWhoCoin(pm::Node* coin);
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+  void Deserialize(pm::PrefabReader& r) override;
+
+ private:
+  void VipTimer(float dt);
+  void CallNextParty();
+  void WalkToSeats();
+  void PlaceOrder();
+  void ServeAndEat();
+  void FinishParty();
+  // The bill is settled (collected, or nothing to collect): the desk is free.
+  void Settle(int credit);
+  void SendAway();
+  void MakeHeadUI();
+  void RefreshHeadUI();
+  NPC* MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat);
+  std::shared_ptr<PartNPCData> MakeParty(int customers, bool vip, Map& map);
+  // The seat lists of the scene data, paired once the references resolve.
+  std::vector<pm::Handle<pm::Node>> sitPos_, eatPos_;
 };

@@ -1,12 +1,37 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace pm {
+class Collider;
+class Node;
+}  // namespace pm
 
 // A pile of coins on the floor (tag "GiveCoin"): the map's starting pile and
-// coin gifts. The avatar collects it by standing in it.
+// coin gifts. It shows one coin model for every two coins of its value; the
+// avatar collects it by standing in it, and the value is credited when the
+// first coin of the burst lands. Collecting any pile marks the current map's
+// starting pile as taken.
 class GiveCoin : public pm::Component {
  public:
-  // Loads the pile with `coins` coins.
-  virtual void SetState(int coins) = 0;
-  // The avatar collects the pile.
-  virtual void TakeMoney() = 0;
+  static constexpr float kModelSpacing = 0.25f;
+  static constexpr int kCoinsPerModel = 2;
+  static constexpr float kLifeAfterCollection = 3.0f;
+
+  pm::Handle<pm::Node> coinNode;        // parent of the coin models
+  pm::Handle<pm::Collider> colliderSelf;  // the pile's trigger
+  int coinNum = 0;
+  std::vector<pm::Handle<pm::Node>> allCoin;
+  bool canTake = true;
+
+  // Loads the pile with `coins` coins (replacing any models it shows).
+  virtual void SetState(int coins);
+  // The avatar collects the pile; nothing the second time.
+  virtual void TakeMoney();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Deserialize(pm::PrefabReader& r) override;
 };

@@ -8,6 +8,7 @@
 #include "core/ExtendFun.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
+#include "core/GameTerms.h"
 #include "core/NodeDisplay.h"
 #include "core/PadMarker.h"
 #include "core/TipsUI.h"
@@ -49,16 +50,6 @@ T* At(const std::vector<pm::Handle<T>>& list, int index) {
 void Show(pm::Node* n, bool on) { NodeDisplay::Show(n, on); }
 void SetText(pm::TextMesh* label, const std::string& text) { NodeDisplay::SetText(label, text); }
 
-// The machine record of a position 0-2; null beyond.
-MapData* MachineRecord(MapLevelData& L, int i) {
-  switch (i) {
-    case 0: return &L.machine1;
-    case 1: return &L.machine2;
-    case 2: return &L.machine3;
-    default: return nullptr;
-  }
-}
-
 bool PadOpen(const Matter& m, int mapIndex, UnlockKind kind, int index) {
   return m.CheckUserUnlockPay(mapIndex, kind, index) >= m.CheckUnlockPay(mapIndex, kind, index);
 }
@@ -70,12 +61,6 @@ void Invoke(GameSet::Action GameSet::*slot) {
 
 void LogTeach(const char* value) { PXNSDKManager::Instance().LogEvent("teach", "event", value); }
 
-// The avatar steps onto (or off) one of the map's pads: its marker grows (or
-// shrinks back) and the ramp starts again.
-void Tread(pm::Node* marker, PayStep& ramp, bool onto) {
-  onto ? PadMarker::Press(marker) : PadMarker::Release(marker);
-  ramp.Restart();
-}
 
 }  // namespace
 
@@ -152,25 +137,9 @@ void Map::Start() {
 }
 
 void Map::MakeLabels() {
-  GameSet& g = GameSet::Instance();
-  GameManager* gm = GameManager::Get();
-  pm::Node* parent = gm ? gm->tipUINode.get() : nullptr;
-  if (!g.matter || !parent) return;
-  auto* loc = pm::Services::Get().localization.get();
-  auto make = [&](const char* term) {
-    pm::Node* n = g.matter->tipsUI.Instantiate(parent);
-    TipsUI* label = n ? n->GetComponent<TipsUI>() : nullptr;
-    if (!label) {
-      pm::Log::Error("Map: the label template \"", g.matter->tipsUI.path, "\" has no TipsUI");
-      return pm::Handle<TipsUI>();
-    }
-    label->SetUIState(loc ? loc->Get(term) : term);
-    label->node()->SetLocalScale(pm::Vector3(0.0f));
-    return pm::Handle<TipsUI>::From(label);
-  };
-  tipsUINode1 = make("upPlayer");
-  tipsUINode2 = make("trash");
-  tipsUINode3 = make("nextLevel");
+  tipsUINode1 = TipsUI::Create(GameTerms::upPlayer);
+  tipsUINode2 = TipsUI::Create(GameTerms::trash);
+  tipsUINode3 = TipsUI::Create(GameTerms::nextLevel);
 }
 
 void Map::PlaceStartingPile() {
@@ -189,7 +158,7 @@ void Map::PlaceStartingPile() {
     pm::Log::Info("Map: the coin pile template \"", g.matter->giveCoin.path, "\" holds no GiveCoin; the pile stays empty");
 }
 
-void Map::BakeNavigation() {
+pm::Aabb Map::NavBounds() const {
   // The bounds are the map's own; the grid is axis-aligned in the world.
   pm::Aabb box{node()->TransformPoint(navMin), node()->TransformPoint(navMin)};
   for (int corner = 1; corner < 8; ++corner) {
@@ -199,8 +168,12 @@ void Map::BakeNavigation() {
     box.min = glm::min(box.min, p);
     box.max = glm::max(box.max, p);
   }
+  return box;
+}
+
+void Map::BakeNavigation() {
   pm::PhysicsWorld::Get().SyncTransforms();
-  pm::NavSystem::Get().SetGrid(pm::NavGrid::Bake(box, pm::NavGrid::Settings{}), node()->scene());
+  pm::NavSystem::Get().SetGrid(pm::NavGrid::Bake(NavBounds(), pm::NavGrid::Settings{}), node()->scene());
 }
 
 // ---------------------------------------------------------------- unlock display
@@ -214,14 +187,7 @@ void Map::SetAllUnlockState() {
   ShowMachines(lastMachine);
   ShowStaff();
   ShowDesks(lastDesk);
-  if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) {
-    pm::Node* n = vip->node();
-    pm::Vector3 p = n->localPosition();
-    n->SetLocalPosition({p.x, kRiseFrom, p.z});
-    n->SetActive(true);
-    pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
-    if (auto* e = vip->eff.get()) e->Play();
-  }
+  if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) RaiseDesk(*vip);
 }
 
 void Map::RecordOpenFlags() {
@@ -230,14 +196,15 @@ void Map::RecordOpenFlags() {
   MapLevelData& L = g.userData.allMapLevelData[static_cast<size_t>(mapIndex)];
   for (size_t i = 0; i < machines.size(); ++i)
     if (Unlock* pad = At(machinesUnlock, static_cast<int>(i)))
-      if (MapData* rec = MachineRecord(L, static_cast<int>(i)))
+      if (MapData* rec = L.MachineRecord(static_cast<int>(i)))
         rec->isUnlock = PadOpen(m, mapIndex, UnlockKind::Machine, pad->index);
   // All workers share one flag, and so do all waiters.
   for (size_t i = 0; i < workers.size(); ++i)
     if (At(workersUnlock, static_cast<int>(i))) L.worker.isUnlock = PadOpen(m, mapIndex, UnlockKind::Worker, 0);
   for (size_t i = 0; i < waiters.size(); ++i)
     if (At(waitersUnlock, static_cast<int>(i))) L.waiter.isUnlock = PadOpen(m, mapIndex, UnlockKind::Waiter, 0);
-  for (size_t j = 0; j < desks.size(); ++j)
+  // By pad: a desk pad may be laid out before its desk is.
+  for (size_t j = 0; j < desksUnlock.size(); ++j)
     if (Unlock* pad = At(desksUnlock, static_cast<int>(j)); pad && pad->index >= 0 && pad->index < static_cast<int>(L.desk.size()))
       L.desk[static_cast<size_t>(pad->index)] = PadOpen(m, mapIndex, UnlockKind::Desk, pad->index);
 }
@@ -252,7 +219,7 @@ void Map::WalkRevealSequence(int& lastMachine, int& lastDesk) const {
       if (!open) return;
     } else if (e.kind == UnlockKind::Machine) {
       lastMachine = e.index;
-      const MapData* rec = MachineRecord(L, e.index);
+      const MapData* rec = L.MachineRecord(e.index);
       if (!rec || !rec->isUnlock) return;
     }
   }
@@ -273,7 +240,7 @@ void Map::ShowMachines(int lastMachine) {
       continue;
     }
     if (i >= kRecordedMachines) continue;
-    if (!MachineRecord(L, i)->isUnlock) {
+    if (!L.MachineRecord(i)->isUnlock) {
       Show(pad ? pad->node() : nullptr, true);
       Show(m->node(), false);
       Show(m->TipNode.get(), false);
@@ -284,6 +251,7 @@ void Map::ShowMachines(int lastMachine) {
     if (!m->node()->activeSelf()) {
       m->node()->SetActive(true);
       m->ScaleAni();
+      RebakeAfterRise();
       if (i <= 1) Invoke(&GameSet::Teach_2_Call);
       if (i == 0 && g.userData.NowLevel == 0) LogTeach("Build_Cooker");
     }
@@ -311,19 +279,21 @@ void Map::ShowDesks(int lastDesk) {
   GameSet& g = GameSet::Instance();
   MapLevelData& L = g.userData.allMapLevelData[static_cast<size_t>(mapIndex)];
   static const char* kBuildTable[] = {"Build_Table_1", "Build_Table_2", "Build_Table_3"};
-  for (int j = 0; j < static_cast<int>(desks.size()); ++j) {
-    Desk* d = desks[static_cast<size_t>(j)].get();
+  int count = static_cast<int>(std::max(desks.size(), desksUnlock.size()));
+  for (int j = 0; j < count; ++j) {
+    // A pad laid out before its desk still shows and hides along the sequence.
+    Desk* d = At(desks, j);
     Unlock* pad = At(desksUnlock, j);
-    if (!d) continue;
+    if (!d && !pad) continue;
     int p = pad ? pad->index : j;
     bool open = p >= 0 && p < static_cast<int>(L.desk.size()) && L.desk[static_cast<size_t>(p)];
     if (j > lastDesk || !open) {
       Show(pad ? pad->node() : nullptr, j <= lastDesk);
-      Show(d->node(), false);
+      Show(d ? d->node() : nullptr, false);
       continue;
     }
     Show(pad ? pad->node() : nullptr, false);
-    if (d->node()->activeSelf()) continue;
+    if (!d || d->node()->activeSelf()) continue;
     RaiseDesk(*d);
     Invoke(&GameSet::Teach_3_Call);
     if (g.userData.NowLevel == 0 && j < 3) LogTeach(kBuildTable[j]);
@@ -337,6 +307,19 @@ void Map::RaiseDesk(Desk& desk) {
   n->SetActive(true);
   pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
   if (auto* e = desk.eff.get()) e->Play();
+  RebakeAfterRise();
+}
+
+void Map::RebakeAfterRise() {
+  // The table stands in the guests' way once it is up.
+  if (rebakeQueued_) return;
+  rebakeQueued_ = true;
+  ExtendFun::DelayDoSecond(this, kRiseTime, [me = pm::Handle<Map>::From(this)] {
+    if (Map* m = me.get()) {
+      m->rebakeQueued_ = false;
+      m->BakeNavigation();
+    }
+  });
 }
 
 // ---------------------------------------------------------------- avatar upgrade pad
@@ -357,22 +340,19 @@ void Map::SetUIState() {
   int level = g.userData.PlayerData.level;
   int n = static_cast<int>(levels.size());
   isMax = level >= n - 1;
-  Show(canUpNode.get(), !isMax);
-  Show(maxNode.get(), isMax);
-  SetText(levelNumLab.get(), "LV " + std::to_string(level + 1));
+  PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, PlayerUpLeft(), isMax);
   if (isMax) {
     Show(addPowerNode.get(), false);
     Show(addSpeedNode.get(), false);
     return;
   }
-  SetText(payNumLab.get(), std::to_string(PlayerUpLeft()));
   bool wheelsNext = levels[static_cast<size_t>(std::max(0, level) + 1)].haveWheel;
   Show(addPowerNode.get(), !wheelsNext);
   Show(addSpeedNode.get(), wheelsNext);
 }
 
-void Map::PayStart() { Tread(allUI.get(), playerPay, true); }
-void Map::PayEnd() { Tread(allUI.get(), playerPay, false); }
+void Map::PayStart() { playerPay.Tread(allUI.get(), true); }
+void Map::PayEnd() { playerPay.Tread(allUI.get(), false); }
 
 void Map::Pay1() {
   GameSet& g = GameSet::Instance();
@@ -397,8 +377,8 @@ int Map::NextLevelLeft() const {
   return g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin - g.nowLevelData().payNum;
 }
 
-void Map::NextLevelStart() { Tread(allUINextLevel.get(), nextLevelPay, true); }
-void Map::NextLevelEnd() { Tread(allUINextLevel.get(), nextLevelPay, false); }
+void Map::NextLevelStart() { nextLevelPay.Tread(allUINextLevel.get(), true); }
+void Map::NextLevelEnd() { nextLevelPay.Tread(allUINextLevel.get(), false); }
 
 void Map::PayNextLevel1() {
   GameSet& g = GameSet::Instance();

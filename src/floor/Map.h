@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/Shape.h"
 
 namespace pm {
 class Animation;
@@ -147,6 +148,8 @@ class Map : public pm::Component {
   Waiter* WaiterAt(int index) const;
   // The next map exists.
   bool HasNextLevel() const;
+  // The world box the walkable grid covers (navMin to navMax, turned with the map).
+  pm::Aabb NavBounds() const;
   // Coins still to pay on the avatar upgrade pad (0 at the highest level) and on the next-map pad.
   int PlayerUpLeft() const;
   int NextLevelLeft() const;
@@ -169,6 +172,10 @@ class Map : public pm::Component {
   void ShowMachines(int lastMachine);
   void ShowStaff();
   void ShowDesks(int lastDesk);
+  // Raises a desk that has just opened (the VIP desk at once).
   void RaiseDesk(Desk& desk);
+  // Bakes the walkable grid again once stations that appear now stand.
+  void RebakeAfterRise();
   bool transitionStarted_ = false;
+  bool rebakeQueued_ = false;
 };

@@ -21,7 +21,8 @@ class CarrierTest : public SceneWorld {
       UseMap(0, StationsMap(0));
       PriceStationsMap(*game().matter, 0);
     });
-    machine = map().node()->Find("M0")->GetComponent<FakeMachine>();
+    machine = map().node()->Find("M0")->GetComponent<Machine>();
+    truck = map().node()->Find("Truck")->GetComponent<FakeTruck>();
     desk = map().node()->Find("D0")->GetComponent<FakeDesk>();
     worker = map().node()->Find("W0")->GetComponent<FakeWorker>();
   }
@@ -34,19 +35,28 @@ class CarrierTest : public SceneWorld {
     who.TakeTimer = 0;
     who.DealColliderStay(volume);
   }
+  // Puts a dish on top of the machine's output stack.
+  void Cook(K kind) { machine->outGoods.push_back(pm::Handle<Goods>::From(MakeGoods(kind))); }
   // Takes `kinds` from the machine's output, one tick each, and lets the moves end.
   void Carry(std::initializer_list<K> kinds) {
-    for (K k : kinds) machine->out.push_back(MakeGoods(k));
+    // The top of the output stack is taken first.
+    for (auto k = std::rbegin(kinds); k != std::rend(kinds); ++k) Cook(*k);
     pm::Collider* out = Volume("MachineOut");
-    while (!machine->out.empty()) Tick(player(), out);
+    while (!machine->outGoods.empty()) Tick(player(), out);
     Run(0.2);
+  }
+  std::vector<Goods*> Given() {
+    std::vector<Goods*> out;
+    for (auto& g : machine->rawGoods) out.push_back(g.get());
+    return out;
   }
   std::vector<float> Heights() {
     std::vector<float> out;
     for (auto& g : player().takingGoods) out.push_back(g->node()->localPosition().y);
     return out;
   }
-  FakeMachine* machine = nullptr;
+  Machine* machine = nullptr;
+  FakeTruck* truck = nullptr;
   FakeDesk* desk = nullptr;
   FakeWorker* worker = nullptr;
 };
@@ -63,17 +73,73 @@ TEST_F(CarrierTest, AMachineGetsTheLowestItemOfItsKind) {
   Goods* bottom = player().takingGoods[0].get();
   machine->rawKind = K::wheat;
   Tick(player(), Volume("Machine"));
-  ASSERT_EQ(machine->given.size(), 1u);
-  EXPECT_EQ(machine->given[0], bottom);
+  ASSERT_EQ(Given().size(), 1u);
+  EXPECT_EQ(Given()[0], bottom);
   EXPECT_EQ(Stack(), (std::vector<K>{K::chicken, K::wheat}));
   EXPECT_EQ(Heights(), (std::vector<float>{0, 0.7f}));
   // A kind the stack does not hold, or a full machine, takes nothing.
   machine->rawKind = K::Fish;
   Tick(player(), Volume("Machine"));
   machine->rawKind = K::wheat;
-  machine->accepts = false;
+  machine->config.goodsMax = 1;  // full
   Tick(player(), Volume("Machine"));
-  EXPECT_EQ(machine->given.size(), 1u);
+  EXPECT_EQ(Given().size(), 1u);
+}
+
+TEST_F(CarrierTest, MachineExchangesCallTheirTutorialSlotsForTheAvatarOnly) {
+  struct Case {
+    const char* what;
+    const char* zone;
+    K raw;
+    bool avatar;
+    int take, put, chicken;
+    const char* sound;
+  } cases[] = {{"dish taken", "MachineOut", K::wheat, true, 1, 0, 0, "takeGoodAudio"},
+               {"wheat put in", "Machine", K::wheat, true, 0, 1, 0, "putGoodAudio"},
+               {"chicken put in", "Machine", K::chicken, true, 0, 1, 1, "putGoodAudio"},
+               {"a worker's chicken", "Machine", K::chicken, false, 0, 0, 0, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int take = 0, put = 0, chicken = 0;
+    game().Teach_7_Call = [&] { ++take; };
+    game().Teach_6_Call = [&] { ++put; };
+    game().Teach_PutOnChicken = [&] { ++chicken; };
+    People& who = c.avatar ? static_cast<People&>(player()) : *worker;
+    machine->rawKind = c.raw;
+    machine->rawGoods.clear();
+    Cook(K::KFC);
+    Goods* item = MakeGoods(c.raw);
+    item->node()->SetParent(who.takingGoodsNode.get(), false);
+    who.takingGoods.push_back(pm::Handle<Goods>::From(item));
+    size_t sounds = pm::Audio::nullBackend()->played.size();
+    Tick(who, Volume(c.zone));
+    EXPECT_EQ(take, c.take);
+    EXPECT_EQ(put, c.put);
+    EXPECT_EQ(chicken, c.chicken);
+    if (c.sound) EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, c.sound);
+    else EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
+    if (std::string(c.zone) == "Machine") EXPECT_EQ(Given(), std::vector<Goods*>{item}) << "staff deliver too";
+    machine->outGoods.clear();
+    for (auto& g : who.takingGoods) pm::Destroy(g->node());
+    who.takingGoods.clear();
+  }
+}
+
+TEST_F(CarrierTest, StandingOnAnUnlockPadPaysOneCoinEachPayTick) {
+  auto* pad = map().node()->Find("D0Pad")->GetComponent<Unlock>();
+  pm::Collider* volume = pad->node()->GetComponent<pm::Collider>();
+  game().matter->allMap[0].unlockData.allDeskUnlockPay[0] = 1000;
+  user().Coin = 100;
+  player().OnTriggerEnter(volume);
+  int ticks = 0;
+  for (int step = 0; step < 100; ++step) {
+    float before = player().payTimer;
+    player().DealColliderStay(volume);
+    if (player().payTimer > before) ++ticks;
+  }
+  EXPECT_GT(ticks, 5);
+  EXPECT_EQ(100 - user().Coin, ticks);
+  EXPECT_EQ(user().allMapLevelData[0].unlockData.allDeskUnlockPay[0], ticks);
 }
 
 TEST_F(CarrierTest, ADeskGetsOneDishPerOrderLineEachTick) {
@@ -143,10 +209,10 @@ TEST_F(CarrierTest, CarryMoreLiftsTheLimitAndTheExcessStaysWhenItEnds) {
   Run(0.05);
   EXPECT_FALSE(player().moreTake);
   EXPECT_TRUE(gm().MaxNode->activeSelf());
-  machine->out.push_back(MakeGoods(K::KFC));
+  Cook(K::KFC);
   Tick(player(), Volume("MachineOut"));
   EXPECT_EQ(static_cast<int>(Stack().size()), takeMax + 2);
-  EXPECT_EQ(machine->out.size(), 1u);
+  EXPECT_EQ(machine->outGoods.size(), 1u);
 }
 
 TEST_F(CarrierTest, TwoVolumesAtOnceMakeExchangesComeFaster) {
@@ -155,11 +221,11 @@ TEST_F(CarrierTest, TwoVolumesAtOnceMakeExchangesComeFaster) {
     player().takingGoods.clear();
     user().moreTakeTimer = GameSet::NowSeconds() + 100;
     Run(0.05);
-    for (int i = 0; i < 40; ++i) machine->out.push_back(MakeGoods(K::KFC));
+    for (int i = 0; i < 40; ++i) Cook(K::KFC);
     player().TakeTimer = 0.2f;
     for (int step = 0; step < 50; ++step)
       for (pm::Collider* v : volumes) player().DealColliderStay(v);
-    machine->out.clear();
+    machine->outGoods.clear();
     return Stack().size();
   };
   size_t one = takes({Volume("MachineOut")});
@@ -186,10 +252,11 @@ TEST_F(CarrierTest, StaffPayNothingAndOpenNothing) {
   worker->OnTriggerEnter(Volume("MachineUp"));
   EXPECT_EQ(pile->takeMoneys, 0);
   EXPECT_EQ(desk->takeMoneys, 0);
-  EXPECT_EQ(machine->pad.pays, 0);
-  EXPECT_EQ(machine->pad.starts, 0);
+  EXPECT_EQ(game().nowLevelData().machine1.pay, 0);
   EXPECT_TRUE(boosts->calls.empty());
   EXPECT_EQ(user().Coin, 100);
+  Run(0.25);
+  EXPECT_FLOAT_EQ(machine->allUI->localScale().x, 1.0f) << "the upgrade marker stays as it is";
 }
 
 TEST_F(CarrierTest, TheAvatarCollectsACoinPileAndTheFirstMapCountsIt) {
@@ -226,16 +293,16 @@ TEST_F(CarrierTest, ARipeFarmItemMetWithAFullStackIsLeftUntilTheAvatarComesAgain
 // ---------------------------------------------------------------- the avatar's pay cadence and zones
 
 TEST_F(CarrierTest, PayIntervalStartsAtFourTenthsAndShrinksBelowAnEightieth) {
-  pm::Collider* pad = Volume("MachineUp");
+  pm::Collider* pad = Volume("TruckUp");
   player().OnTriggerEnter(pad);
-  EXPECT_EQ(machine->pad.starts, 1);
+  EXPECT_EQ(truck->pad.starts, 1);
   EXPECT_FLOAT_EQ(player().payNeedTime, 0.4f);
   EXPECT_FLOAT_EQ(player().TakeTimer, 0.2f);
   std::vector<int> payStepsAt;
   for (int step = 0; step < 150; ++step) {
-    int before = machine->pad.pays;
+    int before = truck->pad.pays;
     player().DealColliderStay(pad);
-    if (machine->pad.pays != before) payStepsAt.push_back(step);
+    if (truck->pad.pays != before) payStepsAt.push_back(step);
   }
   EXPECT_LT(player().payNeedTime, People::kPayIntervalFloor);
   EXPECT_GT(player().payNeedTime, People::kPayIntervalFloor - 0.3f * 0.02f - 1e-4f);
@@ -246,20 +313,20 @@ TEST_F(CarrierTest, PayIntervalStartsAtFourTenthsAndShrinksBelowAnEightieth) {
   EXPECT_GE(first, 15);
   EXPECT_LE(last, 4);
   player().OnTriggerExit(pad);
-  EXPECT_EQ(machine->pad.ends, 1);
+  EXPECT_EQ(truck->pad.ends, 1);
   EXPECT_FLOAT_EQ(player().payNeedTime, 0.4f);
 }
 
 TEST_F(CarrierTest, SteeringPausesPayingAndTheCadenceResumesWhereItWas) {
-  pm::Collider* pad = Volume("MachineUp");
+  pm::Collider* pad = Volume("TruckUp");
   player().OnTriggerEnter(pad);
   player().SetCanMove(true);
   Stay(player(), pad, 200);
-  EXPECT_EQ(machine->pad.pays, 0);
+  EXPECT_EQ(truck->pad.pays, 0);
   float left = player().payTimer;
   player().SetCanMove(false);
   int steps = 0;
-  while (machine->pad.pays == 0 && steps < 100) {
+  while (truck->pad.pays == 0 && steps < 100) {
     player().DealColliderStay(pad);
     ++steps;
   }
@@ -275,7 +342,7 @@ TEST_F(CarrierTest, EveryPadButTheNextMapOneLetsTheAvatarPayAgain) {
   for (const auto& c : cases) {
     player().canPay = false;
     pm::Collider* v = Volume(c.tag);
-    if (std::string(c.tag) == "Unlock") v->node()->AddComponent<FakeUnlock>();
+    if (std::string(c.tag) == "Unlock") v->node()->AddComponent<Unlock>();
     player().OnTriggerEnter(v);
     EXPECT_EQ(player().canPay, c.canPayAfter) << c.tag;
   }

@@ -9,9 +9,24 @@
 #include <set>
 
 #include "core/GameScenes.h"
+#include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
+#include "farms/FarmForAutoChicken.h"
+#include "farms/FarmForChicken.h"
+#include "farms/FarmForCow.h"
+#include "farms/FarmForFish.h"
+#include "farms/FarmForWheat.h"
+#include "farms/FarmItem.h"
+#include "floor/Desk.h"
+#include "floor/MachineForBigDumpling.h"
+#include "floor/MachineForJuice.h"
+#include "floor/MachineForKFC.h"
+#include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Unlock.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -338,6 +353,76 @@ TEST_F(ContentTest, EveryTemplateInstantiates) {
   for (const PrefabRef* r : refs) EXPECT_NE(r->Instantiate(), nullptr) << r->path;
 }
 
+// Whether world point `p` lies inside a box volume (its height ignored: AI
+// points stand on the floor under the box).
+bool Inside(const pm::Collider* volume, const pm::Vector3& p) {
+  auto* box = dynamic_cast<const pm::BoxCollider*>(volume);
+  if (!box) return false;
+  pm::Vector3 local = volume->node()->InverseTransformPoint(p) - box->center.get();
+  pm::Vector3 size = box->size.get();
+  return std::fabs(local.x) <= size.x / 2 && std::fabs(local.z) <= size.z / 2;
+}
+
+// A machine as carriers, staff and the map need it: its three volumes tagged
+// and triggers, the AI spots inside the volumes they serve, slots for both
+// stacks, the pad's marker and labels, the signs and effects, goods the
+// catalogue holds.
+void CheckMachine(const Machine& m, const Matter& matter, const std::string& what) {
+  SCOPED_TRACE(what);
+  struct Volume {
+    const pm::Collider* c;
+    const char* tag;
+  } volumes[] = {{m.inCollider.get(), "Machine"}, {m.outCollider.get(), "MachineOut"}, {m.payCollider.get(), "MachineUp"}};
+  for (const auto& v : volumes) {
+    ASSERT_NE(v.c, nullptr) << v.tag;
+    EXPECT_EQ(v.c->node()->tag, v.tag);
+    EXPECT_TRUE(v.c->isTrigger) << v.tag;
+  }
+  ASSERT_TRUE(m.AIGoodPos && m.AIOutGoodPos);
+  EXPECT_TRUE(Inside(m.inCollider.get(), m.AIGoodPos->position()));
+  EXPECT_TRUE(Inside(m.outCollider.get(), m.AIOutGoodPos->position()));
+  EXPECT_FALSE(m.rawPos.empty());
+  EXPECT_FALSE(m.outPos.empty());
+  EXPECT_TRUE(m.rawNode && m.outNode && m.TipNode && m.allUI && m.canUpNode && m.maxNode && m.payNumLab &&
+              m.levelNumLab && m.goodNumLab && m.eff && m.meshNode && m.canUpAni && m.effNode && m.headIma &&
+              m.rawHeadIma);
+  EXPECT_NEAR(m.meshNode->localScale().x, Machine::kMeshScale, 1e-4) << "the model rests where the appear pop ends";
+  EXPECT_NE(matter.CheckGood(m.rawKind), nullptr);
+  EXPECT_NE(matter.CheckGood(m.outKind), nullptr);
+  if (auto* path = dynamic_cast<const PathMachine*>(&m)) EXPECT_TRUE(path->startPos && path->changePos && path->endPos);
+}
+
+TEST_F(ContentTest, EveryMachineKindHasAPrefabThatWorks) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  // The kinds with their own sequence cook through their own class.
+  auto classOf = [](const Machine& m) -> std::string {
+    if (dynamic_cast<const MachineForKFC*>(&m)) return "KFC_Machine";
+    if (dynamic_cast<const MachineForJuice*>(&m)) return "Juice_Machine";
+    if (dynamic_cast<const MachineForSushi*>(&m)) return "Sushi_Machine";
+    if (dynamic_cast<const MachineForBigDumpling*>(&m)) return "BigDumpling_Machine";
+    return "";
+  };
+  std::set<std::string> kinds;
+  for (auto& e : fs::directory_iterator(fs::path(PANMIRE_ASSETS) / "prefabs/floor/machines")) {
+    std::string name = e.path().stem().string();
+    if (name == "MachineBase") continue;
+    pm::Node* root = pm::Resources::Instantiate("prefabs/floor/machines/" + name);
+    ASSERT_NE(root, nullptr) << name;
+    Machine* m = root->GetComponent<Machine>();
+    ASSERT_NE(m, nullptr) << name;
+    std::string kind = EnumName(m->machineKind);
+    EXPECT_TRUE(kinds.insert(kind).second) << "two prefabs for " << kind;
+    std::string special = classOf(*m);
+    if (!special.empty()) EXPECT_EQ(special, kind) << name;
+    CheckMachine(*m, *matter, name);
+    engine.DestroyNow(root);
+  }
+  EXPECT_EQ(kinds.size(), EnumCount<AllMachineKind>());
+  for (const char* k : {"KFC_Machine", "Juice_Machine", "Sushi_Machine", "BigDumpling_Machine"}) EXPECT_TRUE(kinds.count(k)) << k;
+}
+
 // Every map is a prefab whose root holds its Map: lists paired, the spots of
 // the avatar and the next-map change in place, and everything the avatar and
 // staff must reach on one walkable floor.
@@ -353,7 +438,9 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->mapIndex, static_cast<int>(i));
     EXPECT_EQ(m->machines.size(), m->machinesUnlock.size());
-    EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
+    // Every desk has its pad; on maps still being laid out a pad may come before its desk.
+    EXPECT_LE(m->desks.size(), m->desksUnlock.size());
+    if (i == 0) EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
     EXPECT_EQ(m->workers.size(), m->workersUnlock.size());
     EXPECT_EQ(m->waiters.size(), m->waitersUnlock.size());
     EXPECT_LE(m->machines.size(), 3u);
@@ -378,27 +465,245 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
       EXPECT_TRUE(m->allUINextLevel && m->TipNodeNextLevel && m->payNumNextLevelLab);
     }
     pm::PhysicsWorld::Get().SyncTransforms();
-    pm::Aabb box{root->TransformPoint(m->navMin), root->TransformPoint(m->navMin)};
-    for (int c = 1; c < 8; ++c) {
-      pm::Vector3 p = root->TransformPoint({c & 1 ? m->navMax.x : m->navMin.x, 0, c & 4 ? m->navMax.z : m->navMin.z});
-      box.min = glm::min(box.min, p);
-      box.max = glm::max(box.max, p);
-    }
-    pm::NavGrid grid = pm::NavGrid::Bake(box, pm::NavGrid::Settings{});
+    pm::NavGrid grid = pm::NavGrid::Bake(m->NavBounds(), pm::NavGrid::Settings{});
     ASSERT_TRUE(grid.OnWalkable(m->PlayerPos->position()));
     int floor = grid.Region(grid.CellAt(m->PlayerPos->position()));
     std::vector<std::pair<const char*, pm::Node*>> reach = {
         {"avatar upgrade pad", m->payCollider->node()}, {"waste bin AI spot", m->throwAIPos.get()},
         {"coin pile", m->giveCoin.get()}};
     if (!last) reach.push_back({"next-map pad", m->allNextLevelNode.get()});
+    // Machines sit at their place in the list, each with its own pad; desk pads likewise.
+    for (size_t k = 0; k < m->machines.size(); ++k) {
+      Machine* mc = m->machines[k].get();
+      Unlock* pad = m->machinesUnlock[k].get();
+      EXPECT_EQ(mc->dataIndex, static_cast<int>(k));
+      EXPECT_EQ(pad->kind, UnlockKind::Machine);
+      EXPECT_EQ(pad->index, static_cast<int>(k));
+      EXPECT_EQ(pad->node()->tag, "Unlock");
+      CheckMachine(*mc, *matter, "machine " + std::to_string(k));
+      reach.push_back({"machine input spot", mc->AIGoodPos.get()});
+      reach.push_back({"machine output spot", mc->AIOutGoodPos.get()});
+      reach.push_back({"machine upgrade pad", mc->payCollider->node()});
+      reach.push_back({"machine pad", pad->node()});
+    }
+    for (size_t k = 0; k < m->desksUnlock.size(); ++k) {
+      Unlock* pad = m->desksUnlock[k].get();
+      EXPECT_EQ(pad->kind, UnlockKind::Desk);
+      EXPECT_EQ(pad->index, static_cast<int>(k));
+      EXPECT_EQ(pad->node()->tag, "Unlock");
+      reach.push_back({"desk pad", pad->node()});
+    }
     for (auto* spots : {&m->allCoinAddPos, &m->allDoubleAddPos, &m->allMoreTakePos})
       for (auto& s : *spots) reach.push_back({"pickup spot", s.get()});
+    for (auto& farm : m->farms) {
+      reach.push_back({"farm pad", farm->payCollider->node()});
+      if (auto* fed = dynamic_cast<FedFarm*>(farm.get())) reach.push_back({"farm feeding spot", fed->AIGoodPos.get()});
+      if (auto* cows = dynamic_cast<FarmForCow*>(farm.get())) reach.push_back({"milk spot", cows->AIOutGoodPos.get()});
+    }
     for (auto& [what, n] : reach) {
       pm::Vector3 p = n->position();
       EXPECT_TRUE(grid.OnWalkable(p) && grid.Region(grid.CellAt(p)) == floor) << what << " " << n->Path();
     }
     engine.DestroyNow(root);
   }
+}
+
+// ---------------------------------------------------------------- farms
+
+// The triggers of `tag` under a farm (its own producers' volumes not included).
+std::vector<pm::Collider*> Triggers(const Farm& f, const std::string& tag) {
+  std::vector<pm::Collider*> all, out;
+  f.node()->GetComponentsInChildren(all, true);
+  for (pm::Collider* c : all)
+    if (c->isTrigger && c->node()->tag == tag) out.push_back(c);
+  return out;
+}
+
+bool Inside(pm::Collider* volume, const pm::Node* point) {
+  pm::PhysicsWorld::Get().SyncTransforms();
+  const pm::Aabb& b = volume->bounds();
+  pm::Vector3 p = point->position();
+  return p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z;
+}
+
+// Where a farm's carriers stand and what they read: the pad, the feed and
+// milk trays named with the farm's index, the workers' standing points
+// inside them, producers that carriers can walk into, pens around animals.
+void CheckFarm(const Farm& f, int index, const Matter& matter) {
+  std::string name = std::to_string(index);
+  ASSERT_TRUE(f.payCollider);
+  EXPECT_TRUE(f.payCollider->isTrigger);
+  EXPECT_EQ(f.payCollider->node()->tag, "FarmUp");
+  EXPECT_EQ(f.payCollider->node()->name, name);
+  EXPECT_TRUE(f.TipNode && f.allUI && f.canUpNode && f.maxNode && f.payNumLab && f.levelNumLab && f.eff && f.meshNode &&
+              f.canUpAni);
+  int most = 0;
+  for (int l = 0; l < matter.FarmLevelCount(f.farmKind); ++l) most = std::max(most, matter.FarmLevel(f.farmKind, l)->canUseNum);
+  EXPECT_GE(static_cast<int>(f.allGoods.size()), most) << "a producer for every level";
+  for (const auto& item : f.allGoods) {
+    ASSERT_TRUE(item);
+    auto* v = item->node()->GetComponent<pm::Collider>();
+    bool volume = false;
+    for (const auto& c : item->node()->components())
+      if (auto* col = dynamic_cast<pm::Collider*>(c.get()); col && col->isTrigger) volume = true;
+    EXPECT_TRUE(v && volume && item->node()->tag == "Farm") << item->node()->Path();
+  }
+  const char* trayTag = dynamic_cast<const FarmForChicken*>(&f) ? "FarmRaw_Chicken"
+                        : dynamic_cast<const FarmForFish*>(&f)  ? "FarmRaw_Fish"
+                        : dynamic_cast<const FarmForCow*>(&f)   ? "FarmRaw_Cow"
+                                                                : nullptr;
+  if (const auto* fed = dynamic_cast<const FedFarm*>(&f)) {
+    EXPECT_TRUE(Matter::IsFedFarm(f.farmKind));
+    auto trays = Triggers(f, trayTag);
+    ASSERT_EQ(trays.size(), 1u) << trayTag;
+    EXPECT_EQ(trays[0]->node()->name, name);
+    ASSERT_TRUE(fed->AIGoodPos);
+    EXPECT_TRUE(Inside(trays[0], fed->AIGoodPos.get())) << "the worker feeds from inside the tray's volume";
+    EXPECT_FALSE(fed->rawPos.empty());
+    EXPECT_TRUE(fed->rawNode && fed->rawHeadIma && fed->goodNumLab);
+    EXPECT_NE(matter.CheckGood(fed->RawKind), nullptr);
+  }
+  for (const auto* spots : {dynamic_cast<const FarmForChicken*>(&f) ? &static_cast<const FarmForChicken&>(f).allEatPos : nullptr,
+                            dynamic_cast<const FarmForFish*>(&f) ? &static_cast<const FarmForFish&>(f).allEatPos : nullptr})
+    if (spots) {
+      EXPECT_GE(spots->size(), f.allGoods.size()) << "every animal has its own spot";
+    }
+  if (const auto* cows = dynamic_cast<const FarmForCow*>(&f)) {
+    auto out = Triggers(f, "FarmOut_Cow");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->node()->name, name);
+    ASSERT_TRUE(cows->AIOutGoodPos);
+    EXPECT_TRUE(Inside(out[0], cows->AIOutGoodPos.get()));
+    EXPECT_TRUE(cows->outNode && cows->MilkStartPos && !cows->outPos.empty());
+  }
+  // Animals that roam have a pen or pond, and they start inside it.
+  bool roams = dynamic_cast<const FarmForChicken*>(&f) || dynamic_cast<const FarmForFish*>(&f) ||
+               dynamic_cast<const FarmForAutoChicken*>(&f);
+  auto pens = Triggers(f, "ChickenCanMove");
+  EXPECT_EQ(pens.size(), roams ? 1u : 0u);
+  if (roams && !pens.empty()) {
+    for (const auto& item : f.allGoods) EXPECT_TRUE(Inside(pens[0], item->node())) << item->node()->Path();
+  }
+}
+
+TEST_F(ContentTest, EveryFarmPrefabHasItsVolumesSpotsAndProducers) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  std::set<std::string> kinds;
+  for (const char* prefab : {"WheatField", "OrangeGrove", "ChickenPen", "FreeRangeChickens", "FishPond", "CowPasture"}) {
+    SCOPED_TRACE(prefab);
+    pm::Node* root = pm::Resources::Instantiate(std::string("prefabs/farms/") + prefab);
+    ASSERT_NE(root, nullptr);
+    Farm* f = root->GetComponent<Farm>();
+    ASSERT_NE(f, nullptr);
+    kinds.insert(pm::ComponentRegistry::NameOf(*f));
+    CheckFarm(*f, 0, *matter);
+    engine.DestroyNow(root);
+  }
+  EXPECT_EQ(kinds.size(), 5u) << "a prefab for every farm class";
+}
+
+TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  // The farms of each map, in index order; a map whose farms are not placed yet holds none.
+  std::vector<std::vector<AllFarmKind>> plan = {
+      {AllFarmKind::Wheat_Farm},
+      {AllFarmKind::Orange_Farm, AllFarmKind::Chicken_Farm},
+      {AllFarmKind::Wheat_Farm, AllFarmKind::FishFarm},
+      {AllFarmKind::Wheat_Farm, AllFarmKind::CowFarm, AllFarmKind::Orange_Farm},
+      {AllFarmKind::Chicken_Farm, AllFarmKind::FishFarm, AllFarmKind::Wheat_Farm}};
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    pm::Node* root = matter->allMap[i].map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    if (i == 0) {
+      EXPECT_EQ(m->farms.size(), 1u) << "the wheat field";
+    }
+    if (!m->farms.empty()) {
+      ASSERT_EQ(m->farms.size(), plan[i].size());
+    }
+    std::set<int> slots;
+    for (size_t k = 0; k < m->farms.size(); ++k) {
+      Farm* f = m->farms[k].get();
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->farmKind, plan[i][k]);
+      EXPECT_TRUE(slots.insert(f->dataIndex).second) << "two farms share record slot " << f->dataIndex;
+      CheckFarm(*f, static_cast<int>(k), *matter);
+    }
+    engine.DestroyNow(root);
+  }
+}
+
+// Every desk seats the largest party of its map, its waiter spot lies inside
+// its volume, and a guest can walk from the spawn point to every seat and
+// from every seat to the exit.
+TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  Desk limits;
+  UserData& u = GameSet::Instance().userData;
+  u.teachData.Teach_8 = true;
+  size_t desksSeen = 0;
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    const MapLevelConfig& cfg = matter->allMap[i];
+    u.NowLevel = static_cast<int>(i);
+    // A line asks for the party size up to the limit, so the limit must leave room.
+    EXPECT_LT(cfg.MaxNPC - 1, limits.DealGoodMaxNeed(AllGoodsKind::box));
+    pm::Node* root = cfg.map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    std::vector<std::pair<Desk*, std::string>> desks;
+    for (size_t d = 0; d < m->desks.size(); ++d) desks.push_back({m->desks[d].get(), std::to_string(d)});
+    if (m->VIPDesk) desks.push_back({m->VIPDesk.get(), "-1"});
+    if (desks.empty()) {
+      engine.DestroyNow(root);
+      continue;
+    }
+    // Every desk open: the tables stand in the way.
+    for (auto& [desk, name] : desks) {
+      EXPECT_FALSE(desk->node()->activeSelf()) << name << ": hidden until it is opened (or raised, the VIP desk)";
+      desk->node()->SetActive(true);
+    }
+    pm::PhysicsWorld::Get().SyncTransforms();
+    pm::NavGrid grid = pm::NavGrid::Bake(m->NavBounds(), pm::NavGrid::Settings{});
+    auto region = [&](const pm::Vector3& p) { return grid.OnWalkable(p) ? grid.Region(grid.CellAt(p)) : -1; };
+    int outside = region(m->NPCNode->position());
+    ASSERT_GE(outside, 0) << "the spawn point is not on the floor";
+    EXPECT_EQ(region(m->KillNode->position()), outside) << "the exit cannot be reached";
+    for (float x : {-Desk::kSpawnHalfWidth, Desk::kSpawnHalfWidth})
+      for (float z : {-Desk::kSpawnHalfDepth, Desk::kSpawnHalfDepth})
+        EXPECT_EQ(region(m->NPCNode->TransformPoint({x, 0, z})), outside) << "a corner of the spawn area";
+    for (auto& [desk, name] : desks) {
+      SCOPED_TRACE(desk->node()->Path());
+      ++desksSeen;
+      pm::Collider* volume = desk->node()->GetComponent<pm::Collider>();
+      ASSERT_TRUE(volume && volume->isTrigger);
+      EXPECT_EQ(desk->node()->tag, "Desk");
+      EXPECT_EQ(desk->node()->name, name);
+      EXPECT_EQ(desk->isVIPDesk, name == "-1");
+      ASSERT_TRUE(desk->FoodNode && desk->UINode && desk->AIPos && desk->eff);
+      auto* boxVolume = dynamic_cast<pm::BoxCollider*>(volume);
+      ASSERT_NE(boxVolume, nullptr);
+      pm::Vector3 inside = glm::abs(desk->node()->InverseTransformPoint(desk->AIPos->position()) - boxVolume->center.get());
+      EXPECT_TRUE(glm::all(glm::lessThanEqual(inside, boxVolume->size.get() * 0.5f))) << "the waiter spot is outside the volume";
+      EXPECT_EQ(region(desk->AIPos->position()), outside) << "the waiter spot cannot be reached";
+      if (!desk->isVIPDesk) EXPECT_GE(static_cast<int>(desk->allSitEatPos.size()), cfg.MaxNPC - 1);
+      EXPECT_FALSE(desk->allSitEatPos.empty());
+      for (const DeskSitEatPos& seat : desk->allSitEatPos) {
+        ASSERT_TRUE(seat.SitPos && seat.EatPos);
+        EXPECT_EQ(region(seat.SitPos->position()), outside) << seat.SitPos->Path();
+      }
+    }
+    engine.DestroyNow(root);
+  }
+  EXPECT_GE(desksSeen, 4u);
+  pm::ProcessState::Reset();
 }
 
 // The content check finds every problem, not just the first, each with its

@@ -114,6 +114,26 @@ std::string WalkTo(std::pair<double, double> at) {
   return "walk " + std::to_string(at.first) + " " + std::to_string(at.second) + "\n";
 }
 
+// scripts/starting-pile.script, as shipped.
+TEST_F(EndToEnd, AFreshSaveCollectsTheStartingPileOnce) {
+  auto dumps = Play(ReadAll(fs::path(PANMIRE_ASSETS) / ".." / "scripts" / "starting-pile.script"));
+  ASSERT_EQ(dumps.size(), 3u);
+  const json& start = dumps[0];
+  ASSERT_EQ(start["map"]["coinPiles"].size(), 1u);
+  int value = start["map"]["coinPiles"][0]["coins"];
+  EXPECT_EQ(value, 20);
+  EXPECT_EQ(start["userData"]["Coin"], 0);
+  // The script walks to where the pile lies.
+  auto pile = start["map"]["coinPiles"][0]["pos"];
+  EXPECT_NEAR(pile[0].get<double>(), 2.16, 0.05);
+  EXPECT_NEAR(pile[2].get<double>(), -0.67, 0.05);
+  for (const json* d : {&dumps[1], &dumps[2]}) {
+    EXPECT_EQ((*d)["userData"]["Coin"], value);
+    EXPECT_EQ((*d)["userData"]["allMapLevelData"][0]["takedMoney"], true);
+    EXPECT_TRUE((*d)["map"]["coinPiles"].empty());
+  }
+}
+
 TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   json pads = Play("wait 2\ndump\n").at(0);
   fs::remove_all(dir / "save");
@@ -139,15 +159,70 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   EXPECT_EQ(next["player"]["level"], 1) << "the avatar keeps its level on the new map";
 }
 
-TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
-  std::ifstream example(fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / "first-map.script");
-  ASSERT_TRUE(example);
+// The text of an example script under scripts/ (empty when it is missing).
+std::string ExampleScript(const std::string& name) {
+  fs::path file = fs::path(PANMIRE_ASSETS).parent_path() / "scripts" / name;
+  EXPECT_TRUE(fs::is_regular_file(file)) << file;
+  std::ifstream in(file);
   std::stringstream text;
-  text << example.rdbuf();
-  auto dumps = Play(text.str());
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
+  auto dumps = Play(ExampleScript("first-map.script"));
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(dumps[0]["player"]["level"], 0);
   EXPECT_EQ(dumps[1]["player"]["level"], 1);
+}
+
+// The pad of `kind` and `index` with `tag` in a dump; null when there is none.
+json PadOf(const json& dump, const std::string& tag, const std::string& kind, int index) {
+  for (const auto& p : dump["map"]["pads"])
+    if (p["tag"] == tag && p["kind"] == kind && p["index"] == index) return p;
+  return nullptr;
+}
+
+TEST_F(EndToEnd, TheFirstMachineScriptBuildsTheBigDumplingMachine) {
+  auto dumps = Play(ExampleScript("first-machine.script"));
+  ASSERT_EQ(dumps.size(), 2u);
+  const json& start = dumps[0];
+  ASSERT_EQ(start["map"]["machines"].size(), 1u);
+  EXPECT_EQ(start["map"]["machines"][0]["kind"], "BigDumpling_Machine");
+  EXPECT_EQ(start["map"]["machines"][0]["visible"], false);
+  json pad = PadOf(start, "Unlock", "Machine", 0);
+  ASSERT_TRUE(pad.is_object());
+  EXPECT_EQ(pad["visible"], true);
+  EXPECT_EQ(pad["left"], 10);
+  EXPECT_EQ(PadOf(start, "Unlock", "Desk", 0)["visible"], false) << "the machine comes first";
+
+  const json& built = dumps[1];
+  const json& m = built["map"]["machines"][0];
+  EXPECT_EQ(m["visible"], true);
+  EXPECT_EQ(m["level"], 0);
+  EXPECT_EQ(m["raw"], 0);
+  EXPECT_EQ(m["out"], 0);
+  EXPECT_EQ(PadOf(built, "Unlock", "Machine", 0)["visible"], false);
+  EXPECT_EQ(PadOf(built, "Unlock", "Machine", 0)["left"], 0);
+  EXPECT_EQ(PadOf(built, "Unlock", "Desk", 0)["visible"], true);
+  EXPECT_EQ(PadOf(built, "Unlock", "Desk", 1)["visible"], false);
+  EXPECT_EQ(PadOf(built, "MachineUp", "BigDumpling_Machine", 0)["visible"], true);
+  EXPECT_EQ(built["userData"]["Coin"], 0);
+  const json& level = built["userData"]["allMapLevelData"][0];
+  EXPECT_EQ(level["unlockData"]["allMachineUnlockPay"][0], 10);
+  EXPECT_EQ(level["machine1"]["isUnlock"], true);
+}
+
+TEST_F(EndToEnd, TheWheatFieldExampleScriptPutsWheatOnTheStack) {
+  auto dumps = Play(ExampleScript("wheat-field.script"));
+  ASSERT_EQ(dumps.size(), 2u);
+  const json& start = dumps[0]["map"]["farms"];
+  const json& after = dumps[1]["map"]["farms"];
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_EQ(start[0]["kind"], "Wheat_Farm");
+  EXPECT_TRUE(dumps[0]["player"]["stack"].empty());
+  EXPECT_EQ(dumps[1]["player"]["stack"], json({"wheat", "wheat"}));
+  EXPECT_EQ(after[0]["ready"].get<int>(), start[0]["ready"].get<int>() - 2);
 }
 
 TEST_F(EndToEnd, WalkStopsWhereItWasSent) {

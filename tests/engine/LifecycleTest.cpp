@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "Probe.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 
@@ -283,4 +287,70 @@ TEST_F(LifecycleTest, TheNewestLiveEngineIsCurrentWhenTheCurrentOneGoes) {
   EXPECT_EQ(Engine::Current(), older.get());
   older.reset();
   EXPECT_EQ(Engine::Current(), &engine);
+}
+
+namespace {
+struct MoveCounter : TransformListener {
+  int heard = 0;
+  void TransformChanged() override { ++heard; }
+};
+}  // namespace
+
+// Caches of world positions (physics shapes) hear every change of a node's
+// world transform, including its parents' moves, until they stop listening.
+TEST_F(LifecycleTest, TransformListenersHearEveryWorldMove) {
+  Node* parent = scene().CreateNode("Parent");
+  Node* child = parent->CreateChild("Child");
+  Node* other = scene().CreateNode("Other");
+  MoveCounter first, second, third;
+  for (MoveCounter* l : {&first, &second, &third}) child->AddTransformListener(l);
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"own position", [&] { child->SetPosition({1, 0, 0}); }},
+      {"own rotation", [&] { child->SetLocalEuler({0, 30, 0}); }},
+      {"own scale", [&] { child->SetLocalScale({2, 2, 2}); }},
+      {"parent moved", [&] { parent->SetPosition({0, 0, 5}); }},
+      {"new parent", [&] { child->SetParent(other, false); }},
+  };
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    int before = first.heard;
+    move();
+    EXPECT_GT(first.heard, before);
+    EXPECT_EQ(second.heard, first.heard);
+    EXPECT_EQ(third.heard, first.heard);
+  }
+  // The middle one of three stops listening; the others still hear.
+  child->RemoveTransformListener(&second);
+  int stopped = second.heard, heard = first.heard;
+  child->SetPosition({3, 0, 0});
+  EXPECT_EQ(second.heard, stopped);
+  EXPECT_EQ(first.heard, heard + 1);
+  EXPECT_EQ(third.heard, heard + 1);
+  other->SetPosition({0, 1, 0});  // the new parent's moves reach it too
+  EXPECT_EQ(first.heard, heard + 2);
+  parent->SetPosition({9, 9, 9});  // the old parent's no longer do
+  EXPECT_EQ(first.heard, heard + 2);
+  for (MoveCounter* l : {&first, &third}) child->RemoveTransformListener(l);
+}
+
+// Moves of a node with no children skip them altogether; a child added later
+// (made there or moved there) follows its parent's moves from then on. Each
+// child's position is read before the parent moves, so a stale cached one
+// would show.
+TEST_F(LifecycleTest, ChildrenAddedAfterMovesFollowTheirParent) {
+  Node* parent = scene().CreateNode("Parent");
+  parent->SetPosition({1, 0, 0});
+  Node* made = parent->CreateChild("Made");
+  EXPECT_EQ(made->position(), Vector3(1, 0, 0));
+  parent->SetPosition({2, 0, 0});
+  EXPECT_EQ(made->position(), Vector3(2, 0, 0));
+  // Both leave; the parent moves alone; one comes back and follows again.
+  made->SetParent(nullptr);
+  parent->SetPosition({3, 0, 0});
+  Node* moved = scene().CreateNode("Moved");
+  moved->SetParent(parent, false);
+  EXPECT_EQ(moved->position(), Vector3(3, 0, 0));
+  parent->SetPosition({4, 0, 1});
+  EXPECT_EQ(moved->position(), Vector3(4, 0, 1));
+  EXPECT_EQ(made->position(), Vector3(2, 0, 0));
 }

@@ -105,6 +105,26 @@ TEST_F(PrefabTest, NestedPrefabsTakeInstanceOverrides) {
   EXPECT_EQ(s->target.get(), g->Find("Axle/Tip"));
 }
 
+TEST_F(PrefabTest, AnInstanceRenamesAndMovesANodeItsPrefabRefersTo) {
+  Resources::Put("test/gear", json::parse(kGear));
+  json outer = json::parse(R"({"name": "Machine", "children": [
+      {"prefab": "test/gear", "name": "Gear2",
+       "set": {"Axle/Tip": {"Node": {"name": "7", "tag": "MachineUp", "position": [0, 5, 0]}}}}]})");
+  Node* m = Resources::InstantiateJson(outer, "machine.json");
+  ASSERT_NE(m, nullptr);
+  Node* tip = m->Find("Gear2/Axle/7");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->tag, "MachineUp");
+  EXPECT_FLOAT_EQ(tip->localPosition().y, 5.0f);
+  // The prefab's own reference by the old name still finds the node.
+  EXPECT_EQ(m->Find("Gear2")->GetComponent<Spinner>()->target.get(), tip);
+
+  LogCapture log;
+  json bad = json::parse(R"({"children": [{"prefab": "test/gear", "set": {"Axle": {"Node": 3}}}]})");
+  EXPECT_EQ(Resources::InstantiateJson(bad, "bad.json"), nullptr);
+  EXPECT_TRUE(log.Contains("bad.json: .children[0].set.Axle.Node: expected an object of node fields", LogLevel::Error));
+}
+
 TEST_F(PrefabTest, ResourcePathsMapToJsonFiles) {
   Resources::SetRoot("/data/assets");
   EXPECT_EQ(Resources::PathFor("config/Matter").string(), "/data/assets/config/Matter.json");

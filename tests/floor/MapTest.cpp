@@ -2,8 +2,10 @@
 
 #include "core/SceneWorld.h"
 #include "floor/StationsMap.h"
+#include "core/PadMarker.h"
 #include "core/TipsUI.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/services/Analytics.h"
 
@@ -47,8 +49,12 @@ TEST_F(UnlockDisplayTest, NothingPaidOffersOnlyTheFirstDeskAndRaisesTheVipDesk) 
   EXPECT_FALSE(Shown("D1Pad"));
   EXPECT_FALSE(Shown("D0"));
   EXPECT_FALSE(Shown("D1"));
-  for (const char* hidden : {"M0Pad", "M1Pad", "M0", "M1", "M0/Tip", "M0/UI", "M1/Tip", "M1/UI"})
-    EXPECT_FALSE(Shown(hidden)) << hidden;
+  for (const char* hidden : {"M0Pad", "M1Pad", "M0", "M1"}) EXPECT_FALSE(Shown(hidden)) << hidden;
+  for (const char* name : {"M0", "M1"}) {
+    auto* m = At<Machine>(name);
+    EXPECT_FALSE(m->TipNode->activeSelf()) << name;
+    EXPECT_FALSE(m->allUI->activeSelf()) << name;
+  }
   EXPECT_TRUE(Shown("W0Pad"));
   EXPECT_TRUE(Shown("S0Pad"));
   EXPECT_FALSE(Shown("W0/Tip"));
@@ -86,13 +92,17 @@ TEST_F(UnlockDisplayTest, APaidMachineAppearsWithItsLabelAndUpgradeMarker) {
   saved().unlockData.allDeskUnlockPay[0] = 10;
   saved().unlockData.allMachineUnlockPay[0] = 10;
   map().SetAllUnlockState();
-  map().SetAllUnlockState();
-  auto* m0 = At<FakeMachine>("M0");
+  auto* m0 = At<Machine>("M0");
   EXPECT_TRUE(Shown("M0"));
-  EXPECT_EQ(m0->scaleAnis, 1);
+  EXPECT_TRUE(m0->eff->isPlaying());
+  Run(0.5);
+  // It pops once, from full size down to its resting size.
+  EXPECT_NEAR(m0->meshNode->localScale().x, Machine::kMeshScale, 1e-4);
+  map().SetAllUnlockState();
+  EXPECT_NEAR(m0->meshNode->localScale().x, Machine::kMeshScale, 1e-4);
   EXPECT_EQ(machineCalls, 1);
-  EXPECT_TRUE(Shown("M0/Tip"));
-  EXPECT_TRUE(Shown("M0/UI"));
+  EXPECT_TRUE(m0->TipNode->activeSelf());
+  EXPECT_TRUE(m0->allUI->activeSelf());
   EXPECT_FALSE(Shown("M0Pad"));
   EXPECT_TRUE(saved().machine1.isUnlock);
   EXPECT_TRUE(Shown("D1Pad"));
@@ -113,26 +123,41 @@ TEST_F(UnlockDisplayTest, StaffPadsFollowTheirOneSharedFlag) {
 
 TEST_F(UnlockDisplayTest, SceneStartSetsUpTheTruckMachinesAndFarms) {
   EXPECT_EQ(At<FakeTruck>("Truck")->setStates, 1);
-  EXPECT_EQ(At<FakeMachine>("M0")->setStates, 1);
-  EXPECT_EQ(At<FakeMachine>("M1")->setStates, 1);
+  const auto& levels = game().matter->bigDumpling_MachineConfig;
+  for (const char* name : {"M0", "M1"}) {
+    auto* m = At<Machine>(name);
+    EXPECT_FLOAT_EQ(m->config.goodsMax, levels[0].goodsMax) << name;
+    EXPECT_GT(m->timer, 0) << name;
+    EXPECT_LE(m->timer, levels[0].dealTime) << name;
+    EXPECT_EQ(m->headIma->sprite(), "icon:bigDumpling") << name;
+    EXPECT_EQ(m->rawHeadIma->sprite(), "icon:wheat") << name;
+  }
   EXPECT_EQ(At<FakeChickenFarm>("F0")->calls, (std::vector<std::string>{"Init", "SetState"}));
 }
 
 TEST_F(UnlockDisplayTest, HidingThePadsReachesEveryStationButTheMachineAndDeskPads) {
+  auto* m0 = At<Machine>("M0");
   gm().HideSome();
-  EXPECT_EQ(At<FakeMachine>("M0")->upUI, std::vector<bool>{false});
+  EXPECT_FLOAT_EQ(m0->allUI->localPosition().y, Machine::kHiddenMarkerHeight);
+  EXPECT_FALSE(m0->canShowTipsUI);
   EXPECT_EQ(At<FakeChickenFarm>("F0")->upUI, std::vector<bool>{false});
   EXPECT_EQ(At<FakeChickenFarm>("F0")->canGive, std::vector<bool>{false});
   EXPECT_EQ(At<FakeWorker>("W0")->upUI, std::vector<bool>{false});
-  EXPECT_EQ(At<FakeUnlock>("W0Pad")->upUI, std::vector<bool>{false});
+  for (const char* pad : {"W0Pad", "S0Pad"}) {
+    EXPECT_FLOAT_EQ(map().node()->Find(pad)->localPosition().y, Unlock::kHiddenHeight) << pad;
+    EXPECT_FALSE(At<Unlock>(pad)->canShowTipsUI) << pad;
+  }
+  for (const char* pad : {"M0Pad", "D0Pad"}) {
+    EXPECT_FLOAT_EQ(map().node()->Find(pad)->localPosition().y, 0) << pad;
+    EXPECT_TRUE(At<Unlock>(pad)->canShowTipsUI) << pad;
+  }
   EXPECT_EQ(At<FakeWaiter>("S0")->upUI, std::vector<bool>{false});
-  EXPECT_EQ(At<FakeUnlock>("S0Pad")->upUI, std::vector<bool>{false});
-  EXPECT_TRUE(At<FakeUnlock>("M0Pad")->upUI.empty());
-  EXPECT_TRUE(At<FakeUnlock>("D0Pad")->upUI.empty());
   EXPECT_FALSE(map().canShow1);
   EXPECT_FLOAT_EQ(map().allUI->localPosition().y, Map::kHiddenMarkerHeight);
   gm().ShowSome();
-  EXPECT_EQ(At<FakeMachine>("M0")->upUI, (std::vector<bool>{false, true}));
+  EXPECT_FLOAT_EQ(m0->allUI->localPosition().y, PadMarker::kShownHeight);
+  EXPECT_TRUE(m0->canShowTipsUI);
+  EXPECT_FLOAT_EQ(map().node()->Find("W0Pad")->localPosition().y, PadMarker::kShownHeight);
   EXPECT_TRUE(map().canShow3);
   EXPECT_FLOAT_EQ(map().allUINextLevel->localPosition().y, 0.1f);
 }

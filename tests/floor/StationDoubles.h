@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the stations the map and the carriers talk to: they record
-// what was asked of them and hand out what a test gives them.
+// what was asked of them and hand out what a test gives them. Machines and
+// unlock pads are the real ones (StationsMap builds them).
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,9 +14,7 @@
 #include "farms/FarmItem.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
-#include "floor/Machine.h"
 #include "floor/Truck.h"
-#include "floor/Unlock.h"
 #include "meta/BoostPickups.h"
 #include "meta/LuckRotate.h"
 #include "meta/NoADSeller.h"
@@ -48,25 +47,7 @@ class CountsPad : public Base {
   void Pay1() override { ++pad.pays; }
 };
 
-class FakeMachine : public CountsPad<Machine> {
- public:
-  int setStates = 0, scaleAnis = 0;
-  std::vector<bool> upUI;
-  bool accepts = true;
-  std::deque<Goods*> out;           // handed out by TakeOne, front first
-  std::vector<Goods*> given;        // what carriers put in
-  void SetState() override { ++setStates; }
-  Goods* TakeOne() override { return PopFront(out); }
-  bool canGiveGood() override { return accepts; }
-  void GiveGoods(Goods* item) override { given.push_back(item); }
-  void ScaleAni() override { ++scaleAnis; }
-  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
-  void Deserialize(pm::PrefabReader& r) override {
-    r.NodeRef("TipNode", TipNode);
-    r.NodeRef("allUI", allUI);
-  }
-};
-
+// Records hand-overs and collections; it forms no parties of its own.
 class FakeDesk : public Desk {
  public:
   std::vector<Goods*> served;
@@ -89,17 +70,8 @@ class FakeDesk : public Desk {
       if (c == coin) return true;
     return false;
   }
-  void Deserialize(pm::PrefabReader& r) override { r.Ref("eff", eff); }
-};
-
-class FakeUnlock : public CountsPad<Unlock> {
- public:
-  std::vector<bool> upUI;
-  void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
-  void Deserialize(pm::PrefabReader& r) override {
-    r.GetEnum("kind", kind, {"Worker", "Waiter", "Machine", "Desk"});
-    r.Get("index", index);
-  }
+  void Start() override {}
+  void FixedUpdate() override {}
 };
 
 class FakeTruck : public CountsPad<Truck> {
@@ -115,14 +87,13 @@ class FakeChickenFarm : public CountsPad<FarmForChicken> {
  public:
   std::vector<std::string> calls;  // Init / SetState order
   std::vector<bool> upUI, canGive;
-  AllGoodsKind feed = AllGoodsKind::Orange;
   bool accepts = true;
+  FakeChickenFarm() { RawKind = AllGoodsKind::Orange; }
   std::vector<Goods*> given;
   void Init() override { calls.push_back("Init"); }
   void SetState() override { calls.push_back("SetState"); }
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
   bool canGiveGood() override { return accepts; }
-  AllGoodsKind RawKind() const override { return feed; }
   void GiveGoods(Goods* item) override { given.push_back(item); }
   void SetCanGive(bool isShow) override { canGive.push_back(isShow); }
 };
@@ -138,7 +109,6 @@ class FakeCowFarm : public FarmForCow {
   void Pay1() override {}
   void SetUpUIState(bool) override {}
   bool canGiveGood() override { return true; }
-  AllGoodsKind RawKind() const override { return AllGoodsKind::wheat; }
   void GiveGoods(Goods* item) override { given.push_back(item); }
   Goods* TakeOne() override { return PopFront(milk); }
 };
@@ -213,9 +183,7 @@ class FakeLuckRotate : public LuckRotate {
 };
 
 inline void RegisterStationDoubles() {
-  pm::ComponentRegistry::Register<FakeMachine>("FakeMachine");
   pm::ComponentRegistry::Register<FakeDesk>("FakeDesk");
-  pm::ComponentRegistry::Register<FakeUnlock>("FakeUnlock");
   pm::ComponentRegistry::Register<FakeTruck>("FakeTruck");
   pm::ComponentRegistry::Register<FakeChickenFarm>("FakeChickenFarm");
   pm::ComponentRegistry::Register<FakeCowFarm>("FakeCowFarm");

@@ -1,4 +1,5 @@
 #include <functional>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -7,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/nav/NavPathfinder.h"
 
 using namespace pm;
 
@@ -47,6 +49,37 @@ TEST_F(NavAgentTest, WalksAroundAnObstacleAndArrives) {
   EXPECT_TRUE(sawFullSpeed);
   // It turned to face the way it walked last (down the last leg, towards -z).
   EXPECT_LT(a->node()->forward().z, -0.5f);
+}
+
+// All agents share one pathfinder, which keeps its buffers from plan to
+// plan: an agent re-planning after many others, from wherever it was put
+// (beside the floor too), gets the path a fresh search gives.
+TEST_F(NavAgentTest, ReplanningAgentsGetTheSamePathsAsAFreshSearch) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> coord(-9.5f, 9.5f), extent(0.3f, 3.0f), yaw(0, 90);
+  std::vector<NavBox> boxes;
+  for (int i = 0; i < 20; ++i) boxes.push_back({{coord(rng), 1, coord(rng)}, {extent(rng), 2, extent(rng)}, yaw(rng)});
+  Use(boxes);
+  const NavGrid& grid = *NavSystem::Get().grid();
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 6; ++i) agents.push_back(Agent({coord(rng), 0, coord(rng)}));
+  int searched = 0;
+  for (int round = 0; round < 40; ++round)
+    for (size_t i = 0; i < agents.size(); ++i) {
+      NavAgent* a = agents[i];
+      if (static_cast<size_t>(round % 7) == i) a->Warp({round % 2 ? -11.0f : 11.0f, 0, coord(rng)});
+      else if (static_cast<size_t>(round % 5) == i) a->Warp({coord(rng), 0, coord(rng)});
+      Vector3 from = a->node()->position(), to(coord(rng), 0, coord(rng));
+      a->SetDestination(to);
+      NavPathfinder fresh;
+      std::vector<Vector3> expect;
+      bool partial = false;
+      fresh.FindPath(grid, from, to, expect, partial);
+      ASSERT_EQ(a->corners(), expect) << "round " << round << " agent " << i;
+      EXPECT_EQ(a->pathPartial(), partial);
+      if (fresh.searchedLength() > 0) ++searched;
+    }
+  EXPECT_GT(searched, 100);
 }
 
 TEST_F(NavAgentTest, PlansAgainWhenTheDestinationChangesOnly) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <random>
+
 #include "NavFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -112,6 +115,68 @@ TEST_F(NavGridTest, LineOfSightNeedsOpenCellsAndCutsNoCorner) {
   ASSERT_FALSE(c.Walkable(1, 0));
   EXPECT_FALSE(c.LineOfSight({0.5f, 0, 0.5f}, {1.5f, 0, 1.5f}));
   EXPECT_NE(c.Region(c.Index(0, 0)), c.Region(c.Index(1, 1)));
+}
+
+namespace {
+// Distance between the segment p-q and the square of cell (x, z), in cells.
+float SegmentToCell(Vector2 p, Vector2 q, int x, int z) {
+  Vector2 lo(static_cast<float>(x), static_cast<float>(z)), hi = lo + Vector2(1.0f);
+  auto toBox = [&](Vector2 a) { return glm::length(a - glm::clamp(a, lo, hi)); };
+  float best = std::min(toBox(p), toBox(q));
+  for (Vector2 corner : {lo, hi, Vector2(lo.x, hi.y), Vector2(hi.x, lo.y)}) {
+    Vector2 d = q - p;
+    float t = glm::dot(d, d) > 0 ? std::clamp(glm::dot(corner - p, d) / glm::dot(d, d), 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, glm::length(p + d * t - corner));
+  }
+  // Crossing the square: the slabs of both axes overlap along the segment.
+  float t0 = 0, t1 = 1;
+  for (int k = 0; k < 2; ++k) {
+    float d = q[k] - p[k];
+    if (std::fabs(d) < 1e-12f) {
+      if (p[k] < lo[k] || p[k] > hi[k]) return best;
+      continue;
+    }
+    float ta = (lo[k] - p[k]) / d, tb = (hi[k] - p[k]) / d;
+    t0 = std::max(t0, std::min(ta, tb));
+    t1 = std::min(t1, std::max(ta, tb));
+  }
+  return t0 <= t1 ? 0.0f : best;
+}
+}  // namespace
+
+// Against the cells themselves: a clear sight line passes through walkable
+// cells only, and a blocked one comes within a hair of a blocked cell (or
+// leaves the grid). Random floors, both ways along rows and columns.
+TEST_F(NavGridTest, LineOfSightAgreesWithTheCellsItCrosses) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> coord(-9.99f, 9.99f), extent(0.3f, 3.0f), yaw(0, 90);
+  int clear = 0, blocked = 0;
+  for (int floor = 0; floor < 8; ++floor) {
+    std::vector<NavBox> boxes;
+    for (int i = 0; i < 12; ++i) boxes.push_back({{coord(rng), 1, coord(rng)}, {extent(rng), 2, extent(rng)}, yaw(rng)});
+    float cell = floor % 2 ? 0.3f : kCell;
+    NavGrid g = NavGrid::Bake(Floor(), cell, kRadius, boxes);
+    for (int i = 0; i < 400; ++i) {
+      Vector3 a(coord(rng), 0, coord(rng)), b = a + Vector3(coord(rng), 0, coord(rng)) * (i % 3 ? 0.3f : 1.0f);
+      b = glm::clamp(b, Vector3(-9.99f), Vector3(9.99f));
+      Vector2 p((a.x + 10) / cell, (a.z + 10) / cell), q((b.x + 10) / cell, (b.z + 10) / cell);
+      bool sees = g.LineOfSight(a, b);
+      EXPECT_EQ(sees, g.LineOfSight(b, a));
+      float nearestBlocked = 1e9f;
+      for (int z = -1; z <= g.depth(); ++z)
+        for (int x = -1; x <= g.width(); ++x)
+          if (!g.Walkable(x, z)) nearestBlocked = std::min(nearestBlocked, SegmentToCell(p, q, x, z));
+      if (sees) {
+        ++clear;
+        EXPECT_GT(nearestBlocked, 0.0f) << "floor " << floor << " segment " << i;
+      } else {
+        ++blocked;
+        EXPECT_LT(nearestBlocked, 1e-3f) << "floor " << floor << " segment " << i;
+      }
+    }
+  }
+  EXPECT_GT(clear, 300);
+  EXPECT_GT(blocked, 300);
 }
 
 TEST_F(NavGridTest, BadSettingsAreRefusedWithAClearError) {

@@ -90,6 +90,23 @@ TEST_F(NavPathTest, StartInsideTheClearanceLeavesByTheNearestCell) {
   EXPECT_EQ(corners.back(), Vector3(5, 0, 0));
 }
 
+// An agent put down beside the floor: nothing is in sight from off the grid,
+// so it first steps onto the floor by the cell nearest to it (the path's
+// next cell), then goes round the wall.
+TEST_F(NavPathTest, StartOffTheFloorStepsOntoTheNearestCell) {
+  NavGrid g = Grid({{{-5, 1, 0}, {0.4f, 2, 12}}});
+  Vector3 from(-12, 0, 0.1f);
+  ASSERT_TRUE(finder.FindPath(g, from, {5, 0, 0}, corners, partial));
+  EXPECT_FALSE(partial);
+  ASSERT_GE(corners.size(), 4u);
+  EXPECT_EQ(corners.front(), from);
+  Vector3 step = corners[1] - g.CellCenter(g.NearestWalkable(from));
+  EXPECT_LE(std::max(std::fabs(step.x), std::fabs(step.z)), kCell + 1e-5f);
+  EXPECT_TRUE(g.OnWalkable(corners[1]));
+  EXPECT_EQ(corners.back(), Vector3(5, 0, 0));
+  for (size_t i = 1; i + 1 < corners.size(); ++i) EXPECT_TRUE(g.LineOfSight(corners[i], corners[i + 1])) << i;
+}
+
 TEST_F(NavPathTest, NoWalkableCellAtAllIsNoPath) {
   NavGrid g = Grid({{{0, 1, 0}, {30, 2, 30}}});
   EXPECT_FALSE(finder.FindPath(g, {0, 0, 0}, {5, 0, 0}, corners, partial));

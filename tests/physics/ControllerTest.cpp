@@ -159,3 +159,24 @@ TEST_F(ControllerTest, FallingBodiesRestOnWhatIsBelow) {
     EXPECT_EQ(rb->velocity.y, 0.0f);
   }
 }
+
+// Rigid bodies are loose things (coins on the floor): a character standing
+// where they lie and walking through them is neither lifted nor stopped,
+// though a box without a body in the same place would do both.
+TEST_F(ControllerTest, WalksThroughTheCollidersOfRigidBodies) {
+  for (bool body : {true, false}) {
+    Engine e;
+    for (int i = 0; i < 5; ++i) {
+      Node* coin = e.activeScene().CreateNode("Coin");
+      coin->SetPosition({0, 0.25f * static_cast<float>(i), 1});
+      coin->AddComponent<BoxCollider>()->size = {0.5f, 0.08f, 0.5f};
+      if (body) coin->AddComponent<Rigidbody>()->useGravity = false;
+    }
+    auto* cc = e.activeScene().CreateNode("Cook")->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    for (int i = 0; i < 20; ++i) cc->Move({0, 0, 0.1f});
+    cc->Move(Gravity());
+    bool through = cc->node()->position().z > 1.9f && std::fabs(cc->node()->position().y) < 1e-3f;
+    EXPECT_EQ(through, body) << body;
+  }
+}

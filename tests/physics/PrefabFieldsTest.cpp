@@ -30,7 +30,7 @@ TEST_F(PrefabFieldsTest, PhysicsComponentsReadTheirFields) {
   auto* cc = n->Find("Body")->GetComponent<CharacterController>();
   EXPECT_FLOAT_EQ(cc->radius, 0.4f);
   EXPECT_FLOAT_EQ(cc->height, 1.6f);
-  EXPECT_FLOAT_EQ(cc->center.y, 0.8f);
+  EXPECT_FLOAT_EQ(cc->center.get().y, 0.8f);
   EXPECT_FLOAT_EQ(cc->skinWidth, 0.05f);
   auto* pad = n->Find("Pad")->GetComponent<BoxCollider>();
   EXPECT_EQ(pad->size, Vector3(2, 0.5f, 3));

@@ -55,7 +55,7 @@ TEST_F(RaycastTest, SwitchedOffAndMovedCollidersAreSeenAsTheyAre) {
   EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 2.0f, hit));
   fence->SetEnabled(true);
   fence->node()->SetPosition({0, 0.5f, 5});
-  Steps(1);  // transforms changed directly are picked up once per step
+  Steps(1);
   EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 2.0f, hit));
   ASSERT_TRUE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 10.0f, hit));
   EXPECT_NEAR(hit.distance, 4.9f, 1e-4);
@@ -103,5 +103,43 @@ TEST_F(RaycastTest, EveryShapeReportsItsSurface) {
     EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4);
     EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4);
     EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-4);
+  }
+}
+
+// No step needed in between: a ray sees a collider as it was just left,
+// whether moved (across grid cells too), re-sized or re-centred.
+TEST_F(RaycastTest, MovesAndFieldChangesCountForTheVeryNextRay) {
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider*)> change;
+    float distance;  // from the origin to the fence's near face, after the change
+  };
+  const Case cases[] = {
+      {"moved", [](BoxCollider* f) { f->node()->SetPosition({0, 0.5f, 5}); }, 4.9f},
+      {"moved far and back", [](BoxCollider* f) {
+         f->node()->SetPosition({40, 0.5f, 40});
+         RaycastHit none;
+         EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 10.0f, none));
+         f->node()->SetPosition({0, 0.5f, 3});
+       },
+       2.9f},
+      {"parent moved", [](BoxCollider* f) { f->node()->parent()->SetPosition({0, 0, 2}); }, 3.4f},
+      {"thicker", [](BoxCollider* f) { f->size = {4, 1, 2}; }, 0.5f},
+      {"re-centred", [](BoxCollider* f) { f->center = {0, 0, 1}; }, 2.4f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    Node* holder = e.activeScene().CreateNode("Holder");
+    Node* n = holder->CreateChild("Fence");
+    n->SetPosition({0, 0.5f, 1.5f});
+    auto* fence = n->AddComponent<BoxCollider>();
+    fence->size = {4, 1, 0.2f};
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 10.0f, hit));
+    EXPECT_NEAR(hit.distance, 1.4f, 1e-4);
+    c.change(fence);
+    ASSERT_TRUE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 10.0f, hit));
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4);
   }
 }

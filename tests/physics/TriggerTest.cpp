@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "platform/engine/SceneManager.h"
@@ -343,4 +344,78 @@ TEST_F(TriggerTest, SceneTeardownTellsOnlyWhatSurvivesIt) {
   Log got = Take();
   std::erase_if(got, [](const std::string& s) { return s.find(":Stay:") != std::string::npos; });
   EXPECT_EQ(got, (Log{"Cook:Exit:Pad"}));
+}
+
+// Nothing re-checks colliders that stay put: a volume the game moves by its
+// transform, re-sizes or turns into a trigger is seen at the next step all
+// the same, by a body that does not move at all.
+TEST_F(TriggerTest, MovedOrReshapedVolumesMeetAStillBody) {
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider*)> reach, leave;
+    Vector3 start{10, 0, 0};
+    bool trigger = true;
+  };
+  const Case cases[] = {
+      {"node moved", [](BoxCollider* v) { v->node()->SetPosition({0, 0, 0}); },
+       [](BoxCollider* v) { v->node()->SetPosition({10, 0, 0}); }},
+      {"parent moved", [](BoxCollider* v) { v->node()->parent()->SetPosition({-10, 0, 0}); },
+       [](BoxCollider* v) { v->node()->parent()->SetPosition({0, 0, 0}); }},
+      {"node scaled", [](BoxCollider* v) { v->node()->SetLocalScale({12, 1, 1}); },
+       [](BoxCollider* v) { v->node()->SetLocalScale({1, 1, 1}); }},
+      {"size grown", [](BoxCollider* v) { v->size = {24, 2, 2}; }, [](BoxCollider* v) { v->size = {2, 2, 2}; }},
+      {"centre moved", [](BoxCollider* v) { v->center = {-10, 0, 0}; }, [](BoxCollider* v) { v->center = {0, 0, 0}; }},
+      // A solid over the body, until it becomes a trigger.
+      {"made a trigger", [](BoxCollider* v) { v->isTrigger = true; }, [](BoxCollider* v) { v->isTrigger = false; },
+       {0, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    log.clear();
+    Node* holder = e.activeScene().CreateNode("Holder");
+    Node* pad = holder->CreateChild("Pad");
+    pad->SetPosition(c.start);
+    auto* box = pad->AddComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    box->isTrigger = c.trigger;
+    auto* body = e.activeScene().CreateNode("Cook")->AddComponent<CharacterController>();
+    body->center = {0, 1, 0};
+    body->node()->AddComponent<TriggerJournal>(&log);
+    for (int i = 0; i < 3; ++i) e.Frame(Time::kFixedStep);
+    ASSERT_TRUE(Take().empty());
+
+    c.reach(box);
+    e.Frame(Time::kFixedStep);
+    EXPECT_EQ(Take(), (Log{"Cook:Enter:Pad"}));
+    e.Frame(Time::kFixedStep);
+    EXPECT_EQ(Take(), (Log{"Cook:Stay:Pad"}));
+    c.leave(box);
+    e.Frame(Time::kFixedStep);
+    EXPECT_EQ(Take(), (Log{"Cook:Exit:Pad"}));
+    e.Frame(Time::kFixedStep);
+    EXPECT_TRUE(Take().empty());
+  }
+}
+
+// A body far from every volume, then among many: the volumes it finds near
+// its cells are found again after volumes come, go and move across cells.
+TEST_F(TriggerTest, VolumesThatComeGoOrMoveAreFoundAgainByAStillBody) {
+  Walker("Cook", {0, 0, 0});
+  Steps(1);
+  auto* first = Volume("First", {0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"Cook:Enter:First", "First:Enter:Cook"}));
+  auto* second = Volume("Second", {30, 0, 30});
+  Steps(1);
+  Take();
+  second->node()->SetPosition({0.5f, 0, 0.5f});  // into the body's cells from afar
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"Cook:Enter:Second", "Second:Enter:Cook", "Cook:Stay:First", "First:Stay:Cook"}));
+  Destroy(first->node());
+  Steps(1);
+  Log got = Take();
+  EXPECT_NE(std::find(got.begin(), got.end(), "Cook:Exit:First"), got.end());
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"Cook:Stay:Second", "Second:Stay:Cook"}));
 }

@@ -48,6 +48,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   if (newParent) {
     if (newParent->scene_ != scene_) SetScene(newParent->scene_);
     newParent->children_.push_back(std::move(self));
+    newParent->mayHaveDependents_ = true;
   } else {
     scene_->AddRoot(std::move(self));
   }
@@ -211,14 +212,38 @@ void Node::MarkDestroyPending() {
 
 // --- transform
 
-void Node::MarkChildrenDirty() {
+void Node::MarkDependentsDirty() {
+  if (children_.empty() && !transformListeners_) {
+    mayHaveDependents_ = false;
+    return;
+  }
+  for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
   for (auto& c : children_) c->MarkTransformDirty();
+}
+
+void Node::AddTransformListener(TransformListener* l) {
+  l->nextListener_ = transformListeners_;
+  transformListeners_ = l;
+  mayHaveDependents_ = true;
+}
+
+void Node::RemoveTransformListener(TransformListener* l) {
+  for (TransformListener** at = &transformListeners_; *at; at = &(*at)->nextListener_)
+    if (*at == l) {
+      *at = l->nextListener_;
+      l->nextListener_ = nullptr;
+      return;
+    }
 }
 
 const Matrix4& Node::localToWorld() const {
   if (worldDirty_) {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
+    // Translation * rotation * scale, composed in place.
+    Matrix4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vector4(localPosition_, 1.0f);
     world_ = parent_ ? parent_->localToWorld() * local : local;
     worldDirty_ = false;
   }

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/TransformListener.h"
 
 namespace pm {
 
@@ -90,6 +91,10 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
   // Bumped on every change of this node's world transform (renderer caches).
   uint32_t transformVersion() const { return version_; }
+  // Tells `l` of every later change of this node's world transform until
+  // removed; the listener must be removed before it dies.
+  void AddTransformListener(TransformListener* l);
+  void RemoveTransformListener(TransformListener* l);
 
   // --- components
   // Null (refused) on a destroyed node.
@@ -156,9 +161,10 @@ class Node : public std::enable_shared_from_this<Node> {
   void MarkTransformDirty() {
     worldDirty_ = true;
     ++version_;
-    if (!children_.empty()) MarkChildrenDirty();
+    if (mayHaveDependents_) MarkDependentsDirty();
   }
-  void MarkChildrenDirty();
+  // Tells the transform listeners and marks the children.
+  void MarkDependentsDirty();
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
   void BecameActive();
@@ -184,6 +190,10 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable Matrix4 world_{1.0f};
   mutable bool worldDirty_ = true;
   mutable uint32_t version_ = 1;
+  TransformListener* transformListeners_ = nullptr;  // linked through the listeners
+  // Set wherever a child or a transform listener is added, cleared by a
+  // change that finds neither: most nodes skip the call on every move.
+  bool mayHaveDependents_ = false;
 };
 
 }  // namespace pm

@@ -20,7 +20,8 @@ using nlohmann::json;
 struct PrefabBuild {
   std::string file;
   std::vector<std::string> errors;
-  // Reference resolvers, run once the whole tree exists.
+  // Reference resolvers, run once the whole tree exists (a nested prefab's
+  // own once it is built).
   std::vector<std::function<bool()>> deferred;
   int depth = 0;
   void Error(const std::string& where, const std::string& msg) {
@@ -281,7 +282,10 @@ void AddComponents(PrefabBuild& b, const json& j, Node* node, Node* root, const 
   }
 }
 
-// Applies "set": {"Child/Path": {"Type": {fields}}} to components already in place.
+// Applies "set": {"Child/Path": {"Type": {fields}}} to components already in
+// place; the type "Node" sets the node's own name, tag, layer, transform and
+// active flag.
+constexpr const char* kNodeOverride = "Node";
 void ApplyOverrides(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
   auto it = j.find("set");
   if (it == j.end()) return;
@@ -301,6 +305,14 @@ void ApplyOverrides(PrefabBuild& b, const json& j, Node* node, Node* root, const
       continue;
     }
     for (auto& [type, fields] : comps.items()) {
+      // The node's own fields: an instance can rename a volume after its station's index.
+      if (type == kNodeOverride) {
+        if (fields.is_object())
+          ApplyTransform(b, fields, target, sw + "." + type);
+        else
+          b.Error(sw + "." + type, "expected an object of node fields");
+        continue;
+      }
       Component* found = ComponentRegistry::Find(*target, type);
       if (!found) {
         b.Error(sw + "." + type, "no such component on the node");
@@ -351,7 +363,12 @@ void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std:
     }
     std::string saved = b.file;
     b.file = Resources::PathFor(path).string();
+    size_t ownRefs = b.deferred.size();
     BuildNode(b, *nested, node, node, "");
+    // The nested prefab's own references point inside it: resolved now, so
+    // the instance's overrides (a renamed node) cannot break them.
+    for (size_t i = ownRefs; i < b.deferred.size(); ++i) b.deferred[i]();
+    b.deferred.resize(ownRefs);
     b.file = saved;
     --b.depth;
     // The instance's own values override the nested prefab's.

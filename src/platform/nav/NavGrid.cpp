@@ -129,7 +129,7 @@ NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings, std::span<co
   g.LabelRegions();
   g.ComputeJumps();
   g.ComputeDiagonalJumps();
-  g.BuildBitmaps();
+  g.BuildRuns();
   return g;
 }
 
@@ -280,41 +280,35 @@ int NavGrid::NearestWalkable(const Vector3& p, int region) const {
   return best;
 }
 
-namespace {
-// All bits a..b (inclusive) set in a row of words.
-bool SpanOpen(const uint64_t* words, int a, int b) {
-  for (int w = a >> 6; w <= b >> 6; ++w) {
-    uint64_t mask = ~0ull;
-    if (w == a >> 6) mask &= ~0ull << (a & 63);
-    if (w == b >> 6) mask &= ~0ull >> (63 - (b & 63));
-    if ((words[w] & mask) != mask) return false;
-  }
-  return true;
-}
-}  // namespace
-
-void NavGrid::BuildBitmaps() {
-  rowWords_ = (width_ + 63) / 64;
-  colWords_ = (depth_ + 63) / 64;
-  rowBits_.assign(static_cast<size_t>(rowWords_) * depth_, 0);
-  colBits_.assign(static_cast<size_t>(colWords_) * width_, 0);
+// Runs are counted from the far end of each row (and column) back.
+void NavGrid::BuildRuns() {
+  rowRuns_.assign(walkable_.size(), 0);
+  colRuns_.assign(walkable_.size(), 0);
   for (int z = 0; z < depth_; ++z)
-    for (int x = 0; x < width_; ++x)
+    for (int x = width_ - 1; x >= 0; --x)
+      if (walkable_[Index(x, z)])
+        rowRuns_[Index(x, z)] = static_cast<uint16_t>(x + 1 < width_ ? rowRuns_[Index(x + 1, z)] + 1 : 1);
+  for (int x = 0; x < width_; ++x)
+    for (int z = depth_ - 1; z >= 0; --z)
       if (walkable_[Index(x, z)]) {
-        rowBits_[static_cast<size_t>(z) * rowWords_ + (x >> 6)] |= 1ull << (x & 63);
-        colBits_[static_cast<size_t>(x) * colWords_ + (z >> 6)] |= 1ull << (z & 63);
+        size_t at = static_cast<size_t>(x) * depth_ + z;
+        colRuns_[at] = static_cast<uint16_t>(z + 1 < depth_ ? colRuns_[at + 1] + 1 : 1);
       }
 }
 
 // Walks the lines of cells across the segment's shorter extent; in each, the
-// cells the segment covers form one run, tested a word at a time. Runs are
-// widened by a hair, so a segment through a cell corner needs both cells
-// beside that corner open. The end cells are part of the first and last runs.
+// cells the segment covers form one span, open when the run of walkable cells
+// from its first cell reaches past its last. Spans are widened by a hair, so a
+// segment through a cell corner needs both cells beside that corner open. The
+// end cells are part of the first and last spans.
 bool NavGrid::LineOfSight(const Vector3& a, const Vector3& b) const {
   if (empty()) return false;
-  float u0 = GridX(a.x), v0 = GridZ(a.z), u1 = GridX(b.x), v1 = GridZ(b.z);
-  auto over = [this](float x, float z) { return x >= 0 && z >= 0 && x < width_ && z < depth_; };
-  if (!over(u0, v0) || !over(u1, v1)) return false;
+  Vector2 ga = ToGrid(a), gb = ToGrid(b);
+  return OverGrid(ga) && OverGrid(gb) && LineOfSightInGrid(ga, gb);
+}
+
+bool NavGrid::LineOfSightInGrid(const Vector2& a, const Vector2& b) const {
+  float u0 = a.x, v0 = a.y, u1 = b.x, v1 = b.y;
   bool byRows = std::fabs(u1 - u0) >= std::fabs(v1 - v0);
   if (!byRows) {
     std::swap(u0, v0);
@@ -325,22 +319,22 @@ bool NavGrid::LineOfSight(const Vector3& a, const Vector3& b) const {
     std::swap(u0, u1);
     std::swap(v0, v1);
   }
-  const uint64_t* bits = byRows ? rowBits_.data() : colBits_.data();
-  int words = byRows ? rowWords_ : colWords_;
+  const uint16_t* runs = byRows ? rowRuns_.data() : colRuns_.data();
   int lines = byRows ? depth_ : width_;
   int cellsPerLine = byRows ? width_ : depth_;
   constexpr float kHair = 1e-4f;
   float slope = v1 - v0 > 1e-9f ? (u1 - u0) / (v1 - v0) : 0.0f;
   int first = FloorToInt(v0), last = FloorToInt(v1);
   if (first < 0 || last >= lines) return false;
+  float ua = u0;
   for (int v = first; v <= last; ++v) {
-    // The part of the segment inside line v.
-    float ua = v == first ? u0 : u0 + (static_cast<float>(v) - v0) * slope;
+    // The part of the segment inside line v; it starts where the last one ended.
     float ub = v == last ? u1 : u0 + (static_cast<float>(v + 1) - v0) * slope;
     int c0 = FloorToInt(std::min(ua, ub) - kHair);
     int c1 = FloorToInt(std::max(ua, ub) + kHair);
     if (c0 < 0 || c1 >= cellsPerLine) return false;
-    if (!SpanOpen(bits + static_cast<size_t>(v) * words, c0, c1)) return false;
+    if (runs[static_cast<size_t>(v) * cellsPerLine + c0] <= c1 - c0) return false;
+    ua = ub;
   }
   return true;
 }

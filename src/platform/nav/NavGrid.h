@@ -80,6 +80,13 @@ class NavGrid {
   // True when an agent can walk straight from a to b: every cell the segment
   // crosses is walkable, and it passes no blocked corner.
   bool LineOfSight(const Vector3& a, const Vector3& b) const;
+  // The same for points already in grid units (ToGrid), both over the grid
+  // (OverGrid): for callers that test many segments from one point.
+  bool LineOfSightInGrid(const Vector2& a, const Vector2& b) const;
+  Vector2 ToGrid(const Vector3& p) const { return {GridX(p.x), GridZ(p.z)}; }
+  bool OverGrid(const Vector2& g) const {
+    return g.x >= 0 && g.y >= 0 && g.x < static_cast<float>(width_) && g.y < static_cast<float>(depth_);
+  }
 
  private:
   void Allocate(const Aabb& bounds, const Settings& settings);
@@ -87,7 +94,7 @@ class NavGrid {
   void LabelRegions();
   void ComputeJumps();
   void ComputeDiagonalJumps();
-  void BuildBitmaps();
+  void BuildRuns();
   float GridX(float worldX) const { return (worldX - origin_.x) / settings_.cellSize; }
   float GridZ(float worldZ) const { return (worldZ - origin_.z) / settings_.cellSize; }
 
@@ -99,9 +106,9 @@ class NavGrid {
   std::vector<int32_t> region_;
   std::vector<int16_t> jumps_[4];
   std::vector<int16_t> diagonalJumps_[4];
-  // Walkable cells as bits, by row (x bits) and by column (z bits).
-  std::vector<uint64_t> rowBits_, colBits_;
-  int rowWords_ = 0, colWords_ = 0;
+  // Walkable cells in a row from each cell on (+x), and in a column (+z,
+  // stored column by column); 0 for a blocked cell.
+  std::vector<uint16_t> rowRuns_, colRuns_;
 };
 
 }  // namespace pm

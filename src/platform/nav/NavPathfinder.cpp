@@ -45,9 +45,12 @@ void NavPathfinder::Prepare(const NavGrid& grid) {
   }
 }
 
-int NavPathfinder::JumpStraight(const NavGrid& grid, int x, int z, int dir) const {
-  int v = grid.Jump(dir, grid.Index(x, z));
-  int reach = v > 0 ? v : -v;
+constexpr int kDx[4] = {1, -1, 0, 0};
+constexpr int kDz[4] = {0, 0, 1, -1};
+
+// Steps from (x, z) in straight direction `dir` to the goal, when it lies
+// that way within `reach` steps; 0 otherwise.
+int NavPathfinder::StepsToGoal(int x, int z, int dir, int reach) const {
   int t = 0;
   switch (dir) {
     case 0: t = goalZ_ == z ? goalX_ - x : 0; break;
@@ -55,33 +58,51 @@ int NavPathfinder::JumpStraight(const NavGrid& grid, int x, int z, int dir) cons
     case 2: t = goalX_ == x ? goalZ_ - z : 0; break;
     default: t = goalX_ == x ? z - goalZ_ : 0; break;
   }
-  if (t > 0 && t <= reach) return goal_;
-  if (v <= 0) return -1;
-  constexpr int kDx[4] = {1, -1, 0, 0};
-  constexpr int kDz[4] = {0, 0, 1, -1};
-  return grid.Index(x + kDx[dir] * v, z + kDz[dir] * v);
+  return t > 0 && t <= reach ? t : 0;
+}
+
+// Steps to the goal or the next jump point straight ahead; 0 when none.
+int NavPathfinder::JumpStraight(const NavGrid& grid, int x, int z, int dir) const {
+  int v = grid.Jump(dir, grid.Index(x, z));
+  if (int t = StepsToGoal(x, z, dir, v > 0 ? v : -v)) return t;
+  return v > 0 ? v : 0;
+}
+
+// The goal in straight reach from (x, z).
+bool NavPathfinder::GoalInReach(const NavGrid& grid, int x, int z, int dir) const {
+  int v = grid.Jump(dir, grid.Index(x, z));
+  return StepsToGoal(x, z, dir, v > 0 ? v : -v) != 0;
 }
 
 // Along a diagonal the grid knows the next jump point; the goal stops the jump
 // earlier where the diagonal meets it, or meets its row or column with the
-// goal in straight reach.
+// goal in straight reach. Steps, 0 when none.
 int NavPathfinder::JumpDiagonal(const NavGrid& grid, int x, int z, int dx, int dz) const {
   int v = grid.DiagonalJump(NavGrid::DiagonalIndex(dx, dz), grid.Index(x, z));
   int reach = v > 0 ? v : -v;
   int best = v > 0 ? v : reach + 1;
   int toRow = (goalZ_ - z) * dz, toColumn = (goalX_ - x) * dx;
   if (toRow > 0 && toRow < best && toRow == toColumn) best = toRow;
-  if (toRow > 0 && toRow < best && JumpStraight(grid, x + toRow * dx, goalZ_, DirOf(dx, 0)) == goal_) best = toRow;
-  if (toColumn > 0 && toColumn < best && JumpStraight(grid, goalX_, z + toColumn * dz, DirOf(0, dz)) == goal_)
-    best = toColumn;
-  if (best > reach) return -1;
-  return grid.Index(x + best * dx, z + best * dz);
+  if (toRow > 0 && toRow < best && GoalInReach(grid, x + toRow * dx, goalZ_, DirOf(dx, 0))) best = toRow;
+  if (toColumn > 0 && toColumn < best && GoalInReach(grid, goalX_, z + toColumn * dz, DirOf(0, dz))) best = toColumn;
+  return best > reach ? 0 : best;
 }
 
-void NavPathfinder::Reach(const NavGrid& grid, int x, int z, float g, int to) {
-  if (to < 0 || closed_[to] == stamp_) return;
-  int tx = grid.X(to), tz = grid.Z(to);
-  float ng = g + Octile(x, z, tx, tz);
+// Costs are the octile distances of the moves: `steps` cells straight or
+// diagonally.
+void NavPathfinder::Straight(const NavGrid& grid, int x, int z, float g, int dir) {
+  if (int steps = JumpStraight(grid, x, z, dir))
+    Reach(grid, x, z, x + kDx[dir] * steps, z + kDz[dir] * steps, g + static_cast<float>(steps));
+}
+
+void NavPathfinder::Diagonal(const NavGrid& grid, int x, int z, float g, int dx, int dz) {
+  if (int steps = JumpDiagonal(grid, x, z, dx, dz))
+    Reach(grid, x, z, x + dx * steps, z + dz * steps, g + kDiagonal * static_cast<float>(steps));
+}
+
+void NavPathfinder::Reach(const NavGrid& grid, int x, int z, int tx, int tz, float ng) {
+  int to = grid.Index(tx, tz);
+  if (closed_[to] == stamp_) return;
   if (seen_[to] == stamp_ && ng >= g_[to]) return;
   seen_[to] = stamp_;
   g_[to] = ng;
@@ -97,24 +118,24 @@ void NavPathfinder::Expand(const NavGrid& grid, int cell, float g) {
   int x = grid.X(cell), z = grid.Z(cell);
   int p = parent_[cell];
   if (p < 0) {
-    for (int dir = 0; dir < 4; ++dir) Reach(grid, x, z, g, JumpStraight(grid, x, z, dir));
+    for (int dir = 0; dir < 4; ++dir) Straight(grid, x, z, g, dir);
     for (int dx : {1, -1})
-      for (int dz : {1, -1}) Reach(grid, x, z, g, JumpDiagonal(grid, x, z, dx, dz));
+      for (int dz : {1, -1}) Diagonal(grid, x, z, g, dx, dz);
     return;
   }
   int dx = Sign(x - grid.X(p)), dz = Sign(z - grid.Z(p));
   if (dx != 0 && dz != 0) {
-    Reach(grid, x, z, g, JumpStraight(grid, x, z, DirOf(dx, 0)));
-    Reach(grid, x, z, g, JumpStraight(grid, x, z, DirOf(0, dz)));
-    Reach(grid, x, z, g, JumpDiagonal(grid, x, z, dx, dz));
+    Straight(grid, x, z, g, DirOf(dx, 0));
+    Straight(grid, x, z, g, DirOf(0, dz));
+    Diagonal(grid, x, z, g, dx, dz);
     return;
   }
-  Reach(grid, x, z, g, JumpStraight(grid, x, z, DirOf(dx, dz)));
+  Straight(grid, x, z, g, DirOf(dx, dz));
   for (int s : {1, -1}) {
     int ox = dz != 0 ? s : 0, oz = dx != 0 ? s : 0;
     if (!grid.Walkable(x + ox, z + oz) || grid.Walkable(x - dx + ox, z - dz + oz)) continue;
-    Reach(grid, x, z, g, JumpStraight(grid, x, z, DirOf(ox, oz)));
-    Reach(grid, x, z, g, JumpDiagonal(grid, x, z, dx + ox, dz + oz));
+    Straight(grid, x, z, g, DirOf(ox, oz));
+    Diagonal(grid, x, z, g, dx + ox, dz + oz);
   }
 }
 
@@ -182,6 +203,13 @@ void NavPathfinder::Pull(const NavGrid& grid, bool backward, const Vector3& from
     if (i == 0) return backward ? end : from;
     return grid.CellCenter(cells_[backward ? last - i : i]);
   };
+  // Sight tests in grid units: the path's points converted once. A start
+  // off the grid sees nothing, as LineOfSight says.
+  auto point = [&](size_t i) -> const Vector2& { return gridPoints_[backward ? last - i : i]; };
+  auto onGrid = [&](size_t i) { return startOnGrid_ || i != (backward ? last : 0); };
+  auto sees = [&](size_t from, size_t to) {
+    return onGrid(from) && onGrid(to) && grid.LineOfSightInGrid(point(from), point(to));
+  };
   std::vector<size_t>& turns = backward ? backTurns_ : turns_;
   if (backward) {
     backTurns_.clear();
@@ -191,20 +219,19 @@ void NavPathfinder::Pull(const NavGrid& grid, bool backward, const Vector3& from
   corners.push_back(at(0));
   size_t anchor = 0, turn = 0;
   while (anchor < last) {
-    Vector3 a = at(anchor);
     size_t best = anchor + 1;
     while (turn < turns.size() && turns[turn] <= anchor) ++turn;
     for (size_t t = turn; t < turns.size(); ++t) {
       size_t target = turns[t];
       if (target <= best) continue;
-      if (grid.LineOfSight(a, at(target))) {
+      if (sees(anchor, target)) {
         best = target;
         continue;
       }
       size_t lo = best, hi = target;
       while (hi - lo > 1) {
         size_t mid = (lo + hi) / 2;
-        if (grid.LineOfSight(a, at(mid))) lo = mid;
+        if (sees(anchor, mid)) lo = mid;
         else hi = mid;
       }
       best = lo;
@@ -239,6 +266,11 @@ bool NavPathfinder::FindPath(const NavGrid& grid, const Vector3& from, const Vec
   if (!Search(grid, s, goal)) return false;  // cannot happen within one region
   searchedLength_ = g_[goal] * grid.cellSize();
   TracePath(grid, goal);
+  gridPoints_.clear();
+  gridPoints_.push_back(grid.ToGrid(start));
+  for (size_t i = 1; i + 1 < cells_.size(); ++i) gridPoints_.push_back(grid.ToGrid(grid.CellCenter(cells_[i])));
+  if (cells_.size() > 1) gridPoints_.push_back(grid.ToGrid(end));
+  startOnGrid_ = grid.OverGrid(gridPoints_.front());
   Pull(grid, false, start, end, corners);
   if (corners.size() > 2) {
     Pull(grid, true, start, end, backCorners_);

@@ -37,10 +37,15 @@ class NavPathfinder {
   struct Worse {
     bool operator()(const Open& a, const Open& b) const { return a.f > b.f || (a.f == b.f && a.g < b.g); }
   };
+  // The steps of one expansion, inlined into it (the search's inner loop).
   void Expand(const NavGrid& grid, int cell, float g);
-  void Reach(const NavGrid& grid, int x, int z, float g, int to);
-  int JumpStraight(const NavGrid& grid, int x, int z, int dir) const;
-  int JumpDiagonal(const NavGrid& grid, int x, int z, int dx, int dz) const;
+  [[gnu::always_inline]] inline void Straight(const NavGrid& grid, int x, int z, float g, int dir);
+  [[gnu::always_inline]] inline void Diagonal(const NavGrid& grid, int x, int z, float g, int dx, int dz);
+  [[gnu::always_inline]] inline void Reach(const NavGrid& grid, int x, int z, int tx, int tz, float ng);
+  inline int StepsToGoal(int x, int z, int dir, int reach) const;
+  inline bool GoalInReach(const NavGrid& grid, int x, int z, int dir) const;
+  inline int JumpStraight(const NavGrid& grid, int x, int z, int dir) const;
+  inline int JumpDiagonal(const NavGrid& grid, int x, int z, int dx, int dz) const;
   void TracePath(const NavGrid& grid, int goal);
   void Pull(const NavGrid& grid, bool backward, const Vector3& from, const Vector3& end,
             std::vector<Vector3>& corners);
@@ -58,6 +63,8 @@ class NavPathfinder {
   std::vector<size_t> turns_;        // indices into cells_ of the jump points after the start
   std::vector<size_t> backTurns_;    // the same, counted from the goal
   std::vector<Vector3> backCorners_;
+  std::vector<Vector2> gridPoints_;  // start, the path's cell centres, end: in grid units
+  bool startOnGrid_ = true;
 };
 
 }  // namespace pm

@@ -7,15 +7,18 @@ namespace pm {
 
 void BoxCollider::Deserialize(PrefabReader& r) {
   Collider::Deserialize(r);
-  if (r.Get("size", size) && (size.x < 0 || size.y < 0 || size.z < 0)) {
+  Vector3 s = size;
+  if (!r.Get("size", s)) return;
+  if (s.x < 0 || s.y < 0 || s.z < 0) {
     r.Error("size must not be negative");
-    size = glm::abs(size);
+    s = glm::abs(s);
   }
+  size = s;
 }
 
-WorldShape BoxCollider::BuildShape() const {
-  Vector3 half = glm::abs(size * node()->lossyScale()) * 0.5f;
-  return WorldShape::Box(node()->TransformPoint(center), node()->rotation(), half);
+void BoxCollider::BuildShape(WorldShape& out) const {
+  Vector3 half = glm::abs(size.get()) * WorldScale() * 0.5f;
+  out.SetBox(WorldCenter(), node()->rotation(), half);
 }
 
 }  // namespace pm

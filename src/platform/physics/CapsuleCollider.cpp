@@ -9,25 +9,21 @@ namespace pm {
 
 void CapsuleCollider::Deserialize(PrefabReader& r) {
   Collider::Deserialize(r);
-  if (r.Get("radius", radius) && radius < 0) {
-    r.Error("radius must not be negative");
-    radius = 0;
-  }
-  if (r.Get("height", height) && height < 0) {
-    r.Error("height must not be negative");
-    height = 0;
-  }
+  ReadNonNegative(r, "radius", radius, 0.0f);
+  ReadNonNegative(r, "height", height, 0.0f);
+  int d = direction;
   if (r.Has("direction") && r.fields()["direction"].is_string()) {
-    r.GetEnumIndex("direction", direction, {"X", "Y", "Z"});
-  } else if (r.Get("direction", direction) && (direction < 0 || direction > 2)) {
+    r.GetEnumIndex("direction", d, {"X", "Y", "Z"});
+  } else if (r.Get("direction", d) && (d < 0 || d > 2)) {
     r.Error("direction must be 0 (X), 1 (Y) or 2 (Z)");
-    direction = 1;
+    d = 1;
   }
+  direction = d;
 }
 
-WorldShape CapsuleCollider::BuildShape() const {
-  Vector3 s = glm::abs(node()->lossyScale());
-  int d = std::clamp(direction, 0, 2);
+void CapsuleCollider::BuildShape(WorldShape& out) const {
+  Vector3 s = WorldScale();
+  int d = std::clamp(direction.get(), 0, 2);
   float along = s[d];
   float across = std::max(s[(d + 1) % 3], s[(d + 2) % 3]);
   float r = radius * across;
@@ -35,8 +31,8 @@ WorldShape CapsuleCollider::BuildShape() const {
   Vector3 axis(0.0f);
   axis[d] = 1.0f;
   axis = node()->rotation() * axis;
-  Vector3 c = node()->TransformPoint(center);
-  return WorldShape::Swept(c - axis * halfSegment, c + axis * halfSegment, r);
+  Vector3 c = WorldCenter();
+  out.SetSwept(c - axis * halfSegment, c + axis * halfSegment, r);
 }
 
 }  // namespace pm

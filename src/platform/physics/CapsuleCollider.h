@@ -7,15 +7,14 @@ namespace pm {
 // includes both end caps.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  ColliderField<float> radius{this, 0.5f};
+  ColliderField<float> height{this, 2.0f};
+  ColliderField<int> direction{this, 1};
 
   void Deserialize(PrefabReader& r) override;
 
  protected:
-  Params CurrentParams() const override { return {center, Vector3(radius, height, 0), direction}; }
-  WorldShape BuildShape() const override;
+  void BuildShape(WorldShape& out) const override;
 };
 
 }  // namespace pm

@@ -24,27 +24,26 @@ void CharacterController::Deserialize(PrefabReader& r) {
     r.Error("isTrigger: a CharacterController is always solid");
     isTrigger = false;
   }
-  if (r.Get("radius", radius) && radius <= 0) {
+  float rad = radius;
+  if (r.Get("radius", rad) && rad <= 0) {
     r.Error("radius must be above 0");
-    radius = 0.5f;
+    rad = 0.5f;
   }
-  if (r.Get("height", height) && height < 0) {
-    r.Error("height must not be negative");
-    height = 2.0f;
-  }
+  radius = rad;
+  ReadNonNegative(r, "height", height, 2.0f);
   if (r.Get("skinWidth", skinWidth) && skinWidth < 0) {
     r.Error("skinWidth must not be negative");
     skinWidth = 0.08f;
   }
 }
 
-WorldShape CharacterController::BuildShape() const {
+void CharacterController::BuildShape(WorldShape& out) const {
   // Always upright: the capsule turns with nobody.
-  Vector3 s = glm::abs(node()->lossyScale());
+  Vector3 s = WorldScale();
   float r = radius * std::max(s.x, s.z);
   float halfSegment = std::max(height * s.y * 0.5f - r, 0.0f);
-  Vector3 c = node()->position() + center * s;
-  return WorldShape::Swept(c - Vec::up * halfSegment, c + Vec::up * halfSegment, r);
+  Vector3 c = node()->position() + center.get() * s;
+  out.SetUpright(c, halfSegment, r);
 }
 
 }  // namespace pm

@@ -18,8 +18,8 @@ enum CollisionFlags : uint8_t {
 // stands on). Moving bodies like this one are what trigger volumes report.
 class CharacterController : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
+  ColliderField<float> radius{this, 0.5f};
+  ColliderField<float> height{this, 2.0f};
   // Contacts closer than this count as touching (for isGrounded and the flags)
   // without pushing the controller.
   float skinWidth = 0.08f;
@@ -36,8 +36,7 @@ class CharacterController : public Collider {
   void Deserialize(PrefabReader& r) override;
 
  protected:
-  Params CurrentParams() const override { return {center, Vector3(radius, height, 0), 0}; }
-  WorldShape BuildShape() const override;
+  void BuildShape(WorldShape& out) const override;
 
  private:
   bool grounded_ = false;

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <cmath>
+
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,14 +15,27 @@ const WorldShape& Collider::worldShape() {
   return shape_;
 }
 
-bool Collider::RefreshShape() {
-  uint32_t version = node()->transformVersion();
-  Params p = CurrentParams();
-  if (version == shapeVersion_ && p == params_) return false;
-  shapeVersion_ = version;
-  params_ = p;
-  shape_ = BuildShape();
-  return true;
+void Collider::ShapeChanged() {
+  shapeStale_ = true;
+  if (!queued_ && registered()) world_->Changed(this);
+}
+
+// The same as ShapeChanged, spelled out: every move of a body comes here.
+void Collider::TransformChanged() {
+  shapeStale_ = true;
+  if (!queued_ && registered()) world_->Changed(this);
+}
+
+Vector3 Collider::WorldCenter() const {
+  // The usual centre 0 is the node's position, which roots have without a matrix.
+  if (center.get() == Vector3(0.0f)) return node()->position();
+  return node()->TransformPoint(center);
+}
+
+Vector3 Collider::WorldScale() const {
+  // By component: glm's abs compares and branches, and every move of a body comes here.
+  Vector3 s = node()->lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
 void Collider::OnEnable() {
@@ -38,8 +53,20 @@ void Collider::OnDestroy() {
 }
 
 void Collider::Deserialize(PrefabReader& r) {
-  r.Get("center", center);
-  r.Get("isTrigger", isTrigger);
+  Vector3 c = center;
+  if (r.Get("center", c)) center = c;
+  bool trigger = isTrigger;
+  if (r.Get("isTrigger", trigger)) isTrigger = trigger;
+}
+
+void Collider::ReadNonNegative(PrefabReader& r, const char* key, ColliderField<float>& field, float fallback) {
+  float v = field;
+  if (!r.Get(key, v)) return;
+  if (v < 0) {
+    r.Error(std::string(key) + " must not be negative");
+    v = fallback;
+  }
+  field = v;
 }
 
 }  // namespace pm

@@ -2,24 +2,48 @@
 #include <cstdint>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/TransformListener.h"
 #include "platform/physics/Shape.h"
 
 namespace pm {
 
+class Collider;
 class PhysicsWorld;
 class CharacterController;
+
+// A collider field that shapes its volume (size, radius, centre, trigger
+// flag). It reads as its value; writing it has the physics world re-shape the
+// collider before its next query or step, so colliders nobody touches cost
+// nothing per step. Like a property: assign the whole value (`size = {..}`);
+// `get()` reads parts (`center.get().y`).
+template <class T>
+class ColliderField {
+ public:
+  ColliderField(Collider* owner, const T& value) : owner_(owner), value_(value) {}
+  ColliderField(const ColliderField&) = delete;
+  ColliderField& operator=(const ColliderField& o) { return *this = o.value_; }
+  ColliderField& operator=(const T& v);
+
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+  friend bool operator==(const ColliderField& a, const T& b) { return a.value_ == b; }
+
+ private:
+  Collider* owner_;
+  T value_;
+};
 
 // A volume of a node for the physics world. Solid colliders block character
 // controllers, rays and navigation; trigger colliders (isTrigger) report
 // enter, stay and exit of moving bodies to the components of both nodes. The
 // tag and name the game reads are the node's. A collider takes part while it
 // is enabled and its node is active; it registers itself with the world then.
-class Collider : public Component {
+class Collider : public Component, private TransformListener {
  public:
   Collider();
 
-  Vector3 center{0.0f};  // local to the node
-  bool isTrigger = false;
+  ColliderField<Vector3> center{this, Vector3(0.0f)};  // local to the node
+  ColliderField<bool> isTrigger{this, false};
 
   // The world-space volume, rebuilt when the node moved or a field changed.
   const WorldShape& worldShape();
@@ -39,31 +63,45 @@ class Collider : public Component {
   void Deserialize(PrefabReader& r) override;
 
  protected:
-  // The fields that shape the volume, compared to know when to rebuild.
-  struct Params {
-    Vector3 center{0.0f};
-    Vector3 dims{0.0f};
-    int direction = 0;
-    bool operator==(const Params&) const = default;
-  };
-  virtual Params CurrentParams() const = 0;
-  virtual WorldShape BuildShape() const = 0;
-  // Drops the cached shape (after moving the node directly).
-  void InvalidateShape() { shapeVersion_ = 0; }
+  virtual void BuildShape(WorldShape& out) const = 0;
+  // `center` in world space.
+  Vector3 WorldCenter() const;
+  // The node's world scale, each axis made positive.
+  Vector3 WorldScale() const;
+  // Reads `key` when the prefab gives it; a negative value is reported and
+  // replaced by `fallback`.
+  static void ReadNonNegative(PrefabReader& r, const char* key, ColliderField<float>& field, float fallback);
 
  private:
   friend class PhysicsWorld;
-  // True when the shape had to be rebuilt.
-  bool RefreshShape();
+  template <class T>
+  friend class ColliderField;
+  // The volume no longer matches the node or the fields: rebuilt when next
+  // read, and the world hears of it while registered.
+  void ShapeChanged();
+  void TransformChanged() override;
+  void RefreshShape() {
+    // Off the world nothing reports moves: build afresh.
+    if (!shapeStale_ && registered()) return;
+    shapeStale_ = false;
+    BuildShape(shape_);
+  }
 
   uint64_t serial_;
   uint32_t epoch_ = 0;
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;
   bool slotIsTrigger_ = false;
+  bool shapeStale_ = true;
+  bool queued_ = false;  // in the world's list of changed colliders
   WorldShape shape_;
-  uint32_t shapeVersion_ = 0;
-  Params params_;
 };
+
+template <class T>
+ColliderField<T>& ColliderField<T>::operator=(const T& v) {
+  value_ = v;
+  owner_->ShapeChanged();
+  return *this;
+}
 
 }  // namespace pm

@@ -53,8 +53,8 @@ void PhysicsWorld::Slots::Erase(uint32_t slot) {
 }
 
 PhysicsWorld::PhysicsWorld() : engine_(Engine::Current()) {
-  found_.reserve(32);
   candidates_.reserve(64);
+  changed_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -62,6 +62,8 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto* slots : {&volumes_, &solids_})
     for (Collider* c : slots->items)
       if (c) {
+        c->node()->RemoveTransformListener(c);
+        c->queued_ = false;
         c->world_ = nullptr;
         c->slot_ = -1;
       }
@@ -82,7 +84,13 @@ void PhysicsWorld::Place(Collider* c) {
   c->slotIsTrigger_ = c->isTrigger && !c->AsController();
   Slots& slots = SlotsFor(c->slotIsTrigger_);
   c->slot_ = static_cast<int>(slots.Insert(c));
-  c->InvalidateShape();
+  if (!c->slotIsTrigger_) {
+    if (nearVolumes_.size() <= static_cast<size_t>(c->slot_)) nearVolumes_.resize(static_cast<size_t>(c->slot_) + 1);
+    SpatialGrid::CachedQuery& near = nearVolumes_[static_cast<size_t>(c->slot_)];
+    near.version = 0;  // a new tenant of the slot
+    near.ids.reserve(32);
+  }
+  c->shapeStale_ = true;
   c->RefreshShape();
   slots.grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
 }
@@ -97,7 +105,7 @@ void PhysicsWorld::Add(Collider* c) {
   if (c->registered()) return;
   c->world_ = this;
   Place(c);
-  recent_.push_back(c);
+  c->node()->AddTransformListener(c);
   if (auto* cc = c->AsController()) InsertBody({cc->serial(), cc, nullptr});
   else if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
 }
@@ -105,7 +113,11 @@ void PhysicsWorld::Add(Collider* c) {
 void PhysicsWorld::Remove(Collider* c) {
   if (!c->registered()) return;
   Unplace(c);
-  std::erase(recent_, c);
+  c->node()->RemoveTransformListener(c);
+  if (c->queued_) {
+    std::erase(changed_, c);
+    c->queued_ = false;
+  }
   if (auto* cc = c->AsController()) EraseBody(cc);
   else if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
 }
@@ -147,38 +159,31 @@ void PhysicsWorld::EraseBody(const Component* owner) {
 
 // ---------------------------------------------------------------- transforms
 
-void PhysicsWorld::SyncIfStale() {
-  const TimeState& t = engine_->time();
-  if (t.frameCount != syncedFrame_ || t.inFixedStep != syncedInStep_ || (t.inFixedStep && t.fixedTime != syncedFixedTime_)) {
-    SyncTransforms();
-    return;
-  }
-  // Colliders added since: their fields are usually set right after AddComponent.
-  for (size_t i = 0; i < recent_.size(); ++i) SyncOne(recent_[i]);
-  recent_.clear();
-}
-
 void PhysicsWorld::SyncTransforms() {
-  const TimeState& t = engine_->time();
-  syncedFrame_ = t.frameCount;
-  syncedInStep_ = t.inFixedStep;
-  syncedFixedTime_ = t.fixedTime;
-  recent_.clear();
-  for (auto* slots : {&volumes_, &solids_})
-    for (size_t i = 0; i < slots->items.size(); ++i)
-      if (Collider* c = slots->items[i]) SyncOne(c);
+  for (size_t i = 0; i < changed_.size(); ++i) {
+    Collider* c = changed_[i];
+    c->queued_ = false;
+    SyncOne(c);
+  }
+  changed_.clear();
 }
 
 void PhysicsWorld::SyncOne(Collider* c) {
   if (c->slot_ < 0) return;
   if (c->isTrigger != c->slotIsTrigger_ && !c->AsController()) {
-    // Became a trigger (or stopped being one) since it registered.
-    Unplace(c);
-    Place(c);
-    if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
+    SwitchSlots(c);
     return;
   }
-  if (c->RefreshShape()) SlotsFor(c->slotIsTrigger_).grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
+  // Set even when the shape was already rebuilt by a reader: the grid was not.
+  c->RefreshShape();
+  SlotsFor(c->slotIsTrigger_).grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
+}
+
+// Became a trigger (or stopped being one) since it registered.
+void PhysicsWorld::SwitchSlots(Collider* c) {
+  Unplace(c);
+  Place(c);
+  if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
 }
 
 // ---------------------------------------------------------------- fixed step
@@ -192,7 +197,9 @@ void PhysicsWorld::AfterFixedUpdate() {
 void PhysicsWorld::StepRigidbodies(float dt) {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody* rb = bodies_[i].rigidbody;
-    if (!rb || !rb->isActiveAndEnabled() || rb->node()->destroyPending()) continue;
+    // Kinematic bodies at rest, the usual case, have nothing to do.
+    if (!rb || (rb->isKinematic && rb->velocity == Vector3(0.0f))) continue;
+    if (!rb->isActiveAndEnabled() || rb->node()->destroyPending()) continue;
     if (!rb->isKinematic) {
       FallDynamic(*rb, dt);
     } else if (rb->velocity != Vector3(0.0f)) {
@@ -232,41 +239,40 @@ void PhysicsWorld::FallDynamic(Rigidbody& rb, float dt) {
 }
 
 void PhysicsWorld::DetectTriggers() {
+  // Bodies go in serial order, so sorting each body's own pairs sorts them all.
   auto& next = pairs_.next();
   for (const Body& b : bodies_) {
-    found_.clear();
+    size_t first = next.size();
     if (b.controller) {
       CollectOverlaps(b, b.controller);
     } else if (b.rigidbody->isKinematic && !b.rigidbody->node()->destroyPending()) {
       for (Collider* shape : b.rigidbody->shapes()) CollectOverlaps(b, shape);
     }
-    if (found_.empty()) continue;
-    std::sort(found_.begin(), found_.end());
+    if (next.size() - first < 2) continue;
+    std::sort(next.begin() + static_cast<long>(first), next.end());
     // A body touching one volume with several of its colliders is one pair.
-    for (size_t i = 0; i < found_.size(); ++i)
-      if (i == 0 || !found_[i].SameKeys(found_[i - 1])) next.push_back(found_[i]);
+    auto last = std::unique(next.begin() + static_cast<long>(first), next.end(),
+                            [](const TriggerPair& x, const TriggerPair& y) { return x.SameKeys(y); });
+    next.erase(last, next.end());
   }
   pairs_.Commit();
 }
 
 void PhysicsWorld::CollectOverlaps(const Body& body, Collider* shape) {
-  if (!shape->registered() || shape->node()->destroyPending()) return;
+  if (!shape->registered() || shape->slotIsTrigger_ || shape->node()->destroyPending()) return;
   const WorldShape& s = shape->shape_;
   const Node* bodyNode = shape->node();
   uint32_t bodyEpoch = body.rigidbody ? body.rigidbody->enableEpoch() : shape->enableEpoch();
-  volumes_.grid.Query(s.bounds, [&](uint32_t slot) {
+  // Bodies are solids: the solid grid already knows their cells.
+  auto& next = pairs_.next();
+  uint32_t solid = static_cast<uint32_t>(shape->slot_);
+  volumes_.grid.Query(solids_.grid.RangeOf(solid), nearVolumes_[solid], [&](uint32_t slot) {
     Collider* v = volumes_.items[slot];
-    if (!v || v->node()->destroyPending() || !Overlap(s, v->shape_)) return;
+    // Most neighbours in the grid are not even near: bounds first.
+    if (!v || !v->shape_.bounds.Overlaps(s.bounds) || v->node()->destroyPending() || !OverlapWithinBounds(s, v->shape_))
+      return;
     if (InSubtree(v->node(), bodyNode)) return;
-    TriggerPair p;
-    p.bodyShape = shape;
-    p.rigidbody = body.rigidbody;
-    p.volume = v;
-    p.bodyKey = body.serial;
-    p.volumeKey = v->serial();
-    p.bodyEpoch = bodyEpoch;
-    p.volumeEpoch = v->enableEpoch();
-    found_.push_back(p);
+    next.push_back({shape, body.rigidbody, v, body.serial, v->serial(), bodyEpoch, v->enableEpoch()});
   });
 }
 
@@ -277,6 +283,8 @@ void PhysicsWorld::GatherSolids(const Aabb& box, const Node* except) {
   solids_.grid.Query(box, [&](uint32_t slot) {
     Collider* c = solids_.items[slot];
     if (!c || !c->shape_.bounds.Overlaps(box) || InSubtree(c->node(), except)) return;
+    // Rigid bodies are loose things (coins): characters walk through them.
+    if (c->node()->GetComponent<Rigidbody>()) return;
     candidates_.push_back(c);
   });
 }

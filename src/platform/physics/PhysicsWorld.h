@@ -29,8 +29,9 @@ struct RaycastHit {
 //
 // The floor is the plane y = groundHeight (on by default), so maps need no
 // floor collider; solid colliders are floors as well where a body stands on
-// them. Transforms changed directly are picked up once per fixed step and
-// once per frame (SyncTransforms forces it), as engines do.
+// them. Colliders report their own moves and field changes, and the world
+// applies them before its next query or step: one that nobody touches costs
+// nothing per step.
 class PhysicsWorld : public System {
  public:
   PhysicsWorld();
@@ -48,7 +49,8 @@ class PhysicsWorld : public System {
   // collider do not see it. Triggers count only when asked.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
                bool includeTriggers = false);
-  // Re-reads every collider's transform now.
+  // Applies every collider move and field change made since the last query or
+  // step now (queries and steps do it themselves).
   void SyncTransforms();
   // Every registered solid collider (after a sync), in no particular order.
   template <class F>
@@ -58,6 +60,7 @@ class PhysicsWorld : public System {
       if (c) fn(c);
   }
   size_t solidCount() const { return solids_.items.size() - solids_.free.size(); }
+  size_t pairCount() const { return pairs_.current().size(); }
   size_t triggerCount() const { return volumes_.items.size() - volumes_.free.size(); }
 
   void AfterFixedUpdate() override;
@@ -68,6 +71,11 @@ class PhysicsWorld : public System {
   void Add(Collider* c);
   void Remove(Collider* c);
   void Forget(Collider* c);
+  // `c` (registered) no longer matches its volume in the world.
+  void Changed(Collider* c) {
+    c->queued_ = true;
+    changed_.push_back(c);
+  }
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
   void ForgetBody(Rigidbody* rb);
@@ -77,7 +85,7 @@ class PhysicsWorld : public System {
   struct Slots {
     std::vector<Collider*> items;
     std::vector<uint32_t> free;
-    SpatialGrid grid;
+    SpatialGrid grid;  // one cell size for both: bodies look up volumes by their solid cells
     uint32_t Insert(Collider* c);
     void Erase(uint32_t slot);
   };
@@ -92,8 +100,11 @@ class PhysicsWorld : public System {
   void Unplace(Collider* c);
   void InsertBody(const Body& b);
   void EraseBody(const Component* owner);
-  void SyncIfStale();
-  void SyncOne(Collider* c);
+  void SyncIfStale() {
+    if (!changed_.empty()) SyncTransforms();
+  }
+  inline void SyncOne(Collider* c);
+  void SwitchSlots(Collider* c);
   void StepRigidbodies(float dt);
   void FallDynamic(Rigidbody& rb, float dt);
   void DetectTriggers();
@@ -109,12 +120,10 @@ class PhysicsWorld : public System {
   Slots solids_;
   std::vector<Body> bodies_;  // by serial
   TriggerPairs pairs_;
-  std::vector<TriggerPair> found_;     // overlaps of one body, reused
   std::vector<Collider*> candidates_;  // solids near a moving controller, reused
-  std::vector<Collider*> recent_;      // added since the last full sync
-  int64_t syncedFrame_ = -1;
-  double syncedFixedTime_ = -1.0;
-  bool syncedInStep_ = false;
+  std::vector<Collider*> changed_;     // moved or re-shaped since the last sync
+  // By solid slot: the volumes a body's collider found near it last step.
+  std::vector<SpatialGrid::CachedQuery> nearVolumes_;
 };
 
 }  // namespace pm

@@ -9,11 +9,15 @@ namespace {
 
 constexpr float kEps = 1e-6f;
 
+// Branch-free, unlike glm's generic abs and max.
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 PositivePart(const Vector3& v) { return {std::max(v.x, 0.0f), std::max(v.y, 0.0f), std::max(v.z, 0.0f)}; }
+
 // Signed distance from a box-space point to a box of half extents h, with the
 // outward normal of the nearest feature.
 float BoxDistance(const Vector3& p, const Vector3& h, Vector3& n) {
-  Vector3 q = glm::abs(p) - h;
-  Vector3 outside = glm::max(q, Vector3(0.0f));
+  Vector3 q = Abs(p) - h;
+  Vector3 outside = PositivePart(q);
   float out = glm::length(outside);
   if (out > 0.0f) {
     n = Vector3(p.x < 0 ? -outside.x : outside.x, p.y < 0 ? -outside.y : outside.y,
@@ -26,23 +30,10 @@ float BoxDistance(const Vector3& p, const Vector3& h, Vector3& n) {
   return q[i];
 }
 
-// The segment point nearest (by signed distance) to the box. The distance is
-// convex along the segment, so a golden-section search finds its minimum.
-Vector3 SegmentPointNearestBox(const Vector3& a, const Vector3& b, const Vector3& h) {
-  Vector3 ab = b - a;
-  if (glm::dot(ab, ab) < kEps * kEps) return a;
-  // Along a line parallel to a box axis the distance is symmetric about the
-  // box's middle plane, so the nearest point is the one closest to that plane.
-  // This is the usual case: upright capsules against boxes turned about y.
-  Vector3 absAb = glm::abs(ab);
-  for (int k = 0; k < 3; ++k) {
-    int i = (k + 1) % 3, j = (k + 2) % 3;
-    if (absAb[i] < 1e-5f * absAb[k] && absAb[j] < 1e-5f * absAb[k]) {
-      Vector3 p = a;
-      p[k] = std::clamp(0.0f, std::min(a[k], b[k]), std::max(a[k], b[k]));
-      return p;
-    }
-  }
+// The point of segment a-(a+ab) nearest (by signed distance) to the box, for
+// a segment oblique to the box. The distance is convex along the segment, so
+// a golden-section search finds its minimum. Kept apart from the quick cases.
+[[gnu::noinline]] Vector3 ObliqueSegmentPointNearestBox(const Vector3& a, const Vector3& ab, const Vector3& h) {
   Vector3 n;
   constexpr float kGolden = 0.61803398875f;
   float lo = 0.0f, hi = 1.0f;
@@ -66,7 +57,31 @@ Vector3 SegmentPointNearestBox(const Vector3& a, const Vector3& b, const Vector3
   return a + ab * (0.5f * (lo + hi));
 }
 
-bool OverlapBoxes(const WorldShape& A, const WorldShape& B) {
+// The segment point nearest (by signed distance) to the box.
+Vector3 SegmentPointNearestBox(const Vector3& a, const Vector3& b, const Vector3& h) {
+  Vector3 ab = b - a;
+  if (glm::dot(ab, ab) < kEps * kEps) return a;
+  // Along a line parallel to a box axis the distance is symmetric about the
+  // box's middle plane, so the nearest point is the one closest to that plane.
+  // This is the usual case: upright capsules against boxes turned about y.
+  // (Named components: glm's operator[] branches.)
+  Vector3 absAb = Abs(ab);
+  float tiny = 1e-5f * std::max(absAb.x, std::max(absAb.y, absAb.z));
+  bool alongX = absAb.y < tiny && absAb.z < tiny, alongY = absAb.x < tiny && absAb.z < tiny,
+       alongZ = absAb.x < tiny && absAb.y < tiny;
+  if (alongX || alongY || alongZ) {
+    auto nearestToMiddle = [](float u, float v) { return std::clamp(0.0f, std::min(u, v), std::max(u, v)); };
+    Vector3 p = a;
+    if (alongX) p.x = nearestToMiddle(a.x, b.x);
+    else if (alongY) p.y = nearestToMiddle(a.y, b.y);
+    else p.z = nearestToMiddle(a.z, b.z);
+    return p;
+  }
+  return ObliqueSegmentPointNearestBox(a, ab, h);
+}
+
+// Rare among triggers (bodies are capsules and spheres): kept out of Overlap.
+[[gnu::noinline]] bool OverlapBoxes(const WorldShape& A, const WorldShape& B) {
   float R[3][3], AbsR[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
@@ -177,33 +192,29 @@ bool RaySwept(const Vector3& origin, const Vector3& dir, float maxDistance, cons
 
 WorldShape WorldShape::Box(const Vector3& center, const Quaternion& rotation, const Vector3& half) {
   WorldShape s;
-  s.kind = Kind::Box;
-  s.center = center;
-  s.axis[0] = rotation * Vec::right;
-  s.axis[1] = rotation * Vec::up;
-  s.axis[2] = rotation * Vec::forward;
-  s.half = half;
-  Vector3 ext(0.0f);
-  for (int i = 0; i < 3; ++i) ext += glm::abs(s.axis[i]) * half[i];
-  s.bounds = {center - ext, center + ext};
+  s.SetBox(center, rotation, half);
   return s;
 }
 
 WorldShape WorldShape::Swept(const Vector3& a, const Vector3& b, float radius) {
   WorldShape s;
-  s.kind = Kind::Swept;
-  s.a = a;
-  s.b = b;
-  s.radius = radius;
-  s.center = (a + b) * 0.5f;
-  s.bounds = {glm::min(a, b) - Vector3(radius), glm::max(a, b) + Vector3(radius)};
+  s.SetSwept(a, b, radius);
   return s;
 }
 
-Vector3 WorldShape::ToBoxSpace(const Vector3& p) const {
-  Vector3 d = p - center;
-  return {glm::dot(d, axis[0]), glm::dot(d, axis[1]), glm::dot(d, axis[2])};
+void WorldShape::SetBox(const Vector3& c, const Quaternion& rotation, const Vector3& h) {
+  kind = Kind::Box;
+  center = c;
+  axis[0] = rotation * Vec::right;
+  axis[1] = rotation * Vec::up;
+  axis[2] = rotation * Vec::forward;
+  half = h;
+  Vector3 ext(0.0f);
+  for (int i = 0; i < 3; ++i) ext += glm::abs(axis[i]) * h[i];
+  bounds = {c - ext, c + ext};
 }
+
+
 
 Vector3 WorldShape::FromBoxSpace(const Vector3& dir) const { return axis[0] * dir.x + axis[1] * dir.y + axis[2] * dir.z; }
 
@@ -271,14 +282,27 @@ bool SweptContact(const Vector3& a, const Vector3& b, float r, const WorldShape&
   return true;
 }
 
-bool Overlap(const WorldShape& p, const WorldShape& q) {
-  if (!p.bounds.Overlaps(q.bounds)) return false;
-  if (p.kind == WorldShape::Kind::Box && q.kind == WorldShape::Kind::Box) return OverlapBoxes(p, q);
-  const WorldShape& swept = p.kind == WorldShape::Kind::Swept ? p : q;
-  const WorldShape& other = p.kind == WorldShape::Kind::Swept ? q : p;
-  Vector3 n;
-  float depth;
-  return SweptContact(swept.a, swept.b, swept.radius, other, 0.0f, n, depth) && depth >= 0.0f;
+// Touching is all a trigger needs: squared distances, no normal.
+namespace {
+bool OverlapSwept(const WorldShape& p, const WorldShape& q) {
+  Vector3 onP, onQ;
+  ClosestOnSegments(p.a, p.b, q.a, q.b, onP, onQ);
+  Vector3 d = onP - onQ;
+  float reach = p.radius + q.radius;
+  return glm::dot(d, d) <= reach * reach;
+}
+
+bool OverlapSweptBox(const WorldShape& s, const WorldShape& box) {
+  Vector3 near = SegmentPointNearestBox(box.ToBoxSpace(s.a), box.ToBoxSpace(s.b), box.half);
+  Vector3 outside = PositivePart(Abs(near) - box.half);
+  return glm::dot(outside, outside) <= s.radius * s.radius;
+}
+}  // namespace
+
+bool OverlapWithinBounds(const WorldShape& p, const WorldShape& q) {
+  bool pBox = p.kind == WorldShape::Kind::Box, qBox = q.kind == WorldShape::Kind::Box;
+  if (pBox) return qBox ? OverlapBoxes(p, q) : OverlapSweptBox(q, p);
+  return qBox ? OverlapSweptBox(p, q) : OverlapSwept(p, q);
 }
 
 bool RayShape(const Vector3& origin, const Vector3& dir, float maxDistance, const WorldShape& s, float& distance,

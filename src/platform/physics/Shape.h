@@ -31,8 +31,32 @@ struct WorldShape {
 
   static WorldShape Box(const Vector3& center, const Quaternion& rotation, const Vector3& half);
   static WorldShape Swept(const Vector3& a, const Vector3& b, float radius);
+  // The same in place (colliders rebuild theirs every time they move); only
+  // the fields of the new kind are written.
+  void SetBox(const Vector3& center, const Quaternion& rotation, const Vector3& half);
+  void SetSwept(const Vector3& p, const Vector3& q, float r) {
+    kind = Kind::Swept;
+    a = p;
+    b = q;
+    radius = r;
+    center = (p + q) * 0.5f;
+    bounds = {glm::min(p, q) - Vector3(r), glm::max(p, q) + Vector3(r)};
+  }
+  // SetSwept for an upright segment: `c` moved down and up by `half`.
+  void SetUpright(const Vector3& c, float half, float r) {
+    kind = Kind::Swept;
+    float lo = c.y - half, hi = c.y + half;
+    a = {c.x, lo, c.z};
+    b = {c.x, hi, c.z};
+    radius = r;
+    center = {c.x, (lo + hi) * 0.5f, c.z};
+    bounds = {{c.x - r, lo - r, c.z - r}, {c.x + r, hi + r, c.z + r}};
+  }
   // Point in box space (no scale: half extents already carry it).
-  Vector3 ToBoxSpace(const Vector3& p) const;
+  Vector3 ToBoxSpace(const Vector3& p) const {
+    Vector3 d = p - center;
+    return {glm::dot(d, axis[0]), glm::dot(d, axis[1]), glm::dot(d, axis[2])};
+  }
   Vector3 FromBoxSpace(const Vector3& dir) const;
 };
 
@@ -43,8 +67,8 @@ struct WorldShape {
 bool SweptContact(const Vector3& a, const Vector3& b, float r, const WorldShape& s, float tolerance, Vector3& normal,
                   float& depth);
 
-// True when two shapes share any point.
-bool Overlap(const WorldShape& p, const WorldShape& q);
+// True when two shapes whose bounds overlap (the caller's test) share any point.
+bool OverlapWithinBounds(const WorldShape& p, const WorldShape& q);
 
 // Distance along a unit ray to where it enters the shape, up to maxDistance.
 // A ray that starts inside the shape does not hit it.

@@ -6,10 +6,14 @@
 namespace pm {
 namespace {
 int CellOf(float v, float inverseCell) {
-  // Clamped so that absurd coordinates still give a finite range.
-  float c = std::floor(v * inverseCell);
-  return static_cast<int>(std::clamp(c, -1.0e6f, 1.0e6f));
+  // Clamped so that absurd coordinates still give a finite range (NaN goes to
+  // the low end: std::max returns its first argument when they do not
+  // compare); then floored by hand, a fraction of the cost of floorf.
+  float c = std::min(1.0e6f, std::max(-1.0e6f, v * inverseCell));
+  int i = static_cast<int>(c);
+  return i - (c < static_cast<float>(i));
 }
+
 }  // namespace
 
 SpatialGrid::SpatialGrid(float cellSize, int bucketBits)
@@ -24,16 +28,24 @@ SpatialGrid::Range SpatialGrid::RangeOf(const Aabb& box) const {
           CellOf(box.max.z, inverseCell_)};
 }
 
-void SpatialGrid::Set(uint32_t id, const Aabb& box) {
+void SpatialGrid::Move(uint32_t id, const Aabb& box) {
   if (id >= entries_.size()) {
     entries_.resize(id + 1);
     stamps_.resize(id + 1, 0);
   }
-  Range r = RangeOf(box);
   Entry& e = entries_[id];
+  Range r = RangeOf(box);
   if (e.placed && e.range == r) return;
   if (e.placed) Unplace(id);
   e.range = r;
+  auto edges = [](int k, float& lo, float& hi) {
+    lo = static_cast<float>(k);
+    hi = static_cast<float>(k + 1);
+  };
+  edges(r.x0, e.x0, e.x0End);
+  edges(r.x1, e.x1, e.x1End);
+  edges(r.z0, e.z0, e.z0End);
+  edges(r.z1, e.z1, e.z1End);
   Place(id);
 }
 
@@ -42,6 +54,7 @@ void SpatialGrid::Remove(uint32_t id) {
 }
 
 void SpatialGrid::Place(uint32_t id) {
+  ++version_;
   Entry& e = entries_[id];
   e.placed = true;
   e.large = e.range.Cells() > kMaxCells;
@@ -58,6 +71,7 @@ void SpatialGrid::Place(uint32_t id) {
 }
 
 void SpatialGrid::Unplace(uint32_t id) {
+  ++version_;
   Entry& e = entries_[id];
   e.placed = false;
   auto drop = [id](std::vector<uint32_t>& list) {

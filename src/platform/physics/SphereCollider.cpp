@@ -7,16 +7,13 @@ namespace pm {
 
 void SphereCollider::Deserialize(PrefabReader& r) {
   Collider::Deserialize(r);
-  if (r.Get("radius", radius) && radius < 0) {
-    r.Error("radius must not be negative");
-    radius = 0;
-  }
+  ReadNonNegative(r, "radius", radius, 0.0f);
 }
 
-WorldShape SphereCollider::BuildShape() const {
-  Vector3 s = glm::abs(node()->lossyScale());
-  Vector3 c = node()->TransformPoint(center);
-  return WorldShape::Swept(c, c, radius * std::max(s.x, std::max(s.y, s.z)));
+void SphereCollider::BuildShape(WorldShape& out) const {
+  Vector3 s = WorldScale();
+  Vector3 c = WorldCenter();
+  out.SetSwept(c, c, radius * std::max(s.x, std::max(s.y, s.z)));
 }
 
 }  // namespace pm

@@ -11,23 +11,43 @@ namespace {
 
 using Callback = void (Component::*)(Collider*);
 
-bool Receives(const Component* c) {
-  return c->isActiveAndEnabled() && !c->destroyPending() && !c->node()->destroyPending();
-}
+bool Hears(const Node* n) { return n->activeInHierarchy() && !n->destroyPending(); }
 
-void Send(Node* to, Callback fn, Collider* other) {
-  if (!to || !to->activeInHierarchy() || to->destroyPending()) return;
-  // By index: a handler may add components.
-  for (size_t i = 0; i < to->components().size(); ++i) {
-    Component* c = to->components()[i].get();
-    if (Receives(c)) (c->*fn)(other);
-    if (!to->activeInHierarchy()) return;
+// The callback is a template argument: a direct virtual call per component.
+template <Callback fn>
+void Send(Node* to, Collider* other) {
+  if (!to || !Hears(to)) return;
+  // By index: a handler may add components. On a node that hears, a
+  // component finished by destruction is always marked pending first.
+  const auto& list = to->components();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (c->enabled() && !c->destroyPending()) (c->*fn)(other);
+    if (!Hears(to)) return;
   }
 }
 
 Node* BodyNode(const TriggerPair& p) { return p.bodyShape ? p.bodyShape->node() : nullptr; }
 
+// Both sides of every listed pair still live, body first.
+template <Callback fn>
+void SendToLive(const std::vector<TriggerPair>& pairs, const std::vector<uint32_t>& which) {
+  for (size_t k = 0; k < which.size(); ++k) {
+    const TriggerPair& p = pairs[which[k]];
+    if (!p.Live()) continue;
+    Send<fn>(BodyNode(p), p.volume);
+    if (p.Live()) Send<fn>(p.volume->node(), p.bodyShape);
+  }
+}
+
 }  // namespace
+
+TriggerPairs::TriggerPairs() {
+  // Room for a busy floor up front, so the steady state allocates nothing.
+  for (auto* list : {&current_, &next_, &exits_}) list->reserve(128);
+  enters_.reserve(128);
+  stays_.reserve(128);
+}
 
 bool TriggerPair::Live() const {
   if (!volume || !bodyShape) return false;
@@ -41,18 +61,19 @@ void TriggerPairs::Commit() {
   exits_.clear();
   enters_.clear();
   stays_.clear();
+  // Enters and stays are indices into the new list, which becomes current_.
   size_t i = 0, j = 0;
   while (i < current_.size() || j < next_.size()) {
     if (j == next_.size() || (i < current_.size() && current_[i] < next_[j])) {
       exits_.push_back(current_[i++]);
     } else if (i == current_.size() || next_[j] < current_[i]) {
-      enters_.push_back(next_[j++]);
+      enters_.push_back(static_cast<uint32_t>(j++));
     } else {
       if (current_[i].SameEpochs(next_[j])) {
-        stays_.push_back(next_[j]);
+        stays_.push_back(static_cast<uint32_t>(j));
       } else {
         exits_.push_back(current_[i]);
-        enters_.push_back(next_[j]);
+        enters_.push_back(static_cast<uint32_t>(j));
       }
       ++i;
       ++j;
@@ -60,45 +81,44 @@ void TriggerPairs::Commit() {
   }
   current_.swap(next_);
   next_.clear();
+  dispatching_ = true;
   Dispatch();
+  dispatching_ = false;
+  // Pairs forgotten meanwhile were only marked, to keep the indices right.
+  std::erase_if(current_, [](const TriggerPair& p) { return !p.volume; });
 }
 
 void TriggerPairs::Dispatch() {
   // Handlers may switch colliders off; later notifications check again.
+  // By reference: Forget may clear a pair's volume meanwhile, and must be seen.
   for (size_t k = 0; k < exits_.size(); ++k) {
-    const TriggerPair p = exits_[k];
+    const TriggerPair& p = exits_[k];
     if (!p.volume) continue;  // forgotten meanwhile
-    Send(BodyNode(p), &Component::OnTriggerExit, p.volume);
-    Send(p.volume->node(), &Component::OnTriggerExit, p.bodyShape);
+    Send<&Component::OnTriggerExit>(BodyNode(p), p.volume);
+    if (p.volume) Send<&Component::OnTriggerExit>(p.volume->node(), p.bodyShape);
   }
-  for (auto* list : {&enters_, &stays_}) {
-    Callback fn = list == &enters_ ? &Component::OnTriggerEnter : &Component::OnTriggerStay;
-    for (size_t k = 0; k < list->size(); ++k) {
-      const TriggerPair p = (*list)[k];
-      if (!p.Live()) continue;
-      Send(BodyNode(p), fn, p.volume);
-      if (p.Live()) Send(p.volume->node(), fn, p.bodyShape);
-    }
-  }
+  SendToLive<&Component::OnTriggerEnter>(current_, enters_);
+  SendToLive<&Component::OnTriggerStay>(current_, stays_);
   exits_.clear();
   enters_.clear();
   stays_.clear();
 }
 
 void TriggerPairs::Forget(const void* who) {
-  for (auto* list : {&exits_, &enters_, &stays_})
-    for (auto& p : *list)
-      if (p.Involves(who)) p.volume = nullptr;
+  for (auto& p : exits_)
+    if (p.Involves(who)) p.volume = nullptr;
   for (size_t k = 0; k < current_.size();) {
     TriggerPair p = current_[k];
-    if (!p.Involves(who)) {
+    if (!p.volume || !p.Involves(who)) {
       ++k;
       continue;
     }
-    current_.erase(current_.begin() + static_cast<long>(k));
+    // A volume of null marks a forgotten pair (Dispatch holds indices).
+    if (dispatching_) current_[k++].volume = nullptr;
+    else current_.erase(current_.begin() + static_cast<long>(k));
     Node* survivor = who == p.volume ? BodyNode(p) : p.volume->node();
     if (survivor->scene() == unloading_) continue;
-    Send(survivor, &Component::OnTriggerExit, who == p.volume ? p.volume : p.bodyShape);
+    Send<&Component::OnTriggerExit>(survivor, who == p.volume ? p.volume : p.bodyShape);
   }
 }
 

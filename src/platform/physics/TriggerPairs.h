@@ -39,6 +39,7 @@ struct TriggerPair {
 // both nodes that is enabled on an active node not being destroyed.
 class TriggerPairs {
  public:
+  TriggerPairs();
   // The overlaps of this step, to be filled in ascending pair order.
   std::vector<TriggerPair>& next() { return next_; }
   void Commit();
@@ -51,8 +52,10 @@ class TriggerPairs {
 
  private:
   void Dispatch();
-  std::vector<TriggerPair> current_, next_, exits_, enters_, stays_;
+  std::vector<TriggerPair> current_, next_, exits_;
+  std::vector<uint32_t> enters_, stays_;  // indices into current_
   const Scene* unloading_ = nullptr;
+  bool dispatching_ = false;
 };
 
 }  // namespace pm

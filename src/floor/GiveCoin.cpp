@@ -1,0 +1,55 @@
+#include "floor/GiveCoin.h"
+
+#include "core/AudioManager.h"
+#include "core/ExtendFun.h"
+#include "core/GameSet.h"
+#include "floor/CoinBurst.h"
+#include "floor/CoinPiles.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/physics/Collider.h"
+
+void GiveCoin::Deserialize(pm::PrefabReader& r) {
+  r.NodeRef("coinNode", coinNode);
+  r.Ref("colliderSelf", colliderSelf);
+}
+
+void GiveCoin::OnEnable() { CoinPiles::Of(*node()).Add(this); }
+void GiveCoin::OnDisable() { CoinPiles::Of(*node()).Remove(this); }
+
+void GiveCoin::SetState(int coins) {
+  coinNum = coins;
+  pm::Node* parent = coinNode ? coinNode.get() : node();
+  for (const auto& child : parent->children()) pm::Destroy(child.get());
+  allCoin.clear();
+  GameSet& g = GameSet::Instance();
+  if (!g.matter) return;
+  for (int i = 0; i < coins / kCoinsPerModel; ++i) {
+    pm::Node* coin = g.matter->coinRG.Instantiate(parent);
+    if (!coin) return;
+    coin->SetLocalPosition({0, kModelSpacing * static_cast<float>(i), 0});
+    allCoin.push_back(coin->handle());
+  }
+}
+
+void GiveCoin::TakeMoney() {
+  if (!canTake) return;
+  canTake = false;
+  AudioManager::Play(&Matter::takeCoinAudio);
+  GameSet::Instance().Shake(AllShake::lit);
+  auto me = pm::Handle<GiveCoin>::From(this);
+  CoinBurst::Run(allCoin, [me, value = coinNum] {
+    GameSet& g = GameSet::Instance();
+    g.nowLevelData().takedMoney = true;
+    g.userData.Add_Coin(value);
+    if (GiveCoin* pile = me.get()) {
+      pile->allCoin.clear();
+      if (pm::Collider* c = pile->colliderSelf.get()) c->SetEnabled(false);
+    }
+  });
+  ExtendFun::DelayDoSecond(this, kLifeAfterCollection, [me] {
+    if (GiveCoin* pile = me.get()) pm::Destroy(pile->node());
+  });
+}
