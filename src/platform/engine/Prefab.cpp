@@ -40,6 +40,11 @@ PrefabReader::PrefabReader(PrefabBuild& build, const json& fields, Node* node, N
 
 bool PrefabReader::Has(const char* key) const { return fields_.contains(key); }
 
+size_t PrefabReader::Size(const char* key) const {
+  auto it = fields_.find(key);
+  return it == fields_.end() ? 0 : it->size();
+}
+
 std::string PrefabReader::FieldPath(const char* key) const { return where_ + "." + key; }
 
 void PrefabReader::Error(const std::string& message) { build_.Error(where_, message); }

@@ -26,6 +26,8 @@ class PrefabReader {
   const nlohmann::json& fields() const { return fields_; }
   Node* node() const { return node_; }
   bool Has(const char* key) const;
+  // How many entries a list field holds (0 when absent).
+  size_t Size(const char* key) const;
 
   bool Get(const char* key, bool& out);
   bool Get(const char* key, int& out);
