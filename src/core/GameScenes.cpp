@@ -1,5 +1,7 @@
 #include "core/GameScenes.h"
 
+#include <nlohmann/json.hpp>
+
 #include "characters/JoysticksPanel.h"
 #include "characters/NPC.h"
 #include "characters/Player.h"
@@ -12,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
+#include "core/JsonWriter.h"
 #include "core/LoadManager.h"
 #include "core/PopUpPanel.h"
 #include "core/Sound3D.h"

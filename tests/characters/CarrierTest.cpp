@@ -5,6 +5,7 @@
 #include "floor/StationsMap.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/services/Analytics.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -11,6 +11,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/Analytics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"

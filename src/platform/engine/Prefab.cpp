@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/ContentFaults.h"
@@ -36,6 +37,13 @@ Node* ResolveNodePath(Node* from, Node* prefabRoot, const std::string& path) {
 
 PrefabReader::PrefabReader(PrefabBuild& build, const json& fields, Node* node, Node* prefabRoot, std::string where)
     : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(std::move(where)) {}
+
+bool PrefabReader::Has(const char* key) const { return fields_.contains(key); }
+
+size_t PrefabReader::Size(const char* key) const {
+  auto it = fields_.find(key);
+  return it == fields_.end() ? 0 : it->size();
+}
 
 std::string PrefabReader::FieldPath(const char* key) const { return where_ + "." + key; }
 
