@@ -31,6 +31,7 @@ struct Options {
   std::string assets;
   bool help = false;
   bool checkContent = false;
+  std::string balanceReport;  // folder of an autoplay run's dump.jsonl
 };
 
 // Parses argv; on a bad argument returns false with a one-line reason that
