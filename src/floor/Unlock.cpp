@@ -83,8 +83,8 @@ void Unlock::Pay1() {
   if (kind == UnlockKind::Worker && g.Teach_UnlockWorker) g.Teach_UnlockWorker();
   if (kind == UnlockKind::Waiter && g.Teach_UnlockWaiter) g.Teach_UnlockWaiter();
   u.Coin -= 1;
-  // Half-paid pads keep what they got, whenever the game stops.
-  g.SaveUserData();
+  // The payment is in the record now; the scene controller's autosave writes
+  // it within a second, so a half-paid pad keeps what it got.
   if (Map* m = CurrentMap()) m->SetAllUnlockState();
 }
 

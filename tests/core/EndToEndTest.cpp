@@ -225,6 +225,30 @@ TEST_F(EndToEnd, TheWheatFieldExampleScriptPutsWheatOnTheStack) {
   EXPECT_EQ(after[0]["ready"].get<int>(), start[0]["ready"].get<int>() - 2);
 }
 
+// scripts/first-dishes.script: everything through the joystick, from a fresh save.
+TEST_F(EndToEnd, TheFirstDishesScriptTurnsWheatIntoDumplingsOnTheStack) {
+  auto dumps = Play(ExampleScript("first-dishes.script"));
+  ASSERT_EQ(dumps.size(), 3u);
+  const json& wheat = dumps[0];
+  ASSERT_FALSE(wheat["player"]["stack"].empty());
+  for (const json& k : wheat["player"]["stack"]) EXPECT_EQ(k, "wheat");
+  EXPECT_EQ(wheat["map"]["machines"][0]["visible"], true);
+  EXPECT_EQ(wheat["map"]["machines"][0]["raw"], 0);
+
+  const json& fed = dumps[1]["map"]["machines"][0];
+  EXPECT_TRUE(dumps[1]["player"]["stack"].empty()) << "every sheaf went into the machine";
+  EXPECT_GT(fed["raw"].get<int>() + fed["dealing"].get<int>(), 0);
+
+  const json& dishes = dumps[2];
+  ASSERT_FALSE(dishes["player"]["stack"].empty());
+  for (const json& k : dishes["player"]["stack"]) EXPECT_EQ(k, "bigDumpling");
+  size_t given = wheat["player"]["stack"].size();
+  const json& m = dishes["map"]["machines"][0];
+  EXPECT_EQ(dishes["player"]["stack"].size() + m["raw"].get<size_t>() + m["dealing"].get<size_t>() + m["out"].get<size_t>(),
+            given)
+      << "one dumpling per sheaf, none lost";
+}
+
 TEST_F(EndToEnd, WalkStopsWhereItWasSent) {
   auto dumps = Play("wait 5\nwalk 1.5 -4\ndump\n");
   ASSERT_EQ(dumps.size(), 1u);

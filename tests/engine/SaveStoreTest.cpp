@@ -57,6 +57,44 @@ TEST(SaveStoreTest, TypedValuesSurviveAReopen) {
   EXPECT_FALSE(s.Load("Missing").has_value());
 }
 
+// The autosave comes every second; the disk sees only changes, and the
+// previous copy stays the last different record.
+TEST(SaveStoreTest, AnUnchangedStoreIsNotWrittenAgain) {
+  TempDir dir;
+  int writes = 0;
+  {
+    FileSaveStore s(dir.path);
+    s.beforeCommit = [&writes](const std::string&) { return ++writes, true; };
+    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 7}}));
+    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 8}}));
+    EXPECT_EQ(writes, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(s.Save("GameData", json{{"Coin", 8}}));
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(CoinIn(s.previousFile()), 7);
+  }
+  {
+    // Reopened: what was read is what is on disk.
+    FileSaveStore s(dir.path);
+    s.beforeCommit = [&writes](const std::string&) { return ++writes, true; };
+    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 8}}));
+    EXPECT_EQ(writes, 2);
+    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 9}}));
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(CoinIn(s.file()), 9);
+    EXPECT_EQ(CoinIn(s.previousFile()), 8);
+  }
+  {
+    // A write that failed is tried again by the next save, unchanged or not.
+    FileSaveStore s(dir.path);
+    bool full = true;
+    s.beforeCommit = [&full](const std::string&) { return !full; };
+    EXPECT_FALSE(s.Save("GameData", json{{"Coin", 10}}));
+    full = false;
+    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 10}}));
+    EXPECT_EQ(CoinIn(s.file()), 10);
+  }
+}
+
 TEST(SaveStoreTest, CrashMidWriteLeavesTheLastGoodSave) {
   TempDir dir;
   {

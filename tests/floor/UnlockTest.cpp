@@ -78,7 +78,9 @@ TEST_F(UnlockTest, AHalfPaidPadKeepsWhatItGotAcrossARestart) {
   EXPECT_EQ(user().Coin, 0);
   Steps(1);
   EXPECT_EQ(pad.payNumLab->text(), "18");
-  // Saved with the coin, not only by the next autosave.
+  EXPECT_EQ(paid().allDeskUnlockPay[0], 12);
+  // Within a second the autosave has written what the pad got.
+  Steps(static_cast<int>(1.0 / pm::Time::kFixedStep) + 1);
   EXPECT_EQ(store().raw()["GameData"]["allMapLevelData"][0]["unlockData"]["allDeskUnlockPay"][0], 12);
   EXPECT_EQ(store().raw()["GameData"]["Coin"], 0);
   Restart();

@@ -106,6 +106,9 @@ void FileSaveStore::Open() {
 
 bool FileSaveStore::Save(const std::string& key, const json& value) {
   data_[key] = value;
+  // The game saves every second: a store already on disk as it stands is not
+  // written again (and its previous copy stays the last different one).
+  if (currentGood_ && data_ == committed_) return true;
   return Write();
 }
 
