@@ -21,11 +21,11 @@ struct BalancePurchase {
 // everything paid since the map was opened.
 struct BalanceMap {
   int index = 0;
-  double opened = 0;          // game time of the first sample on the map
-  double nextMap = -1;        // game seconds on the map until the next map was bought; -1: never
-  double allPadsPaid = -1;    // game seconds until every unlock pad of the map was paid; -1: not yet
-  double lastSample = 0;      // game seconds on the map at its last sample
-  int earned = 0;             // at the last sample on the map
+  double opened = 0;        // game time of the first sample on the map
+  double nextMap = -1;      // game seconds on the map until the next map was bought; -1: never
+  double allPadsPaid = -1;  // game seconds until every unlock pad of the map was paid; -1: not yet
+  double lastSample = 0;    // game seconds on the map at its last sample
+  int earned = 0;           // at the last sample on the map
   std::vector<BalancePurchase> purchases;
   std::vector<std::pair<double, int>> coins;  // (seconds on the map, coins earned so far)
 

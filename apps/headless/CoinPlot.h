@@ -10,8 +10,8 @@
 namespace panmire {
 
 struct PlotSeries {
-  int label = 0;                                  // the map number in the legend
-  std::vector<std::pair<double, int>> points;     // (seconds, coins), in time order
+  int label = 0;                               // the map number in the legend
+  std::vector<std::pair<double, int>> points;  // (seconds, coins), in time order
 };
 
 class CoinPlot {

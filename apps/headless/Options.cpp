@@ -135,7 +135,8 @@ const std::vector<OptionSpec>& Specs() {
       {"--assets", "DIR", "the content folder (default: assets/ beside the binary)", Set(&Options::assets)},
       {"--check-content", nullptr, "load every asset, list every problem with its file and field; exit 2 on any",
        Set(&Options::checkContent)},
-      {"--balance-report", "DIR", "DIR/dump.jsonl of an autoplay run -> per-map times, coins a minute, purchases (balance.txt, coins.png)",
+      {"--balance-report", "DIR",
+       "DIR/dump.jsonl of an autoplay run -> per-map times, coins a minute, purchases (balance.txt, coins.png)",
        Set(&Options::balanceReport)},
       {"--help", nullptr, "list the options and the script commands (this text)", Set(&Options::help)},
   };

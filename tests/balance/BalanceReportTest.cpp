@@ -98,8 +98,10 @@ TEST_F(BalanceReportTest, RefusesDumpsItCannotRead) {
       {"", "no dump line with game state"},
       {"{\"t\":1,\"scene\":\"Load\"}\n", "no dump line with game state"},
       {"{\"t\":1,\"userData\":{\"NowLevel\":0,\"allMapLevelData\":[{}]}}\nnot json\n", "line 2: not a JSON object"},
-      {"{\"t\":1,\"userData\":{\"NowLevel\":7,\"allMapLevelData\":[{}]}}\n", "line 1: NowLevel 7 is not a configured map"},
-      {"{\"t\":1,\"userData\":{\"NowLevel\":1,\"allMapLevelData\":[{}]}}\n", "line 1: NowLevel 1 is not a configured map"},
+      {"{\"t\":1,\"userData\":{\"NowLevel\":7,\"allMapLevelData\":[{}]}}\n",
+       "line 1: NowLevel 7 is not a configured map"},
+      {"{\"t\":1,\"userData\":{\"NowLevel\":1,\"allMapLevelData\":[{}]}}\n",
+       "line 1: NowLevel 1 is not a configured map"},
       {"{\"t\":9,\"userData\":{\"NowLevel\":0,\"allMapLevelData\":[{}]}}\n"
        "{\"t\":3,\"userData\":{\"NowLevel\":0,\"allMapLevelData\":[{}]}}\n",
        "line 2: game time goes back"},
