@@ -135,6 +135,7 @@ void Runner::StopProcessState() {
     if (dynamic_cast<pm::ManualClock*>(c)) clockCarry_ = c->UtcNowSeconds();
   }
   engine_.reset();
+  nextDump_ = 0;  // a fresh process starts its game time again
   pm::ProcessState::Reset();
 }
 
@@ -192,6 +193,10 @@ bool Runner::Frame(float dt) {
   CheckContent();
   RunDueCommands();
   if (quit_ || !error_.empty()) return false;
+  if (options_.dumpEvery && engine_->time().time + 1e-9 >= nextDump_) {
+    WriteDump("every");
+    nextDump_ += *options_.dumpEvery;
+  }
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
   engine_->Frame(dt);
   CheckContent();

@@ -76,6 +76,7 @@ class Runner {
   size_t next_ = 0;
   ScriptCommand::Ticker ticker_;
   std::FILE* dumpFile_ = nullptr;
+  double nextDump_ = 0;  // game time of the next --dump-every line
   bool quit_ = false;
   std::string error_;
   int64_t clockCarry_ = -1;
