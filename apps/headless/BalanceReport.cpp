@@ -89,7 +89,7 @@ bool BalanceReport::Read(std::istream& dump, const Matter& matter, std::string& 
       error = "line " + std::to_string(number) + ": not a JSON object";
       return false;
     }
-    if (!line.contains("userData")) continue;  // a dump outside the game scene
+    if (!line.contains("userData") || line["userData"].is_null()) continue;  // a dump outside the game scene
     if (!AddSample(line, matter, error)) {
       error = "line " + std::to_string(number) + ": " + error;
       return false;

@@ -157,6 +157,22 @@ TEST_F(ContentTest, PricesStartCheapAndRiseGently) {
   }
 }
 
+// Coins come only from guests, and guests only come to an open desk: the
+// starting pile must pay for every pad the reveal offers up to the first desk.
+TEST_F(ContentTest, StartingPilePaysTheWayToTheFirstDesk) {
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    const MapLevelConfig& m = matter->allMap[i];
+    int needed = 0;
+    bool desk = false;
+    for (const auto& e : m.unlockConfig.config) {
+      needed += std::max(matter->CheckUnlockPay(static_cast<int>(i), e.kind, e.index), 0);
+      if ((desk = e.kind == UnlockKind::Desk)) break;
+    }
+    EXPECT_TRUE(desk) << "map " << i << " offers no desk";
+    EXPECT_GE(m.giveCoin, needed) << "map " << i << ": the starting pile cannot open the first desk";
+  }
+}
+
 TEST_F(ContentTest, NextMapPricesMatchTheOnlineDefaults) {
   std::string table;
   for (const auto& [k, v] : PXNParams::OnlineParamDic())
