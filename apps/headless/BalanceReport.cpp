@@ -9,6 +9,7 @@
 
 #include "core/Matter.h"
 #include "headless/CoinPlot.h"
+#include "headless/autoplay/AutoplaySummary.h"
 #include "platform/services/Files.h"
 
 namespace panmire {
@@ -68,16 +69,6 @@ PacingWindow PacingWindowOf(int map, int mapCount) {
   if (map == 0) return {false, 3, 6};
   if (map == 1) return {false, 8, 12};
   return {false, 12, 20};
-}
-
-std::string GameClock(double seconds) {
-  long s = std::lround(std::max(0.0, seconds));
-  char buf[32];
-  if (s >= 3600)
-    std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  else
-    std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
-  return buf;
 }
 
 bool BalanceReport::Read(std::istream& dump, const Matter& matter, std::string& error) {

@@ -58,8 +58,6 @@ class BalanceReport {
   std::vector<std::string> lastDone_;
 };
 
-// m:ss (or h:mm:ss) of game seconds.
-std::string GameClock(double seconds);
 
 // `panmire --balance-report DIR`: reads DIR/dump.jsonl, writes the report to
 // DIR/balance.txt and standard output and the chart to DIR/coins.png; 2 with

@@ -105,10 +105,10 @@ const std::vector<OptionSpec>& Specs() {
        }},
       {"--script", "FILE|-", "run the commands in FILE (or standard input) between frames", Set(&Options::script)},
       {"--dump", "FILE", "write dump lines to FILE instead of standard output", Set(&Options::dump)},
-      {"--autoplay", nullptr, "the built-in player steers through the joystick (not in this build yet)",
-       [](const std::string&, Options&) {
-         // Refused rather than ignored: a run that asked for it would look like one that had it.
-         return std::string("--autoplay: the built-in player is not in this build yet");
+      {"--autoplay", nullptr, "the built-in player plays through the joystick; a summary goes to standard error at the end",
+       [](const std::string&, Options& o) {
+         o.autoplay = true;
+         return std::string();
        }},
       {"--until", "SECONDS", "stop once this much game time has passed (0 to 1e9)",
        [](const std::string& v, Options& o) {

@@ -33,6 +33,7 @@ struct Options {
   bool help = false;
   bool checkContent = false;
   std::string balanceReport;  // folder of an autoplay run's dump.jsonl
+  bool autoplay = false;
 };
 
 // Parses argv; on a bad argument returns false with a one-line reason that

@@ -10,6 +10,7 @@
 
 #include "characters/KeyboardJoystick.h"
 #include "core/GameScenes.h"
+#include "headless/autoplay/Autoplay.h"
 #include "core/GameSet.h"
 #include "platform/Registration.h"
 #include "platform/engine/ContentFaults.h"
@@ -97,6 +98,7 @@ bool Runner::Prepare(std::string& error) {
   std::filesystem::remove(probe, ec);
   options_.saveDir = saveDir;
   pm::Log::SetFile((std::filesystem::path(saveDir) / "panmire.log").string());
+  if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*this);
   return true;
 }
 
@@ -134,6 +136,7 @@ void Runner::StopProcessState() {
   if (auto* c = pm::Services::Get().clock.get()) {
     if (dynamic_cast<pm::ManualClock*>(c)) clockCarry_ = c->UtcNowSeconds();
   }
+  timeCarry_ += engine_->time().time;
   engine_.reset();
   nextDump_ = 0;  // a fresh process starts its game time again
   pm::ProcessState::Reset();
@@ -153,8 +156,12 @@ pm::Vector2 Runner::ScriptToScreen(float x, float y) const {
   return {x, static_cast<float>(engine_->input().screenHeight()) - y};
 }
 
+double Runner::playTime() const { return timeCarry_ + (engine_ ? engine_->time().time : 0.0); }
+
 void Runner::WriteDump(const std::string& label) {
-  std::string line = pm::DumpRegistry::Build(label).dump() + "\n";
+  nlohmann::json dump = pm::DumpRegistry::Build(label);
+  if (bot_) dump["autoplay"] = bot_->summary().Json();
+  std::string line = dump.dump() + "\n";
   std::FILE* out = dumpFile_ ? dumpFile_ : stdout;
   errno = 0;
   bool ok = std::fwrite(line.data(), 1, line.size(), out) == line.size();
@@ -176,12 +183,16 @@ void Runner::RunDueCommands() {
     if (ticker_) {
       if (ticker_()) return;  // still waiting: let a frame run
       ticker_ = nullptr;
+      joystickTicker_ = false;
       if (!error_.empty()) return;  // the command failed while it ran
     }
     if (next_ >= script_.size()) return;
     const ScriptLine& line = script_[next_++];
     const ScriptCommand* cmd = ScriptCommands::Find(line.command);
     std::string err = cmd->run(line.args, *this, ticker_);
+    joystickTicker_ = ticker_ && cmd->takesJoystick;
+    // The bot's finger comes off before the command's finger goes down.
+    if (joystickTicker_ && bot_) bot_->Pause();
     if (!err.empty()) {
       error_ = "script line " + std::to_string(line.number) + " (" + line.command + "): " + err;
       return;
@@ -198,6 +209,8 @@ bool Runner::Frame(float dt) {
     nextDump_ += *options_.dumpEvery;
   }
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
+  // A script command that steers has the joystick while it runs.
+  if (bot_ && !joystickTicker_) bot_->Frame(dt, playTime());
   engine_->Frame(dt);
   CheckContent();
   return error_.empty();
@@ -215,7 +228,10 @@ int Runner::RunHeadless() {
 }
 
 int Runner::Finish() {
+  // The bot's run ends with its state in the dump file (standard output keeps only what scripts dump).
+  if (bot_ && engine_ && !options_.dump.empty()) WriteDump("autoplay");
   if (engine_) StopProcessState();
+  if (bot_) std::cerr << bot_->summary().Text();
   // Standard output may be a full disk or a closed pipe: lines lost there are a failure.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) Fail("cannot write to standard output");
   if (error_.empty()) return 0;

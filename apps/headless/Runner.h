@@ -15,6 +15,8 @@ class Engine;
 
 namespace panmire {
 
+class Autoplay;
+
 // Owns one process state (services, engine, scenes) and drives it frame by
 // frame from a script, for every shell. Shells call Frame() from their own
 // loop and render after it.
@@ -45,7 +47,10 @@ class Runner {
 
   pm::Engine& engine() { return *engine_; }
   const Options& options() const { return options_; }
+  // One dump line (with the autoplay summary when the bot plays).
   void WriteDump(const std::string& label);
+  // Game seconds since the run began, over every process state.
+  double playTime() const;
   void Quit() { quit_ = true; }
   bool failed() const { return !error_.empty(); }
   // Ends the run with an error (shells: a screenshot that could not be written); the first one counts.
@@ -75,11 +80,14 @@ class Runner {
   std::vector<ScriptLine> script_;
   size_t next_ = 0;
   ScriptCommand::Ticker ticker_;
+  bool joystickTicker_ = false;
   std::FILE* dumpFile_ = nullptr;
   double nextDump_ = 0;  // game time of the next --dump-every line
   bool quit_ = false;
   std::string error_;
   int64_t clockCarry_ = -1;
+  double timeCarry_ = 0;
+  std::unique_ptr<Autoplay> bot_;
 };
 
 }  // namespace panmire

@@ -27,6 +27,7 @@ struct ScriptCommand {
   std::function<std::string(const std::vector<std::string>& args, Runner& runner, Ticker& ticker)> run;
   const char* usage = "";
   const char* help = "";  // one line for --help
+  bool takesJoystick = false;  // drives the movement joystick while it runs (the autoplay bot stands back)
 };
 
 class ScriptCommands {

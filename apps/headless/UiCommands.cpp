@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "characters/JoystickTarget.h"
-#include "characters/JoysticksPanel.h"
 #include "characters/Player.h"
 #include "core/GameManager.h"
+#include "headless/JoystickFinger.h"
 #include "headless/Runner.h"
 #include "headless/Script.h"
 #include "platform/engine/Engine.h"
@@ -32,7 +31,8 @@ bool IsSelfOrBelow(const pm::Node* top, const pm::Node* n) {
   return false;
 }
 
-// What a press at `screen` would hit must be `target` or inside it.
+}  // namespace
+
 std::string CheckReachable(pm::Engine& e, pm::Vector2 screen, const pm::Node* target, const std::string& what) {
   auto* ui = e.FindSystem<pm::UIEventSystem>();
   if (!ui) return "there is no UI canvas";
@@ -41,6 +41,8 @@ std::string CheckReachable(pm::Engine& e, pm::Vector2 screen, const pm::Node* ta
   if (!IsSelfOrBelow(target, hit)) return what + " is covered by \"" + hit->Path() + "\"";
   return "";
 }
+
+namespace {
 
 // Moves of the `joy` finger: down at the centre, out to the target over a
 // few frames, then small radial wobbles (so drag events keep coming) until
@@ -75,64 +77,37 @@ struct JoyFinger {
   }
 };
 
-// The movement joystick a finger can press now: where it rests and how far
-// a full deflection reaches (screen pixels); an error text when there is none.
-std::string ReachJoystick(Runner& r, pm::Vector2& centre, pm::Vector2& reach) {
-  JoysticksPanel* joy = JoystickTarget::Get();
-  if (!joy) return "no movement joystick in this scene";
-  std::string name = "the movement joystick \"" + joy->node()->Path() + "\"";
-  if (!joy->isActiveAndEnabled()) return name + " is not active";
-  if (!JoystickTarget::FingerReach(*joy, centre, reach)) return name + " has not started";
-  return CheckReachable(r.engine(), centre, joy->relay()->node(), name);
-}
-
-// Screen direction of a joystick angle (degrees clockwise from up).
-pm::Vector2 AngleDir(float deg) {
-  float rad = deg * pm::Mathf::Deg2Rad;
-  return {std::sin(rad), std::cos(rad)};
-}
-
 std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
   float deg, amount;
   int64_t calls;
   if (!ArgFloat(a[0], deg)) return "DEG must be a number, got \"" + a[0] + "\"";
   if (!ArgFloat(a[1], amount) || amount < 0 || amount > 1) return "AMOUNT must be within 0..1, got \"" + a[1] + "\"";
   if (auto e = ArgFrames(a[2], "S", r.frameInterval(), JoyFinger::kApproachFrames + 2, calls); !e.empty()) return e;
-  pm::Vector2 centre, reach;
-  if (auto err = ReachJoystick(r, centre, reach); !err.empty()) return err;
-  pm::Vector2 dir = AngleDir(deg);
+  JoystickFinger joystick;
+  if (auto err = joystick.Reach(r); !err.empty()) return err;
+  pm::Vector2 dir = JoystickAngleDir(deg);
   auto finger = std::make_shared<JoyFinger>();
   finger->input = &r.engine().input();
-  finger->centre = centre;
-  finger->offset = dir * reach * amount;
+  finger->centre = joystick.centre();
+  finger->offset = dir * joystick.reach() * amount;
   finger->radial = dir;
   finger->totalCalls = calls;
   ticker = [finger]() { return finger->Step(); };
   return "";
 }
 
-// The finger of `walk`: down on the joystick, then every frame pushed from
-// its centre towards the floor point as the avatar sees it (joystick up
-// walks along the camera's view, Player::kViewYaw), less far as the avatar
-// comes close; up once it stands there, or when the time is out.
+// `walk`: the shared finger steers straight for the floor point, then lifts
+// once the avatar stands there, or when the time is out.
 struct WalkFinger {
   static constexpr float kArrive = 0.35f;
-  static constexpr float kSlowWithin = 1.5f;
-  static constexpr float kMinAmount = 0.25f;
   Runner* runner;
   pm::Handle<Player> player;
-  pm::Vector2 target, centre, reach;
+  JoystickFinger finger;
+  pm::Vector2 target;
   float timeout = 0, elapsed = 0;
-  int64_t call = 0;
   bool released = false;
-  pm::Vector2 last{0, 0};
 
   float Distance(pm::Vector3 at) const { return glm::length(pm::Vector2(target.x - at.x, target.y - at.z)); }
-
-  void Push(pm::PointerPhase phase, pm::Vector2 p) {
-    runner->engine().input().PushPointer(phase, p);
-    last = p;
-  }
 
   bool Step() {
     if (released) return false;  // the release has been seen
@@ -143,13 +118,13 @@ struct WalkFinger {
     }
     pm::Vector3 at = p->node()->position();
     float left = Distance(at);
-    if (++call == 1) {
-      Push(pm::PointerPhase::Down, centre);
+    if (!finger.down()) {
+      finger.Press();
       return true;
     }
     elapsed += runner->frameInterval();
     if (left <= kArrive || elapsed > timeout) {
-      Push(pm::PointerPhase::Up, last);
+      finger.Lift();
       released = true;
       if (left > kArrive) {
         char why[200];
@@ -160,13 +135,7 @@ struct WalkFinger {
       }
       return true;
     }
-    float yaw = std::atan2(target.x - at.x, target.y - at.z) * pm::Mathf::Rad2Deg;
-    // Full deflection to start a drag, then slower as the avatar comes close.
-    float amount = call < 4 ? 1.0f : std::clamp(left / kSlowWithin, kMinAmount, 1.0f);
-    pm::Vector2 dir = AngleDir(yaw - Player::kViewYaw);
-    // Small wobbles keep drag events coming while the direction holds.
-    float wobble = call % 2 == 0 ? 0.5f : 0.0f;
-    Push(pm::PointerPhase::Move, centre + dir * (reach * amount + pm::Vector2(wobble)));
+    finger.Steer(at, target, left);
     return true;
   }
 };
@@ -177,16 +146,13 @@ std::string Walk(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ti
   GameManager* gm = GameManager::Get();
   Player* p = gm ? gm->player.get() : nullptr;
   if (!p) return "there is no avatar to walk in this scene";
-  pm::Vector2 centre, reach;
-  if (auto err = ReachJoystick(r, centre, reach); !err.empty()) return err;
-  auto finger = std::make_shared<WalkFinger>();
-  finger->runner = &r;
-  finger->player = pm::Handle<Player>::From(p);
-  finger->target = {x, z};
-  finger->centre = centre;
-  finger->reach = reach;
-  finger->timeout = WalkTimeout(finger->Distance(p->node()->position()));
-  ticker = [finger]() { return finger->Step(); };
+  auto walk = std::make_shared<WalkFinger>();
+  if (auto err = walk->finger.Reach(r); !err.empty()) return err;
+  walk->runner = &r;
+  walk->player = pm::Handle<Player>::From(p);
+  walk->target = {x, z};
+  walk->timeout = WalkTimeout(walk->Distance(p->node()->position()));
+  ticker = [walk]() { return walk->Step(); };
   return "";
 }
 
@@ -232,10 +198,10 @@ std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::T
 
 void RegisterUiCommands() {
   ScriptCommands::Register("joy", {3, 3, Joy, "joy DEG AMOUNT SECONDS",
-                                   "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS"});
+                                   "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS", true});
   ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH", "press and release the UI button at that node"});
   ScriptCommands::Register("walk", {2, 2, Walk, "walk X Z",
-                                    "steer the avatar with the movement joystick to the floor point X, Z"});
+                                    "steer the avatar with the movement joystick to the floor point X, Z", true});
 }
 
 }  // namespace panmire

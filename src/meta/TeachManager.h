@@ -1,5 +1,10 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace pm {
+class Node;
+}
 
 class Map;
 
@@ -7,6 +12,10 @@ class Map;
 // it starts; the scene controller and the map call it at the moments below.
 class TeachManager : public pm::Component {
  public:
+  // What the tutorial's arrow points at: a pad or volume to stand on, a farm
+  // item to walk into, or the camera tour's spot; empty while it guides nothing.
+  pm::Handle<pm::Node> PlayerTargetPos;
+
   // Start or resume the tutorial (once per scene start, after the camera introduction).
   virtual void CheckTeachState() = 0;
   // The free coin gift of the second map has been placed.

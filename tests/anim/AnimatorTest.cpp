@@ -171,6 +171,38 @@ TEST_F(AnimTest, IntegerParameterPicksTheState) {
   EXPECT_GT(anim->playback().time(), t);
 }
 
+// Transitions are looked at again only after something they read changed:
+// a jump to another state, a parameter set to a new value (even one set back
+// within the frame), a controller of its own.
+TEST_F(AnimTest, TransitionsAreLookedAtAgainAfterAJumpOrAChange) {
+  Node* guest = Model();
+  auto* anim = guest->GetComponent<Animator>();
+  anim->SetInteger("state", 1);
+  Frames(2);
+  ASSERT_EQ(anim->currentState(), "Walk");
+  // A jump to Idle while "state" still says walk: the any-state transition takes it back.
+  ASSERT_TRUE(anim->Play("Idle"));
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Walk");
+  // Set to eat and back before the frame: nothing to do, Walk plays on.
+  anim->SetInteger("state", 2);
+  anim->SetInteger("state", 1);
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Walk");
+  anim->SetInteger("state", 0);
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Idle");
+  // The same value again and again changes nothing; a new one still counts.
+  for (int i = 0; i < 3; ++i) {
+    anim->SetInteger("state", 0);
+    Frames(1);
+  }
+  EXPECT_EQ(anim->currentState(), "Idle");
+  anim->SetInteger("state", 2);
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Eat");
+}
+
 TEST_F(AnimTest, DisabledAnimatorsStandStill) {
   Node* guest = Model();
   auto* anim = guest->GetComponent<Animator>();

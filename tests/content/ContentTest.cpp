@@ -157,19 +157,21 @@ TEST_F(ContentTest, PricesStartCheapAndRiseGently) {
   }
 }
 
-// Coins come only from guests, and guests only come to an open desk: the
-// starting pile must pay for every pad the reveal offers up to the first desk.
-TEST_F(ContentTest, StartingPilePaysTheWayToTheFirstDesk) {
+// Coins do not carry over to a new map, and nothing earns before a machine
+// and a desk are open: the starting pile must pay for the first of each in
+// the reveal sequence, or a fresh map can never get going.
+TEST_F(ContentTest, EveryStartingPilePaysForTheFirstMachineAndDesk) {
   for (size_t i = 0; i < matter->allMap.size(); ++i) {
-    const MapLevelConfig& m = matter->allMap[i];
-    int needed = 0;
-    bool desk = false;
+    const auto& m = matter->allMap[i];
+    int machine = -1, desk = -1;
     for (const auto& e : m.unlockConfig.config) {
-      needed += std::max(matter->CheckUnlockPay(static_cast<int>(i), e.kind, e.index), 0);
-      if ((desk = e.kind == UnlockKind::Desk)) break;
+      int& first = e.kind == UnlockKind::Machine ? machine : desk;
+      if (first < 0 && (e.kind == UnlockKind::Machine || e.kind == UnlockKind::Desk))
+        first = matter->CheckUnlockPay(static_cast<int>(i), e.kind, e.index);
     }
-    EXPECT_TRUE(desk) << "map " << i << " offers no desk";
-    EXPECT_GE(m.giveCoin, needed) << "map " << i << ": the starting pile cannot open the first desk";
+    ASSERT_GE(machine, 0) << "map " << i;
+    ASSERT_GE(desk, 0) << "map " << i;
+    EXPECT_GE(m.giveCoin, machine + desk) << "map " << i;
   }
 }
 

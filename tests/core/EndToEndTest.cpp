@@ -121,7 +121,9 @@ TEST_F(EndToEnd, AFreshSaveCollectsTheStartingPileOnce) {
   const json& start = dumps[0];
   ASSERT_EQ(start["map"]["coinPiles"].size(), 1u);
   int value = start["map"]["coinPiles"][0]["coins"];
-  EXPECT_EQ(value, 20);
+  // As the first map's configuration sets it.
+  json matter = json::parse(ReadAll(fs::path(PANMIRE_ASSETS) / "config" / "Matter.json"));
+  EXPECT_EQ(value, matter["allMap"][0]["giveCoin"].get<int>());
   EXPECT_EQ(start["userData"]["Coin"], 0);
   // The script walks to where the pile lies.
   auto pile = start["map"]["coinPiles"][0]["pos"];

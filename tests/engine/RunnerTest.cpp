@@ -121,7 +121,6 @@ TEST(RunnerTest, BadInputEndsWithStatusTwoAndOneLine) {
       {"", "joy 0 1 2e17\n", "script line 1 (joy): S must be seconds from 0 to 1e9"},
       {"--clock 253402300000", "clock +1000\n", "script line 1 (clock): would move the clock to 253402301000"},
       {"", "clock +99999999999\n", "script line 1 (clock): expects +SECONDS"},
-      {"--autoplay", "quit\n", "--autoplay: the built-in player is not in this build yet"},
   };
   for (const auto& c : cases) {
     auto r = RunPanmire(c.args, c.script, dir);

@@ -23,6 +23,7 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
   controller_ = std::move(c);
   state_ = -1;
+  IndexTimedStates();
   playback_.Stop();
   if (controller_ && node() && node()->activeInHierarchy()) Enter(controller_->defaultState);
 }
@@ -37,6 +38,16 @@ bool Animator::Play(const std::string& stateName) {
   if (s < 0) return false;
   Enter(s);
   return true;
+}
+
+void Animator::IndexTimedStates() {
+  triedChanges_ = ~uint64_t(0);
+  timedStates_.assign(controller_ ? controller_->states.size() : 0, false);
+  if (!controller_) return;
+  for (const auto& t : controller_->transitions)
+    if (t.exitTime >= 0)
+      for (size_t s = 0; s < timedStates_.size(); ++s)
+        if (t.from < 0 || t.from == static_cast<int>(s)) timedStates_[s] = true;
 }
 
 void Animator::Enter(int state) {
@@ -92,7 +103,14 @@ bool Animator::TryTransition() {
 void Animator::Advance(float dt) {
   if (!controller_) return;
   if (state_ < 0) Enter(controller_->defaultState);
-  TryTransition();
+  // Nothing a transition reads has changed since none applied: no need to look again.
+  bool timed = static_cast<size_t>(state_) < timedStates_.size() && timedStates_[static_cast<size_t>(state_)];
+  if (timed || changes_ != triedChanges_ || state_ != triedState_) {
+    if (!TryTransition()) {
+      triedChanges_ = changes_;
+      triedState_ = state_;
+    }
+  }
   playback_.Advance(dt * std::max(0.0f, speed) * controller_->states[state_].speed);
 }
 
@@ -125,6 +143,7 @@ void Animator::Deserialize(PrefabReader& r) {
     return;
   }
   controller_ = std::move(c);
+  IndexTimedStates();
 }
 
 }  // namespace pm

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimatorController.h"
@@ -18,11 +20,11 @@ namespace pm {
 // parameters. Triggers stay set until a transition consumes them.
 class Animator : public Component {
  public:
-  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-  void SetInteger(const std::string& name, int v) { ints_[name] = v; }
-  void SetBool(const std::string& name, bool v) { bools_[name] = v; }
-  void SetTrigger(const std::string& name) { triggers_[name] = true; }
-  void ResetTrigger(const std::string& name) { triggers_.erase(name); }
+  void SetFloat(const std::string& name, float v) { Put(floats_, name, v); }
+  void SetInteger(const std::string& name, int v) { Put(ints_, name, v); }
+  void SetBool(const std::string& name, bool v) { Put(bools_, name, v); }
+  void SetTrigger(const std::string& name) { Put(triggers_, name, true); }
+  void ResetTrigger(const std::string& name) { changes_ += triggers_.erase(name); }
   float GetFloat(const std::string& name) const;
   int GetInteger(const std::string& name) const;
   bool GetBool(const std::string& name) const;
@@ -54,13 +56,28 @@ class Animator : public Component {
   std::map<std::string, bool> triggers_;
 
  private:
+  // Sets a parameter, counting real changes: transitions are only looked at
+  // again after one (or in a state left by exit time).
+  template <class Map, class V>
+  void Put(Map& values, const std::string& name, V v) {
+    auto [it, added] = values.try_emplace(name, v);
+    if (!added && it->second == v) return;
+    it->second = v;
+    ++changes_;
+  }
   bool Holds(const AnimatorController::Condition& c) const;
   float Number(const std::string& name) const;
   bool TryTransition();
   void Enter(int state);
+  void IndexTimedStates();
 
   std::shared_ptr<const AnimatorController> controller_;
   int state_ = -1;
+  uint64_t changes_ = 0;
+  // The parameters and state of the last look at the transitions that found none.
+  uint64_t triedChanges_ = ~uint64_t(0);
+  int triedState_ = -1;
+  std::vector<bool> timedStates_;  // states with a transition out by exit time
   ClipPlayback playback_;
 };
 

@@ -46,6 +46,7 @@ Engine::~Engine() {
   tweens_->Clear();
   scheduler_->Clear();
   systems_.clear();
+  foundSystems_.clear();
   ownedSystems_.clear();
   std::erase(LiveEngines(), this);
   MakeCurrent(before != this ? before : (LiveEngines().empty() ? nullptr : LiveEngines().back()));
@@ -59,6 +60,11 @@ Engine& Engine::NoEngine() {
 Scene& Engine::activeScene() {
   Scene* s = scenes_->activeScene();
   return s ? *s : *persistent_;
+}
+
+size_t Engine::NextSystemTypeId() {
+  static size_t next = 0;
+  return next++;
 }
 
 void Engine::AddSystem(System* s) {

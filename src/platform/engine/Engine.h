@@ -72,8 +72,15 @@ class Engine {
   // this so they never create one).
   template <class T>
   T* FindSystem() const {
+    // Remembered per type: systems are asked for in per-step paths.
+    size_t id = SystemTypeId<T>();
+    if (id < foundSystems_.size() && foundSystems_[id]) return static_cast<T*>(foundSystems_[id]);
     for (const auto& s : ownedSystems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (id >= foundSystems_.size()) foundSystems_.resize(id + 1, nullptr);
+        foundSystems_[id] = t;
+        return t;
+      }
     return nullptr;
   }
 
@@ -135,6 +142,14 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<System>> ownedSystems_;
+  // FindSystem's answers by SystemTypeId (owned systems live as long as the engine).
+  mutable std::vector<System*> foundSystems_;
+  static size_t NextSystemTypeId();
+  template <class T>
+  static size_t SystemTypeId() {
+    static const size_t id = NextSystemTypeId();
+    return id;
+  }
   // Components by the per-frame pass they take part in, in creation order.
   std::vector<Component*> passes_[kPassCount];
   size_t behaviourCount_ = 0;

@@ -50,9 +50,25 @@ Matrix4 Camera::projectionMatrix() const {
                       : ViewMath::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
 }
 
+const Camera::Built& Camera::Matrices() const {
+  const Matrix4& from = node()->localToWorld();
+  Vector4 settings(orthographicSize, fieldOfView, nearClipPlane, farClipPlane);
+  float a = aspect();
+  if (from != built_.from || settings != built_.settings || a != built_.aspect || orthographic != built_.orthographic) {
+    built_.from = from;
+    built_.settings = settings;
+    built_.aspect = a;
+    built_.orthographic = orthographic;
+    built_.view = worldToCameraMatrix();
+    built_.projection = projectionMatrix();
+  }
+  return built_;
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-  Vector4 eye = worldToCameraMatrix() * Vector4(world, 1.0f);
-  Vector4 clip = projectionMatrix() * eye;
+  const Built& m = Matrices();
+  Vector4 eye = m.view * Vector4(world, 1.0f);
+  Vector4 clip = m.projection * eye;
   float w = orthographic ? 1.0f : clip.w;
   if (std::fabs(w) < 1e-9f) w = 1e-9f;
   return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -eye.z};

@@ -57,7 +57,18 @@ class Camera : public Component, public CameraProjection {
   void Deserialize(PrefabReader& r) override;
 
  private:
+  // View and projection as last built, with what they were built from:
+  // labels ask for screen points many times a frame of a camera that stays put.
+  struct Built {
+    Matrix4 from{0.0f};
+    Vector4 settings{0.0f};
+    float aspect = 0;
+    bool orthographic = false;
+    Matrix4 view{1.0f}, projection{1.0f};
+  };
+  const Built& Matrices() const;
   int targetW_ = 0, targetH_ = 0;
+  mutable Built built_;
 };
 
 // Camera tweens in the usual engine-tween style; they belong to the camera's node.

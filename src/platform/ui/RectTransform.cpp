@@ -45,10 +45,13 @@ void RectTransform::SetSize(Vector2 size) { sizeDelta = size - ParentRect().size
 
 void RectTransform::Sync() const {
   if (OwnRootCanvas()) return;  // the canvas node is not laid out
+  SyncAt(AnchorReference());
+}
+
+void RectTransform::SyncAt(Vector2 ref) const {
   Node* n = node();
   Vector3 lp = n->localPosition();
   Vector2 cur(lp.x, lp.y);
-  Vector2 ref = AnchorReference();
   if (appliedValid_ && cur != applied_) anchoredPosition_ = cur - ref;
   Vector2 want = ref + anchoredPosition_;
   // After a take-over `want` may differ from `cur` by rounding; writing it
@@ -168,9 +171,12 @@ void RectTransform::SetScreenPosition(Vector2 screen) {
     Vector4 q = glm::inverse(pm) * Vector4(target, 0.0f, 1.0f);
     target = {q.x, q.y};
   }
-  Sync();
-  anchoredPosition_ = target - AnchorReference();
-  Sync();
+  // The anchor point is the same before and after: only this node moves.
+  bool laidOut = !OwnRootCanvas();
+  Vector2 ref = AnchorReference();
+  if (laidOut) SyncAt(ref);
+  anchoredPosition_ = target - ref;
+  if (laidOut) SyncAt(ref);
 }
 
 Vector2 RectTransform::WorldToScreenPoint(const CameraProjection& camera, const Vector3& world) {

@@ -86,6 +86,8 @@ class RectTransform : public Component {
   Canvas* OwnRootCanvas() const;
   // Takes over outside moves of the node, then places it (see above).
   void Sync() const;
+  // Sync with the anchor point already known.
+  void SyncAt(Vector2 ref) const;
   void SyncChain() const;
 
   Handle<Canvas> drivenBy_;  // set by a root Canvas on this node

@@ -1,0 +1,100 @@
+#include "headless/autoplay/Autoplay.h"
+
+#include "characters/Player.h"
+#include "headless/Runner.h"
+#include "headless/UiCommands.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+
+namespace panmire {
+
+void Autoplay::Pause() {
+  finger_.Lift();
+  busy_ = false;
+}
+
+void Autoplay::Begin(const BotView& v) {
+  task_ = planner_.Next(v);
+  pm::Vector3 at = v.player->node()->position();
+  path_.Start(at, task_.goal);
+  busy_ = true;
+  arrived_ = false;
+  elapsed_ = standing_ = sinceCoin_ = 0;
+  padLeft_ = -1;
+  float walk = WalkTimeout(glm::length(pm::Vector2(task_.goal.x - at.x, task_.goal.z - at.z)));
+  timeout_ = walk + (task_.job == BotJob::Wait ? task_.seconds : kStandLimit);
+  if (task_.job == BotJob::Pay) timeout_ = walk + 60.0f;  // the pay step keeps it going; a stall ends it
+  pm::Log::Info("autoplay: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z, ") from (", at.x, ", ",
+                at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
+}
+
+void Autoplay::End() {
+  busy_ = false;
+  // The next job usually walks on: the finger stays down for it unless this one stood still.
+  if (arrived_) finger_.Lift();
+}
+
+void Autoplay::Frame(float dt, double time) {
+  summary_.Observe(time);
+  BotView v = BotView::Now();
+  if (!v.ready()) {
+    Pause();
+    return;
+  }
+  if (finger_.down() && finger_.Stale()) finger_.Lift();
+  for (int tries = 0; tries < 2; ++tries) {
+    if (!busy_) Begin(v);
+    elapsed_ += dt;
+    if (planner_.Finished(task_, v)) {
+      End();
+      continue;
+    }
+    if (elapsed_ <= timeout_ && path_.stalls() <= kMaxStalls) break;
+    // Given up: the finger comes off, so a joystick the game let go of (a panel, an advert) is pressed afresh.
+    busy_ = false;
+    finger_.Lift();
+  }
+  if (!busy_) return;
+  if (!arrived_ && Walk(v, dt)) return;
+  Stand(v, dt);
+}
+
+bool Autoplay::Walk(const BotView& v, float dt) {
+  if (!finger_.down()) {
+    // The joystick may be away or covered for a while (the camera's introduction, a panel).
+    if (finger_.Reach(runner_).empty()) finger_.Press();
+    return true;
+  }
+  // The game may let go of the joystick under the finger (an advert, a panel): press again.
+  if (!v.player->canMove && ++unheard_ > kUnheardFrames) {
+    finger_.Lift();
+    unheard_ = 0;
+    return true;
+  }
+  if (v.player->canMove) unheard_ = 0;
+  if (path_.Steer(v.player->node()->position(), dt, kArrive, finger_)) return true;
+  arrived_ = true;
+  if (task_.walkInto) {
+    busy_ = false;  // a crop is taken on entering it: walk on to the next job
+    arrived_ = false;
+    return true;
+  }
+  finger_.Lift();
+  return false;
+}
+
+void Autoplay::Stand(const BotView& v, float dt) {
+  standing_ += dt;
+  if (task_.job == BotJob::Wait) {
+    if (standing_ >= task_.seconds) End();
+    return;
+  }
+  if (task_.job != BotJob::Pay) return;
+  // Coins go in at the pad's cadence; a pad that takes none (refused, or out of coins) is left.
+  int left = Planner::PadLeft(task_, v);
+  sinceCoin_ = left != padLeft_ ? 0 : sinceCoin_ + dt;
+  padLeft_ = left;
+  if (sinceCoin_ > kPayStall) End();
+}
+
+}  // namespace panmire

@@ -1,0 +1,50 @@
+#pragma once
+#include "headless/JoystickFinger.h"
+#include "headless/autoplay/AutoplaySummary.h"
+#include "headless/autoplay/BotTask.h"
+#include "headless/autoplay/PathFollower.h"
+#include "headless/autoplay/Planner.h"
+
+namespace panmire {
+
+class Runner;
+
+// The built-in player of --autoplay. Each frame, before the engine's, it
+// carries on with its job: walking the planned path with the joystick
+// finger, then standing still (the finger lifted) where the job is done, and
+// asks the planner for the next job when this one is over. It only presses
+// the on-screen joystick and reads the game.
+class Autoplay {
+ public:
+  static constexpr float kArrive = 0.3f;
+  static constexpr float kPayStall = 1.5f;    // seconds on a pad without a coin going in
+  static constexpr float kStandLimit = 6.0f;  // longest stay for any other job
+  static constexpr int kMaxStalls = 4;        // lost headway this often: the job is given up
+  static constexpr int kUnheardFrames = 10;   // frames the avatar may ignore a pressed finger
+
+  explicit Autoplay(Runner& runner) : runner_(runner) {}
+
+  // One frame of play; `time` is the run's game time so far.
+  void Frame(float dt, double time);
+  // A script command has the joystick for now: the finger lifts and the job is dropped.
+  void Pause();
+  const AutoplaySummary& summary() const { return summary_; }
+
+ private:
+  void Begin(const BotView& v);
+  void End();
+  bool Walk(const BotView& v, float dt);
+  void Stand(const BotView& v, float dt);
+  Runner& runner_;
+  Planner planner_;
+  PathFollower path_;
+  JoystickFinger finger_;
+  AutoplaySummary summary_;
+  BotTask task_;
+  bool busy_ = false, arrived_ = false;
+  float elapsed_ = 0, timeout_ = 0, standing_ = 0, sinceCoin_ = 0;
+  int padLeft_ = -1;
+  int unheard_ = 0;
+};
+
+}  // namespace panmire

@@ -1,0 +1,57 @@
+#pragma once
+#include "core/GameEnums.h"
+#include "headless/autoplay/BotTask.h"
+
+class Desk;
+class Map;
+class Player;
+class Unlock;
+
+namespace panmire {
+
+// What the bot reads of the game: the current map, the avatar and the coins
+// held. It never writes game state nor calls a station.
+struct BotView {
+  Map* map = nullptr;
+  Player* player = nullptr;
+  int coins = 0;
+  static BotView Now();
+  bool ready() const { return map && player; }
+};
+
+// Chooses the bot's next job from what the game shows, as a player would:
+// follow the tutorial's arrow, pay the next pad of the map's reveal sequence
+// once it is affordable, then upgrades worth their price, then the next map;
+// in between keep the money coming (bills and piles, dishes to the desks
+// that ordered them, raw goods from the farms to the machines). Everything
+// comes from the map's own station lists and standing points.
+class Planner {
+ public:
+  // Coins paid into the next-map pad at a time once it is the only thing left to buy.
+  static constexpr int kNextMapInstalment = 20;
+  // An upgrade is worth it while it costs at most this share of what the next map still needs
+  // (so it pays back on this map).
+  static constexpr float kUpgradeShare = 0.25f;
+
+  BotTask Next(const BotView& v) const;
+  // The job is done, or no longer possible or worth it, as things stand.
+  bool Finished(const BotTask& t, const BotView& v) const;
+  // Coins still to pay into a Pay task's pad; -1 once the pad is gone.
+  static int PadLeft(const BotTask& t, const BotView& v);
+  // The first pad of the map's reveal sequence that still wants coins; null
+  // once every pad of the sequence is paid.
+  static Unlock* NextRevealPad(const Map& map);
+  // Dishes of `kind` the desks' seated parties still want.
+  static int Wanted(const Map& map, AllGoodsKind kind);
+
+ private:
+  bool Guide(const BotView& v, BotTask& t) const;
+  bool Purchase(const BotView& v, BotTask& t) const;
+  bool Collect(const BotView& v, BotTask& t) const;
+  bool Carry(const BotView& v, BotTask& t) const;
+  bool Harvest(const BotView& v, BotTask& t) const;
+  bool Feed(const BotView& v, BotTask& t) const;
+  void Idle(const BotView& v, BotTask& t) const;
+};
+
+}  // namespace panmire

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "core/SceneWorld.h"
+#include "farms/Farm.h"
+#include "farms/FarmItem.h"
+#include "floor/CoinPiles.h"
+#include "floor/GiveCoin.h"
+#include "floor/Unlock.h"
+#include "headless/autoplay/Planner.h"
+#include "meta/TeachManager.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+
+using panmire::BotJob;
+using panmire::BotTask;
+using panmire::BotView;
+using panmire::Planner;
+
+// The tutorial as the planner sees it: only where its arrow points.
+class ArrowOnly : public TeachManager {
+ public:
+  void CheckTeachState() override {}
+  void TakeFreeCoin() override {}
+  void BuyableTeach(Map&) override {}
+  void CheckThrow(Map&) override {}
+};
+
+float FlatDistance(const pm::Vector3& a, const pm::Vector3& b) {
+  return glm::length(pm::Vector2(a.x - b.x, a.z - b.z));
+}
+
+class PlannerTest : public SceneWorld {
+ protected:
+  void SetUp() override {
+    SceneWorld::SetUp();
+    StartGame();
+    Run(3);  // the map has shown its first pads
+    pm::Node* n = engine->activeScene().CreateNode("Tutorial");
+    arrow = n->AddComponent<ArrowOnly>();
+    game().teachManager = pm::Handle<TeachManager>::From(arrow);
+  }
+  ArrowOnly* arrow = nullptr;
+  Planner planner;
+};
+
+}  // namespace
+
+TEST_F(PlannerTest, TheTutorialsArrowComesFirstAndSaysHowToGoThere) {
+  Unlock* pad = map().machinesUnlock.at(0).get();
+  ASSERT_NE(pad, nullptr);
+  FarmItem* crop = map().farms.at(0)->allGoods.at(0).get();
+  ASSERT_NE(crop, nullptr);
+  pm::Node* tourSpot = engine->activeScene().CreateNode("CameraSpot");
+  tourSpot->SetPosition({40, 0, 40});
+  const pm::Vector3 standing = player().node()->position();
+  const pm::Aabb& box = pad->node()->GetComponent<pm::Collider>()->bounds();
+  struct Case {
+    const char* what;
+    pm::Node* target;
+    pm::Vector3 goal;
+    bool walkInto;
+  } cases[] = {
+      {"a pad: stand in its volume", pad->node(), (box.min + box.max) * 0.5f, false},
+      {"a crop: walk into it", crop->node(), crop->node()->position(), true},
+      {"the camera tour: wait where the avatar is", tourSpot, standing, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    arrow->PlayerTargetPos = c.target->handle();
+    BotTask t = planner.Next(BotView::Now());
+    EXPECT_EQ(t.job, BotJob::Guide);
+    EXPECT_EQ(t.target.get(), c.target);
+    EXPECT_LT(FlatDistance(t.goal, c.goal), 0.01f);
+    EXPECT_EQ(t.walkInto, c.walkInto);
+    EXPECT_FALSE(planner.Finished(t, BotView::Now()));
+    // Another target, or none, ends the guided walk.
+    arrow->PlayerTargetPos = tourSpot == c.target ? pad->node()->handle() : tourSpot->handle();
+    EXPECT_TRUE(planner.Finished(t, BotView::Now()));
+  }
+  // Without guidance the bot plays on its own; an arrow that appears ends its job at once.
+  arrow->PlayerTargetPos = {};
+  BotTask own = planner.Next(BotView::Now());
+  EXPECT_NE(own.job, BotJob::Guide);
+  ASSERT_FALSE(planner.Finished(own, BotView::Now())) << panmire::BotJobName(own.job);
+  arrow->PlayerTargetPos = crop->node()->handle();
+  EXPECT_TRUE(planner.Finished(own, BotView::Now()));
+}
+
+TEST_F(PlannerTest, TheNextRevealPadIsPaidOnlyOnceTheCoinsCoverIt) {
+  Unlock* first = Planner::NextRevealPad(map());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, map().machinesUnlock.at(0).get());
+  // Collect the starting pile first (it lies on the floor), then pay.
+  BotTask t = planner.Next(BotView::Now());
+  EXPECT_EQ(t.job, BotJob::CollectPile);
+  for (auto* pile : CoinPiles::Of(*map().node()).piles()) pile->canTake = false;
+  user().Coin = first->Left() - 1;
+  t = planner.Next(BotView::Now());
+  EXPECT_NE(t.job, BotJob::Pay) << panmire::BotJobName(t.job);
+  user().Coin = first->Left();
+  t = planner.Next(BotView::Now());
+  EXPECT_EQ(t.job, BotJob::Pay);
+  EXPECT_EQ(t.target.get(), first->node());
+}
