@@ -19,6 +19,8 @@
 #include "FixedIterations.h"
 
 #include "characters/Player.h"
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
 #include "core/GameManager.h"
 #include "core/GameScenes.h"
 #include "core/GameSet.h"
@@ -30,6 +32,7 @@
 #include "floor/Desk.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/Truck.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -44,9 +47,9 @@ namespace {
 struct FirstMap {
   std::unique_ptr<pm::Engine> engine;
 
-  // `map`: a map prefab played as the first map instead of the shipped one;
-  // `prepare`: changes to the progress record before the scene loads.
-  explicit FirstMap(const nlohmann::json* map = nullptr, const std::function<void(GameSet&)>& prepare = {}) {
+  // `map`: a map prefab played as the first map instead of the shipped one.
+  // `prepare` runs once the record is loaded, before the scene is built.
+  explicit FirstMap(const nlohmann::json* map = nullptr, const std::function<void()>& prepare = nullptr) {
     pm::Log::SetMinLevel(pm::LogLevel::Warning);
     pm::ProcessState::Reset();
     pm::Resources::SetRoot(PANMIRE_ASSETS);
@@ -57,11 +60,11 @@ struct FirstMap {
     RegisterGameComponents();
     RegisterGameScenes(engine->scenes());
     if (map || prepare) GameSet::Instance().SetGameConfig();
-    if (prepare) prepare(GameSet::Instance());
     if (map) {
       pm::Resources::Put("maps/bench", *map);
       GameSet::Instance().matter->allMap[0].map.path = "maps/bench";
     }
+    if (prepare) prepare();
     engine->scenes().LoadSceneNow("Game");
     // Interstitials would take the joystick away a minute and a half in.
     GameSet::Instance().userData.isNoAD = true;
@@ -372,7 +375,7 @@ BENCHMARK(BM_Map0FrameEveryDeskBusy)->Unit(benchmark::kMicrosecond)->Apply(bench
 // farms, eight desks and the VIP desk, all desks busy, the avatar walking
 // between the kitchen and the tables.
 void BM_Map4FrameFullyOpen(benchmark::State& state) {
-  FirstMap game(nullptr, [](GameSet& g) { OpenEverything(g, 4); });
+  FirstMap game(nullptr, [] { OpenEverything(GameSet::Instance(), 4); });
   Map& map = *GameManager::Get()->nowMap;
   if (map.mapIndex != 4 || map.machines.size() < 3 || map.desks.size() < 8) {
     state.SkipWithError("the last map is not open with its machines and desks");
@@ -387,3 +390,47 @@ BENCHMARK(BM_Map4FrameFullyOpen)->Unit(benchmark::kMicrosecond)->Apply(bench::Fi
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// The staff test floor (tests/characters/fixtures/Staffroom.json) with the
+// worker and the waiter hired: the truck runs its loop, the worker carries
+// wheat from the field and the truck into the machine, the waiter takes the
+// dumplings to the desk; the bill is collected as soon as it lies there, so
+// the desk keeps ordering. The avatar stands aside.
+void BM_StaffroomFrame(benchmark::State& state) {
+  std::ifstream in(PANMIRE_STAFF_FIXTURES "/Staffroom.json");
+  nlohmann::json floor = nlohmann::json::parse(in);
+  FirstMap game(&floor, [] {
+    MapLevelData& L = GameSet::Instance().userData.allMapLevelData[0];
+    L.machine1.isUnlock = true;
+    L.unlockData.allMachineUnlockPay[0] = 10;
+    L.desk[0] = true;
+    L.unlockData.allDeskUnlockPay[0] = 10;
+    L.worker.isUnlock = true;
+    L.waiter.isUnlock = true;
+    L.takedMoney = true;
+  });
+  GameManager::Get()->saveDataTimer = 1e9f;
+  Map& m = game.map();
+  Desk* desk = m.desks.at(0).get();
+  auto collect = [desk] {
+    if (desk->state == DeskState::takeMoney) desk->TakeMoney();
+  };
+  for (int i = 0; i < 1500; ++i) {
+    collect();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  Worker* worker = m.workers.at(0).get();
+  Waiter* waiter = m.waiters.at(0).get();
+  double walked = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    pm::Vector3 a = worker->node()->position(), b = waiter->node()->position();
+    collect();
+    game.engine->Frame(pm::Time::kFixedStep);
+    walked += pm::Vec::Distance(a, worker->node()->position()) + pm::Vec::Distance(b, waiter->node()->position());
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["staff units/frame"] = walked / n;
+}
+BENCHMARK(BM_StaffroomFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);

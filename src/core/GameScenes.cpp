@@ -4,6 +4,8 @@
 #include "characters/NPC.h"
 #include "characters/Player.h"
 #include "characters/PlayerSkin.h"
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
 #include "core/AudioManager.h"
 #include "core/Event_OnVessaEvent.h"
 #include "core/GameDump.h"
@@ -29,6 +31,7 @@
 #include "floor/MachineForKFC.h"
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Truck.h"
 #include "floor/Unlock.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -68,6 +71,9 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<GiveCoin>("GiveCoin");
   pm::ComponentRegistry::Register<Coin>("Coin");
   pm::ComponentRegistry::Register<NPC>("NPC");
+  pm::ComponentRegistry::Register<Truck>("Truck");
+  pm::ComponentRegistry::Register<Worker>("Worker");
+  pm::ComponentRegistry::Register<Waiter>("Waiter");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

@@ -65,12 +65,7 @@ void Machine::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("AIOutGoodPos", AIOutGoodPos);
   r.Ref("headIma", headIma);
   r.Ref("rawHeadIma", rawHeadIma);
-  r.NodeRef("TipNode", TipNode);
-  r.NodeRef("allUI", allUI);
-  r.NodeRef("canUpNode", canUpNode);
-  r.NodeRef("maxNode", maxNode);
-  r.Ref("payNumLab", payNumLab);
-  r.Ref("levelNumLab", levelNumLab);
+  PadMarker::ReadFields(r, TipNode, allUI, canUpNode, maxNode, payNumLab, levelNumLab);
   r.Ref("goodNumLab", goodNumLab);
   r.Ref("eff", eff);
   r.NodeRef("meshNode", meshNode);

@@ -464,6 +464,18 @@ std::vector<std::pair<const char*, pm::Node*>> StandingPoints(const Map& m, bool
     for (const auto& pad : m.desksUnlock) reach.push_back({"desk pad", pad->node()});
   for (const auto* list : {&m.workersUnlock, &m.waitersUnlock})
     for (const auto& pad : *list) reach.push_back({"staff pad", pad->node()});
+  for (const auto& w : m.workers) {
+    reach.push_back({"worker", w->node()});
+    reach.push_back({"worker upgrade pad", w->payCollider->node()});
+  }
+  for (const auto& w : m.waiters) {
+    reach.push_back({"waiter", w->node()});
+    reach.push_back({"waiter upgrade pad", w->payCollider->node()});
+  }
+  if (m.truck) {
+    reach.push_back({"truck stack spot", m.truck->AIPos.get()});
+    reach.push_back({"truck upgrade pad", m.truck->payCollider->node()});
+  }
   for (auto* spots : {&m.allCoinAddPos, &m.allDoubleAddPos, &m.allMoreTakePos})
     for (auto& s : *spots) reach.push_back({"pickup spot", s.get()});
   for (auto& farm : m.farms) {
@@ -577,6 +589,9 @@ TEST_F(ContentTest, MapsHoldThePlannedMachinesAndDesks) {
       EXPECT_LT(glm::length(glm::vec2(away.x, away.z)), 0.01f) << "desk pad " << k << " is not under its desk";
     }
     EXPECT_EQ(m->VIPDesk.get() != nullptr, plan[i].vip);
+    EXPECT_EQ(m->workers.size(), i == 0 ? 0u : 1u);
+    EXPECT_EQ(m->waiters.size(), i == 0 ? 0u : 1u);
+    EXPECT_EQ(m->truck.get() != nullptr, plan[i].vip) << "the maps with a VIP desk have a truck";
     engine.DestroyNow(root);
   }
 }
@@ -598,6 +613,12 @@ TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
       for (const auto& h : list) out.push_back(h ? h->node() : nullptr);
       return out;
     };
+    // A staff member's pad stands beside its walking body, under its home.
+    auto homes = [&nodes](const auto& list) {
+      std::vector<pm::Node*> out = nodes(list);
+      for (auto& n : out) n = n ? n->parent() : nullptr;
+      return out;
+    };
     std::vector<pm::Node*> desks = nodes(m->desks);
     struct Kind {
       std::vector<const char*> tags;
@@ -605,8 +626,8 @@ TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
     } kinds[] = {{{"Machine", "MachineOut", "MachineUp"}, nodes(m->machines)},
                  {{"Desk"}, desks},
                  {{"FarmUp", "FarmRaw_Chicken", "FarmRaw_Fish", "FarmRaw_Cow", "FarmOut_Cow"}, nodes(m->farms)},
-                 {{"WorkerUp"}, nodes(m->workers)},
-                 {{"WaiterUp"}, nodes(m->waiters)}};
+                 {{"WorkerUp"}, homes(m->workers)},
+                 {{"WaiterUp"}, homes(m->waiters)}};
     std::vector<pm::Collider*> all;
     root->GetComponentsInChildren(all, true);
     size_t named = 0;
@@ -655,9 +676,8 @@ TEST_F(ContentTest, EveryRawGoodIsGrownOnItsMapOrBroughtByTheTruck) {
     Map* m = root->GetComponent<Map>();
     std::set<AllGoodsKind> grown;
     for (const auto& f : m->farms) grown.insert(grows.at(f->farmKind));
-    // The truck brings boxes; until its prefab stands on the map, its stop is a slot.
-    bool truck = m->truck || root->Find("Slots/TruckStop");
-    auto supplied = [&](AllGoodsKind k) { return grown.count(k) || (truck && k == AllGoodsKind::box); };
+    if (m->truck) grown.insert(m->truck->outKind);
+    auto supplied = [&](AllGoodsKind k) { return grown.count(k) > 0; };
     for (const auto& f : m->farms) {
       EXPECT_NE(matter->CheckGood(grows.at(f->farmKind)), nullptr);
       if (auto* fed = dynamic_cast<FedFarm*>(f.get()))

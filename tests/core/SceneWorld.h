@@ -59,6 +59,15 @@ class SceneWorld : public GameWorld {
     for (auto& g : player().takingGoods) out.push_back(g->kind);
     return out;
   }
+  // Runs fixed steps until `done` holds; false after `seconds` of game time.
+  bool StepUntil(const std::function<bool()>& done, double seconds) {
+    double until = engine->time().time + seconds;
+    while (!done()) {
+      if (engine->time().time > until) return false;
+      Steps(1);
+    }
+    return true;
+  }
   // Runs frames until `n` more fixed steps have been made.
   void Steps(int n) {
     double until = engine->time().fixedTime + n * pm::Time::kFixedStep - 1e-6;

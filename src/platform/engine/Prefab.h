@@ -50,6 +50,8 @@ class PrefabReader {
 
   void NodeRef(const char* key, Handle<Node>& out);
   void NodeRefList(const char* key, std::vector<Handle<Node>>& out);
+  // Groups of node paths (an array of arrays), resolved like NodeRefList.
+  void NodeRefLists(const char* key, std::vector<std::vector<Handle<Node>>>& out);
   template <class T>
   void Ref(const char* key, Handle<T>& out) {
     DeferRef(key, [&out](Node* n) -> bool {
