@@ -2,7 +2,8 @@
 // controller, the map, the avatar walking in circles through the joystick
 // callbacks, physics and the HUD; the same with the big dumpling machine
 // open and cooking all the time; the wheat field with the avatar harvesting;
-// every desk busy; and a farmyard of chickens, fish and cows fleeing from it.
+// every desk busy; a farmyard of chickens, fish and cows fleeing from it;
+// and the last map with every pad paid and every desk busy.
 // One iteration is
 // one 0.02 s frame, which holds exactly one fixed step and one frame's
 // update. Reports heap allocations per frame.
@@ -58,8 +59,8 @@ struct FirstMap {
     pm::RegisterPlatformComponents();
     RegisterGameComponents();
     RegisterGameScenes(engine->scenes());
+    if (map || prepare) GameSet::Instance().SetGameConfig();
     if (map) {
-      GameSet::Instance().SetGameConfig();
       pm::Resources::Put("maps/bench", *map);
       GameSet::Instance().matter->allMap[0].map.path = "maps/bench";
     }
@@ -274,29 +275,46 @@ void BM_FarmyardFrame(benchmark::State& state) {
   state.counters["animals"] = Animals(game.map());
 }
 BENCHMARK(BM_FarmyardFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
-// Every desk of the first map open and busy: guests walking in, sitting,
-// eating, leaving, bills lying on the tables and flying to the avatar. The
-// carriers' part is played here: a desk gets one dish of its first line when
-// it has none waiting, and its bill is collected as soon as it lies there.
-struct Dining {
-  Map* map;
-  int bills = 0;
-  explicit Dining(Map& m) : map(&m) {
-    GameSet& g = GameSet::Instance();
-    MapLevelData& L = g.userData.allMapLevelData[0];
-    L.unlockData.allMachineUnlockPay[0] = g.matter->CheckUnlockPay(0, UnlockKind::Machine, 0);
-    L.machine1.isUnlock = true;
-    for (size_t j = 0; j < m.desks.size(); ++j) {
-      L.unlockData.allDeskUnlockPay[j] = g.matter->CheckUnlockPay(0, UnlockKind::Desk, static_cast<int>(j));
+// Every pad of map `level` paid: its machines, desks and staff open. Past the
+// tutorial, so parties come in every size the map allows.
+void OpenEverything(GameSet& g, int level) {
+  g.userData.NowLevel = level;
+  MapLevelData& L = g.userData.allMapLevelData[level];
+  const UnlockData& prices = g.matter->allMap[level].unlockData;
+  MapData* machines[] = {&L.machine1, &L.machine2, &L.machine3};
+  for (size_t k = 0; k < prices.allMachineUnlockPay.size() && k < 3; ++k)
+    if (prices.allMachineUnlockPay[k] > 0) {
+      L.unlockData.allMachineUnlockPay[k] = prices.allMachineUnlockPay[k];
+      machines[k]->isUnlock = true;
+    }
+  for (size_t j = 0; j < prices.allDeskUnlockPay.size() && j < L.desk.size(); ++j)
+    if (prices.allDeskUnlockPay[j] > 0) {
+      L.unlockData.allDeskUnlockPay[j] = prices.allDeskUnlockPay[j];
       L.desk[j] = true;
     }
-    // Parties of every size the map allows.
-    g.userData.teachData.Teach_8 = true;
+  L.unlockData.workerUnlockPay = std::max(prices.workerUnlockPay, 0);
+  L.unlockData.waiterUnlockPay = std::max(prices.waiterUnlockPay, 0);
+  L.worker.isUnlock = L.waiter.isUnlock = true;
+  L.takedMoney = true;
+  g.userData.teachData.Teach_8 = true;
+}
+
+// Every desk of the map open and busy: guests walking in, sitting, eating,
+// leaving, bills lying on the tables and flying to the avatar. The carriers'
+// part is played here: a desk gets one dish of its first line when it has
+// none waiting, and its bill is collected as soon as it lies there.
+struct Dining {
+  Map* map;
+  std::vector<Desk*> desks;
+  int bills = 0;
+  explicit Dining(Map& m) : map(&m) {
+    OpenEverything(GameSet::Instance(), m.mapIndex);
     m.SetAllUnlockState();
+    for (const auto& h : m.desks) desks.push_back(h.get());
+    if (m.VIPDesk) desks.push_back(m.VIPDesk.get());
   }
   void Serve() {
-    for (const auto& h : map->desks) {
-      Desk* d = h.get();
+    for (Desk* d : desks) {
       if (!d || !d->nowDeal) continue;
       if (d->state == DeskState::takeMoney) {
         d->TakeMoney();
@@ -310,11 +328,35 @@ struct Dining {
   }
   size_t Guests() const {
     size_t n = 0;
-    for (const auto& h : map->desks)
-      if (Desk* d = h.get(); d && d->nowDeal) n += d->nowDeal->allNPC.size();
+    for (Desk* d : desks)
+      if (d && d->nowDeal) n += d->nowDeal->allNPC.size();
     return n;
   }
 };
+
+// A minute of play, so that every desk has served a few parties and is in
+// full swing, then one frame per iteration; `walk` steers the avatar meanwhile.
+void TimeDining(benchmark::State& state, FirstMap& game, Dining& dining, Walk* walk = nullptr) {
+  GameManager::Get()->saveDataTimer = 1e9f;
+  for (int i = 0; i < 3000; ++i) {
+    dining.Serve();
+    if (walk) walk->Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  int billsBefore = dining.bills;
+  double guests = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    dining.Serve();
+    if (walk) walk->Steer();
+    game.engine->Frame(pm::Time::kFixedStep);
+    guests += static_cast<double>(dining.Guests());
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["bills/min"] = (dining.bills - billsBefore) / (n * pm::Time::kFixedStep) * 60;
+  state.counters["guests"] = guests / n;
+}
 
 // The avatar standing by the desks, the autosave off as in the other figures.
 void BM_Map0FrameEveryDeskBusy(benchmark::State& state) {
@@ -325,26 +367,25 @@ void BM_Map0FrameEveryDeskBusy(benchmark::State& state) {
     return;
   }
   Dining dining(map);
-  GameManager::Get()->saveDataTimer = 1e9f;
-  // A minute of play: every desk has served a few parties and is in full swing.
-  for (int i = 0; i < 3000; ++i) {
-    dining.Serve();
-    game.engine->Frame(pm::Time::kFixedStep);
-  }
-  int billsBefore = dining.bills;
-  double guests = 0;
-  long long before = bench::allocations.load();
-  for (auto _ : state) {
-    dining.Serve();
-    game.engine->Frame(pm::Time::kFixedStep);
-    guests += static_cast<double>(dining.Guests());
-  }
-  double n = static_cast<double>(state.iterations());
-  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
-  state.counters["bills/min"] = (dining.bills - billsBefore) / (n * pm::Time::kFixedStep) * 60;
-  state.counters["guests"] = guests / n;
+  TimeDining(state, game, dining);
 }
 BENCHMARK(BM_Map0FrameEveryDeskBusy)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// The last map with every pad paid from the start: three machines, three
+// farms, eight desks and the VIP desk, all desks busy, the avatar walking
+// between the kitchen and the tables.
+void BM_Map4FrameFullyOpen(benchmark::State& state) {
+  FirstMap game(nullptr, [] { OpenEverything(GameSet::Instance(), 4); });
+  Map& map = *GameManager::Get()->nowMap;
+  if (map.mapIndex != 4 || map.machines.size() < 3 || map.desks.size() < 8) {
+    state.SkipWithError("the last map is not open with its machines and desks");
+    return;
+  }
+  Dining dining(map);
+  Walk walk(game, {{{-4, 0, 9}}, {{4, 0, 9}}, {{4, 0, -6}}, {{-4, 0, -6}}});
+  TimeDining(state, game, dining, &walk);
+}
+BENCHMARK(BM_Map4FrameFullyOpen)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 }  // namespace
 

@@ -118,6 +118,14 @@ const std::vector<OptionSpec>& Specs() {
          o.until = d;
          return std::string();
        }},
+      {"--dump-every", "SECONDS", "also write a dump line every SECONDS of game time, from the start (0.01 to 1e9)",
+       [](const std::string& v, Options& o) {
+         double d;
+         if (!ParseDouble(v, d) || d < 0.01 || d > Options::kMaxGameSeconds)
+           return std::string("--dump-every needs seconds of game time from 0.01 to 1e9") + Got(v);
+         o.dumpEvery = d;
+         return std::string();
+       }},
       {"--speed", "X", "window only: game time runs X times real time (0.01 to 100)",
        [](const std::string& v, Options& o) {
          double d;
@@ -135,6 +143,9 @@ const std::vector<OptionSpec>& Specs() {
       {"--assets", "DIR", "the content folder (default: assets/ beside the binary)", Set(&Options::assets)},
       {"--check-content", nullptr, "load every asset, list every problem with its file and field; exit 2 on any",
        Set(&Options::checkContent)},
+      {"--balance-report", "DIR",
+       "DIR/dump.jsonl of an autoplay run -> per-map times, coins a minute, purchases (balance.txt, coins.png)",
+       Set(&Options::balanceReport)},
       {"--help", nullptr, "list the options and the script commands (this text)", Set(&Options::help)},
   };
   return specs;

@@ -24,6 +24,7 @@ struct Options {
   std::string script;  // file, or "-" for standard input
   std::string dump;    // file; empty: standard output
   std::optional<double> until;
+  std::optional<double> dumpEvery;  // game seconds between dump lines the runner writes by itself
   float speed = 1.0f;
   std::string remoteConfig;
   std::string ads = "ok";
@@ -31,6 +32,7 @@ struct Options {
   std::string assets;
   bool help = false;
   bool checkContent = false;
+  std::string balanceReport;  // folder of an autoplay run's dump.jsonl
   bool autoplay = false;
 };
 

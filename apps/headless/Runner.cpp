@@ -139,6 +139,7 @@ void Runner::StopProcessState() {
   }
   timeCarry_ += engine_->time().time;
   engine_.reset();
+  nextDump_ = 0;  // a fresh process starts its game time again
   pm::ProcessState::Reset();
 }
 
@@ -204,6 +205,10 @@ bool Runner::Frame(float dt) {
   CheckContent();
   RunDueCommands();
   if (quit_ || !error_.empty()) return false;
+  if (options_.dumpEvery && engine_->time().time + 1e-9 >= nextDump_) {
+    WriteDump("every");
+    nextDump_ += *options_.dumpEvery;
+  }
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
   // A script command that steers has the joystick while it runs.
   if (bot_ && !joystickTicker_) bot_->Frame(dt, playTime());

@@ -82,6 +82,7 @@ class Runner {
   ScriptCommand::Ticker ticker_;
   bool joystickTicker_ = false;
   std::FILE* dumpFile_ = nullptr;
+  double nextDump_ = 0;  // game time of the next --dump-every line
   bool quit_ = false;
   std::string error_;
   int64_t clockCarry_ = -1;

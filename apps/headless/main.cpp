@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "headless/BalanceReport.h"
 #include "headless/ContentCheck.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
   if (options.checkContent) {
     if (!options.assets.empty()) pm::Resources::SetRoot(options.assets);
     return panmire::RunContentCheck();
+  }
+  if (!options.balanceReport.empty()) {
+    if (!options.assets.empty()) pm::Resources::SetRoot(options.assets);
+    return panmire::RunBalanceReport(options.balanceReport);
   }
   panmire::Runner runner(options);
   if (!runner.Prepare(error)) {

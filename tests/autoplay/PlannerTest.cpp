@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameManager.h"
 #include "core/SceneWorld.h"
 #include "farms/Farm.h"
 #include "farms/FarmItem.h"
@@ -58,15 +59,18 @@ TEST_F(PlannerTest, TheTutorialsArrowComesFirstAndSaysHowToGoThere) {
   struct Case {
     const char* what;
     pm::Node* target;
+    bool touring;
     pm::Vector3 goal;
     bool walkInto;
   } cases[] = {
-      {"a pad: stand in its volume", pad->node(), (box.min + box.max) * 0.5f, false},
-      {"a crop: walk into it", crop->node(), crop->node()->position(), true},
-      {"the camera tour: wait where the avatar is", tourSpot, standing, false},
+      {"a pad: stand in its volume", pad->node(), false, (box.min + box.max) * 0.5f, false},
+      {"a crop: walk into it", crop->node(), false, crop->node()->position(), true},
+      {"the camera tour: wait where the avatar is", tourSpot, true, standing, false},
+      {"nothing to stand in: go and look", tourSpot, false, tourSpot->position(), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    GameManager::Get()->lookPlayer = !c.touring;
     arrow->PlayerTargetPos = c.target->handle();
     BotTask t = planner.Next(BotView::Now());
     EXPECT_EQ(t.job, BotJob::Guide);
@@ -78,6 +82,16 @@ TEST_F(PlannerTest, TheTutorialsArrowComesFirstAndSaysHowToGoThere) {
     arrow->PlayerTargetPos = tourSpot == c.target ? pad->node()->handle() : tourSpot->handle();
     EXPECT_TRUE(planner.Finished(t, BotView::Now()));
   }
+  GameManager::Get()->lookPlayer = true;
+  // A target the bot has been to without the tutorial moving on (nothing to
+  // stand in) is left: it plays on until the arrow points elsewhere.
+  arrow->PlayerTargetPos = tourSpot->handle();
+  BotTask looked = planner.Next(BotView::Now());
+  ASSERT_EQ(looked.job, BotJob::Guide);
+  planner.PassGuide(looked);
+  EXPECT_NE(planner.Next(BotView::Now()).job, BotJob::Guide);
+  arrow->PlayerTargetPos = pad->node()->handle();
+  EXPECT_EQ(planner.Next(BotView::Now()).job, BotJob::Guide);
   // Without guidance the bot plays on its own; an arrow that appears ends its job at once.
   arrow->PlayerTargetPos = {};
   BotTask own = planner.Next(BotView::Now());

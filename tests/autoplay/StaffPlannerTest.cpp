@@ -60,8 +60,8 @@ TEST_F(StaffPlannerTest, BuysTheTrucksAndHiredStaffsUpgradesWhenTheyPayBack) {
     f.truck = true;
     f.field = false;
     StartOn(f, {.worker = c.workerHired, .waiter = false}, [&] {
-      game().matter->allWorkerConfig[0].upPay = 6;
-      game().matter->allTruckConfig[0].upPay = 8;
+      game().matter->allWorkerConfig[0].upPay = 3;
+      game().matter->allTruckConfig[0].upPay = 4;
       user().Coin = 12;
     });
     Fill(machine(0));  // nothing to carry: buying comes first anyway
@@ -71,7 +71,7 @@ TEST_F(StaffPlannerTest, BuysTheTrucksAndHiredStaffsUpgradesWhenTheyPayBack) {
     pm::Collider* volume = c.pad == BotPad::WorkerUp ? worker().payCollider.get() : truck().payCollider.get();
     const pm::Aabb& box = volume->bounds();
     EXPECT_EQ(t.goal, (box.min + box.max) * 0.5f);
-    EXPECT_EQ(Planner::PadLeft(t, BotView::Now()), c.pad == BotPad::WorkerUp ? 6 : 8);
+    EXPECT_EQ(Planner::PadLeft(t, BotView::Now()), c.pad == BotPad::WorkerUp ? 3 : 4);
     TearDown();
   }
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "core/GameScenes.h"
@@ -19,12 +21,15 @@
 #include "farms/FarmForFish.h"
 #include "farms/FarmForWheat.h"
 #include "farms/FarmItem.h"
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
 #include "floor/Desk.h"
 #include "floor/MachineForBigDumpling.h"
 #include "floor/MachineForJuice.h"
 #include "floor/MachineForKFC.h"
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Truck.h"
 #include "floor/Unlock.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/physics/BoxCollider.h"
@@ -447,6 +452,47 @@ TEST_F(ContentTest, EveryMachineKindHasAPrefabThatWorks) {
   for (const char* k : {"KFC_Machine", "Juice_Machine", "Sushi_Machine", "BigDumpling_Machine"}) EXPECT_TRUE(kinds.count(k)) << k;
 }
 
+// Every point of a map that the avatar or staff walk to: its own spots, the
+// stations' pads and AI standing points, the pickup spots. Once the desks are
+// open their pads are gone (the tables stand there).
+std::vector<std::pair<const char*, pm::Node*>> StandingPoints(const Map& m, bool desksOpen = false) {
+  std::vector<std::pair<const char*, pm::Node*>> reach = {{"avatar upgrade pad", m.payCollider->node()},
+                                                          {"waste bin AI spot", m.throwAIPos.get()},
+                                                          {"coin pile", m.giveCoin.get()}};
+  if (m.allNextLevelNode) reach.push_back({"next-map pad", m.allNextLevelNode.get()});
+  for (size_t k = 0; k < m.machines.size(); ++k) {
+    Machine* mc = m.machines[k].get();
+    reach.push_back({"machine input spot", mc->AIGoodPos.get()});
+    reach.push_back({"machine output spot", mc->AIOutGoodPos.get()});
+    reach.push_back({"machine upgrade pad", mc->payCollider->node()});
+    if (k < m.machinesUnlock.size()) reach.push_back({"machine pad", m.machinesUnlock[k]->node()});
+  }
+  if (!desksOpen)
+    for (const auto& pad : m.desksUnlock) reach.push_back({"desk pad", pad->node()});
+  for (const auto* list : {&m.workersUnlock, &m.waitersUnlock})
+    for (const auto& pad : *list) reach.push_back({"staff pad", pad->node()});
+  for (const auto& w : m.workers) {
+    reach.push_back({"worker", w->node()});
+    reach.push_back({"worker upgrade pad", w->payCollider->node()});
+  }
+  for (const auto& w : m.waiters) {
+    reach.push_back({"waiter", w->node()});
+    reach.push_back({"waiter upgrade pad", w->payCollider->node()});
+  }
+  if (m.truck) {
+    reach.push_back({"truck stack spot", m.truck->AIPos.get()});
+    reach.push_back({"truck upgrade pad", m.truck->payCollider->node()});
+  }
+  for (auto* spots : {&m.allCoinAddPos, &m.allDoubleAddPos, &m.allMoreTakePos})
+    for (auto& s : *spots) reach.push_back({"pickup spot", s.get()});
+  for (auto& farm : m.farms) {
+    reach.push_back({"farm pad", farm->payCollider->node()});
+    if (auto* fed = dynamic_cast<FedFarm*>(farm.get())) reach.push_back({"farm feeding spot", fed->AIGoodPos.get()});
+    if (auto* cows = dynamic_cast<FarmForCow*>(farm.get())) reach.push_back({"milk spot", cows->AIOutGoodPos.get()});
+  }
+  return reach;
+}
+
 // Every map is a prefab whose root holds its Map: lists paired, the spots of
 // the avatar and the next-map change in place, and everything the avatar and
 // staff must reach on one walkable floor.
@@ -462,9 +508,7 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->mapIndex, static_cast<int>(i));
     EXPECT_EQ(m->machines.size(), m->machinesUnlock.size());
-    // Every desk has its pad; on maps still being laid out a pad may come before its desk.
-    EXPECT_LE(m->desks.size(), m->desksUnlock.size());
-    if (i == 0) EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
+    EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
     EXPECT_EQ(m->workers.size(), m->workersUnlock.size());
     EXPECT_EQ(m->waiters.size(), m->waitersUnlock.size());
     EXPECT_LE(m->machines.size(), 3u);
@@ -492,10 +536,6 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     pm::NavGrid grid = pm::NavGrid::Bake(m->NavBounds(), pm::NavGrid::Settings{});
     ASSERT_TRUE(grid.OnWalkable(m->PlayerPos->position()));
     int floor = grid.Region(grid.CellAt(m->PlayerPos->position()));
-    std::vector<std::pair<const char*, pm::Node*>> reach = {
-        {"avatar upgrade pad", m->payCollider->node()}, {"waste bin AI spot", m->throwAIPos.get()},
-        {"coin pile", m->giveCoin.get()}};
-    if (!last) reach.push_back({"next-map pad", m->allNextLevelNode.get()});
     // Machines sit at their place in the list, each with its own pad; desk pads likewise.
     for (size_t k = 0; k < m->machines.size(); ++k) {
       Machine* mc = m->machines[k].get();
@@ -505,28 +545,154 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
       EXPECT_EQ(pad->index, static_cast<int>(k));
       EXPECT_EQ(pad->node()->tag, "Unlock");
       CheckMachine(*mc, *matter, "machine " + std::to_string(k));
-      reach.push_back({"machine input spot", mc->AIGoodPos.get()});
-      reach.push_back({"machine output spot", mc->AIOutGoodPos.get()});
-      reach.push_back({"machine upgrade pad", mc->payCollider->node()});
-      reach.push_back({"machine pad", pad->node()});
     }
     for (size_t k = 0; k < m->desksUnlock.size(); ++k) {
       Unlock* pad = m->desksUnlock[k].get();
       EXPECT_EQ(pad->kind, UnlockKind::Desk);
       EXPECT_EQ(pad->index, static_cast<int>(k));
       EXPECT_EQ(pad->node()->tag, "Unlock");
-      reach.push_back({"desk pad", pad->node()});
     }
-    for (auto* spots : {&m->allCoinAddPos, &m->allDoubleAddPos, &m->allMoreTakePos})
-      for (auto& s : *spots) reach.push_back({"pickup spot", s.get()});
-    for (auto& farm : m->farms) {
-      reach.push_back({"farm pad", farm->payCollider->node()});
-      if (auto* fed = dynamic_cast<FedFarm*>(farm.get())) reach.push_back({"farm feeding spot", fed->AIGoodPos.get()});
-      if (auto* cows = dynamic_cast<FarmForCow*>(farm.get())) reach.push_back({"milk spot", cows->AIOutGoodPos.get()});
-    }
+    auto reach = StandingPoints(*m);
     for (auto& [what, n] : reach) {
       pm::Vector3 p = n->position();
       EXPECT_TRUE(grid.OnWalkable(p) && grid.Region(grid.CellAt(p)) == floor) << what << " " << n->Path();
+    }
+    engine.DestroyNow(root);
+  }
+}
+
+// The machines of each map in index order, its desks, and whether it has a
+// VIP desk; each desk pad lies under its desk and each machine pad in front of
+// its machine, where the station rises.
+TEST_F(ContentTest, MapsHoldThePlannedMachinesAndDesks) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  using K = AllMachineKind;
+  struct Plan {
+    std::vector<AllMachineKind> machines;
+    size_t desks;
+    bool vip;
+  } plan[] = {{{K::BigDumpling_Machine}, 4, false},
+              {{K::Juice_Machine, K::KFC_Machine}, 4, false},
+              {{K::Noodles_Machine, K::Sushi_Machine, K::BigDumpling_Machine}, 6, true},
+              {{K::MilkTea_Machine, K::Sandwich_Machine, K::Juice_Machine}, 8, true},
+              {{K::KFC_Machine, K::Sushi_Machine, K::Noodles_Machine}, 8, true}};
+  ASSERT_EQ(matter->allMap.size(), std::size(plan));
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    pm::Node* root = matter->allMap[i].map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    ASSERT_EQ(m->machines.size(), plan[i].machines.size());
+    for (size_t k = 0; k < m->machines.size(); ++k) {
+      EXPECT_EQ(m->machines[k]->machineKind, plan[i].machines[k]) << k;
+      pm::Vector3 away = m->machinesUnlock[k]->node()->position() - m->machines[k]->node()->position();
+      EXPECT_LT(glm::length(away), 3.0f) << "machine pad " << k << " is not at its machine";
+    }
+    ASSERT_EQ(m->desks.size(), plan[i].desks);
+    for (size_t k = 0; k < m->desks.size(); ++k) {
+      pm::Vector3 away = m->desksUnlock[k]->node()->position() - m->desks[k]->node()->position();
+      EXPECT_LT(glm::length(glm::vec2(away.x, away.z)), 0.01f) << "desk pad " << k << " is not under its desk";
+    }
+    EXPECT_EQ(m->VIPDesk.get() != nullptr, plan[i].vip);
+    EXPECT_EQ(m->workers.size(), i == 0 ? 0u : 1u);
+    EXPECT_EQ(m->waiters.size(), i == 0 ? 0u : 1u);
+    EXPECT_EQ(m->truck.get() != nullptr, plan[i].vip) << "the maps with a VIP desk have a truck";
+    engine.DestroyNow(root);
+  }
+}
+
+// A carrier reads the station's index from the name of the volume it stands
+// in: every station volume of every map names the station's place in its list
+// ("-1" the VIP desk), and lies on that station.
+TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    pm::Node* root = matter->allMap[i].map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    auto nodes = [](const auto& list) {
+      std::vector<pm::Node*> out;
+      for (const auto& h : list) out.push_back(h ? h->node() : nullptr);
+      return out;
+    };
+    // A staff member's pad stands beside its walking body, under its home.
+    auto homes = [&nodes](const auto& list) {
+      std::vector<pm::Node*> out = nodes(list);
+      for (auto& n : out) n = n ? n->parent() : nullptr;
+      return out;
+    };
+    std::vector<pm::Node*> desks = nodes(m->desks);
+    struct Kind {
+      std::vector<const char*> tags;
+      std::vector<pm::Node*> stations;
+    } kinds[] = {{{"Machine", "MachineOut", "MachineUp"}, nodes(m->machines)},
+                 {{"Desk"}, desks},
+                 {{"FarmUp", "FarmRaw_Chicken", "FarmRaw_Fish", "FarmRaw_Cow", "FarmOut_Cow"}, nodes(m->farms)},
+                 {{"WorkerUp"}, homes(m->workers)},
+                 {{"WaiterUp"}, homes(m->waiters)}};
+    std::vector<pm::Collider*> all;
+    root->GetComponentsInChildren(all, true);
+    size_t named = 0;
+    for (pm::Collider* c : all) {
+      if (!c->isTrigger) continue;
+      for (const Kind& k : kinds)
+        for (const char* tag : k.tags) {
+          if (c->node()->tag != tag) continue;
+          ++named;
+          const std::string& name = c->node()->name;
+          SCOPED_TRACE(c->node()->Path());
+          int index = 0;
+          auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+          ASSERT_TRUE(ec == std::errc() && end == name.data() + name.size()) << "not an index: " << name;
+          pm::Node* station = nullptr;
+          if (index >= 0 && index < static_cast<int>(k.stations.size()))
+            station = k.stations[index];
+          else if (index == -1 && k.stations == desks && m->VIPDesk)
+            station = m->VIPDesk->node();
+          ASSERT_NE(station, nullptr) << "no station " << index << " in the list";
+          bool below = false;
+          for (pm::Node* n = c->node(); n && !below; n = n->parent()) below = n == station;
+          EXPECT_TRUE(below) << "the volume of station " << index << " lies elsewhere";
+        }
+    }
+    EXPECT_GE(named, 3 * m->machines.size() + m->desks.size() + m->farms.size());
+    engine.DestroyNow(root);
+  }
+}
+
+// Whatever a map's machines cook and its animals eat is grown on that map,
+// or brought by its truck; and the catalogue holds every kind.
+TEST_F(ContentTest, EveryRawGoodIsGrownOnItsMapOrBroughtByTheTruck) {
+  pm::Engine engine;
+  pm::RegisterPlatformComponents();
+  RegisterGameComponents();
+  const std::map<AllFarmKind, AllGoodsKind> grows = {{AllFarmKind::Wheat_Farm, AllGoodsKind::wheat},
+                                                     {AllFarmKind::Chicken_Farm, AllGoodsKind::chicken},
+                                                     {AllFarmKind::Orange_Farm, AllGoodsKind::Orange},
+                                                     {AllFarmKind::FishFarm, AllGoodsKind::Fish},
+                                                     {AllFarmKind::CowFarm, AllGoodsKind::Milk}};
+  for (size_t i = 0; i < matter->allMap.size(); ++i) {
+    SCOPED_TRACE("map " + std::to_string(i));
+    pm::Node* root = matter->allMap[i].map.Instantiate();
+    ASSERT_NE(root, nullptr);
+    Map* m = root->GetComponent<Map>();
+    std::set<AllGoodsKind> grown;
+    for (const auto& f : m->farms) grown.insert(grows.at(f->farmKind));
+    if (m->truck) grown.insert(m->truck->outKind);
+    auto supplied = [&](AllGoodsKind k) { return grown.count(k) > 0; };
+    for (const auto& f : m->farms) {
+      EXPECT_NE(matter->CheckGood(grows.at(f->farmKind)), nullptr);
+      if (auto* fed = dynamic_cast<FedFarm*>(f.get()))
+        EXPECT_TRUE(supplied(fed->RawKind)) << EnumName(f->farmKind) << " eats " << EnumName(fed->RawKind);
+    }
+    for (const auto& mc : m->machines) {
+      EXPECT_TRUE(supplied(mc->rawKind)) << EnumName(mc->machineKind) << " cooks " << EnumName(mc->rawKind);
+      EXPECT_NE(matter->CheckGood(mc->outKind), nullptr);
     }
     engine.DestroyNow(root);
   }
@@ -632,7 +798,7 @@ TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
   pm::Engine engine;
   pm::RegisterPlatformComponents();
   RegisterGameComponents();
-  // The farms of each map, in index order; a map whose farms are not placed yet holds none.
+  // The farms of each map, in index order.
   std::vector<std::vector<AllFarmKind>> plan = {
       {AllFarmKind::Wheat_Farm},
       {AllFarmKind::Orange_Farm, AllFarmKind::Chicken_Farm},
@@ -644,12 +810,7 @@ TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
     pm::Node* root = matter->allMap[i].map.Instantiate();
     ASSERT_NE(root, nullptr);
     Map* m = root->GetComponent<Map>();
-    if (i == 0) {
-      EXPECT_EQ(m->farms.size(), 1u) << "the wheat field";
-    }
-    if (!m->farms.empty()) {
-      ASSERT_EQ(m->farms.size(), plan[i].size());
-    }
+    ASSERT_EQ(m->farms.size(), plan[i].size());
     std::set<int> slots;
     for (size_t k = 0; k < m->farms.size(); ++k) {
       Farm* f = m->farms[k].get();
@@ -724,6 +885,8 @@ TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
         EXPECT_EQ(region(seat.SitPos->position()), outside) << seat.SitPos->Path();
       }
     }
+    // With every table in the way the staff still reach every station.
+    for (auto& [what, n] : StandingPoints(*m, true)) EXPECT_EQ(region(n->position()), outside) << what << " " << n->Path();
     engine.DestroyNow(root);
   }
   EXPECT_GE(desksSeen, 4u);

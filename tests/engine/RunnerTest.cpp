@@ -8,10 +8,10 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include "TempDir.h"
 #include "headless/Options.h"
 #include "headless/Script.h"
-#include <nlohmann/json.hpp>
 
 namespace {
 struct Result {
@@ -112,6 +112,8 @@ TEST(RunnerTest, BadInputEndsWithStatusTwoAndOneLine) {
       {"--speed 1e-300", "quit\n", "--speed needs a factor from 0.01 to 100, got \"1e-300\""},
       {"--speed 0", "quit\n", "--speed needs a factor"},
       {"--until 1e300", "quit\n", "--until needs seconds of game time from 0 to 1e9"},
+      {"--dump-every 0", "quit\n", "--dump-every needs seconds of game time from 0.01 to 1e9, got \"0\""},
+      {"--dump-every -3", "quit\n", "--dump-every needs seconds of game time"},
       {"--offscreen 9000x10", "quit\n", "--offscreen needs a size"},
       {"", "wait 2e17\n", "script line 1 (wait): SECONDS must be seconds from 0 to 1e9, got \"2e17\""},
       {"", "wait nan\n", "script line 1 (wait): SECONDS must be seconds"},
@@ -233,4 +235,20 @@ TEST(RunnerTest, UntilStopsAtThatGameTime) {
   ASSERT_EQ(r.status, 0) << r.out;
   auto lines = DumpLines(r.out);
   ASSERT_EQ(lines.size(), 1u);
+}
+
+// The runner's own dump lines come at their game times, beside the script's.
+TEST(RunnerTest, DumpEveryWritesLinesAtThatPace) {
+  TempDir dir;
+  auto r = RunPanmire("--until 4.5 --dump-every 1.5", "wait 2\ndump mine\n", dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::pair<std::string, double>> got;
+  for (const auto& l : DumpLines(r.out)) got.push_back({l["label"].get<std::string>(), l["t"].get<double>()});
+  std::vector<std::pair<std::string, double>> expected = {
+      {"every", 0}, {"every", 1.5}, {"mine", 2}, {"every", 3}, {"every", 4.5}};
+  ASSERT_EQ(got.size(), expected.size()) << r.out;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].first, expected[i].first) << i;
+    EXPECT_NEAR(got[i].second, expected[i].second, 0.02) << i;
+  }
 }

@@ -51,6 +51,7 @@ void Autoplay::Frame(float dt, double time) {
     }
     if (elapsed_ <= timeout_ && path_.stalls() <= kMaxStalls) break;
     // Given up: the finger comes off, so a joystick the game let go of (a panel, an advert) is pressed afresh.
+    planner_.PassGuide(task_);
     busy_ = false;
     finger_.Lift();
   }
@@ -75,6 +76,7 @@ bool Autoplay::Walk(const BotView& v, float dt) {
   if (path_.Steer(v.player->node()->position(), dt, kArrive, finger_)) return true;
   arrived_ = true;
   if (task_.walkInto) {
+    planner_.PassGuide(task_);
     busy_ = false;  // a crop is taken on entering it: walk on to the next job
     arrived_ = false;
     return true;

@@ -246,19 +246,33 @@ pm::Node* GuideTarget() {
 
 }  // namespace
 
-bool Planner::Guide(const BotView& v, BotTask& t) const {
+pm::Node* Planner::Guidance() const {
   pm::Node* target = GuideTarget();
+  return target && target != passedGuide_.get() ? target : nullptr;
+}
+
+void Planner::PassGuide(const BotTask& t) {
+  if (t.job == BotJob::Guide) passedGuide_ = t.target;
+}
+
+bool Planner::Guide(const BotView& v, BotTask& t) const {
+  pm::Node* target = Guidance();
   if (!target) return false;
   t = BotTask{};
   t.job = BotJob::Guide;
   t.target = target->handle();
+  GameManager* gm = GameManager::Get();
   if (target->GetComponent<FarmItem>()) {
     t.goal = target->position();
     t.walkInto = true;
   } else if (auto* volume = target->GetComponent<pm::Collider>()) {
     t.goal = VolumePoint(volume, target);
-  } else {
+  } else if (gm && !gm->lookPlayer) {
     t.goal = v.player->node()->position();  // the camera tour: wait for it where the avatar stands
+  } else {
+    // Nothing to stand in (a tray, a pen with nothing ready): go and look, then carry on.
+    t.goal = target->position();
+    t.walkInto = true;
   }
   return true;
 }
@@ -284,12 +298,22 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
   int nextMap = map.HasNextLevel() ? map.NextLevelLeft() : 0;
   // The cheapest affordable upgrade (or staff pad) that pays back before the next map.
   int bestPrice = std::numeric_limits<int>::max();
-  auto offer = [&](BotPad pad, int left, pm::Collider* volume, pm::Node* node, int index) {
+  auto offer = [&](BotPad pad, int left, pm::Collider* volume, pm::Node* node, int index, float share = kUpgradeShare) {
     if (left <= 0 || left > v.coins || left >= bestPrice) return;
-    if (nextMap > 0 && static_cast<float>(left) > kUpgradeShare * static_cast<float>(nextMap)) return;
+    if (nextMap > 0 && static_cast<float>(left) > share * static_cast<float>(nextMap)) return;
     bestPrice = left;
     t = PayTask(pad, VolumePoint(volume, node), node, index);
   };
+  // A hand hired does the carrying or serving from then on: worth more than
+  // any upgrade, and worth saving for rather than paying into the next map.
+  bool savingToHire = false;
+  for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
+    for (const auto& h : *pads)
+      if (Unlock* p = h.get(); Shown(p)) {
+        offer(BotPad::Unlock, p->Left(), p->node()->GetComponent<pm::Collider>(), p->node(), p->index, kHireShare);
+        savingToHire |= p->Left() > v.coins && (nextMap <= 0 || p->Left() <= kHireShare * static_cast<float>(nextMap));
+      }
+  if (bestPrice != std::numeric_limits<int>::max()) return true;
   for (size_t i = 0; i < map.machines.size(); ++i)
     if (Machine* m = map.machines[i].get(); Shown(m))
       offer(BotPad::MachineUp, m->UpLeft(), m->payCollider.get(), m->node(), static_cast<int>(i));
@@ -299,18 +323,14 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
   offer(BotPad::PlayerUp, map.PlayerUpLeft(), map.payCollider.get(), map.node(), -1);
   if (Truck* truck = map.truck.get(); Shown(truck))
     offer(BotPad::TruckUp, truck->UpLeft(), truck->payCollider.get(), truck->node(), -1);
-  // Staff work for nothing once hired: hiring and upgrading them pays back like any upgrade.
+  // Upgrading hired staff pays back like any upgrade.
   for (int i = 0; i < static_cast<int>(map.workers.size()); ++i)
     if (Worker* w = Hired(map.workers, i)) offer(BotPad::WorkerUp, w->UpLeft(), w->payCollider.get(), w->node(), i);
   for (int i = 0; i < static_cast<int>(map.waiters.size()); ++i)
     if (Waiter* w = Hired(map.waiters, i)) offer(BotPad::WaiterUp, w->UpLeft(), w->payCollider.get(), w->node(), i);
-  for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
-    for (const auto& h : *pads)
-      if (Unlock* p = h.get(); Shown(p))
-        offer(BotPad::Unlock, p->Left(), p->node()->GetComponent<pm::Collider>(), p->node(), p->index);
   if (bestPrice != std::numeric_limits<int>::max()) return true;
   pm::Node* door = map.allNextLevelNode.get();
-  if (nextMap <= 0 || !Shown(door) || v.coins < std::min(nextMap, kNextMapInstalment)) return false;
+  if (savingToHire || nextMap <= 0 || !Shown(door) || v.coins < std::min(nextMap, kNextMapInstalment)) return false;
   t = PayTask(BotPad::NextLevel, VolumePoint(door->GetComponent<pm::Collider>(), door), door, -1);
   return true;
 }
@@ -415,11 +435,11 @@ void Planner::Idle(const BotView& v, BotTask& t) const {
 bool Planner::Finished(const BotTask& t, const BotView& v) const {
   if (!v.ready()) return true;
   // The tutorial's arrow comes first, whatever the bot was doing.
-  if (t.job != BotJob::Guide && GuideTarget()) return true;
+  if (t.job != BotJob::Guide && Guidance()) return true;
   const Player& p = *v.player;
   if (t.job != BotJob::Wait && t.job != BotJob::Throw && t.job != BotJob::Pay && !t.target) return true;
   switch (t.job) {
-    case BotJob::Guide: return GuideTarget() != t.target.get();
+    case BotJob::Guide: return Guidance() != t.target.get();
     case BotJob::Pay: {
       int left = PadLeft(t, v);
       return left <= 0 || v.coins <= 0;

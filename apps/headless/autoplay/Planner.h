@@ -31,7 +31,10 @@ class Planner {
   static constexpr int kNextMapInstalment = 20;
   // An upgrade is worth it while it costs at most this share of what the next map still needs
   // (so it pays back on this map).
-  static constexpr float kUpgradeShare = 0.25f;
+  // Measured on the first maps: dearer upgrades did not pay back before the next map.
+  static constexpr float kUpgradeShare = 0.1f;
+  // Hiring staff is worth it up to this share of what the next map still needs.
+  static constexpr float kHireShare = 0.5f;
 
   BotTask Next(const BotView& v) const;
   // The job is done, or no longer possible or worth it, as things stand.
@@ -43,8 +46,15 @@ class Planner {
   static Unlock* NextRevealPad(const Map& map);
   // Dishes of `kind` the desks' seated parties still want.
   static int Wanted(const Map& map, AllGoodsKind kind);
+  // The tutorial's target, unless the bot has already been there and found
+  // nothing to do (a target without a volume); null while it guides nothing.
+  pm::Node* Guidance() const;
+  // The bot went to the tutorial's target and the tutorial stayed: it
+  // carries on with its own plan until the arrow points elsewhere.
+  void PassGuide(const BotTask& t);
 
  private:
+  pm::Handle<pm::Node> passedGuide_;
   bool Guide(const BotView& v, BotTask& t) const;
   bool Purchase(const BotView& v, BotTask& t) const;
   bool Collect(const BotView& v, BotTask& t) const;
