@@ -133,7 +133,12 @@ bool FileSaveStore::Write() {
   std::filesystem::path staged = tmp;
   staged += ".w";
   std::string why;
-  if (!WriteFileAtomically(staged, text, &why)) {
+  // One of the two copies is always on storage: a save that retires a good
+  // copy already forced there need not be forced itself (a killed app loses
+  // nothing unforced; only power loss could, and then the previous copy
+  // holds). The game saves every second, so this halves the syncs.
+  bool durable = !(currentGood_ && currentDurable_);
+  if (!WriteFileAtomically(staged, text, &why, durable)) {
     lastError_ = "cannot write " + tmp.string() + ": " + why;
     return false;
   }
@@ -159,6 +164,9 @@ bool FileSaveStore::Write() {
   }
   committed_ = data_;
   currentGood_ = true;
+  currentDurable_ = durable;
+  ++writes_;
+  if (durable) ++durableWrites_;
   lastError_.clear();
   return true;
 }
