@@ -107,6 +107,7 @@ class FileSaveStore : public SaveStore {
   nlohmann::json previous_ = nlohmann::json::object();  // what save.prev.json holds
   nlohmann::json committed_;                            // what save.json holds, when it is good
   bool currentGood_ = false;                            // save.json may become the previous copy
+  bool pending_ = false;                                // data_ differs from committed_
   bool currentDurable_ = false;                         // save.json was forced to storage by this store
   int writes_ = 0, durableWrites_ = 0;
   std::string lastError_;
