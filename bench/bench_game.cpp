@@ -18,6 +18,8 @@
 #include "FixedIterations.h"
 
 #include "characters/Player.h"
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
 #include "core/GameManager.h"
 #include "core/GameScenes.h"
 #include "core/GameSet.h"
@@ -29,6 +31,7 @@
 #include "floor/Desk.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/Truck.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -44,7 +47,8 @@ struct FirstMap {
   std::unique_ptr<pm::Engine> engine;
 
   // `map`: a map prefab played as the first map instead of the shipped one.
-  explicit FirstMap(const nlohmann::json* map = nullptr) {
+  // `prepare` runs once the record is loaded, before the scene is built.
+  explicit FirstMap(const nlohmann::json* map = nullptr, const std::function<void()>& prepare = nullptr) {
     pm::Log::SetMinLevel(pm::LogLevel::Warning);
     pm::ProcessState::Reset();
     pm::Resources::SetRoot(PANMIRE_ASSETS);
@@ -59,6 +63,7 @@ struct FirstMap {
       pm::Resources::Put("maps/bench", *map);
       GameSet::Instance().matter->allMap[0].map.path = "maps/bench";
     }
+    if (prepare) prepare();
     engine->scenes().LoadSceneNow("Game");
     // Interstitials would take the joystick away a minute and a half in.
     GameSet::Instance().userData.isNoAD = true;
@@ -344,3 +349,47 @@ BENCHMARK(BM_Map0FrameEveryDeskBusy)->Unit(benchmark::kMicrosecond)->Apply(bench
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// The staff test floor (tests/characters/fixtures/Staffroom.json) with the
+// worker and the waiter hired: the truck runs its loop, the worker carries
+// wheat from the field and the truck into the machine, the waiter takes the
+// dumplings to the desk; the bill is collected as soon as it lies there, so
+// the desk keeps ordering. The avatar stands aside.
+void BM_StaffroomFrame(benchmark::State& state) {
+  std::ifstream in(PANMIRE_STAFF_FIXTURES "/Staffroom.json");
+  nlohmann::json floor = nlohmann::json::parse(in);
+  FirstMap game(&floor, [] {
+    MapLevelData& L = GameSet::Instance().userData.allMapLevelData[0];
+    L.machine1.isUnlock = true;
+    L.unlockData.allMachineUnlockPay[0] = 10;
+    L.desk[0] = true;
+    L.unlockData.allDeskUnlockPay[0] = 10;
+    L.worker.isUnlock = true;
+    L.waiter.isUnlock = true;
+    L.takedMoney = true;
+  });
+  GameManager::Get()->saveDataTimer = 1e9f;
+  Map& m = game.map();
+  Desk* desk = m.desks.at(0).get();
+  auto collect = [desk] {
+    if (desk->state == DeskState::takeMoney) desk->TakeMoney();
+  };
+  for (int i = 0; i < 1500; ++i) {
+    collect();
+    game.engine->Frame(pm::Time::kFixedStep);
+  }
+  Worker* worker = m.workers.at(0).get();
+  Waiter* waiter = m.waiters.at(0).get();
+  double walked = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    pm::Vector3 a = worker->node()->position(), b = waiter->node()->position();
+    collect();
+    game.engine->Frame(pm::Time::kFixedStep);
+    walked += pm::Vec::Distance(a, worker->node()->position()) + pm::Vec::Distance(b, waiter->node()->position());
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - before) / n;
+  state.counters["staff units/frame"] = walked / n;
+}
+BENCHMARK(BM_StaffroomFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);

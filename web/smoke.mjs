@@ -228,10 +228,14 @@ async function main() {
         get.onerror = () => resolve(null);
       };
     }));
+    // Under load the latest record may reach IndexedDB a flush or two later:
+    // wait for it (an older record there is not yet a failure).
+    const coinsIn = (text) => { try { return JSON.parse(text).GameData.Coin; } catch { return null; } };
     let stored = null;
-    for (let i = 0; i < 40 && !stored; i++) {
+    for (let i = 0; i < 60; i++) {
       stored = await savedRecord();
-      if (!stored) await page.waitForTimeout(250);
+      if (stored && coinsIn(stored) === saved) break;
+      await page.waitForTimeout(250);
     }
     check(stored && JSON.parse(stored).GameData.Coin === saved,
       `the progress record is kept in IndexedDB (${stored ? stored.length : 0} bytes, ${saved} coins)`);

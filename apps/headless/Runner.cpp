@@ -23,6 +23,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Files.h"
+#include "platform/services/SaveStore.h"
 #include "platform/services/Services.h"
 
 namespace panmire {

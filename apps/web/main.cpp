@@ -2,6 +2,7 @@
 // finger, saves kept in IndexedDB, sound through OpenAL over WebAudio.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <memory>

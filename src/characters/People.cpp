@@ -60,6 +60,16 @@ void People::Feedback(SoundRef Matter::*sound, GameSet::Action GameSet::*slot) c
   if (slot && g.*slot) (g.*slot)();
 }
 
+pm::Animator* People::SendAnimator() {
+  Ani_taked = takingGoods.empty() ? 0.0f : 1.0f;
+  pm::Animator* a = ani.get();
+  if (a) {
+    a->SetFloat("speed", Ani_speed);
+    a->SetFloat("taked", Ani_taked);
+  }
+  return a;
+}
+
 // ---------------------------------------------------------------- stack
 
 void People::SetAllGoodPos() {

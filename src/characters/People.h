@@ -71,6 +71,9 @@ class People : public pm::Component {
   void Feedback(SoundRef Matter::*sound, GameSet::Action GameSet::*slot = nullptr) const;
   // The current scene's map; null while there is none.
   static Map* CurrentMap();
+  // Ani_taked from the stack, then "speed" and "taked" to the animator;
+  // returns the animator (null without one).
+  pm::Animator* SendAnimator();
   // The map's pad for a pay zone; null when the volume names none.
   static PayPad* PadOf(TriggerZone zone, pm::Collider& volume, Map& map);
 

@@ -155,13 +155,8 @@ void Player::Dance() {
 
 void Player::Animate() {
   bool wheels = playerConfig.haveWheel;
-  Ani_taked = takingGoods.empty() ? 0.0f : 1.0f;
   Ani_onWheel = wheels ? 1.0f : 0.0f;
-  if (pm::Animator* a = ani.get()) {
-    a->SetFloat("speed", Ani_speed);
-    a->SetFloat("taked", Ani_taked);
-    a->SetFloat("onWheel", Ani_onWheel);
-  }
+  if (pm::Animator* a = SendAnimator()) a->SetFloat("onWheel", Ani_onWheel);
   if (pm::Node* b = body.get()) {
     pm::Vector3 at(0, wheels ? kBodyHeightOnWheels : kBodyHeight, 0);
     if (b->localPosition() != at) b->SetLocalPosition(at);

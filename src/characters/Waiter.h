@@ -1,13 +1,44 @@
 #pragma once
-#include "characters/People.h"
-#include "floor/PayPad.h"
+// Waiter: hired staff that serves. With empty hands it fetches finished
+// dishes from a machine whose dish some open order asks for; with dishes it
+// serves a desk (or the VIP desk) whose party wants one of them. Candidates
+// rotate through growing counters. Its pad is "WaiterUp".
+#include <vector>
 
-// A hired waiter: carries dishes from machines to desks, with its own upgrade pad ("WaiterUp").
-class Waiter : public People, public PayPad {
+#include "characters/Staff.h"
+#include "core/GameEnums.h"
+
+class Desk;
+
+class Waiter : public Staff {
  public:
-  pm::Handle<pm::Node> TipNode;  // anchor of its upgrade label
-  pm::Handle<pm::Node> allUI;    // its upgrade pad's marker
+  static constexpr float kMachineDistance = 0.5f;
+  static constexpr float kDeskDistance = 1.3f;
 
-  // Shows or hides the upgrade pad (tutorial camera moves).
-  virtual void SetUpUIState(bool isShow) = 0;
+  int WaiterIndex = 0;           // 0: the map's saved state; others a fresh, unsaved one
+  float dis = kMachineDistance;  // arrival distance for the current target
+  int DeskIndex = 0;             // rotating counter over desk candidates
+
+  // An idle step's choice: a machine with empty hands, a desk otherwise.
+  pm::Node* DealTargetPos() override;
+  // A machine holding a dish that an open order (GameManager.allOrder) asks for.
+  pm::Node* FindTargetMachine();
+  // A desk whose party wants something carried; the VIP desk last.
+  pm::Node* FindTargetDesk();
+
+  void Deserialize(pm::PrefabReader& r) override;
+
+ protected:
+  MapData& SavedState(MapLevelData& level) const override;
+  int LevelCount() const override;
+  const PeopleConfig* LevelConfig(int level) const override;
+  int SlotIndex() const override { return WaiterIndex; }
+  const char* LabelTerm() const override;
+  const char* LevelEvent() const override { return "waiter_level"; }
+  // Within `dis`, in full 3D.
+  bool Arrived(const pm::Node& target) const override;
+
+ private:
+  bool WantsSomethingCarried(const Desk& desk) const;
+  std::vector<pm::Node*> candidates_;
 };

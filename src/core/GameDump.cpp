@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "characters/Player.h"
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
 #include "core/GameManager.h"
 #include "core/Goods.h"
 #include "core/ToastUI.h"
@@ -14,10 +16,12 @@
 #include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
-#include "platform/engine/Node.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -31,12 +35,21 @@ json Pos(const pm::Vector3& p) { return json::array({p.x, p.y, p.z}); }
 
 bool Visible(const pm::Node* n) { return n && n->activeInHierarchy(); }
 
+template <class T>
+size_t Live(const std::vector<pm::Handle<T>>& list) {
+  return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const pm::Handle<T>& h) { return bool(h); }));
+}
+
+json Kinds(const std::vector<pm::Handle<Goods>>& stack) {
+  json out = json::array();
+  for (const auto& item : stack)
+    if (const Goods* g = item.get()) out.push_back(EnumName(g->kind));
+  return out;
+}
+
 json PlayerDump(const Player& p) {
-  json stack = json::array();
-  for (const auto& item : p.takingGoods)
-    if (const Goods* g = item.get()) stack.push_back(EnumName(g->kind));
   return {{"pos", Pos(p.node()->position())},
-          {"stack", stack},
+          {"stack", Kinds(p.takingGoods)},
           {"level", GameSet::Instance().userData.PlayerData.level},
           {"canMove", p.canMove}};
 }
@@ -51,13 +64,14 @@ void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, json& out) {
       out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), u->Left(), u->node()->position()));
 }
 
-// Each machine's upgrade pad ("MachineUp"), named by the machine's kind.
+// Each machine's upgrade pad ("MachineUp"), named by the machine's kind;
+// visible while it takes coins (not at the top, not with its marker down).
 void MachinePads(const Map& m, json& out) {
   for (size_t i = 0; i < m.machines.size(); ++i)
     if (const Machine* mc = m.machines[i].get())
       if (const pm::Collider* up = mc->payCollider.get())
         out.push_back(Pad("MachineUp", EnumName(mc->machineKind), static_cast<int>(i),
-                          Visible(up->node()) && !mc->isMax, mc->UpLeft(), up->node()->position()));
+                          Visible(up->node()) && !mc->isMax && mc->canShowTipsUI, mc->UpLeft(), up->node()->position()));
 }
 
 json Machines(const Map& m) {
@@ -105,11 +119,6 @@ json Farms(const Map& m) {
   return farms;
 }
 
-template <class T>
-size_t Live(const std::vector<pm::Handle<T>>& list) {
-  return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const pm::Handle<T>& h) { return bool(h); }));
-}
-
 // A desk: its phase, the party being served (customers, what it still
 // wants) and the coins of a bill lying on it.
 json DeskDump(const Desk& d, int index) {
@@ -140,6 +149,58 @@ json CoinPilesDump(const Map& m) {
   return out;
 }
 
+const char* PhaseName(Truck::Phase p) {
+  static constexpr const char* kNames[] = {"loading", "drivingIn", "opening", "unloading", "closing", "drivingOut"};
+  return kNames[static_cast<int>(p)];
+}
+
+// The truck: level, where it is in its loop, items still on it, the unloaded stack.
+json TruckDump(const Map& m) {
+  const Truck* t = m.truck.get();
+  if (!t) return nullptr;
+  const MapData* r = t->Record();
+  const pm::Node* car = t->carNode.get();
+  return {{"level", r ? json(r->level) : json(nullptr)},
+          {"kind", EnumName(t->outKind)},
+          {"phase", PhaseName(t->phase)},
+          {"load", Live(t->Goods)},
+          {"stack", Live(t->OutGoods)},
+          {"pos", Pos(car ? car->position() : t->node()->position())}};
+}
+
+const char* ActivityName(Staff::Activity a) {
+  static constexpr const char* kNames[] = {"off", "idle", "walking", "standing"};
+  return kNames[static_cast<int>(a)];
+}
+
+// Each worker or waiter: slot, level, hired, what it does, carries and aims at.
+template <class T>
+json StaffDump(const std::vector<pm::Handle<T>>& staff) {
+  json out = json::array();
+  for (size_t i = 0; i < staff.size(); ++i)
+    if (const T* s = staff[i].get()) {
+      const pm::Node* target = s->targetPos.get();
+      out.push_back({{"index", static_cast<int>(i)},
+                     {"level", s->State().level},
+                     {"hired", s->IsHired()},
+                     {"state", ActivityName(s->activity())},
+                     {"stack", Kinds(s->takingGoods)},
+                     {"target", target ? Pos(target->position()) : json(nullptr)},
+                     {"pos", Pos(s->node()->position())}});
+    }
+  return out;
+}
+
+// The upgrade pads of the truck and the staff, by their trigger volumes.
+template <class T>
+void StaffPads(const char* tag, const std::vector<pm::Handle<T>>& staff, json& out) {
+  for (size_t i = 0; i < staff.size(); ++i)
+    if (const T* s = staff[i].get())
+      if (const pm::Collider* pad = s->payCollider.get())
+        out.push_back(Pad(tag, nullptr, static_cast<int>(i), Visible(pad->node()) && !s->isMax, s->UpLeft(),
+                          pad->node()->position()));
+}
+
 json MapDump(const Map& m) {
   json pads = json::array();
   if (const pm::Collider* up = m.payCollider.get())
@@ -155,12 +216,20 @@ json MapDump(const Map& m) {
   UnlockPads(m.waitersUnlock, pads);
   MachinePads(m, pads);
   FarmPads(m, pads);
+  if (const Truck* t = m.truck.get())
+    if (const pm::Collider* up = t->payCollider.get())
+      pads.push_back(Pad("TruckUp", nullptr, nullptr, Visible(up->node()) && !t->isMax, t->UpLeft(), up->node()->position()));
+  StaffPads("WorkerUp", m.workers, pads);
+  StaffPads("WaiterUp", m.waiters, pads);
   return {{"index", m.mapIndex},
           {"pads", pads},
           {"machines", Machines(m)},
           {"farms", Farms(m)},
           {"desks", DesksDump(m)},
-          {"coinPiles", CoinPilesDump(m)}};
+          {"coinPiles", CoinPilesDump(m)},
+          {"truck", TruckDump(m)},
+          {"workers", StaffDump(m.workers)},
+          {"waiters", StaffDump(m.waiters)}};
 }
 
 // Where each button of the HUD that a finger can press now sits, in script
@@ -185,6 +254,23 @@ json UiDump(const GameManager& gm) {
   return {{"buttons", buttons}, {"toasts", toasts}};
 }
 
+// The tutorial: what runs (a step or hint name), where the arrow points,
+// the tip on screen, the ten step flags and the chicken chain's flag.
+json TutorialDump(const TeachManager* t) {
+  const UserData& u = GameSet::Instance().userData;
+  json flags = json::array();
+  for (int n = 1; n <= 10; ++n) flags.push_back(u.teachData.Done(n));
+  const pm::Node* target = t ? t->PlayerTargetPos.get() : nullptr;
+  const pm::Node* tipRoot = t ? t->TeachRootUI.get() : nullptr;
+  const pm::Text* tip = t ? t->TeachTipsLab.get() : nullptr;
+  return {{"step", t && t->running() ? json(t->running()) : json(nullptr)},
+          {"target", target ? json(target->Path()) : json(nullptr)},
+          {"targetPos", target ? Pos(target->position()) : json(nullptr)},
+          {"tip", Visible(tipRoot) && tip ? json(tip->text) : json(nullptr)},
+          {"flags", flags},
+          {"isDoneTeachChicken", u.isDoneTeachChicken}};
+}
+
 }  // namespace
 
 void RegisterGameDump() {
@@ -201,5 +287,9 @@ void RegisterGameDump() {
     GameManager* gm = GameManager::Get();
     const Map* m = gm ? gm->nowMap.get() : nullptr;
     j["map"] = m ? MapDump(*m) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("tutorial", [](json& j) {
+    GameSet* g = GameSet::Existing();
+    j["tutorial"] = g && g->isLoad ? TutorialDump(g->teachManager.get()) : json(nullptr);
   });
 }

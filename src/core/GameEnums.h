@@ -145,13 +145,8 @@ bool EnumFromName(std::string_view name, E& out) {
 // In the configuration asset enumerations are written by name ("bigDumpling").
 template <NamedEnum E>
 bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, E& out) {
-  std::string all;
-  for (auto n : EnumNames<E>::list) all += (all.empty() ? "" : ", ") + std::string(n);
-  if (!v.is_string()) {
-    problems.Add(path, "expected a name (one of: " + all + "), got " + v.dump());
-    return false;
-  }
-  if (EnumFromName(v.get<std::string>(), out)) return true;
-  problems.Add(path, "unknown name \"" + v.get<std::string>() + "\" (one of: " + all + ")");
-  return false;
+  size_t i;
+  if (!json_value::ExpectName(v, path, problems, EnumNames<E>::list, i)) return false;
+  out = static_cast<E>(static_cast<int32_t>(i));
+  return true;
 }

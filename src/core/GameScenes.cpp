@@ -1,15 +1,20 @@
 #include "core/GameScenes.h"
 
+#include <nlohmann/json.hpp>
+
 #include "characters/JoysticksPanel.h"
 #include "characters/NPC.h"
 #include "characters/Player.h"
 #include "characters/PlayerSkin.h"
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
 #include "core/AudioManager.h"
 #include "core/Event_OnVessaEvent.h"
 #include "core/GameDump.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
+#include "core/JsonWriter.h"
 #include "core/LoadManager.h"
 #include "core/PopUpPanel.h"
 #include "core/Sound3D.h"
@@ -29,7 +34,9 @@
 #include "floor/MachineForKFC.h"
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "meta/TeachManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/DumpRegistry.h"
@@ -68,6 +75,10 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<GiveCoin>("GiveCoin");
   pm::ComponentRegistry::Register<Coin>("Coin");
   pm::ComponentRegistry::Register<NPC>("NPC");
+  pm::ComponentRegistry::Register<Truck>("Truck");
+  pm::ComponentRegistry::Register<Worker>("Worker");
+  pm::ComponentRegistry::Register<Waiter>("Waiter");
+  pm::ComponentRegistry::Register<TeachManager>("TeachManager");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 
@@ -21,6 +23,57 @@ void JsonProblems::Fatal(const std::string& where, const std::string& what) { er
 void JsonProblems::Repaired(const std::string& where, const std::string& what) {
   repairs_.push_back(Join(where, what));
 }
+
+bool JsonReader::Has(const char* key) const { return json_.contains(key); }
+
+const json* JsonReader::Find(const char* key, const std::string& where, Need need) {
+  auto it = json_.find(key);
+  if (it != json_.end()) return &*it;
+  if (need == Need::Key) problems_.Fatal(where, "missing");
+  if (need == Need::Core) problems_.Add(where, "missing");
+  return nullptr;
+}
+
+namespace json_value {
+
+bool IsNull(const json& v) { return v.is_null(); }
+
+bool ExpectObject(const json& v, const std::string& path, JsonProblems& problems) {
+  if (v.is_object()) return true;
+  problems.Add(path, "expected an object, got " + std::string(v.type_name()));
+  return false;
+}
+
+bool ExpectArray(const json& v, const std::string& path, JsonProblems& problems, size_t& size) {
+  if (!v.is_array()) {
+    problems.Add(path, "expected an array, got " + std::string(v.type_name()));
+    return false;
+  }
+  size = v.size();
+  return true;
+}
+
+const json& At(const json& array, size_t i) { return array[i]; }
+
+bool ExpectName(const json& v, const std::string& path, JsonProblems& problems, std::span<const std::string_view> names,
+                size_t& index) {
+  std::string all;
+  for (auto n : names) all += (all.empty() ? "" : ", ") + std::string(n);
+  if (!v.is_string()) {
+    problems.Add(path, "expected a name (one of: " + all + "), got " + v.dump());
+    return false;
+  }
+  const auto& name = v.get_ref<const std::string&>();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) {
+      index = i;
+      return true;
+    }
+  problems.Add(path, "unknown name \"" + name + "\" (one of: " + all + ")");
+  return false;
+}
+
+}  // namespace json_value
 
 namespace json_rules {
 

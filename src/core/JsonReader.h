@@ -1,12 +1,12 @@
 #pragma once
 #include <concepts>
 #include <cstdint>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -18,6 +18,10 @@
 //   static void Fields(Self& d, Visitor& v) { v.Key("Coin", d.Coin); v.Opt("music", d.music); }
 //
 // Configuration records that are only read provide ReadFields(JsonReader&, T&).
+//
+// Only nlohmann's forward declarations are seen here: every question asked of
+// a value is answered in JsonReader.cpp, so reading a record compiles none of
+// nlohmann's templates. Writing (JsonWriter.h) needs the whole library.
 
 // What went wrong while reading, each "json.path: what". Strict reading
 // (content) makes every problem an error and carries on, so all of them are
@@ -103,7 +107,7 @@ class JsonReader {
     return Field(key, out, Need::Opt, rule);
   }
 
-  bool Has(const char* key) const { return json_.contains(key); }
+  bool Has(const char* key) const;
   void Fail(const std::string& where, const std::string& what) { problems_.Add(where, what); }
   std::string PathOf(const char* key) const { return Join(path_, key); }
   const std::string& path() const { return path_; }
@@ -114,40 +118,15 @@ class JsonReader {
   enum class Need { Key, Core, Opt };
   template <class T, class Rule>
   bool Field(const char* key, T& out, Need need, const Rule& rule);
+  // The field's value, or null (a missing Key or Core field is a problem).
+  const nlohmann::json* Find(const char* key, const std::string& where, Need need);
 
   const nlohmann::json& json_;
   std::string path_;
   JsonProblems& problems_;
 };
 
-// Writes a record's fields under their names.
-class JsonWriter {
- public:
-  explicit JsonWriter(nlohmann::json& object) : json_(object) { json_ = nlohmann::json::object(); }
-  template <class T, class Rule = NoRule>
-  void Key(const char* key, const T& value, const Rule& = {}) {
-    Put(key, value);
-  }
-  template <class T, class Rule = NoRule>
-  void Core(const char* key, const T& value, const Rule& = {}) {
-    Put(key, value);
-  }
-  template <class T, class Rule = NoRule>
-  void Opt(const char* key, const T& value, const Rule& = {}) {
-    Put(key, value);
-  }
-
- private:
-  template <class T>
-  void Put(const char* key, const T& value) {
-    json_[key] = nlohmann::json(value);
-  }
-  template <class T>
-  void Put(const char* key, const std::optional<T>& value) {
-    json_[key] = value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-  }
-  nlohmann::json& json_;
-};
+class JsonWriter;
 
 // A record with one field list for reading and writing.
 template <class T>
@@ -160,12 +139,8 @@ template <FieldListRecord T>
 void ReadFields(JsonReader& r, T& d) {
   T::Fields(d, r);
 }
-// nlohmann's conversions for saved records (found by argument-dependent lookup).
-template <FieldListRecord T>
-void to_json(nlohmann::json& j, const T& d) {
-  JsonWriter w(j);
-  T::Fields(d, w);
-}
+// nlohmann's conversion to a saved record (found by argument-dependent
+// lookup; the one the other way is in JsonWriter.h).
 template <FieldListRecord T>
 void from_json(const nlohmann::json& j, T& d);
 
@@ -180,6 +155,19 @@ bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& pr
 bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, std::string& out);
 bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, pm::Vector2& out);
 
+// What the readers below ask of a value.
+namespace json_value {
+bool IsNull(const nlohmann::json& v);
+// An object; anything else is the problem "expected an object, got <type>".
+bool ExpectObject(const nlohmann::json& v, const std::string& path, JsonProblems& problems);
+// An array, its length in `size`; anything else is the problem.
+bool ExpectArray(const nlohmann::json& v, const std::string& path, JsonProblems& problems, size_t& size);
+const nlohmann::json& At(const nlohmann::json& array, size_t i);
+// One of `names` (its index in `index`); anything else is the problem, which lists them.
+bool ExpectName(const nlohmann::json& v, const std::string& path, JsonProblems& problems,
+                std::span<const std::string_view> names, size_t& index);
+}  // namespace json_value
+
 template <class T>
 concept JsonRecord = requires(JsonReader& r, T& t) {
   ReadFields(r, t);
@@ -187,10 +175,7 @@ concept JsonRecord = requires(JsonReader& r, T& t) {
 
 template <JsonRecord T>
 bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, T& out) {
-  if (!v.is_object()) {
-    problems.Add(path, "expected an object, got " + std::string(v.type_name()));
-    return false;
-  }
+  if (!json_value::ExpectObject(v, path, problems)) return false;
   size_t before = problems.errorCount();
   JsonReader r(v, path, problems);
   ReadFields(r, out);
@@ -201,16 +186,14 @@ bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& pr
 // when repairing keeps its default (so the other entries keep their places).
 template <class T>
 bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, std::vector<T>& out) {
-  if (!v.is_array()) {
-    problems.Add(path, "expected an array, got " + std::string(v.type_name()));
-    return false;
-  }
+  size_t size;
+  if (!json_value::ExpectArray(v, path, problems, size)) return false;
   size_t before = problems.errorCount();
   std::vector<T> items;
-  items.reserve(v.size());
-  for (size_t i = 0; i < v.size(); ++i) {
+  items.reserve(size);
+  for (size_t i = 0; i < size; ++i) {
     T item{};
-    ReadJson(v[i], path + "[" + std::to_string(i) + "]", problems, item);
+    ReadJson(json_value::At(v, i), path + "[" + std::to_string(i) + "]", problems, item);
     items.push_back(std::move(item));
   }
   if (problems.errorCount() != before) return false;
@@ -221,7 +204,7 @@ bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& pr
 // null reads as "none".
 template <class T>
 bool ReadJson(const nlohmann::json& v, const std::string& path, JsonProblems& problems, std::optional<T>& out) {
-  if (v.is_null()) {
+  if (json_value::IsNull(v)) {
     out.reset();
     return true;
   }
@@ -250,13 +233,9 @@ void Apply(T& value, const std::string& path, JsonProblems& problems, const InRa
 
 template <class T, class Rule>
 bool JsonReader::Field(const char* key, T& out, Need need, const Rule& rule) {
-  auto it = json_.find(key);
   std::string where = PathOf(key);
-  if (it == json_.end()) {
-    if (need == Need::Key) problems_.Fatal(where, "missing");
-    if (need == Need::Core) problems_.Add(where, "missing");
-    return false;
-  }
+  const nlohmann::json* it = Find(key, where, need);
+  if (!it) return false;
   if (!json_rules::Admit(*it, where, problems_, rule)) return false;
   size_t before = problems_.errorCount();
   {

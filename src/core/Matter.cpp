@@ -1,5 +1,6 @@
 #include "core/Matter.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "core/GameSet.h"

@@ -5,6 +5,8 @@
 #include "core/NodeDisplay.h"
 
 #include "platform/engine/Node.h"
+#include "platform/engine/Prefab.h"
+#include "platform/render/TextMesh.h"
 #include "platform/engine/Tween.h"
 
 void PadMarker::Press(pm::Node* marker) {
@@ -31,4 +33,15 @@ void PadMarker::ShowLevel(pm::Node* canUpNode, pm::Node* maxNode, pm::TextMesh* 
   NodeDisplay::Show(maxNode, isMax);
   NodeDisplay::SetText(levelNumLab, "LV " + std::to_string(level + 1));
   if (!isMax) NodeDisplay::SetText(payNumLab, std::to_string(left));
+}
+
+void PadMarker::ReadFields(pm::PrefabReader& r, pm::Handle<pm::Node>& TipNode, pm::Handle<pm::Node>& allUI,
+                           pm::Handle<pm::Node>& canUpNode, pm::Handle<pm::Node>& maxNode,
+                           pm::Handle<pm::TextMesh>& payNumLab, pm::Handle<pm::TextMesh>& levelNumLab) {
+  r.NodeRef("TipNode", TipNode);
+  r.NodeRef("allUI", allUI);
+  r.NodeRef("canUpNode", canUpNode);
+  r.NodeRef("maxNode", maxNode);
+  r.Ref("payNumLab", payNumLab);
+  r.Ref("levelNumLab", levelNumLab);
 }

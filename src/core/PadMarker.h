@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/engine/Handle.h"
+
 namespace pm {
 class Node;
+class PrefabReader;
 class TextMesh;
 }  // namespace pm
 
@@ -22,6 +25,11 @@ class PadMarker {
   // An upgrade pad's contents: below the top level the "can upgrade" sign
   // and the coins `left`, at it the "max" sign; "LV " + (level + 1) either
   // way. Labels are rewritten only when their text changes.
+  // Reads the content fields every upgrade pad's owner has, by their names
+  // ("TipNode", "allUI", "canUpNode", "maxNode", "payNumLab", "levelNumLab").
+  static void ReadFields(pm::PrefabReader& r, pm::Handle<pm::Node>& TipNode, pm::Handle<pm::Node>& allUI,
+                         pm::Handle<pm::Node>& canUpNode, pm::Handle<pm::Node>& maxNode,
+                         pm::Handle<pm::TextMesh>& payNumLab, pm::Handle<pm::TextMesh>& levelNumLab);
   static void ShowLevel(pm::Node* canUpNode, pm::Node* maxNode, pm::TextMesh* levelNumLab, pm::TextMesh* payNumLab,
                         int level, int left, bool isMax);
 };

@@ -58,6 +58,12 @@ void PayStep::LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider*
   if (event) PXNSDKManager::Instance().LogEvent(event, "upgrade_level", std::to_string(level));
 }
 
+bool PayStep::AvatarRefuses() {
+  GameManager* gm = GameManager::Get();
+  Player* p = gm ? gm->player.get() : nullptr;
+  return p && !p->canPay;
+}
+
 void PayStep::CoinFeedback(const pm::Node* tipNode, float coinTime) {
   GameSet& g = GameSet::Instance();
   if (!g.matter) return;

@@ -39,6 +39,9 @@ class PayStep {
   // caller refreshes what was upgraded.
   void LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider* trigger, const char* event);
 
+  // The avatar may not pay now (it has just completed an upgrade).
+  static bool AvatarRefuses();
+
   // What every paid coin looks and feels like, on upgrade and unlock pads
   // alike: the pay sound, a light haptic tick and a coin jumping from the
   // avatar to `tipNode` in `coinTime` seconds.

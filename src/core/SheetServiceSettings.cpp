@@ -1,6 +1,7 @@
 #include "core/SheetServiceSettings.h"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"

@@ -46,14 +46,19 @@ float TipsUI::ScaleAt(float distance, float minDis, float maxDis) {
 }
 
 void TipsUI::Follow(const pm::Node* anchor, bool canShow) {
-  GameManager* gm = GameManager::Get();
   GameSet* g = GameSet::Existing();
+  if (!g || !g->matter) canShow = false;
+  Follow(anchor, canShow, canShow ? g->matter->tipMinDis : 0, canShow ? g->matter->tipMaxDis : 0);
+}
+
+void TipsUI::Follow(const pm::Node* anchor, bool canShow, float minDis, float maxDis) {
+  GameManager* gm = GameManager::Get();
   Player* player = gm ? gm->player.get() : nullptr;
   pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
   float scale = 0;
-  if (canShow && anchor && player && cam && g && g->matter) {
+  if (canShow && anchor && player && cam) {
     pm::Vector3 at = anchor->position();
-    scale = ScaleAt(pm::Vec::Distance(at, player->node()->position()), g->matter->tipMinDis, g->matter->tipMaxDis);
+    scale = ScaleAt(pm::Vec::Distance(at, player->node()->position()), minDis, maxDis);
     // An invisible label need not follow, nor one already in place.
     if (scale > 0) PlaceAt(*node(), at, &placedAt_);
   }

@@ -29,6 +29,9 @@ class TipsUI : public pm::Component {
   // false, the anchor or the avatar is missing, or the avatar is farther
   // than Matter.tipMaxDis.
   void Follow(const pm::Node* anchor, bool canShow);
+  // The same with the label full size nearer than `minDis` and gone beyond
+  // `maxDis` (the truck's label uses its own distance).
+  void Follow(const pm::Node* anchor, bool canShow, float minDis, float maxDis);
   // Puts the HUD element `label` (a node with a RectTransform) at the main
   // camera's screen point of `world`; nothing without a camera. With
   // `placedAt`, a label already at that point is left alone.

@@ -47,12 +47,7 @@ constexpr int kRecordSlots = 3;
 
 void Farm::Deserialize(pm::PrefabReader& r) {
   r.RefList("allGoods", allGoods);
-  r.NodeRef("TipNode", TipNode);
-  r.NodeRef("allUI", allUI);
-  r.NodeRef("canUpNode", canUpNode);
-  r.NodeRef("maxNode", maxNode);
-  r.Ref("payNumLab", payNumLab);
-  r.Ref("levelNumLab", levelNumLab);
+  PadMarker::ReadFields(r, TipNode, allUI, canUpNode, maxNode, payNumLab, levelNumLab);
   r.Ref("eff", eff);
   r.NodeRef("meshNode", meshNode);
   r.NodeRef("canUpAni", canUpAni);

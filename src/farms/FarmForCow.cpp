@@ -10,7 +10,7 @@
 
 void FarmForCow::Deserialize(pm::PrefabReader& r) {
   FedFarm::Deserialize(r);
-  if (r.Has("outPos") && r.fields()["outPos"].empty()) r.Error("outPos: the milk tray needs at least one slot");
+  if (r.Has("outPos") && r.Size("outPos") == 0) r.Error("outPos: the milk tray needs at least one slot");
   r.NodeRefList("outPos", outPos);
   r.NodeRef("outNode", outNode);
   r.NodeRef("AIOutGoodPos", AIOutGoodPos);

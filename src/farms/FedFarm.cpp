@@ -24,7 +24,7 @@ void FedFarm::Deserialize(pm::PrefabReader& r) {
     r.Error("farmKind: " + EnumName(farmKind) + " has no feed tray (a fed farm is a Chicken_Farm, FishFarm or CowFarm)");
   std::string kind;
   if (r.Get("RawKind", kind) && !EnumFromName(kind, RawKind)) r.Error("RawKind: unknown goods kind \"" + kind + "\"");
-  if (r.Has("rawPos") && r.fields()["rawPos"].empty()) r.Error("rawPos: the feed tray needs at least one slot");
+  if (r.Has("rawPos") && r.Size("rawPos") == 0) r.Error("rawPos: the feed tray needs at least one slot");
   r.NodeRefList("rawPos", rawPos);
   r.NodeRef("rawNode", rawNode);
   r.NodeRef("AIGoodPos", AIGoodPos);
@@ -34,7 +34,7 @@ void FedFarm::Deserialize(pm::PrefabReader& r) {
 
 void FedFarm::CheckSpots(pm::PrefabReader& r, const char* key) {
   if (!r.Has(key) || !r.Has("allGoods")) return;
-  size_t spots = r.fields()[key].size(), producers = r.fields()["allGoods"].size();
+  size_t spots = r.Size(key), producers = r.Size("allGoods");
   if (spots < producers)
     r.Error(std::string(key) + ": " + std::to_string(spots) + " spots for " + std::to_string(producers) +
             " producers (each needs its own)");

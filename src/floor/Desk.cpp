@@ -74,8 +74,7 @@ void Desk::Deserialize(pm::PrefabReader& r) {
   // Seats are two parallel lists: where each customer sits, and its eating spot.
   r.NodeRefList("SitPos", sitPos_);
   r.NodeRefList("EatPos", eatPos_);
-  auto count = [&r](const char* key) { return r.Has(key) ? r.fields()[key].size() : 0; };
-  if (count("SitPos") != count("EatPos")) r.Error("SitPos and EatPos must list the same number of seats");
+  if (r.Size("SitPos") != r.Size("EatPos")) r.Error("SitPos and EatPos must list the same number of seats");
   r.NodeRef("FoodNode", FoodNode);
   r.NodeRef("UINode", UINode);
   r.Ref("eff", eff);

@@ -65,12 +65,7 @@ void Machine::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("AIOutGoodPos", AIOutGoodPos);
   r.Ref("headIma", headIma);
   r.Ref("rawHeadIma", rawHeadIma);
-  r.NodeRef("TipNode", TipNode);
-  r.NodeRef("allUI", allUI);
-  r.NodeRef("canUpNode", canUpNode);
-  r.NodeRef("maxNode", maxNode);
-  r.Ref("payNumLab", payNumLab);
-  r.Ref("levelNumLab", levelNumLab);
+  PadMarker::ReadFields(r, TipNode, allUI, canUpNode, maxNode, payNumLab, levelNumLab);
   r.Ref("goodNumLab", goodNumLab);
   r.Ref("eff", eff);
   r.NodeRef("meshNode", meshNode);
@@ -315,7 +310,11 @@ void Machine::Pay1() {
   Player* player = gm ? gm->player.get() : nullptr;
   bool top = r->level >= MaxLevel();
   int price = (*list)[static_cast<size_t>(std::clamp(r->level, 0, static_cast<int>(list->size()) - 1))].upPay;
-  if (!pay.Pay1(price, r->pay, TipNode.get(), isMax || top || (player && !player->canPay), kCoinTime)) return;
+  // With its marker down (the tutorial's first steps) the pad takes
+  // nothing: it stands where the machine is bought, and the coins the
+  // avatar still holds there are for the first desk.
+  bool refuses = isMax || top || !canShowTipsUI || (player && !player->canPay);
+  if (!pay.Pay1(price, r->pay, TipNode.get(), refuses, kCoinTime)) return;
   Invoke(&GameSet::Teach_10_Call);
   if (r->pay < price) return;
   pay.LevelUp(this, r->pay, r->level, payCollider.get(), "cooker_level");

@@ -6,6 +6,7 @@
 // capacities from the configuration asset. Subclasses replace the cooking
 // animation (DealGoods) with their own sequence.
 // Needs: GameSet (record, asset), GameManager (boost flag, avatar), Map.
+#include <functional>
 #include <vector>
 
 #include "core/GameEnums.h"

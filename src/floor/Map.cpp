@@ -83,12 +83,7 @@ void Map::Deserialize(pm::PrefabReader& r) {
   r.Ref("VIPDesk", VIPDesk);
   r.Ref("noADSeller", noADSeller);
   r.Ref("luckRotate", luckRotate);
-  r.NodeRef("TipNode", TipNode);
-  r.NodeRef("allUI", allUI);
-  r.NodeRef("canUpNode", canUpNode);
-  r.NodeRef("maxNode", maxNode);
-  r.Ref("payNumLab", payNumLab);
-  r.Ref("levelNumLab", levelNumLab);
+  PadMarker::ReadFields(r, TipNode, allUI, canUpNode, maxNode, payNumLab, levelNumLab);
   r.NodeRef("addPowerNode", addPowerNode);
   r.NodeRef("addSpeedNode", addSpeedNode);
   r.Ref("payCollider", payCollider);
@@ -401,8 +396,8 @@ void Map::SetNextLevelUIState() {
       StartNextLevel();
     }
   }
+  // The hints include the throw and next-map check where they apply.
   BuyableTeach();
-  CheckThrow();
 }
 
 void Map::StartNextLevel() {

@@ -135,7 +135,8 @@ class Map : public pm::Component {
   // Per fixed step: the avatar upgrade pad, then the next-map pad.
   void SetUIState();
   void SetNextLevelUIState();
-  // Tutorial hints (the tutorial controller decides them).
+  // Tutorial hints (the tutorial controller decides them): the one-off
+  // hints of this map, which end in the throw and next-map check.
   void BuyableTeach();
   void CheckThrow();
 

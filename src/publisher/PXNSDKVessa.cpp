@@ -1,5 +1,6 @@
 #include "publisher/PXNSDKVessa.h"
 
+#include "platform/services/Analytics.h"
 #include "publisher/AutoIntersititialManager.h"
 #include "publisher/FirebaseTool.h"
 

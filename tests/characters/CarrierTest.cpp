@@ -5,6 +5,7 @@
 #include "floor/StationsMap.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/services/Analytics.h"
 
 namespace {
 
@@ -139,6 +140,24 @@ TEST_F(CarrierTest, StandingOnAnUnlockPadPaysOneCoinEachPayTick) {
   EXPECT_GT(ticks, 5);
   EXPECT_EQ(100 - user().Coin, ticks);
   EXPECT_EQ(user().allMapLevelData[0].unlockData.allDeskUnlockPay[0], ticks);
+}
+
+TEST_F(CarrierTest, EachPayTickAtTheAvatarUpgradeTellsTheTutorial) {
+  DropTutorial();
+  int told = 0;
+  game().Teach_UpgradePlayer = [&] { ++told; };
+  pm::Collider* volume = Volume("PlayerUp");
+  user().Coin = 100;
+  player().OnTriggerEnter(volume);
+  int ticks = 0;
+  for (int step = 0; step < 100; ++step) {
+    float before = player().payTimer;
+    player().DealColliderStay(volume);
+    if (player().payTimer > before) ++ticks;
+  }
+  EXPECT_GT(ticks, 2);
+  EXPECT_EQ(told, ticks);
+  EXPECT_LT(user().Coin, 100);
 }
 
 TEST_F(CarrierTest, ADeskGetsOneDishPerOrderLineEachTick) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 
 #include "core/GameScenes.h"
@@ -322,14 +324,19 @@ TEST_F(ContentTest, SoundRecipesAreRealSounds) {
   }
 }
 
+// "#RRGGBB": the shipped models carry no alpha.
+bool IsRgbHex(const std::string& s) {
+  return s.size() == 7 && s[0] == '#' &&
+         std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 // Every model piece names a primitive and a colour.
 void CheckMeshes(const json& node, const std::string& file, const std::string& where) {
   static const std::set<std::string> meshes = {"box", "roundedBox", "cylinder", "sphere", "cone", "capsule", "plane"};
-  static const std::regex colour("#[0-9a-fA-F]{6}");
   for (const auto& c : node.value("components", json::array()))
     if (c.value("type", "") == "MeshRenderer") {
       EXPECT_TRUE(meshes.count(c.value("mesh", ""))) << file << " " << where;
-      EXPECT_TRUE(std::regex_match(c.value("color", ""), colour)) << file << " " << where;
+      EXPECT_TRUE(IsRgbHex(c.value("color", ""))) << file << " " << where;
     }
   size_t i = 0;
   for (const auto& ch : node.value("children", json::array()))

@@ -2,6 +2,7 @@
 
 #include "GameWorld.h"
 #include "platform/engine/Log.h"
+#include "platform/services/RemoteConfig.h"
 #include "publisher/AutoIntersititialManager.h"
 #include "publisher/PXNSDKManager.h"
 

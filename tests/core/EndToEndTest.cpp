@@ -208,7 +208,8 @@ TEST_F(EndToEnd, TheFirstMachineScriptBuildsTheBigDumplingMachine) {
   EXPECT_EQ(PadOf(built, "Unlock", "Machine", 0)["left"], 0);
   EXPECT_EQ(PadOf(built, "Unlock", "Desk", 0)["visible"], true);
   EXPECT_EQ(PadOf(built, "Unlock", "Desk", 1)["visible"], false);
-  EXPECT_EQ(PadOf(built, "MachineUp", "BigDumpling_Machine", 0)["visible"], true);
+  EXPECT_EQ(PadOf(built, "MachineUp", "BigDumpling_Machine", 0)["visible"], false)
+      << "the tutorial keeps the upgrade closed until its last step";
   EXPECT_EQ(built["userData"]["Coin"], 0);
   const json& level = built["userData"]["allMapLevelData"][0];
   EXPECT_EQ(level["unlockData"]["allMachineUnlockPay"][0], 10);

@@ -10,6 +10,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -77,6 +79,20 @@ TEST_F(GameManagerTest, TheCameraGreetsTheAvatarThenZoomsOutAndTheTutorialIsAske
   player().node()->SetPosition(map().PlayerPos->position() + pm::Vector3(4, 0, 0));
   Steps(2);
   EXPECT_FALSE(gm().teachNode->activeSelf());
+}
+
+TEST_F(GameManagerTest, TheUpgradeStepOfTheTutorialIsAskedEveryStepWhileTheCookersFirstUpgradeIsAffordable) {
+  StartGame();
+  Run(3.3);  // past the tutorial's start, which clears the slots
+  int asked = 0;
+  game().Teach_9_2_Call = [&] { ++asked; };
+  int price = game().matter->bigDumpling_MachineConfig[0].upPay;
+  user().Coin = price - 1;
+  Steps(3);
+  EXPECT_EQ(asked, 0);
+  user().Coin = price;
+  Steps(3);
+  EXPECT_EQ(asked, 3);
 }
 
 TEST_F(GameManagerTest, TheCameraRigFollowsTheAvatarAThirdOfTheWayEachStep) {

@@ -14,6 +14,7 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/SaveStore.h"
 #include "platform/services/Services.h"
 
 // A scene controller stand-in that records what the game state asks of it.

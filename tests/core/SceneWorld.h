@@ -8,6 +8,7 @@
 #include "core/Goods.h"
 #include "floor/Map.h"
 #include "floor/StationDoubles.h"
+#include "meta/TeachManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -27,6 +28,12 @@ class SceneWorld : public GameWorld {
     if (prepare) prepare();
     engine->scenes().LoadSceneNow("Game");
     Run(0.1);
+  }
+  // Takes the scene's tutorial away, for tests that listen on its slots:
+  // its start would clear them.
+  void DropTutorial() {
+    if (TeachManager* t = game().teachManager.get()) pm::Destroy(t->node());
+    game().teachManager = {};
   }
   // Plays `json` as map `index` of the asset.
   void UseMap(int index, const nlohmann::json& json) {
@@ -58,6 +65,15 @@ class SceneWorld : public GameWorld {
     std::vector<AllGoodsKind> out;
     for (auto& g : player().takingGoods) out.push_back(g->kind);
     return out;
+  }
+  // Runs fixed steps until `done` holds; false after `seconds` of game time.
+  bool StepUntil(const std::function<bool()>& done, double seconds) {
+    double until = engine->time().time + seconds;
+    while (!done()) {
+      if (engine->time().time > until) return false;
+      Steps(1);
+    }
+    return true;
   }
   // Runs frames until `n` more fixed steps have been made.
   void Steps(int n) {

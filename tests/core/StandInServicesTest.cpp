@@ -6,6 +6,8 @@
 
 #include "GameWorld.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/RemoteConfig.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <functional>
 
 #include "GameWorld.h"
+#include "core/JsonWriter.h"
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Log.h"

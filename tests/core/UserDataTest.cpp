@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>
 #include <set>
 
 #include "GameWorld.h"
+#include "core/JsonWriter.h"
 #include "core/UserData.h"
 
 namespace {

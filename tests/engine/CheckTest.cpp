@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Frames.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -15,7 +16,6 @@
 using namespace pm;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 struct Plain : Component {};
 struct Other : Component {};
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "Frames.h"
 #include "Probe.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -12,7 +13,6 @@
 using namespace pm;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 
 struct LifecycleTest : ::testing::Test {
   std::vector<std::string> log;  // outlives the engine, whose teardown still logs

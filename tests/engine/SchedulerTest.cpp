@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Frames.h"
 #include "core/ExtendFun.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -9,7 +10,6 @@
 using namespace pm;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 struct Owner : Component {};
 
 struct SchedulerTest : ::testing::Test {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iterator>
 
+#include "Frames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
@@ -11,7 +12,6 @@
 using namespace pm;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 
 struct TweenTest : ::testing::Test {
   Engine engine;

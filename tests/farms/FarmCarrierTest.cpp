@@ -6,6 +6,7 @@
 #include "FarmWorld.h"
 #include "characters/Worker.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/Analytics.h"
 
 namespace {
 

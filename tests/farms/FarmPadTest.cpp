@@ -6,6 +6,7 @@
 #include "core/TipsUI.h"
 #include "platform/engine/ContentFaults.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/Text.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"

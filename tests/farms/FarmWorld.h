@@ -240,6 +240,7 @@ class FarmWorld : public SceneWorld {
       user().NowLevel = index;
       if (prepare) prepare();
     });
+    DropTutorial();
   }
   template <class T>
   T& FarmAt(size_t i) {

@@ -332,6 +332,36 @@ TEST_F(DeskTest, TouchingAnyOneCoinCollectsTheWholeBillWhenTheFirstCoinLands) {
   }
 }
 
+TEST_F(DeskTest, TheTutorialHearsEachDishTheBillAndItsCollectionAtTheirStart) {
+  Start({});
+  DropTutorial();
+  struct Heard {
+    int dishes = 0, bills = 0, collections = 0;
+  } heard;
+  // Each slot reports what the desk had done when it was invoked.
+  std::vector<std::string> order;
+  game().Teach_8_Call = [&] {
+    ++heard.dishes;
+    order.push_back("dish, " + std::to_string(desk().allGood.size()) + " on the table");
+  };
+  game().Teach_8_2_Call = [&] {
+    ++heard.bills;
+    order.push_back("bill, " + std::to_string(desk().allCoin.size()) + " coins");
+  };
+  game().Teach_9_Call = [&] {
+    ++heard.collections;
+    order.push_back(std::string("collect, ") + (desk().nowDeal ? "unpaid" : "paid"));
+  };
+  ASSERT_NO_FATAL_FAILURE(SeatParty(desk()));
+  ASSERT_NO_FATAL_FAILURE(EatUp(desk()));
+  desk().TakeMoney();
+  desk().TakeMoney();  // a second touch during the burst is no second collection
+  EXPECT_EQ(heard.dishes, 1) << "one guest, one dish before the eighth lesson";
+  EXPECT_EQ(heard.bills, 1);
+  EXPECT_EQ(heard.collections, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"dish, 0 on the table", "bill, 0 coins", "collect, unpaid"}));
+}
+
 TEST_F(DeskTest, CollectingAgainDuringTheBurstCreditsNothingMore) {
   Start({});
   ASSERT_NO_FATAL_FAILURE(SeatParty(desk()));

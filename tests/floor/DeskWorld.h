@@ -70,15 +70,6 @@ class DeskWorld : public SceneWorld {
     return out;
   }
 
-  // Runs fixed steps until `done` holds; false after `seconds` of game time.
-  bool StepUntil(const std::function<bool()>& done, double seconds) {
-    double until = engine->time().time + seconds;
-    while (!done()) {
-      if (engine->time().time > until) return false;
-      Steps(1);
-    }
-    return true;
-  }
   // The desk calls its next party and the party takes its seats at once
   // (put there instead of walking); the order is placed on the next step.
   void SeatParty(Desk& d) {

@@ -81,6 +81,8 @@ TEST_F(FirstMapMachineTest, PayThePadBringWheatTakeDumplings) {
 }
 
 TEST_F(FirstMapMachineTest, StandingOnTheUpgradePadRaisesTheMachineToItsFirstMapTop) {
+  // The tutorial keeps the upgrade closed until its last step raises the marker.
+  machine().SetUpUIState(true);
   user().allMapLevelData[0].unlockData.allMachineUnlockPay[0] = pad().Price();
   map().SetAllUnlockState();
   Run(0.5);

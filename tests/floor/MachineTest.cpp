@@ -11,6 +11,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/Analytics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -108,6 +109,7 @@ class MachineTest : public SceneWorld {
       game().Teach_6_2_Call = [this] { ++dishesLanded; };
       game().Teach_10_Call = [this] { ++upgradeSteps; };
     });
+    DropTutorial();
     Run(0.1);  // the unlock display has run
   }
   Machine& M(int i) { return *map().machines[static_cast<size_t>(i)]; }

@@ -2,6 +2,7 @@
 
 #include "core/PayStep.h"
 #include "core/SceneWorld.h"
+#include "platform/services/Analytics.h"
 
 namespace {
 

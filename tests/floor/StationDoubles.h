@@ -77,9 +77,12 @@ class FakeDesk : public Desk {
 class FakeTruck : public CountsPad<Truck> {
  public:
   int setStates = 0;
-  std::deque<Goods*> out;
+  std::deque<::Goods*> out;
   void SetState() override { ++setStates; }
-  Goods* TakeOne() override { return PopFront(out); }
+  ::Goods* TakeOne() override { return PopFront(out); }
+  void Start() override {}
+  void FixedUpdate() override {}
+  void Update() override {}
 };
 
 // Any fed farm: the chicken pen double stands for all three.
@@ -138,6 +141,9 @@ class FakeStaff : public CountsPad<Base> {
  public:
   std::vector<bool> upUI;
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
+  void Start() override {}
+  void FixedUpdate() override {}
+  void Update() override {}
   void Deserialize(pm::PrefabReader& r) override {
     People::Deserialize(r);
     r.NodeRef("TipNode", this->TipNode);

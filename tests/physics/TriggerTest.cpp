@@ -6,7 +6,7 @@
 #include "PhysicsFixture.h"
 
 using namespace pm;
-using Log = std::vector<std::string>;
+using Events = std::vector<std::string>;
 
 namespace {
 struct TriggerTest : PhysicsFixture {};
@@ -20,13 +20,13 @@ TEST_F(TriggerTest, WalkingThroughAVolumeEntersStaysAndExits) {
 
   w->node()->SetPosition({0.5f, 0, 0});
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Cook:Enter:Pad", "Pad:Enter:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Enter:Pad", "Pad:Enter:Cook"}));
   Steps(2);
-  EXPECT_EQ(Take(), (Log{"Cook:Stay:Pad", "Pad:Stay:Cook", "Cook:Stay:Pad", "Pad:Stay:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad", "Pad:Stay:Cook", "Cook:Stay:Pad", "Pad:Stay:Cook"}));
 
   w->Move({5, 0, 0});
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Cook:Exit:Pad", "Pad:Exit:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Exit:Pad", "Pad:Exit:Cook"}));
   Steps(3);
   EXPECT_TRUE(Take().empty());
 }
@@ -60,20 +60,20 @@ TEST_F(TriggerTest, VolumeSwitchedOffWhileOccupiedExitsThenEntersAgain) {
     body->center = {0, 1, 0};
     body->node()->AddComponent<TriggerJournal>(&log);
     e.Frame(Time::kFixedStep);
-    ASSERT_EQ(Take(), (Log{"Cook:Enter:Pad"}));
+    ASSERT_EQ(Take(), (Events{"Cook:Enter:Pad"}));
 
     c.off(pad);
     e.Advance(0.5);
-    Log during = Take();
+    Events during = Take();
     ASSERT_FALSE(during.empty());
     EXPECT_EQ(during.front(), "Cook:Exit:Pad");
     EXPECT_EQ(during.size(), 1u) << "nothing is reported while the volume is off";
 
     c.on(pad);
     e.Frame(Time::kFixedStep);
-    EXPECT_EQ(Take(), (Log{"Cook:Enter:Pad"}));
+    EXPECT_EQ(Take(), (Events{"Cook:Enter:Pad"}));
     e.Frame(Time::kFixedStep);
-    EXPECT_EQ(Take(), (Log{"Cook:Stay:Pad"}));
+    EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad"}));
   }
 }
 
@@ -85,14 +85,14 @@ TEST_F(TriggerTest, VolumeSwitchedOffAndOnBetweenTwoStepsStillReadsAsNew) {
   pad->SetEnabled(false);
   pad->SetEnabled(true);
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Cook:Exit:Pad", "Pad:Exit:Cook", "Cook:Enter:Pad", "Pad:Enter:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Exit:Pad", "Pad:Exit:Cook", "Cook:Enter:Pad", "Pad:Enter:Cook"}));
 }
 
 TEST_F(TriggerTest, BodySwitchedOffLeavesTheVolume) {
   struct Case {
     const char* name;
     std::function<void(CharacterController*)> off;
-    Log expect;
+    Events expect;
   };
   const Case cases[] = {
       // The body's node is still active, so its other components hear the exit too.
@@ -127,7 +127,7 @@ TEST_F(TriggerTest, DestroyedPartnerExitsForTheSurvivor) {
     const char* name;
     bool destroyVolumeSide;
     bool componentOnly;
-    Log expect;
+    Events expect;
   };
   const Case cases[] = {
       {"volume node destroyed", true, false, {"Cook:Exit:Pad"}},
@@ -150,7 +150,7 @@ TEST_F(TriggerTest, DestroyedPartnerExitsForTheSurvivor) {
     if (c.componentOnly) Destroy(doomed);
     else Destroy(doomed->node());
     e.Frame(Time::kFixedStep);
-    Log got = Take();
+    Events got = Take();
     // The doomed side may still see the step's stay before the frame ends;
     // what matters is the single exit for the survivor.
     std::erase_if(got, [](const std::string& s) { return s.find(":Stay:") != std::string::npos; });
@@ -173,11 +173,11 @@ TEST_F(TriggerTest, NotificationsFollowCreationOrderNotRegistrationOrSpace) {
   first->SetEnabled(false);
   first->SetEnabled(true);
   Steps(1);
-  Log got = Take();
-  Log bodyView;
+  Events got = Take();
+  Events bodyView;
   for (auto& s : got)
     if (s.rfind("First:", 0) == 0 || s.rfind("Second:", 0) == 0) bodyView.push_back(s);
-  EXPECT_EQ(bodyView, (Log{"First:Enter:A", "First:Enter:B", "First:Enter:C", "Second:Enter:A", "Second:Enter:B",
+  EXPECT_EQ(bodyView, (Events{"First:Enter:A", "First:Enter:B", "First:Enter:C", "Second:Enter:A", "Second:Enter:B",
                            "Second:Enter:C"}));
 
   // Leaving one volume and entering another in the same step: the exit first.
@@ -185,10 +185,10 @@ TEST_F(TriggerTest, NotificationsFollowCreationOrderNotRegistrationOrSpace) {
   Node* d = Volume("D", {20, 0, 0})->node();
   first->node()->SetPosition(d->position());
   Steps(1);
-  Log moved;
+  Events moved;
   for (auto& s : Take())
     if (s.rfind("First:", 0) == 0) moved.push_back(s);
-  EXPECT_EQ(moved, (Log{"First:Exit:A", "First:Exit:B", "First:Exit:C", "First:Enter:D"}));
+  EXPECT_EQ(moved, (Events{"First:Exit:A", "First:Exit:B", "First:Exit:C", "First:Enter:D"}));
 }
 
 TEST_F(TriggerTest, KinematicBodyWithVelocityFliesIntoAVolume) {
@@ -204,9 +204,9 @@ TEST_F(TriggerTest, KinematicBodyWithVelocityFliesIntoAVolume) {
   EXPECT_TRUE(Take().empty());
   EXPECT_NEAR(coin->position().x, 2.4f, 1e-4);
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Coin:Enter:Cup", "Cup:Enter:Coin"}));
+  EXPECT_EQ(Take(), (Events{"Coin:Enter:Cup", "Cup:Enter:Coin"}));
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Coin:Stay:Cup", "Cup:Stay:Coin"}));
+  EXPECT_EQ(Take(), (Events{"Coin:Stay:Cup", "Cup:Stay:Coin"}));
 }
 
 TEST_F(TriggerTest, DynamicBodiesAndSolidsAreNotReported) {
@@ -238,7 +238,7 @@ TEST_F(TriggerTest, EveryEnabledComponentOfBothNodesHears) {
   (void)second;
   Walker("Cook", {0, 0, 0});
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Cook:Enter:Pad", "Pad:Enter:Cook", "Pad:Enter:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Enter:Pad", "Pad:Enter:Cook", "Pad:Enter:Cook"}));
 }
 
 namespace {
@@ -263,9 +263,9 @@ TEST_F(TriggerTest, HandlerSwitchingTheVolumeOffStopsFurtherNotices) {
   Steps(1);
   EXPECT_EQ(switcher->stays, 1);
   // The pad's side of that stay is dropped: the volume went off in between.
-  EXPECT_EQ(Take(), (Log{"Cook:Stay:Pad"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad"}));
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Cook:Exit:Pad", "Pad:Exit:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Exit:Pad", "Pad:Exit:Cook"}));
   Steps(1);
   EXPECT_TRUE(Take().empty());
 }
@@ -317,7 +317,7 @@ TEST_F(TriggerTest, VolumesOfEveryShapeAreDetected) {
     EXPECT_TRUE(Take().empty());
     body->node()->SetPosition(c.inside);
     e.Frame(Time::kFixedStep);
-    EXPECT_EQ(Take(), (Log{"Cook:Enter:V"}));
+    EXPECT_EQ(Take(), (Events{"Cook:Enter:V"}));
   }
 }
 
@@ -338,12 +338,12 @@ TEST_F(TriggerTest, SceneTeardownTellsOnlyWhatSurvivesIt) {
   auto* cook = Walker("Cook", {0, 0, 0});
   DontDestroyOnLoad(cook->node());
   Steps(1);
-  ASSERT_EQ(Take(), (Log{"Chicken:Enter:Pad", "Pad:Enter:Chicken", "Cook:Enter:Pad", "Pad:Enter:Cook"}));
+  ASSERT_EQ(Take(), (Events{"Chicken:Enter:Pad", "Pad:Enter:Chicken", "Cook:Enter:Pad", "Pad:Enter:Cook"}));
   engine.scenes().LoadScene("Load");
   Steps(1);
-  Log got = Take();
+  Events got = Take();
   std::erase_if(got, [](const std::string& s) { return s.find(":Stay:") != std::string::npos; });
-  EXPECT_EQ(got, (Log{"Cook:Exit:Pad"}));
+  EXPECT_EQ(got, (Events{"Cook:Exit:Pad"}));
 }
 
 // Nothing re-checks colliders that stay put: a volume the game moves by its
@@ -387,12 +387,12 @@ TEST_F(TriggerTest, MovedOrReshapedVolumesMeetAStillBody) {
 
     c.reach(box);
     e.Frame(Time::kFixedStep);
-    EXPECT_EQ(Take(), (Log{"Cook:Enter:Pad"}));
+    EXPECT_EQ(Take(), (Events{"Cook:Enter:Pad"}));
     e.Frame(Time::kFixedStep);
-    EXPECT_EQ(Take(), (Log{"Cook:Stay:Pad"}));
+    EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad"}));
     c.leave(box);
     e.Frame(Time::kFixedStep);
-    EXPECT_EQ(Take(), (Log{"Cook:Exit:Pad"}));
+    EXPECT_EQ(Take(), (Events{"Cook:Exit:Pad"}));
     e.Frame(Time::kFixedStep);
     EXPECT_TRUE(Take().empty());
   }
@@ -405,17 +405,17 @@ TEST_F(TriggerTest, VolumesThatComeGoOrMoveAreFoundAgainByAStillBody) {
   Steps(1);
   auto* first = Volume("First", {0, 0, 0});
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Cook:Enter:First", "First:Enter:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Enter:First", "First:Enter:Cook"}));
   auto* second = Volume("Second", {30, 0, 30});
   Steps(1);
   Take();
   second->node()->SetPosition({0.5f, 0, 0.5f});  // into the body's cells from afar
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Cook:Enter:Second", "Second:Enter:Cook", "Cook:Stay:First", "First:Stay:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Enter:Second", "Second:Enter:Cook", "Cook:Stay:First", "First:Stay:Cook"}));
   Destroy(first->node());
   Steps(1);
-  Log got = Take();
+  Events got = Take();
   EXPECT_NE(std::find(got.begin(), got.end(), "Cook:Exit:First"), got.end());
   Steps(1);
-  EXPECT_EQ(Take(), (Log{"Cook:Stay:Second", "Second:Stay:Cook"}));
+  EXPECT_EQ(Take(), (Events{"Cook:Stay:Second", "Second:Stay:Cook"}));
 }

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "RenderFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "OffscreenFixture.h"
 
 #include "platform/engine/Resources.h"

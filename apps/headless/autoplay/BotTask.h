@@ -11,10 +11,12 @@ namespace panmire {
 // What the autoplay bot goes to do next. Every job is a walk to a floor
 // point, then (except a harvest, which is done by walking into the crop)
 // standing there until the job is finished.
-enum class BotJob { Guide, Pay, CollectBill, CollectPile, Serve, Feed, TakeDishes, Harvest, Throw, Wait };
+enum class BotJob {
+  Guide, Pay, CollectBill, CollectPile, Serve, Feed, TakeDishes, Harvest, TakeFromTruck, Throw, Wait
+};
 
 // The pads the avatar pays into.
-enum class BotPad { Unlock, MachineUp, FarmUp, PlayerUp, NextLevel };
+enum class BotPad { Unlock, MachineUp, FarmUp, PlayerUp, NextLevel, TruckUp, WorkerUp, WaiterUp };
 
 struct BotTask {
   BotJob job = BotJob::Wait;

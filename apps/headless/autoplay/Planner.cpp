@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "characters/Player.h"
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
@@ -13,6 +15,7 @@
 #include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/Truck.h"
 #include "floor/Unlock.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/Node.h"
@@ -30,6 +33,7 @@ const char* BotJobName(BotJob job) {
     case BotJob::Feed: return "feed";
     case BotJob::TakeDishes: return "dishes";
     case BotJob::Harvest: return "harvest";
+    case BotJob::TakeFromTruck: return "truck";
     case BotJob::Throw: return "throw";
     case BotJob::Wait: return "wait";
   }
@@ -93,6 +97,22 @@ void ForEachConsumer(const Map& map, F&& f) {
     if (auto* f2 = dynamic_cast<FedFarm*>(h.get()); f2 && Shown(f2))
       f(f2->RawKind, f2->canGiveGood(), static_cast<int>(f2->rawGoods.size()), f2->rawGoodNum,
         PointOf(f2->AIGoodPos, *f2), *f2->node());
+}
+
+// Whether a station with room is short of raw goods of `kind`, counting what the avatar carries.
+bool Needed(const Map& map, const Player& p, AllGoodsKind kind) {
+  bool needed = false;
+  ForEachConsumer(map, [&](AllGoodsKind k, bool, int held, int capacity, const pm::Vector3&, pm::Node&) {
+    if (k == kind && held + Carried(p, k) < capacity) needed = true;
+  });
+  return needed;
+}
+
+// A hired member of staff (its pad shows), or null.
+template <class T>
+T* Hired(const std::vector<pm::Handle<T>>& staff, int index) {
+  T* s = index >= 0 && index < static_cast<int>(staff.size()) ? staff[static_cast<size_t>(index)].get() : nullptr;
+  return s && s->IsHired() && Shown(s->allUI.get()) ? s : nullptr;
 }
 
 // The nearest of the candidates `f` offers (through `offer(point, node, index)`).
@@ -190,6 +210,18 @@ int Planner::PadLeft(const BotTask& t, const BotView& v) {
     }
     case BotPad::PlayerUp: return map.PlayerUpLeft();
     case BotPad::NextLevel: return map.HasNextLevel() ? map.NextLevelLeft() : -1;
+    case BotPad::TruckUp: {
+      Truck* truck = map.truck.get();
+      return Shown(truck) ? truck->UpLeft() : -1;
+    }
+    case BotPad::WorkerUp: {
+      Worker* w = Hired(map.workers, t.index);
+      return w ? w->UpLeft() : -1;
+    }
+    case BotPad::WaiterUp: {
+      Waiter* w = Hired(map.waiters, t.index);
+      return w ? w->UpLeft() : -1;
+    }
   }
   return -1;
 }
@@ -265,6 +297,13 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
     if (Farm* f = map.farms[i].get(); Shown(f))
       offer(BotPad::FarmUp, f->PayLeft(), f->payCollider.get(), f->node(), static_cast<int>(i));
   offer(BotPad::PlayerUp, map.PlayerUpLeft(), map.payCollider.get(), map.node(), -1);
+  if (Truck* truck = map.truck.get(); Shown(truck))
+    offer(BotPad::TruckUp, truck->UpLeft(), truck->payCollider.get(), truck->node(), -1);
+  // Staff work for nothing once hired: hiring and upgrading them pays back like any upgrade.
+  for (int i = 0; i < static_cast<int>(map.workers.size()); ++i)
+    if (Worker* w = Hired(map.workers, i)) offer(BotPad::WorkerUp, w->UpLeft(), w->payCollider.get(), w->node(), i);
+  for (int i = 0; i < static_cast<int>(map.waiters.size()); ++i)
+    if (Waiter* w = Hired(map.waiters, i)) offer(BotPad::WaiterUp, w->UpLeft(), w->payCollider.get(), w->node(), i);
   for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
     for (const auto& h : *pads)
       if (Unlock* p = h.get(); Shown(p))
@@ -309,16 +348,20 @@ bool Planner::Harvest(const BotView& v, BotTask& t) const {
     Farm* farm = h.get();
     if (!Shown(farm)) continue;
     // Only what a station with room is short of: raw goods carried beyond that are wasted trips.
-    bool needed = false;
-    ForEachConsumer(map, [&](AllGoodsKind kind, bool, int held, int capacity, const pm::Vector3&, pm::Node&) {
-      if (kind == farm->OutKind && held + Carried(p, kind) < capacity) needed = true;
-    });
-    if (!needed) continue;
+    if (!Needed(map, p, farm->OutKind)) continue;
     for (const auto& ih : farm->allGoods)
       if (FarmItem* item = ih.get(); Shown(item) && item->isReady)
         near.Offer(BotJob::Harvest, item->node()->position(), item->node());
   }
   near.task.walkInto = true;
+  // The truck's stack is a source like a field: stand in its volume while it hands items out.
+  if (Truck* truck = map.truck.get(); Shown(truck) && truck->AIPos && !truck->OutGoods.empty() &&
+                                      Needed(map, p, truck->outKind)) {
+    bool walkInto = near.task.walkInto;
+    float before = near.best;
+    near.Offer(BotJob::TakeFromTruck, truck->AIPos->position(), truck->node());
+    near.task.walkInto = near.best < before ? false : walkInto;
+  }
   if (near.found) t = near.task;
   return near.found;
 }
@@ -413,6 +456,10 @@ bool Planner::Finished(const BotTask& t, const BotView& v) const {
     case BotJob::Harvest: {
       FarmItem* item = t.target->GetComponent<FarmItem>();
       return !item || !item->isReady || !Shown(item) || !p.HasRoom();
+    }
+    case BotJob::TakeFromTruck: {
+      Truck* truck = t.target->GetComponent<Truck>();
+      return !truck || truck->OutGoods.empty() || !p.HasRoom() || !Needed(*v.map, p, truck->outKind);
     }
     case BotJob::Throw: return p.HasRoom();
     case BotJob::Wait: return false;

@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/ParsedResource.h"
 #include "platform/engine/Resources.h"

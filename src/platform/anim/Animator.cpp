@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"

@@ -1,6 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/ParsedResource.h"
 #include "platform/engine/Resources.h"

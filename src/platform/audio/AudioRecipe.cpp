@@ -1,6 +1,7 @@
 #include "platform/audio/AudioRecipe.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace pm {

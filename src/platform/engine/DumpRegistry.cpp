@@ -1,6 +1,7 @@
 #include "platform/engine/DumpRegistry.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/engine/Engine.h"

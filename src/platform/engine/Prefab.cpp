@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/ContentFaults.h"
@@ -36,6 +37,13 @@ Node* ResolveNodePath(Node* from, Node* prefabRoot, const std::string& path) {
 
 PrefabReader::PrefabReader(PrefabBuild& build, const json& fields, Node* node, Node* prefabRoot, std::string where)
     : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(std::move(where)) {}
+
+bool PrefabReader::Has(const char* key) const { return fields_.contains(key); }
+
+size_t PrefabReader::Size(const char* key) const {
+  auto it = fields_.find(key);
+  return it == fields_.end() ? 0 : it->size();
+}
 
 std::string PrefabReader::FieldPath(const char* key) const { return where_ + "." + key; }
 
@@ -78,6 +86,13 @@ static bool IsNumArray(const json& j) {
   if (!j.is_array()) return false;
   for (auto& e : j)
     if (!e.is_number()) return false;
+  return true;
+}
+static bool IsStrArray(const json& j);
+static bool IsStrArrayArray(const json& j) {
+  if (!j.is_array()) return false;
+  for (const auto& e : j)
+    if (!IsStrArray(e)) return false;
   return true;
 }
 static bool IsStrArray(const json& j) {
@@ -221,6 +236,33 @@ void PrefabReader::NodeRef(const char* key, Handle<Node>& out) {
   DeferRef(key, [&out](Node* n) {
     out = n->handle();
     return true;
+  });
+}
+
+void PrefabReader::NodeRefLists(const char* key, std::vector<std::vector<Handle<Node>>>& out) {
+  auto* j = Field(key, IsStrArrayArray, "an array of arrays of node paths");
+  if (!j) return;
+  out.assign(j->size(), {});
+  std::vector<std::vector<std::string>> groups = j->get<std::vector<std::vector<std::string>>>();
+  Node* from = node_;
+  Node* root = root_;
+  std::string where = build_.file + ": " + FieldPath(key);
+  PrefabBuild* b = &build_;
+  build_.deferred.push_back([b, from, root, groups, where, &out]() {
+    bool ok = true;
+    for (size_t g = 0; g < groups.size(); ++g) {
+      out[g].assign(groups[g].size(), Handle<Node>());
+      for (size_t i = 0; i < groups[g].size(); ++i) {
+        if (Node* target = ResolveNodePath(from, root, groups[g][i])) {
+          out[g][i] = target->handle();
+          continue;
+        }
+        b->errors.push_back(where + "[" + std::to_string(g) + "][" + std::to_string(i) + "]: cannot resolve \"" +
+                            groups[g][i] + "\"");
+        ok = false;
+      }
+    }
+    return ok;
   });
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
@@ -25,7 +25,9 @@ class PrefabReader {
 
   const nlohmann::json& fields() const { return fields_; }
   Node* node() const { return node_; }
-  bool Has(const char* key) const { return fields_.contains(key); }
+  bool Has(const char* key) const;
+  // How many entries a list field holds (0 when absent).
+  size_t Size(const char* key) const;
 
   bool Get(const char* key, bool& out);
   bool Get(const char* key, int& out);
@@ -50,6 +52,8 @@ class PrefabReader {
 
   void NodeRef(const char* key, Handle<Node>& out);
   void NodeRefList(const char* key, std::vector<Handle<Node>>& out);
+  // Groups of node paths (an array of arrays), resolved like NodeRefList.
+  void NodeRefLists(const char* key, std::vector<std::vector<Handle<Node>>>& out);
   template <class T>
   void Ref(const char* key, Handle<T>& out) {
     DeferRef(key, [&out](Node* n) -> bool {

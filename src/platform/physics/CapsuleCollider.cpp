@@ -1,5 +1,7 @@
 #include "platform/physics/CapsuleCollider.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 

@@ -1,5 +1,7 @@
 #include "platform/services/Localization.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Resources.h"
 

@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 
+#include "platform/services/Analytics.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/SaveStore.h"
+
 namespace pm {
 
 Services& Services::Get() {

@@ -3,18 +3,21 @@
 #include <memory>
 
 #include "platform/services/AdNetwork.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/Clock.h"
 #include "platform/services/ExternalLinks.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Localization.h"
-#include "platform/services/Prefs.h"
 #include "platform/services/Reachability.h"
-#include "platform/services/RemoteConfig.h"
-#include "platform/services/SaveStore.h"
 #include "platform/services/Store.h"
 
 namespace pm {
+
+// The services that hold JSON values need the whole of nlohmann's library:
+// include Prefs.h, SaveStore.h, RemoteConfig.h or Analytics.h where they are used.
+class Prefs;
+class SaveStore;
+class RemoteConfigService;
+class AnalyticsSink;
 
 // The outside services the game talks to, one instance each per process.
 // The advert network, store, remote configuration and analytics are

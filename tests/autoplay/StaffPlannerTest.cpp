@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "characters/StaffWorld.h"
+#include "headless/autoplay/Planner.h"
+#include "platform/physics/Collider.h"
+
+using panmire::BotJob;
+using panmire::BotPad;
+using panmire::BotTask;
+using panmire::BotView;
+using panmire::Planner;
+using stafftest::Floor;
+
+// The bot on the staff floor: the truck's stack as a source, and the truck's
+// and the staff's pads among the upgrades it buys.
+class StaffPlannerTest : public StaffWorld {
+ protected:
+  Planner planner;
+};
+
+TEST_F(StaffPlannerTest, TheTrucksStackIsTakenFromWhileAMachineIsShortOfItsGoods) {
+  Floor f;
+  f.truck = true;
+  f.field = false;
+  StartOn(f, {.worker = false, .waiter = false});
+  StackOnTruck(3);
+  BotTask t = planner.Next(BotView::Now());
+  ASSERT_EQ(t.job, BotJob::TakeFromTruck) << panmire::BotJobName(t.job);
+  EXPECT_EQ(t.target.get(), truck().node());
+  EXPECT_EQ(t.goal, truck().AIPos->position());
+  EXPECT_FALSE(t.walkInto);
+  EXPECT_FALSE(planner.Finished(t, BotView::Now()));
+  // Once the machine has all it holds, the stack is no longer worth a trip.
+  Fill(machine(0));
+  EXPECT_TRUE(planner.Finished(t, BotView::Now()));
+  EXPECT_NE(planner.Next(BotView::Now()).job, BotJob::TakeFromTruck);
+}
+
+TEST_F(StaffPlannerTest, AnEmptyTruckStackIsNoSource) {
+  Floor f;
+  f.truck = true;
+  f.field = false;
+  StartOn(f, {.worker = false, .waiter = false});
+  EXPECT_NE(planner.Next(BotView::Now()).job, BotJob::TakeFromTruck);
+}
+
+// Cheap upgrades of the truck and of hired staff are bought; staff not yet
+// hired have no upgrade to buy.
+TEST_F(StaffPlannerTest, BuysTheTrucksAndHiredStaffsUpgradesWhenTheyPayBack) {
+  struct Case {
+    const char* what;
+    bool workerHired;
+    BotPad pad;
+  } cases[] = {{"the worker's pad, the cheapest", true, BotPad::WorkerUp},
+               {"not hired: the truck's pad instead", false, BotPad::TruckUp}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Floor f;
+    f.truck = true;
+    f.field = false;
+    StartOn(f, {.worker = c.workerHired, .waiter = false}, [&] {
+      game().matter->allWorkerConfig[0].upPay = 6;
+      game().matter->allTruckConfig[0].upPay = 8;
+      user().Coin = 12;
+    });
+    Fill(machine(0));  // nothing to carry: buying comes first anyway
+    BotTask t = planner.Next(BotView::Now());
+    ASSERT_EQ(t.job, BotJob::Pay) << panmire::BotJobName(t.job);
+    EXPECT_EQ(t.pad, c.pad);
+    pm::Collider* volume = c.pad == BotPad::WorkerUp ? worker().payCollider.get() : truck().payCollider.get();
+    const pm::Aabb& box = volume->bounds();
+    EXPECT_EQ(t.goal, (box.min + box.max) * 0.5f);
+    EXPECT_EQ(Planner::PadLeft(t, BotView::Now()), c.pad == BotPad::WorkerUp ? 6 : 8);
+    TearDown();
+  }
+}
