@@ -8,10 +8,10 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include "TempDir.h"
 #include "headless/Options.h"
 #include "headless/Script.h"
-#include <nlohmann/json.hpp>
 
 namespace {
 struct Result {

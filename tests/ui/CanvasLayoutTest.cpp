@@ -30,8 +30,8 @@ TEST_F(UiTest, CanvasScaleFollowsTheScreen) {
     float scale;
   } cases[] = {
       {540, 960, ScreenMatchMode::Expand, 0, 0.5f},
-      {1080, 2340, ScreenMatchMode::Expand, 0, 1.0f},      // taller phone: canvas grows in height
-      {1920, 1080, ScreenMatchMode::Expand, 0, 0.5625f},   // landscape: the whole portrait layout fits
+      {1080, 2340, ScreenMatchMode::Expand, 0, 1.0f},     // taller phone: canvas grows in height
+      {1920, 1080, ScreenMatchMode::Expand, 0, 0.5625f},  // landscape: the whole portrait layout fits
       {1920, 1080, ScreenMatchMode::Shrink, 0, 16.0f / 9},
       {1080, 2340, ScreenMatchMode::MatchWidthOrHeight, 0, 1.0f},
       {1080, 2340, ScreenMatchMode::MatchWidthOrHeight, 1, 2340.0f / 1920},
@@ -149,11 +149,26 @@ TEST_F(UiTest, LabelsLandOnTheirPointAfterTheirHolderMoves) {
   auto* holderRt = holder->GetComponent<RectTransform>();
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"nothing", [] {}},
-      {"holder moved", [&] { holderRt->SetAnchoredPosition({-100, 50}); }},
-      {"holder scaled", [&] { holder->SetLocalScale({2, 0.5f, 1}); }},
-      {"holder turned", [&] { holder->SetLocalEuler({0, 0, 30}); }},
-      {"holder resized", [&] { holderRt->SetSize({300, 100}); }},
-      {"canvas moved", [&] { canvasNode->SetLocalPosition({10, 20, 0}); }},
+      {"holder moved",
+       [&] {
+         holderRt->SetAnchoredPosition({-100, 50});
+       }},
+      {"holder scaled",
+       [&] {
+         holder->SetLocalScale({2, 0.5f, 1});
+       }},
+      {"holder turned",
+       [&] {
+         holder->SetLocalEuler({0, 0, 30});
+       }},
+      {"holder resized",
+       [&] {
+         holderRt->SetSize({300, 100});
+       }},
+      {"canvas moved",
+       [&] {
+         canvasNode->SetLocalPosition({10, 20, 0});
+       }},
   };
   const Vector2 points[] = {Px({405, 480}), Px({100, 1500})};
   for (const auto& [name, change] : changes) {
@@ -261,7 +276,8 @@ TEST_F(UiPrefabTest, BadUiFieldsNameTheFileAndField) {
   };
   for (const Case& c : cases) {
     LogCapture log;
-    nlohmann::json prefab = {{"name", "Bad"}, {"components", nlohmann::json::array({nlohmann::json::parse(c.component)})}};
+    nlohmann::json prefab = {{"name", "Bad"},
+                             {"components", nlohmann::json::array({nlohmann::json::parse(c.component)})}};
     EXPECT_EQ(Resources::InstantiateJson(prefab, "ui/bad.json", canvasNode), nullptr) << c.component;
     bool named = false;
     for (const auto& l : log.lines())

@@ -21,8 +21,8 @@ struct AudioClip {
   uint64_t id = NextAudioClipId();  // backends cache their copies by it
   std::string name;
   int sampleRate = 22050;
-  mutable std::vector<float> samples;  // as synthesised so far
-  size_t frames = 0;                   // what the samples will number
+  mutable std::vector<float> samples;                           // as synthesised so far
+  size_t frames = 0;                                            // what the samples will number
   mutable std::function<void(std::vector<float>&)> synthesise;  // still to run, if set
   const std::vector<float>& Rendered() const {
     if (synthesise) {
@@ -60,7 +60,10 @@ class AudioBackend {
 
 class NullAudioBackend : public AudioBackend {
  public:
-  struct Played { std::string clip; float volume; };
+  struct Played {
+    std::string clip;
+    float volume;
+  };
   void PlayOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) override;
   void Play(AudioSource& src) override;
   void Stop(AudioSource& src) override;

@@ -42,8 +42,7 @@ OpenAlDevice::~OpenAlDevice() {
 AudioDevice::BufferId OpenAlDevice::CreateBuffer(const AudioClip& clip) {
   const std::vector<float>& samples = clip.Rendered();
   std::vector<int16_t> pcm(samples.size());
-  for (size_t i = 0; i < pcm.size(); ++i)
-    pcm[i] = static_cast<int16_t>(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
   ALuint b = 0;
   alGetError();
   alGenBuffers(1, &b);

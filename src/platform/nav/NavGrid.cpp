@@ -162,7 +162,8 @@ void NavGrid::Block(const WorldShape& shape) {
 NavGrid::Bordered::Bordered(const NavGrid& g)
     : stride(static_cast<size_t>(g.width_) + 2), open(stride * (static_cast<size_t>(g.depth_) + 2), 0) {
   for (int z = 0; z < g.depth_; ++z)
-    std::copy_n(g.walkable_.begin() + g.Index(0, z), g.width_, open.begin() + static_cast<ptrdiff_t>((z + 1) * stride + 1));
+    std::copy_n(g.walkable_.begin() + g.Index(0, z), g.width_,
+                open.begin() + static_cast<ptrdiff_t>((z + 1) * stride + 1));
 }
 
 void NavGrid::LabelRegions(const Bordered& open) {
@@ -213,8 +214,8 @@ void NavGrid::ComputeJumps(const Bordered& open) {
           table[Index(x, z)] = 0;
           continue;
         }
-        bool turn = (open(nx + sx, nz + sz) && !open(x + sx, z + sz)) ||
-                    (open(nx - sx, nz - sz) && !open(x - sx, z - sz));
+        bool turn =
+            (open(nx + sx, nz + sz) && !open(x + sx, z + sz)) || (open(nx - sx, nz - sz) && !open(x - sx, z - sz));
         int16_t ahead = table[Index(nx, nz)];
         table[Index(x, z)] = turn ? 1 : static_cast<int16_t>(ahead > 0 ? ahead + 1 : ahead - 1);
       }
