@@ -94,7 +94,8 @@ std::vector<std::string> CheckAllContent(int& files) {
   }
   for (const std::string& path : JsonResources("audio", true)) {
     ++files;
-    pm::AudioClips::Load(path);
+    // Synthesised too, though nothing here plays it: the check is of the game's real work.
+    if (auto clip = pm::AudioClips::Load(path)) clip->Rendered();
   }
   files += 2;
   CheckTerms(matter.get());

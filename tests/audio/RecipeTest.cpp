@@ -23,14 +23,15 @@ AudioClip Make(const char* recipe) {
 float Frequency(const AudioClip& c, float from, float to) {
   size_t a = static_cast<size_t>(from * c.sampleRate), b = static_cast<size_t>(to * c.sampleRate);
   int crossings = 0;
-  for (size_t i = a + 1; i < b; ++i) crossings += c.samples[i - 1] < 0 && c.samples[i] >= 0 ? 1 : 0;
+  const std::vector<float>& s = c.Rendered();
+  for (size_t i = a + 1; i < b; ++i) crossings += s[i - 1] < 0 && s[i] >= 0 ? 1 : 0;
   return crossings / (to - from);
 }
 
 float Peak(const AudioClip& c, float from, float to) {
   float p = 0;
   for (size_t i = static_cast<size_t>(from * c.sampleRate); i < static_cast<size_t>(to * c.sampleRate); ++i)
-    p = std::max(p, std::fabs(c.samples[i]));
+    p = std::max(p, std::fabs(c.Rendered()[i]));
   return p;
 }
 }  // namespace
@@ -145,10 +146,28 @@ TEST_F(ClipAssetsTest, EverySoundOfTheGameHasARecipe) {
     ASSERT_NE(clip, nullptr) << music;
     EXPECT_GT(clip->length(), 8.0f) << music;
     // A loop starts and ends quietly, so it joins without a click.
-    EXPECT_LT(std::fabs(clip->samples.front()), 0.05f);
-    EXPECT_LT(std::fabs(clip->samples.back()), 0.05f);
+    EXPECT_LT(std::fabs(clip->Rendered().front()), 0.05f);
+    EXPECT_LT(std::fabs(clip->Rendered().back()), 0.05f);
   }
   EXPECT_TRUE(log.lines().empty() || !log.Contains("AudioClips", LogLevel::Error));
+}
+
+// A loaded clip is checked and knows its length at once; its samples are
+// made when first asked for, and they are the ones synthesis gives.
+TEST_F(ClipAssetsTest, LoadedClipsAreSynthesisedWhenFirstPlayed) {
+  for (const char* s : {"BtnAudio", "payCoinAudio", "BGM"}) {
+    SCOPED_TRACE(s);
+    std::string path = std::string("audio/") + s;
+    auto clip = AudioClips::Load(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->samples.empty());
+    AudioClip eager;
+    std::string error;
+    ASSERT_TRUE(SynthesizeClip(*Resources::LoadJson(path), eager, error)) << error;
+    EXPECT_FLOAT_EQ(clip->length(), eager.length());
+    EXPECT_EQ(clip->Rendered(), eager.samples);
+    EXPECT_EQ(clip->frames, eager.samples.size());
+  }
 }
 
 TEST_F(ClipAssetsTest, ClipsAreMadeOnceAndShared) {

@@ -58,6 +58,36 @@ TEST(SaveStoreTest, TypedValuesSurviveAReopen) {
   EXPECT_FALSE(s.Load("Missing").has_value());
 }
 
+// Every save reaches the files at once, but only every other one is forced
+// to storage: the copy it retires was, so one of the two always is. A store
+// just opened, or whose current copy was set aside, forces its first save.
+TEST(SaveStoreTest, EveryOtherSaveIsForcedToStorage) {
+  TempDir dir;
+  struct Step {
+    int coin;
+    bool quarantine;  // before the save
+    int writes, durable;
+  };
+  const Step steps[] = {
+      {1, false, 1, 1}, {2, false, 2, 1}, {3, false, 3, 2}, {3, false, 3, 2},  // unchanged: no write
+      {4, false, 4, 2}, {5, true, 5, 3},  {6, false, 6, 3},
+  };
+  {
+    FileSaveStore s(dir.path);
+    for (const Step& st : steps) {
+      if (st.quarantine) s.Quarantine("GameData", "test");
+      EXPECT_TRUE(s.Save("GameData", json{{"Coin", st.coin}}));
+      EXPECT_EQ(s.writes(), st.writes) << "coin " << st.coin;
+      EXPECT_EQ(s.durableWrites(), st.durable) << "coin " << st.coin;
+      EXPECT_EQ(CoinIn(s.file()), st.coin);
+    }
+  }
+  FileSaveStore s(dir.path);
+  EXPECT_TRUE(s.Save("GameData", json{{"Coin", 7}}));
+  EXPECT_EQ(s.durableWrites(), 1);
+  EXPECT_EQ(CoinIn(s.previousFile()), 6);
+}
+
 // The autosave comes every second; the disk sees only changes, and the
 // previous copy stays the last different record.
 TEST(SaveStoreTest, AnUnchangedStoreIsNotWrittenAgain) {

@@ -139,6 +139,49 @@ TEST_F(UiTest, LabelsSitAtTheScreenPointOfAWorldObject) {
   EXPECT_NEAR(rt->GetScreenCenter().y, 480, 1e-2f);
 }
 
+// Labels are placed every frame; between placements their holder (or the
+// canvas above it) may move, turn or change size, and the label must still
+// land on the screen point asked for.
+TEST_F(UiTest, LabelsLandOnTheirPointAfterTheirHolderMoves) {
+  Node* holder = Box(canvasNode, "Holder", {200, 200}, {400, 400}, false);
+  Node* label = Box(holder, "Label", {0, 0}, {100, 40}, false);
+  auto* rt = label->GetComponent<RectTransform>();
+  auto* holderRt = holder->GetComponent<RectTransform>();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"holder moved",
+       [&] {
+         holderRt->SetAnchoredPosition({-100, 50});
+       }},
+      {"holder scaled",
+       [&] {
+         holder->SetLocalScale({2, 0.5f, 1});
+       }},
+      {"holder turned",
+       [&] {
+         holder->SetLocalEuler({0, 0, 30});
+       }},
+      {"holder resized",
+       [&] {
+         holderRt->SetSize({300, 100});
+       }},
+      {"canvas moved",
+       [&] {
+         canvasNode->SetLocalPosition({10, 20, 0});
+       }},
+  };
+  const Vector2 points[] = {Px({405, 480}), Px({100, 1500})};
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    for (Vector2 p : points) {
+      rt->SetScreenPosition(p);
+      EXPECT_NEAR(rt->GetScreenCenter().x, p.x, 1e-2f);
+      EXPECT_NEAR(rt->GetScreenCenter().y, p.y, 1e-2f);
+    }
+  }
+}
+
 TEST_F(UiTest, CanvasGroupAlphaMultipliesDown) {
   Node* panel = Box(canvasNode, "Panel", {540, 960}, {600, 600});
   Node* icon = Box(panel, "Icon", {100, 100}, {50, 50});

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +14,28 @@ namespace pm {
 uint64_t NextAudioClipId();
 
 // A sound: mono float samples synthesised from a recipe in assets/audio/.
+// A clip from AudioClips is synthesised when a backend first asks for its
+// samples (Rendered), so a run that plays nothing (headless) never pays for
+// it; its recipe is checked and its length known at once all the same.
 struct AudioClip {
   uint64_t id = NextAudioClipId();  // backends cache their copies by it
   std::string name;
   int sampleRate = 22050;
-  std::vector<float> samples;
-  float length() const { return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / sampleRate; }
+  mutable std::vector<float> samples;                           // as synthesised so far
+  size_t frames = 0;                                            // what the samples will number
+  mutable std::function<void(std::vector<float>&)> synthesise;  // still to run, if set
+  const std::vector<float>& Rendered() const {
+    if (synthesise) {
+      auto run = std::move(synthesise);
+      synthesise = nullptr;
+      run(samples);
+    }
+    return samples;
+  }
+  float length() const {
+    size_t n = std::max(frames, samples.size());
+    return n == 0 ? 0.0f : static_cast<float>(n) / sampleRate;
+  }
 };
 
 class AudioSource;
@@ -34,6 +52,8 @@ class AudioBackend {
   virtual void SetPaused(bool paused) = 0;
   virtual bool IsPlaying(const AudioSource& src) const = 0;
   virtual void Update() {}
+  // False for a backend that only records what would play: it needs no samples.
+  virtual bool playsSound() const { return true; }
   // A new process state: clips of the old one are no longer needed.
   virtual void ReleaseClips() {}
 };
@@ -51,6 +71,7 @@ class NullAudioBackend : public AudioBackend {
   void SourceDestroyed(AudioSource& src) override;
   void SetPaused(bool p) override { paused = p; }
   bool IsPlaying(const AudioSource& src) const override;
+  bool playsSound() const override { return false; }
   std::vector<Played> played;
   std::vector<const AudioSource*> looping;
   bool paused = false;

@@ -24,7 +24,7 @@ std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
     std::string error;
     auto slash = path.rfind('/');
     c->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    if (SynthesizeClip(*recipe, *c, error))
+    if (PrepareClip(*recipe, *c, error))
       clip = std::move(c);
     else
       ContentFaults::Report(Resources::PathFor(path).string() + ": " + error);

@@ -188,16 +188,21 @@ std::optional<float> NoteFrequency(std::string_view s) {
   return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
 }
 
-bool SynthesizeClip(const json& recipe, AudioClip& out, std::string& error) {
+namespace {
+struct Recipe {
+  float rate = 22050, volume = 1;
+  std::vector<Track> tracks;
+  size_t frames = 0;
+};
+
+bool ReadRecipe(const json& recipe, Recipe& r, std::string& error) {
   if (!recipe.is_object()) {
     error = "recipe: expected an object";
     return false;
   }
-  float rate = 22050, volume = 1;
-  if (!ReadNumber(recipe, "sampleRate", rate, 8000, 48000, "", error) ||
-      !ReadNumber(recipe, "volume", volume, 0, 1, "", error))
+  if (!ReadNumber(recipe, "sampleRate", r.rate, 8000, 48000, "", error) ||
+      !ReadNumber(recipe, "volume", r.volume, 0, 1, "", error))
     return false;
-  std::vector<Track> tracks;
   if (auto it = recipe.find("tracks"); it != recipe.end()) {
     if (!it->is_array() || it->empty()) {
       error = "tracks: expected a non-empty array of voices";
@@ -206,29 +211,54 @@ bool SynthesizeClip(const json& recipe, AudioClip& out, std::string& error) {
     for (size_t i = 0; i < it->size(); ++i) {
       Track t;
       if (!ReadTrack((*it)[i], "tracks[" + std::to_string(i) + "].", t, error)) return false;
-      tracks.push_back(std::move(t));
+      r.tracks.push_back(std::move(t));
     }
   } else {
     // One voice: its "volume" is the clip's.
     Track t;
     if (!ReadTrack(recipe, "", t, error)) return false;
-    tracks.push_back(std::move(t));
-    volume = 1;
+    r.tracks.push_back(std::move(t));
+    r.volume = 1;
   }
   double total = 0;
-  for (auto& t : tracks) {
+  const int rate = static_cast<int>(r.rate);
+  for (auto& t : r.tracks) {
     double len = 0;
-    for (auto& n : t.notes) len += n.seconds;
+    size_t frames = 0;
+    for (auto& n : t.notes) {
+      len += n.seconds;
+      frames += static_cast<size_t>(std::lround(n.seconds * rate));  // as Render counts them
+    }
     total = std::max(total, len);
+    r.frames = std::max(r.frames, frames);
   }
   if (total > kMaxSeconds) {
     error = "notes: the clip would last " + std::to_string(total) + " s (at most " + std::to_string(kMaxSeconds) + ")";
     return false;
   }
-  out.sampleRate = static_cast<int>(rate);
+  return true;
+}
+
+void RenderRecipe(const Recipe& r, std::vector<float>& samples) {
+  samples.clear();
+  for (auto& t : r.tracks) Render(t, static_cast<int>(r.rate), samples);
+  for (float& s : samples) s = std::clamp(s * r.volume, -1.0f, 1.0f);
+}
+}  // namespace
+
+bool PrepareClip(const json& recipe, AudioClip& out, std::string& error) {
+  auto r = std::make_shared<Recipe>();
+  if (!ReadRecipe(recipe, *r, error)) return false;
+  out.sampleRate = static_cast<int>(r->rate);
+  out.frames = r->frames;
   out.samples.clear();
-  for (auto& t : tracks) Render(t, out.sampleRate, out.samples);
-  for (float& s : out.samples) s = std::clamp(s * volume, -1.0f, 1.0f);
+  out.synthesise = [r](std::vector<float>& samples) { RenderRecipe(*r, samples); };
+  return true;
+}
+
+bool SynthesizeClip(const json& recipe, AudioClip& out, std::string& error) {
+  if (!PrepareClip(recipe, out, error)) return false;
+  out.Rendered();
   return true;
 }
 

@@ -19,6 +19,8 @@ namespace pm {
 // a third (0: it holds); "repeat" plays a track's notes again;
 // "sampleRate" defaults to 22050. Errors name the field.
 bool SynthesizeClip(const nlohmann::json& recipe, AudioClip& out, std::string& error);
+// The same checks, with the synthesis left to the clip's first Rendered().
+bool PrepareClip(const nlohmann::json& recipe, AudioClip& out, std::string& error);
 
 // Frequency of a note name ("A4" = 440); none for a malformed name.
 std::optional<float> NoteFrequency(std::string_view name);

@@ -20,7 +20,10 @@ void ClipPreloader::Start() {
 }
 
 void ClipPreloader::Update() {
-  if (next_ < paths_.size()) AudioClips::Load(paths_[next_++]);
+  if (next_ >= paths_.size()) return;
+  auto clip = AudioClips::Load(paths_[next_++]);
+  // Synthesised now rather than at the first play, where it would stall a frame.
+  if (clip && Audio::backend().playsSound()) clip->Rendered();
 }
 
 void ClipPreloader::Deserialize(PrefabReader& r) { r.Get("folder", folder); }

@@ -21,7 +21,7 @@ MixerBackend::~MixerBackend() {
 AudioDevice::BufferId MixerBackend::BufferFor(const AudioClip& clip) {
   auto it = buffers_.find(clip.id);
   if (it != buffers_.end()) return it->second;
-  AudioDevice::BufferId b = clip.samples.empty() ? 0 : device_->CreateBuffer(clip);
+  AudioDevice::BufferId b = clip.Rendered().empty() ? 0 : device_->CreateBuffer(clip);
   if (b) buffers_.emplace(clip.id, b);
   return b;
 }

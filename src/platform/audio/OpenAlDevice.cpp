@@ -40,9 +40,9 @@ OpenAlDevice::~OpenAlDevice() {
 }
 
 AudioDevice::BufferId OpenAlDevice::CreateBuffer(const AudioClip& clip) {
-  std::vector<int16_t> pcm(clip.samples.size());
-  for (size_t i = 0; i < pcm.size(); ++i)
-    pcm[i] = static_cast<int16_t>(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f);
+  const std::vector<float>& samples = clip.Rendered();
+  std::vector<int16_t> pcm(samples.size());
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
   ALuint b = 0;
   alGetError();
   alGenBuffers(1, &b);

@@ -56,15 +56,21 @@ class Node : public std::enable_shared_from_this<Node> {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
+  // Setting what a node already has changes nothing: animations and layout
+  // write every frame, and a moved node marks its whole subtree.
   void SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkTransformDirty();
   }
   void SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    Quaternion n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkTransformDirty();
   }
   void SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkTransformDirty();
   }

@@ -126,9 +126,10 @@ NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings, std::span<co
   }
   g.Allocate(bounds, settings);
   for (const WorldShape& s : obstacles) g.Block(s);
-  g.LabelRegions();
-  g.ComputeJumps();
-  g.ComputeDiagonalJumps();
+  const Bordered open(g);
+  g.LabelRegions(open);
+  g.ComputeJumps(open);
+  g.ComputeDiagonalJumps(open);
   g.BuildRuns();
   return g;
 }
@@ -158,7 +159,14 @@ void NavGrid::Block(const WorldShape& shape) {
     }
 }
 
-void NavGrid::LabelRegions() {
+NavGrid::Bordered::Bordered(const NavGrid& g)
+    : stride(static_cast<size_t>(g.width_) + 2), open(stride * (static_cast<size_t>(g.depth_) + 2), 0) {
+  for (int z = 0; z < g.depth_; ++z)
+    std::copy_n(g.walkable_.begin() + g.Index(0, z), g.width_,
+                open.begin() + static_cast<ptrdiff_t>((z + 1) * stride + 1));
+}
+
+void NavGrid::LabelRegions(const Bordered& open) {
   std::vector<int> queue;
   queue.reserve(walkable_.size());
   int next = 0;
@@ -171,8 +179,8 @@ void NavGrid::LabelRegions() {
       int x = X(queue[q]), z = Z(queue[q]);
       for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
-          if ((dx == 0 && dz == 0) || !Walkable(x + dx, z + dz)) continue;
-          if (dx != 0 && dz != 0 && (!Walkable(x + dx, z) || !Walkable(x, z + dz))) continue;
+          if ((dx == 0 && dz == 0) || !open(x + dx, z + dz)) continue;
+          if (dx != 0 && dz != 0 && (!open(x + dx, z) || !open(x, z + dz))) continue;
           int n = Index(x + dx, z + dz);
           if (region_[n] >= 0) continue;
           region_[n] = next;
@@ -186,7 +194,7 @@ void NavGrid::LabelRegions() {
 // Moving one step along (dx, dz) onto `next`: a jump point when a side cell of
 // `next` is open while the cell beside the step's start is not, since the only
 // shortest way into that side cell then turns at `next`.
-void NavGrid::ComputeJumps() {
+void NavGrid::ComputeJumps(const Bordered& open) {
   constexpr int kDx[4] = {1, -1, 0, 0};
   constexpr int kDz[4] = {0, 0, 1, -1};
   for (int dir = 0; dir < 4; ++dir) {
@@ -202,19 +210,19 @@ void NavGrid::ComputeJumps() {
         int along = (dx + dz) > 0 ? k : n - 1 - k;
         int x = dx != 0 ? along : line, z = dx != 0 ? line : along;
         int nx = x + dx, nz = z + dz;
-        if (!Walkable(nx, nz)) {
+        if (!open(nx, nz)) {
           table[Index(x, z)] = 0;
           continue;
         }
-        bool turn = (Walkable(nx + sx, nz + sz) && !Walkable(x + sx, z + sz)) ||
-                    (Walkable(nx - sx, nz - sz) && !Walkable(x - sx, z - sz));
+        bool turn =
+            (open(nx + sx, nz + sz) && !open(x + sx, z + sz)) || (open(nx - sx, nz - sz) && !open(x - sx, z - sz));
         int16_t ahead = table[Index(nx, nz)];
         table[Index(x, z)] = turn ? 1 : static_cast<int16_t>(ahead > 0 ? ahead + 1 : ahead - 1);
       }
   }
 }
 
-void NavGrid::ComputeDiagonalJumps() {
+void NavGrid::ComputeDiagonalJumps(const Bordered& open) {
   for (int dx : {1, -1})
     for (int dz : {1, -1}) {
       auto& table = diagonalJumps_[DiagonalIndex(dx, dz)];
@@ -224,7 +232,7 @@ void NavGrid::ComputeDiagonalJumps() {
       for (int kz = 0; kz < depth_; ++kz)
         for (int kx = 0; kx < width_; ++kx) {
           int x = dx > 0 ? width_ - 1 - kx : kx, z = dz > 0 ? depth_ - 1 - kz : kz;
-          if (!Walkable(x, z) || !Walkable(x + dx, z) || !Walkable(x, z + dz) || !Walkable(x + dx, z + dz)) continue;
+          if (!open(x, z) || !open(x + dx, z) || !open(x, z + dz) || !open(x + dx, z + dz)) continue;
           int next = Index(x + dx, z + dz);
           bool turn = jumps_[alongX][next] > 0 || jumps_[alongZ][next] > 0;
           int16_t ahead = table[next];

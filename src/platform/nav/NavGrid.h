@@ -91,9 +91,17 @@ class NavGrid {
  private:
   void Allocate(const Aabb& bounds, const Settings& settings);
   void Block(const WorldShape& shape);
-  void LabelRegions();
-  void ComputeJumps();
-  void ComputeDiagonalJumps();
+  // The walkable flags inside a blocked border one cell wide, so the bake's
+  // reads of neighbours need no bounds checks.
+  struct Bordered {
+    explicit Bordered(const NavGrid& g);
+    bool operator()(int x, int z) const { return open[static_cast<size_t>(z + 1) * stride + (x + 1)] != 0; }
+    size_t stride;
+    std::vector<uint8_t> open;
+  };
+  void LabelRegions(const Bordered& open);
+  void ComputeJumps(const Bordered& open);
+  void ComputeDiagonalJumps(const Bordered& open);
   void BuildRuns();
   float GridX(float worldX) const { return (worldX - origin_.x) / settings_.cellSize; }
   float GridZ(float worldZ) const { return (worldZ - origin_.z) / settings_.cellSize; }

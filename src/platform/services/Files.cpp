@@ -206,7 +206,7 @@ JsonFileRead ReadJsonFile(const std::filesystem::path& file, const JsonLimits& l
   return r;
 }
 
-bool WriteWholeFile(const std::filesystem::path& file, std::string_view data, std::string* why) {
+bool WriteWholeFile(const std::filesystem::path& file, std::string_view data, std::string* why, bool durable) {
   auto fail = [why](const std::string& what) {
     if (why) *why = what;
     return false;
@@ -227,7 +227,7 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view data, st
   }
   // Only regular files need their bytes on the disk; devices refuse fsync.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) {
+  if (durable && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) {
     int e = errno;
     ::close(fd);
     return fail(ErrnoText(e));
@@ -243,12 +243,12 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view data, st
 #endif
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, std::string* why) {
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, std::string* why, bool durable) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::filesystem::path tmp = file;
   tmp += ".tmp";
-  if (!WriteWholeFile(tmp, text, why)) {
+  if (!WriteWholeFile(tmp, text, why, durable)) {
     std::filesystem::remove(tmp, ec);
     return false;
   }

@@ -41,11 +41,15 @@ JsonFileRead ReadJsonFile(const std::filesystem::path& file, const JsonLimits& l
 
 // Writes through a temporary file beside `file` and a rename, so a crash
 // leaves either the old or the new content. False (with `why`) on failure.
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, std::string* why = nullptr);
+// Unless `durable` is false the bytes are forced to storage first (fsync);
+// without it they survive the process being killed but maybe not power loss.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, std::string* why = nullptr,
+                         bool durable = true);
 
 // Writes `data` to `file` as it stands (devices and pipes included); false
 // with `why` ("No space left on device") when any byte did not get there.
-bool WriteWholeFile(const std::filesystem::path& file, std::string_view data, std::string* why = nullptr);
+bool WriteWholeFile(const std::filesystem::path& file, std::string_view data, std::string* why = nullptr,
+                    bool durable = true);
 
 // Moves a file that cannot be used (whatever its kind: a FIFO, a link to
 // itself, a huge file) out of the way as "<name>.unreadable-<stamp><ext>",

@@ -99,21 +99,28 @@ void FileSaveStore::Open() {
   }
   if (prev.ok()) {
     data_ = previous_;
+    pending_ = true;
     Log::Warning("SaveStore: ", file_.string(), cur.status == FileReadStatus::Missing ? " is missing" : " is unusable",
                  "; continuing from the previous good copy ", prevFile_.string());
   }
 }
 
 bool FileSaveStore::Save(const std::string& key, const json& value) {
-  data_[key] = value;
-  // The game saves every second: a store already on disk as it stands is not
-  // written again (and its previous copy stays the last different one).
-  if (currentGood_ && data_ == committed_) return true;
+  // The game saves every second, mostly what it saved before: only the one
+  // value is compared, and copied only when it changed.
+  auto it = data_.find(key);
+  if (it == data_.end() || *it != value) {
+    data_[key] = value;
+    pending_ = true;
+  }
+  // A store already on disk as it stands is not written again (and its
+  // previous copy stays the last different one).
+  if (currentGood_ && !pending_) return true;
   return Write();
 }
 
 void FileSaveStore::Delete(const std::string& key) {
-  data_.erase(key);
+  if (data_.erase(key)) pending_ = true;
   Write();
 }
 
@@ -133,7 +140,12 @@ bool FileSaveStore::Write() {
   std::filesystem::path staged = tmp;
   staged += ".w";
   std::string why;
-  if (!WriteFileAtomically(staged, text, &why)) {
+  // One of the two copies is always on storage: a save that retires a good
+  // copy already forced there need not be forced itself (a killed app loses
+  // nothing unforced; only power loss could, and then the previous copy
+  // holds). The game saves every second, so this halves the syncs.
+  bool durable = !(currentGood_ && currentDurable_);
+  if (!WriteFileAtomically(staged, text, &why, durable)) {
     lastError_ = "cannot write " + tmp.string() + ": " + why;
     return false;
   }
@@ -158,7 +170,11 @@ bool FileSaveStore::Write() {
     return false;
   }
   committed_ = data_;
+  pending_ = false;
   currentGood_ = true;
+  currentDurable_ = durable;
+  ++writes_;
+  if (durable) ++durableWrites_;
   lastError_.clear();
   return true;
 }

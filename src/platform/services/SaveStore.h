@@ -95,6 +95,9 @@ class FileSaveStore : public SaveStore {
   // Fault injection for tests: called with the text about to be written;
   // returning false makes the write fail (after a partial temporary file).
   std::function<bool(const std::string&)> beforeCommit;
+  // Saves written, and how many of them were forced to storage (see Write).
+  int writes() const { return writes_; }
+  int durableWrites() const { return durableWrites_; }
   // Clock used to name files kept aside (seconds).
   std::function<long long()> now;
 
@@ -106,6 +109,9 @@ class FileSaveStore : public SaveStore {
   nlohmann::json previous_ = nlohmann::json::object();  // what save.prev.json holds
   nlohmann::json committed_;                            // what save.json holds, when it is good
   bool currentGood_ = false;                            // save.json may become the previous copy
+  bool pending_ = false;                                // data_ differs from committed_
+  bool currentDurable_ = false;                         // save.json was forced to storage by this store
+  int writes_ = 0, durableWrites_ = 0;
   std::string lastError_;
 };
 

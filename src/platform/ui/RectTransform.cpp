@@ -159,16 +159,28 @@ bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const {
   return rect().Contains(local);
 }
 
+const Matrix4& RectTransform::CanvasToParent(const Node& parent) const {
+  // Into the parent's space: the canvas point through the parent's inverse.
+  // Labels are placed every frame under a parent that rarely moves, so the
+  // inverse is kept while the parent's world transform (which follows its
+  // ancestors', the canvas's among them) stays the same.
+  RectTransform* prt = ParentRectTransform();
+  if (prt) prt->SyncChain();
+  if (&parent != toParentOf_ || parent.transformVersion() != toParentVersion_) {
+    toParent_ = glm::inverse(prt ? prt->LocalToCanvas() : parent.localToWorld());
+    toParentOf_ = &parent;
+    toParentVersion_ = parent.transformVersion();
+  }
+  return toParent_;
+}
+
 void RectTransform::SetScreenPosition(Vector2 screen) {
   Canvas* c = canvas();
   if (!c) return;
   Node* p = node()->parent();
   Vector2 target = c->ScreenToCanvas(screen);
   if (p && p != c->node()) {
-    // Into the parent's space: the canvas point through the parent's inverse.
-    auto* prt = p->GetComponent<RectTransform>();
-    Matrix4 pm = prt ? prt->LocalToCanvas() : p->localToWorld();
-    Vector4 q = glm::inverse(pm) * Vector4(target, 0.0f, 1.0f);
+    Vector4 q = CanvasToParent(*p) * Vector4(target, 0.0f, 1.0f);
     target = {q.x, q.y};
   }
   // The anchor point is the same before and after: only this node moves.

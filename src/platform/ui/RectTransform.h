@@ -89,6 +89,8 @@ class RectTransform : public Component {
   // Sync with the anchor point already known.
   void SyncAt(Vector2 ref) const;
   void SyncChain() const;
+  // Canvas space to the local space of `parent` (this node's parent).
+  const Matrix4& CanvasToParent(const Node& parent) const;
 
   Handle<Canvas> drivenBy_;  // set by a root Canvas on this node
   mutable Handle<RectTransform> parentRt_;
@@ -97,6 +99,9 @@ class RectTransform : public Component {
   mutable Vector2 anchoredPosition_{0, 0};
   mutable Vector2 applied_{0, 0};
   mutable bool appliedValid_ = false;
+  mutable Matrix4 toParent_{1.0f};
+  mutable const Node* toParentOf_ = nullptr;
+  mutable uint32_t toParentVersion_ = 0;
 };
 
 }  // namespace pm
