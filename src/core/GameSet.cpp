@@ -115,6 +115,7 @@ std::string Summary(const std::vector<std::string>& repairs) {
 // repaired (the stored one first), else with a new record.
 void GameSet::LoadUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
+  lastSaved_.reset();  // what the store holds is read again
   std::optional<nlohmann::json> stored = store ? store->Load(kSaveKey) : std::nullopt;
   UserData current, prior;
   UserData::ReadResult cur{"missing", {}}, prev{"missing", {}};
@@ -191,7 +192,14 @@ void GameSet::CheckData() {
 
 void GameSet::SaveUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
+  if (store && !lastSaveFailed_ && lastSaved_ && lastSavedTo_ == store->serial() && *lastSaved_ == userData) return;
   bool ok = store && store->Save(kSaveKey, nlohmann::json(userData));
+  if (ok) {
+    lastSaved_ = userData;  // assigned in place: the lists keep their room
+    lastSavedTo_ = store->serial();
+  } else {
+    lastSaved_.reset();
+  }
   // Saves come often (every gem change, and the scene controller's autosave
   // once it exists): report the change, not every attempt.
   if (!ok && !lastSaveFailed_)

@@ -116,6 +116,10 @@ class GameSet {
   void LoadUserData();
   void NewUserData();
   bool lastSaveFailed_ = false;
+  // The record as it was last saved, and the store's serial: the autosave
+  // comes every second and mostly finds the record unchanged.
+  std::optional<UserData> lastSaved_;
+  uint64_t lastSavedTo_ = 0;
 };
 
 template <class T>

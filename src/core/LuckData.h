@@ -12,6 +12,8 @@ class LuckData {
   std::vector<int> AllLuckIndex;  // the six slots, as indices into the prize table
   int day = -1;                   // day of the month of the last daily reset
 
+  bool operator==(const LuckData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     v.Opt("FreeNum", d.FreeNum);

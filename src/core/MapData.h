@@ -10,6 +10,8 @@ class MapData {
   bool isUnlock = false;
   int pay = 0;
 
+  bool operator==(const MapData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     // A level below 0 would index before the configuration lists.

@@ -39,6 +39,8 @@ class MapLevelData {
   // damaged or older builds); true when something had to be added.
   bool RepairLists();
 
+  bool operator==(const MapLevelData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     v.Core("truck", d.truck);

@@ -13,6 +13,8 @@ class SellSkinData {
   int64_t timer = 0;                   // Unix time at which the offer expires
   std::vector<std::string> allSkinID;  // offered skins, at most three, in card order
 
+  bool operator==(const SellSkinData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     v.Opt("timer", d.timer);

@@ -8,6 +8,8 @@ class SetData {
   bool shake = true;  // haptic feedback on
   bool joy = true;    // joystick graphics shown while touching
 
+  bool operator==(const SetData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     v.Opt("music", d.music);

@@ -10,6 +10,8 @@ class SkinData {
   bool isHave = false;  // owned
   int adNum = 0;        // adverts watched towards an advert-priced skin
 
+  bool operator==(const SkinData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     v.Core("id", d.id);

@@ -19,6 +19,8 @@ class TeachData {
   bool* Step(int number);
   bool Done(int number) const;
 
+  bool operator==(const TeachData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     v.Opt("Teach_1", d.Teach_1);

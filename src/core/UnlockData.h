@@ -26,6 +26,8 @@ class UnlockData {
     return const_cast<int*>(static_cast<const UnlockData&>(*this).Entry(kind, index));
   }
 
+  bool operator==(const UnlockData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     v.Core("allMachineUnlockPay", d.allMachineUnlockPay, MaxItems{kMachines});

@@ -83,6 +83,10 @@ class UserData {
   // Reads a stored record into `out` (untouched when it cannot be used).
   static ReadResult FromJson(const nlohmann::json& j, UserData& out);
 
+  // Member by member, nested records and lists included: a save of a record
+  // equal to the one last saved is skipped.
+  bool operator==(const UserData&) const = default;
+
   template <class Self, class V>
   static void Fields(Self& d, V& v) {
     v.Opt("setData", d.setData);

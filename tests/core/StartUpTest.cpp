@@ -175,7 +175,7 @@ TEST_F(StartUpTest, MissingOrUnreadableRecordComesFromThePreviousCopy) {
     const char* says;
   } cases[] = {
       {"missing, good previous", nullptr, {}, good, 55, "previous good copy"},
-      {"under a damaged key, good previous", "GameDat", good, good, 55, "previous good copy"},
+      {"under a damaged key, good previous", "GameDat", GoodRecord(61), good, 55, "previous good copy"},
       {"wrong type, good previous", "GameData", json("garbage"), good, 55, "previous good copy"},
       {"missing key field, good previous", "GameData", json{{"Rock", 1}}, good, 55, "previous good copy"},
       {"needs repair, good previous", "GameData", needsRepair, good, 55, "previous good copy"},
@@ -356,6 +356,70 @@ TEST_F(StartUpTest, FailedSaveIsLoggedOnceAndRetried) {
   ASSERT_TRUE(reread.Load("GameData"));
   EXPECT_EQ((*reread.Load("GameData"))["Coin"], 9);
   std::filesystem::remove_all(dir);
+}
+
+// Counts the saves that reach the store.
+class CountingStore : public pm::MemorySaveStore {
+ public:
+  bool Save(const std::string& key, const json& value) override {
+    ++saves;
+    return MemorySaveStore::Save(key, value);
+  }
+  int saves = 0;
+};
+
+TEST_F(StartUpTest, UnchangedRecordIsNotSavedAgainAndEveryChangeIs) {
+  struct Case {
+    const char* what;
+    std::function<void(UserData&)> change;
+  };
+  const Case cases[] = {
+      {"coins", [](UserData& u) { u.Coin += 1; }},
+      {"a station level in a map entry", [](UserData& u) { u.allMapLevelData[0].machine2.level += 1; }},
+      {"a desk flag", [](UserData& u) { u.allMapLevelData[0].desk[3] = true; }},
+      {"a pad's payment", [](UserData& u) { u.allMapLevelData[1].unlockData.allDeskUnlockPay[2] += 5; }},
+      {"a skin's advert count", [](UserData& u) { u.allSkin[0].adNum += 1; }},
+      {"a skin added",
+       [](UserData& u) {
+         u.allSkin.push_back(SkinData{"Skin_9", false, 0});
+       }},
+      {"a tutorial step", [](UserData& u) { u.teachData.Teach_7 = !u.teachData.Teach_7; }},
+      {"the wheel's slots", [](UserData& u) { u.luckData.AllLuckIndex.push_back(2); }},
+      {"the offer", [](UserData& u) { u.sellData.allSkinID.push_back("Skin_2"); }},
+      {"the settings", [](UserData& u) { u.setData->joy = !u.setData->joy; }},
+      {"the settings dropped", [](UserData& u) { u.setData.reset(); }},
+      {"a timer", [](UserData& u) { u.eatSpeedTimer += 1; }},
+      {"the last field", [](UserData& u) { u.takeLuckIndex += 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pm::ProcessState::Reset();
+    pm::Services::InstallMemory(kNow);
+    auto owned = std::make_unique<CountingStore>();
+    CountingStore* store = owned.get();
+    pm::Services::Get().saveStore = std::move(owned);
+    game().SetGameConfig();
+    int saves = store->saves;
+    game().SaveUserData();
+    EXPECT_EQ(store->saves, saves);
+    c.change(game().userData);
+    game().SaveUserData();
+    EXPECT_EQ(store->saves, saves + 1);
+    EXPECT_EQ(store->raw()["GameData"], json(game().userData));
+    game().SaveUserData();
+    EXPECT_EQ(store->saves, saves + 1);
+  }
+}
+
+TEST_F(StartUpTest, ARecordSavedToOneStoreIsSavedToTheNextAsItStands) {
+  game().SetGameConfig();
+  game().SaveUserData();
+  auto next = std::make_unique<CountingStore>();
+  CountingStore* store = next.get();
+  pm::Services::Get().saveStore = std::move(next);
+  game().SaveUserData();
+  EXPECT_EQ(store->saves, 1);
+  EXPECT_EQ(store->raw()["GameData"], json(game().userData));
 }
 
 TEST_F(StartUpTest, DumpCarriesThePersistedRecord) {

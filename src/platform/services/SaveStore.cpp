@@ -1,5 +1,6 @@
 #include "platform/services/SaveStore.h"
 
+#include <atomic>
 #include <chrono>
 
 #include "platform/engine/Log.h"
@@ -16,6 +17,11 @@ std::optional<json> Find(const json& store, const std::string& key) {
   return *it;
 }
 }  // namespace
+
+uint64_t SaveStore::NextSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
 
 // ---------------------------------------------------------------- memory
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -47,6 +48,13 @@ class SaveStore {
       return false;
     }
   }
+  // Tells stores apart: no later store has an earlier one's, even at the
+  // same address.
+  uint64_t serial() const { return serial_; }
+
+ private:
+  static uint64_t NextSerial();
+  uint64_t serial_ = NextSerial();
 };
 
 class MemorySaveStore : public SaveStore {
