@@ -112,6 +112,29 @@ TEST_F(AnimTest, KeyframesInterpolateChildTransforms) {
   EXPECT_GE(anim->normalizedTime(), 1.0f);
 }
 
+TEST_F(AnimTest, HeldRotationIsWrittenEveryFrameOverOtherWriters) {
+  Node* guest = Model();
+  auto* anim = guest->GetComponent<Animator>();
+  Frames(1);
+  anim->SetInteger("state", 2);
+  engine.Frame(0.25f);
+  engine.Frame(0.25f);  // the arm down
+  Node* arm = guest->Find("Arm");
+  EXPECT_NEAR(arm->localEulerAngles().x, 90, 1e-2f);
+  anim->speed = 0;  // held: the same sample on every frame below
+  engine.Frame(1.0f / 60.0f);
+  const Quaternion down = arm->localRotation();
+  for (const Vector3& other : {Vector3(0, 30, 0), Vector3(90, 0, 0), Vector3(-90, 0, 0)}) {
+    SCOPED_TRACE(other.x + other.y);
+    arm->SetLocalEuler(other);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(arm->localRotation(), down);
+  }
+  anim->speed = 1;
+  engine.Frame(0.25f);  // on the way back up, then the pose differs again
+  EXPECT_NEAR(arm->localEulerAngles().x, 45, 1e-3f);
+}
+
 TEST_F(AnimTest, LoopingClipWrapsAndRaisesItsEventEveryLoop) {
   Node* guest = Model();
   struct Steps : Component, AnimationEventReceiver {

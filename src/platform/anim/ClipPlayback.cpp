@@ -1,6 +1,7 @@
 #include "platform/anim/ClipPlayback.h"
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "platform/anim/AnimationEventReceiver.h"
@@ -99,16 +100,26 @@ void ClipPlayback::Sample() {
   const AnimationClip& c = *clip_;
   float t =
       static_cast<float>(c.loop ? std::fmod(time_, static_cast<double>(c.length)) : std::min(time_, double(c.length)));
-  for (const Bound& b : bound_) {
+  for (Bound& b : bound_) {
     Node* n = b.node.get();
     if (!n) continue;
     Vector3 v = b.track->Sample(t);
     switch (b.track->property) {
       case AnimationClip::Property::Position: n->SetLocalPosition(v); break;
-      case AnimationClip::Property::Rotation: n->SetLocalEuler(v); break;
+      case AnimationClip::Property::Rotation: n->SetLocalRotation(RotationOf(b, v)); break;
       case AnimationClip::Property::Scale: n->SetLocalScale(v); break;
     }
   }
+}
+
+const Quaternion& ClipPlayback::RotationOf(Bound& b, const Vector3& euler) {
+  // Compared bit for bit: the kept quaternion is the one Euler would make.
+  if (!b.converted || std::memcmp(&b.euler, &euler, sizeof euler) != 0) {
+    b.euler = euler;
+    b.rotation = Quat::Euler(euler);
+    b.converted = true;
+  }
+  return b.rotation;
 }
 
 }  // namespace pm

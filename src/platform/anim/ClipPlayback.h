@@ -36,7 +36,14 @@ class ClipPlayback {
   struct Bound {
     Handle<Node> node;
     const AnimationClip::Track* track;
+    // A rotation track's last Euler sample and its quaternion: a third of the
+    // samples repeat the last (held poses, clips run through).
+    Vector3 euler{0.0f};
+    Quaternion rotation{1, 0, 0, 0};
+    bool converted = false;
   };
+  // The quaternion of a rotation track's sample `euler`.
+  static const Quaternion& RotationOf(Bound& b, const Vector3& euler);
   std::shared_ptr<const AnimationClip> clip_;
   Handle<Node> root_;
   std::vector<Bound> bound_;
