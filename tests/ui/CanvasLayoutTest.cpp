@@ -83,6 +83,23 @@ TEST_F(UiTest, AnchorsPivotAndSizeInAScaledCanvas) {
   ExpectRect(c->GetCanvasRect(), 390, 60, 300, 80);
 }
 
+TEST_F(UiTest, ARectFindsTheRectTransformItsParentGetsLater) {
+  struct Plain : Component {};
+  Node* holder = canvasNode->CreateChild("Holder");
+  auto* c = holder->CreateChild("Child")->AddComponent<RectTransform>();
+  c->anchorMin = {0, 0};
+  c->anchorMax = {1, 1};
+  c->sizeDelta = {-100, -100};
+  for (int ask = 0; ask < 2; ++ask) ExpectRect(c->rect(), 50, 50, -100, -100);  // no parent rect: no size
+  holder->AddComponent<Plain>();
+  ExpectRect(c->rect(), 50, 50, -100, -100);
+  auto* h = holder->AddComponent<RectTransform>();
+  h->anchorMin = {0, 0};
+  h->anchorMax = {1, 1};
+  h->sizeDelta = {0, 0};  // the canvas's size
+  ExpectRect(c->rect(), -490, -910, 980, 1820);
+}
+
 TEST_F(UiTest, AnchoredRectsFollowAScreenChange) {
   Node* badge = canvasNode->CreateChild("Badge");
   auto* b = badge->AddComponent<RectTransform>();

@@ -191,6 +191,8 @@ bool Node::Attach(std::shared_ptr<Component> c) {
   raw->node_ = this;
   raw->SetHalt(Component::kNodeHalted, halt_ != 0);
   components_.push_back(std::move(c));
+  static uint64_t attachments = 0;
+  lastAttachment_ = ++attachments;
   if (scene_) scene_->engine()->Register(raw);
   if (activeInHierarchy()) {
     raw->awoken_ = true;

@@ -150,6 +150,9 @@ class Node : public std::enable_shared_from_this<Node> {
     return nullptr;
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Which component came last: unique across nodes and never reused, 0
+  // before the first. A search that found nothing holds while it stays.
+  uint64_t lastAttachment() const { return lastAttachment_; }
 
   std::weak_ptr<void> Lifetime() { return weak_from_this(); }
   Handle<Node> handle() { return Handle<Node>(shared_from_this()); }
@@ -183,6 +186,7 @@ class Node : public std::enable_shared_from_this<Node> {
   Node* parent_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;
   std::vector<std::shared_ptr<Component>> components_;
+  uint64_t lastAttachment_ = 0;
   uint8_t halt_ = kInactive;
   bool activeSelf_ = true;
   bool suspended_ = false;  // under construction: callbacks wait for Resume

@@ -15,12 +15,17 @@ Canvas* RectTransform::OwnRootCanvas() const {
 RectTransform* RectTransform::ParentRectTransform() const {
   const Node* p = node()->parent();
   if (!p) return nullptr;
-  if (p == parentRtOf_)
+  if (p == parentRtOf_) {
     if (RectTransform* r = parentRt_.get()) return r;
-  // Only a found one is remembered: a parent may get its RectTransform later.
+    // Labels under world-space holders ask every frame: the answer "none"
+    // holds until the parent gets another component.
+    if (parentRtNone_ && p->lastAttachment() == parentRtNoneAt_) return nullptr;
+  }
   RectTransform* r = p->GetComponent<RectTransform>();
   parentRt_ = Handle<RectTransform>::From(r);
-  parentRtOf_ = r ? p : nullptr;
+  parentRtOf_ = p;
+  parentRtNone_ = !r;
+  parentRtNoneAt_ = p->lastAttachment();
   return r;
 }
 

@@ -95,6 +95,8 @@ class RectTransform : public Component {
   Handle<Canvas> drivenBy_;  // set by a root Canvas on this node
   mutable Handle<RectTransform> parentRt_;
   mutable const Node* parentRtOf_ = nullptr;
+  mutable uint64_t parentRtNoneAt_ = 0;  // the parent's lastAttachment() when none was found
+  mutable bool parentRtNone_ = false;
   mutable Handle<Canvas> canvas_;
   mutable Vector2 anchoredPosition_{0, 0};
   mutable Vector2 applied_{0, 0};
