@@ -12,7 +12,7 @@ namespace panmire {
 // point, then (except a harvest, which is done by walking into the crop)
 // standing there until the job is finished.
 enum class BotJob {
-  Guide, Pay, CollectBill, CollectPile, Serve, Feed, TakeDishes, Harvest, TakeFromTruck, Throw, Wait
+  Guide, Pay, CollectBill, CollectPile, Serve, Feed, TakeDishes, Harvest, TakeFromTruck, TakeMilk, Throw, Wait
 };
 
 // The pads the avatar pays into.
