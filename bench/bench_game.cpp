@@ -98,8 +98,7 @@ struct Walk {
     for (Spot s : route) spots.push_back({map->TransformPoint(s.at), s.pause});
     gm->DealTouchOn(true);
   }
-  explicit Walk(FirstMap& game)
-      : Walk(game, {{{-2, 0, -7}}, {{3, 0, -7}}, {{3, 0, 5}}, {{-1, 0, 9}}}) {}
+  explicit Walk(FirstMap& game) : Walk(game, {{{-2, 0, -7}}, {{3, 0, -7}}, {{3, 0, 5}}, {{-1, 0, 9}}}) {}
   void Steer() {
     pm::Vector3 at = player->node()->position();
     pm::Vector3 to = spots[next].at - at;

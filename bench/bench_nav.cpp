@@ -20,7 +20,6 @@
 #include "platform/nav/NavPathfinder.h"
 #include "platform/nav/NavSystem.h"
 
-
 namespace {
 
 using pm::NavBox;
@@ -31,13 +30,11 @@ const pm::Aabb kFloor{{-10, 0, -10}, {10, 3, 10}};
 // A kitchen behind a wall with two doors, counters, machines and 16 tables.
 std::vector<NavBox> Restaurant() {
   std::vector<NavBox> boxes = {
-      {{-6, 1, 2}, {8, 2, 0.3f}},    // kitchen wall, door at x = -1.5 .. 0.5
-      {{6, 1, 2}, {7, 2, 0.3f}},     // kitchen wall, door at x = 1.5 .. 2.5
-      {{-5, 0.5f, 6}, {6, 1, 1}},    // counter
-      {{5, 0.5f, 7}, {1, 1, 4}},     // counter
-      {{-8, 0.6f, 8}, {1.5f, 1.2f, 1.5f}},
-      {{0, 0.6f, 8}, {1.5f, 1.2f, 1.5f}, 30},
-      {{8, 0.6f, 4}, {1.5f, 1.2f, 1.5f}},
+      {{-6, 1, 2}, {8, 2, 0.3f}},  // kitchen wall, door at x = -1.5 .. 0.5
+      {{6, 1, 2}, {7, 2, 0.3f}},   // kitchen wall, door at x = 1.5 .. 2.5
+      {{-5, 0.5f, 6}, {6, 1, 1}},  // counter
+      {{5, 0.5f, 7}, {1, 1, 4}},   // counter
+      {{-8, 0.6f, 8}, {1.5f, 1.2f, 1.5f}}, {{0, 0.6f, 8}, {1.5f, 1.2f, 1.5f}, 30}, {{8, 0.6f, 4}, {1.5f, 1.2f, 1.5f}},
   };
   for (int i = 0; i < 16; ++i)
     boxes.push_back({{-7.5f + (i % 4) * 5.0f, 0.4f, -8 + (i / 4) * 2.6f}, {1.2f, 0.8f, 1.2f}, (i % 3) * 20.0f});

@@ -22,7 +22,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
-
 namespace {
 
 using pm::Vector3;
@@ -77,8 +76,8 @@ struct Floor {
         n->AddComponent<pm::Rigidbody>()->isKinematic = true;
       }
       n->AddComponent<Listener>();
-      walkers.push_back({n, {(i % 6) * 8.0f - 20.0f, 0, (i / 6) * 3.0f - 14.0f}, 3.0f + (i % 5), 3.0f + (i % 3),
-                         i * 0.37f});
+      walkers.push_back(
+          {n, {(i % 6) * 8.0f - 20.0f, 0, (i / 6) * 3.0f - 14.0f}, 3.0f + (i % 5), 3.0f + (i % 3), i * 0.37f});
     }
     // Walls for the controller moves and the rays.
     for (int i = 0; i < 40; ++i) {

@@ -13,7 +13,8 @@ void Screenshots::Attach(Runner& runner) {
     std::filesystem::path p(file);
     std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return "cannot write \"" + file + "\": no folder \"" + dir.string() + "\"";
+    if (!std::filesystem::is_directory(dir, ec))
+      return "cannot write \"" + file + "\": no folder \"" + dir.string() + "\"";
     if (p.filename().empty() || std::filesystem::is_directory(p, ec)) return "\"" + file + "\" is not a file name";
     files_.push_back(file);
     return "";

@@ -24,7 +24,7 @@ constexpr int kAtlasWidth = 1024;
 
 // Latin text, the usual punctuation and a few symbols the game's texts use.
 constexpr std::pair<char32_t, char32_t> kRanges[] = {
-    {0x20, 0x7E}, {0xA0, 0xFF}, {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
+    {0x20, 0x7E},     {0xA0, 0xFF},     {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
     {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x2605, 0x2606}, {0x2713, 0x2717}, {0x221E, 0x221E}};
 
 struct Bitmap {
@@ -76,7 +76,8 @@ void BakeGlyphs(const stbtt_fontinfo& info, pm::FontFile& font, std::vector<Bitm
       g.codePoint = cp;
       g.advance = adv / em;
       int w = 0, h = 0, xoff = 0, yoff = 0;
-      unsigned char* px = stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+      unsigned char* px =
+          stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
       if (px) {
         // stb's offsets are in pixels with y down from the baseline.
         g.quadMinX = xoff / kBakePixels;
@@ -112,7 +113,8 @@ void Pack(pm::FontFile& font, std::vector<Bitmap>& bitmaps) {
   for (const Bitmap& b : bitmaps) {
     const pm::BakedGlyph& g = font.glyphs[b.glyph];
     for (int row = 0; row < b.h; ++row)
-      std::copy_n(b.pixels + row * b.w, b.w, font.atlas.begin() + static_cast<std::ptrdiff_t>((g.y + row) * kAtlasWidth + g.x));
+      std::copy_n(b.pixels + row * b.w, b.w,
+                  font.atlas.begin() + static_cast<std::ptrdiff_t>((g.y + row) * kAtlasWidth + g.x));
     stbtt_FreeSDF(b.pixels, nullptr);
   }
 }

@@ -58,7 +58,6 @@ class BalanceReport {
   std::vector<std::string> lastDone_;
 };
 
-
 // `panmire --balance-report DIR`: reads DIR/dump.jsonl, writes the report to
 // DIR/balance.txt and standard output and the chart to DIR/coins.png; 2 with
 // a one-line reason on standard error when something cannot be read or written.

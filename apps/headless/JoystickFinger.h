@@ -18,7 +18,7 @@ class JoystickFinger {
  public:
   static constexpr float kSlowWithin = 1.5f;  // units from the stop where the push eases off
   static constexpr float kMinAmount = 0.25f;
-  static constexpr int kFullPushMoves = 3;  // moves at full deflection, so a drag starts at once
+  static constexpr int kFullPushMoves = 3;       // moves at full deflection, so a drag starts at once
   static constexpr float kResteerPixels = 3.0f;  // a smaller change of aim is not worth a move
 
   // Finds the joystick a finger can press now (active, started, not covered);

@@ -105,7 +105,8 @@ const std::vector<OptionSpec>& Specs() {
        }},
       {"--script", "FILE|-", "run the commands in FILE (or standard input) between frames", Set(&Options::script)},
       {"--dump", "FILE", "write dump lines to FILE instead of standard output", Set(&Options::dump)},
-      {"--autoplay", nullptr, "the built-in player plays through the joystick; a summary goes to standard error at the end",
+      {"--autoplay", nullptr,
+       "the built-in player plays through the joystick; a summary goes to standard error at the end",
        [](const std::string&, Options& o) {
          o.autoplay = true;
          return std::string();

@@ -10,8 +10,8 @@
 
 #include "characters/KeyboardJoystick.h"
 #include "core/GameScenes.h"
-#include "headless/autoplay/Autoplay.h"
 #include "core/GameSet.h"
+#include "headless/autoplay/Autoplay.h"
 #include "platform/Registration.h"
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/DumpRegistry.h"

@@ -23,7 +23,8 @@ std::vector<std::string>& Order() {
 }
 
 std::string Point(const std::vector<std::string>& a, float& x, float& y) {
-  if (!ArgFloat(a[0], x) || !ArgFloat(a[1], y)) return "expects two numbers X Y (screen pixels), got \"" + a[0] + " " + a[1] + "\"";
+  if (!ArgFloat(a[0], x) || !ArgFloat(a[1], y))
+    return "expects two numbers X Y (screen pixels), got \"" + a[0] + " " + a[1] + "\"";
   return "";
 }
 
@@ -102,7 +103,8 @@ bool ParseScript(std::istream& in, std::vector<ScriptLine>& out, std::string& er
 }
 
 void ScriptCommands::RegisterBuiltins() {
-  Register("wait", {1, 1, [](const auto& a, Runner& r, ScriptCommand::Ticker& t) -> std::string {
+  Register("wait", {1, 1,
+                    [](const auto& a, Runner& r, ScriptCommand::Ticker& t) -> std::string {
                       int64_t frames;
                       if (auto e = ArgFrames(a[0], "SECONDS", r.frameInterval(), 0, frames); !e.empty()) return e;
                       t = FramesTicker(frames);
@@ -120,14 +122,17 @@ void ScriptCommands::RegisterBuiltins() {
   Register("down", {2, 2, pointer(pm::PointerPhase::Down), "down X Y",
                     "put a finger down at X Y (screen pixels from the top left)"});
   Register("move", {2, 2, pointer(pm::PointerPhase::Move), "move X Y", "move the finger to X Y"});
-  Register("up", {0, 0, [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
+  Register("up", {0, 0,
+                  [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
                     auto& in = r.engine().input();
-                    in.PushPointer(pm::PointerPhase::Up, in.pendingPointer().empty() ? in.mousePosition()
-                                                                                      : in.pendingPointer().back().position);
+                    in.PushPointer(pm::PointerPhase::Up, in.pendingPointer().empty()
+                                                             ? in.mousePosition()
+                                                             : in.pendingPointer().back().position);
                     return "";
                   },
                   "up", "lift the finger where it is"});
-  Register("tap", {2, 2, [](const auto& a, Runner& r, ScriptCommand::Ticker& t) -> std::string {
+  Register("tap", {2, 2,
+                   [](const auto& a, Runner& r, ScriptCommand::Ticker& t) -> std::string {
                      float x, y;
                      if (auto e = Point(a, x, y); !e.empty()) return e;
                      pm::Vector2 p = r.ScriptToScreen(x, y);
@@ -145,7 +150,8 @@ void ScriptCommands::RegisterBuiltins() {
                      return "";
                    },
                    "tap X Y", "a finger down at X Y, and up on the next frame"});
-  Register("clock", {1, 1, [](const auto& a, Runner&, ScriptCommand::Ticker&) -> std::string {
+  Register("clock", {1, 1,
+                     [](const auto& a, Runner&, ScriptCommand::Ticker&) -> std::string {
                        int s;
                        if (a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') ||
                            !ArgInt(a[0][0] == '+' ? a[0].substr(1) : a[0], s))
@@ -166,23 +172,28 @@ void ScriptCommands::RegisterBuiltins() {
                        return "";
                      },
                      "clock +SECONDS", "move the device clock (not game time) by +/-SECONDS"});
-  Register("dump", {0, 1, [](const auto& a, Runner& r, ScriptCommand::Ticker&) -> std::string {
+  Register("dump", {0, 1,
+                    [](const auto& a, Runner& r, ScriptCommand::Ticker&) -> std::string {
                       r.WriteDump(a.empty() ? "" : a[0]);
                       return "";
                     },
                     "dump [LABEL]", "write one JSON line of game state to --dump or standard output"});
-  Register("restart", {0, 0, [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
+  Register("restart", {0, 0,
+                       [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
                          r.Restart();
                          return "";
                        },
                        "restart", "a fresh process state on the same save folder"});
-  Register("quit", {0, 0, [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
+  Register("quit", {0, 0,
+                    [](const auto&, Runner& r, ScriptCommand::Ticker&) -> std::string {
                       r.Quit();
                       return "";
                     },
                     "quit", "end the run now (status 0)"});
-  Register("screenshot", {1, 1, [](const auto& a, Runner& r, ScriptCommand::Ticker&) -> std::string {
-                            if (!r.requestScreenshot) return "screenshot needs a rendering mode (--window or --offscreen)";
+  Register("screenshot", {1, 1,
+                          [](const auto& a, Runner& r, ScriptCommand::Ticker&) -> std::string {
+                            if (!r.requestScreenshot)
+                              return "screenshot needs a rendering mode (--window or --offscreen)";
                             return r.requestScreenshot(a[0]);
                           },
                           "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});

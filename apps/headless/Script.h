@@ -26,7 +26,7 @@ struct ScriptCommand {
   int maxArgs = 0;
   std::function<std::string(const std::vector<std::string>& args, Runner& runner, Ticker& ticker)> run;
   const char* usage = "";
-  const char* help = "";  // one line for --help
+  const char* help = "";       // one line for --help
   bool takesJoystick = false;  // drives the movement joystick while it runs (the autoplay bot stands back)
 };
 

@@ -11,9 +11,9 @@ struct Binding {
   std::string_view code;
   pm::Key key;
 };
-constexpr Binding kBindings[] = {{"KeyW", pm::Key::Up},      {"ArrowUp", pm::Key::Up},       {"KeyA", pm::Key::Left},
-                                 {"ArrowLeft", pm::Key::Left}, {"KeyS", pm::Key::Down},      {"ArrowDown", pm::Key::Down},
-                                 {"KeyD", pm::Key::Right},   {"ArrowRight", pm::Key::Right}};
+constexpr Binding kBindings[] = {
+    {"KeyW", pm::Key::Up},   {"ArrowUp", pm::Key::Up},     {"KeyA", pm::Key::Left},  {"ArrowLeft", pm::Key::Left},
+    {"KeyS", pm::Key::Down}, {"ArrowDown", pm::Key::Down}, {"KeyD", pm::Key::Right}, {"ArrowRight", pm::Key::Right}};
 static_assert(std::size(kBindings) == 8);
 
 }  // namespace

@@ -128,7 +128,8 @@ struct WalkFinger {
       released = true;
       if (left > kArrive) {
         char why[200];
-        std::snprintf(why, sizeof why, "the avatar could not reach (%.2f, %.2f): it stopped at (%.2f, %.2f), %.2f away, after %.1f s",
+        std::snprintf(why, sizeof why,
+                      "the avatar could not reach (%.2f, %.2f): it stopped at (%.2f, %.2f), %.2f away, after %.1f s",
                       target.x, target.y, at.x, at.z, left, elapsed);
         runner->Fail(why);
         return false;
@@ -197,11 +198,12 @@ std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::T
 }  // namespace
 
 void RegisterUiCommands() {
-  ScriptCommands::Register("joy", {3, 3, Joy, "joy DEG AMOUNT SECONDS",
-                                   "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS", true});
+  ScriptCommands::Register("joy",
+                           {3, 3, Joy, "joy DEG AMOUNT SECONDS",
+                            "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS", true});
   ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH", "press and release the UI button at that node"});
-  ScriptCommands::Register("walk", {2, 2, Walk, "walk X Z",
-                                    "steer the avatar with the movement joystick to the floor point X, Z", true});
+  ScriptCommands::Register(
+      "walk", {2, 2, Walk, "walk X Z", "steer the avatar with the movement joystick to the floor point X, Z", true});
 }
 
 }  // namespace panmire

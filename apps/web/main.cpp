@@ -48,15 +48,20 @@ void FlushSaves() {
   EM_ASM({
     if (Module.panmireSyncing) return;
     Module.panmireSyncing = true;
-    FS.syncfs(false, function(err) {
-      Module.panmireSyncing = false;
-      if (err) console.warn('panmire: saves could not be stored: ' + err);
-    });
+    FS.syncfs(
+        false, function(err) {
+          Module.panmireSyncing = false;
+          if (err) console.warn('panmire: saves could not be stored: ' + err);
+        });
   });
 }
 
 void Fail(const std::string& why) {
-  EM_ASM({ if (Module.panmireFail) Module.panmireFail(UTF8ToString($0)); }, why.c_str());
+  EM_ASM(
+      {
+        if (Module.panmireFail) Module.panmireFail(UTF8ToString($0));
+      },
+      why.c_str());
 }
 
 // Canvas fills the page (CSS); its drawing buffer follows at the device pixel ratio.
@@ -120,7 +125,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   return g_app->keys.Set(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, g_app->runner->engine().input()) ? EM_TRUE
-                                                                                                       : EM_FALSE;
+                                                                                                     : EM_FALSE;
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
@@ -135,7 +140,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 void VibrateFor(pm::HapticPulse kind) {
   int ms = kind == pm::HapticPulse::SoftImpact ? 25 : kind == pm::HapticPulse::LightImpact ? 15 : 8;
-  EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+  EM_ASM(
+      {
+        if (navigator.vibrate) navigator.vibrate($0);
+      },
+      ms);
 }
 
 void HookHaptics(panmire::Runner&) {
@@ -149,7 +158,11 @@ void NoteSceneShown(WebApp& app) {
   const pm::Scene* scene = scenes.activeScene();
   if (!scene || scenes.loadCount() == app.shownLoad) return;
   app.shownLoad = scenes.loadCount();
-  EM_ASM({ if (Module.panmireSceneShown) Module.panmireSceneShown(UTF8ToString($0)); }, scene->name().c_str());
+  EM_ASM(
+      {
+        if (Module.panmireSceneShown) Module.panmireSceneShown(UTF8ToString($0));
+      },
+      scene->name().c_str());
 }
 
 void Tick(void*) {
@@ -226,9 +239,8 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   }
   app.keys.Attach(*app.runner);
   app.runner->onProcessStart.push_back(HookHaptics);
-  app.runner->onProcessStart.push_back([](panmire::Runner& r) {
-    r.engine().input().SetScreenSize(g_app->width, g_app->height);
-  });
+  app.runner->onProcessStart.push_back(
+      [](panmire::Runner& r) { r.engine().input().SetScreenSize(g_app->width, g_app->height); });
   app.runner->StartProcessState();
 
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
@@ -263,10 +275,11 @@ int main() {
   EM_ASM({
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
-    FS.syncfs(true, function(err) {
-      if (err) console.warn('panmire: saved progress could not be read: ' + err);
-      Module._panmire_start();
-    });
+    FS.syncfs(
+        true, function(err) {
+          if (err) console.warn('panmire: saved progress could not be read: ' + err);
+          Module._panmire_start();
+        });
   });
   return 0;
 }

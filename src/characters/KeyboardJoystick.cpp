@@ -11,7 +11,8 @@ void KeyboardJoystick::BeforeUpdate() {
                   static_cast<float>(in.GetKey(pm::Key::Up)) - static_cast<float>(in.GetKey(pm::Key::Down)));
   JoysticksPanel* joy = JoystickTarget::Get();
   pm::Vector2 centre, reach;
-  bool want = glm::dot(dir, dir) > 0 && joy && joy->isActiveAndEnabled() && JoystickTarget::FingerReach(*joy, centre, reach);
+  bool want =
+      glm::dot(dir, dir) > 0 && joy && joy->isActiveAndEnabled() && JoystickTarget::FingerReach(*joy, centre, reach);
   if (!active_) {
     if (!want || in.pointerHeld()) return;
     in.PushPointer(pm::PointerPhase::Down, centre);

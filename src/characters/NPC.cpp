@@ -1,9 +1,9 @@
 #include "characters/NPC.h"
 
 #include "core/ExtendFun.h"
-#include "core/Goods.h"
 #include "core/GameManager.h"
 #include "core/GameSet.h"
+#include "core/Goods.h"
 #include "core/NodeDisplay.h"
 #include "core/aniState.h"
 #include "platform/anim/Animator.h"

@@ -17,9 +17,9 @@
 #include "floor/Unlock.h"
 #include "meta/LuckRotate.h"
 #include "meta/NoADSeller.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
-#include "platform/anim/Animator.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
@@ -162,8 +162,7 @@ void People::ExchangeTick(TriggerZone zone, pm::Collider& volume, Map& map) {
         if (Goods* item = TakeOutLowest(f->RawKind)) {
           f->GiveGoods(item);
           SetAllGoodPos();
-          Feedback(&Matter::putGoodAudio,
-                   zone == TriggerZone::FarmRaw_Chicken ? &GameSet::Teach_PutOnOrange : nullptr);
+          Feedback(&Matter::putGoodAudio, zone == TriggerZone::FarmRaw_Chicken ? &GameSet::Teach_PutOnOrange : nullptr);
         }
       break;
     case TriggerZone::Desk:
@@ -177,11 +176,11 @@ void People::ExchangeTick(TriggerZone zone, pm::Collider& volume, Map& map) {
       if (auto* pile = volume.node()->GetComponent<GiveCoin>()) {
         pile->TakeMoney();
         Feedback(nullptr, &GameSet::Teach_1_Call);
-        if (GameSet::Instance().userData.NowLevel == 0) PXNSDKManager::Instance().LogEvent("teach", "event", "take_coins");
+        if (GameSet::Instance().userData.NowLevel == 0)
+          PXNSDKManager::Instance().LogEvent("teach", "event", "take_coins");
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -267,8 +266,7 @@ void People::OnTriggerEnter(pm::Collider* other) {
       if (Map* map = CurrentMap(); map && IsAvatar())
         if (LuckRotate* w = map->luckRotate.get()) w->ShowUI();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -296,9 +294,7 @@ void People::PickUp(FarmItem& source) {
         PXNSDKManager::Instance().LogEvent("TakeFish");
       }
       break;
-    case AllGoodsKind::Orange:
-      Feedback(nullptr, &GameSet::Teach_TakeOrange);
-      break;
+    case AllGoodsKind::Orange: Feedback(nullptr, &GameSet::Teach_TakeOrange); break;
     case AllGoodsKind::chicken:
       Feedback(nullptr, &GameSet::Teach_TakeChicken);
       if (u.CanCheckPoint_takeChicken) {
@@ -307,7 +303,6 @@ void People::PickUp(FarmItem& source) {
         PXNSDKManager::Instance().LogEvent("TakeChicken");
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

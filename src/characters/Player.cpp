@@ -2,8 +2,8 @@
 
 #include "characters/PlayerSkin.h"
 #include "core/GameManager.h"
-#include "core/NodeDisplay.h"
 #include "core/Goods.h"
+#include "core/NodeDisplay.h"
 #include "floor/Desk.h"
 #include "floor/Map.h"
 #include "floor/PayPad.h"
@@ -243,8 +243,7 @@ void Player::OnTriggerEnter(pm::Collider* other) {
         if (d && d->CheckWhoCoin(other->node()) && d->state == DeskState::takeMoney) d->TakeMoney();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

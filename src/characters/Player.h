@@ -14,11 +14,11 @@ class PlayerSkin;
 // boost, wheel and seller offers it walks into.
 class Player : public People {
  public:
-  static constexpr float kDanceAfter = 8.0f;      // seconds standing still
-  static constexpr float kViewYaw = 30.0f;        // the camera's turn: joystick up walks into the screen
-  static constexpr float kStepScale = 0.1f;       // moveSpeed per fixed step
-  static constexpr float kTurnFactor = 0.5f;      // share of the turn made per fixed step
-  static constexpr float kFall = 9.8f;            // units per second, always
+  static constexpr float kDanceAfter = 8.0f;  // seconds standing still
+  static constexpr float kViewYaw = 30.0f;    // the camera's turn: joystick up walks into the screen
+  static constexpr float kStepScale = 0.1f;   // moveSpeed per fixed step
+  static constexpr float kTurnFactor = 0.5f;  // share of the turn made per fixed step
+  static constexpr float kFall = 9.8f;        // units per second, always
   static constexpr float kBodyHeight = 0.06f;
   static constexpr float kBodyHeightOnWheels = 0.3f;
   static constexpr int kDances = 10;

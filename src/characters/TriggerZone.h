@@ -9,11 +9,35 @@ class Node;
 enum class TriggerZone {
   None,
   // exchange zones
-  MachineOut, FarmOut_Cow, Truck, Machine, FarmRaw_Chicken, FarmRaw_Fish, FarmRaw_Cow, Desk, Throw, GiveCoin, Farm,
+  MachineOut,
+  FarmOut_Cow,
+  Truck,
+  Machine,
+  FarmRaw_Chicken,
+  FarmRaw_Fish,
+  FarmRaw_Cow,
+  Desk,
+  Throw,
+  GiveCoin,
+  Farm,
   // pay pads
-  PlayerUp, NextLevel, MachineUp, TruckUp, Unlock, WorkerUp, WaiterUp, FarmUp,
+  PlayerUp,
+  NextLevel,
+  MachineUp,
+  TruckUp,
+  Unlock,
+  WorkerUp,
+  WaiterUp,
+  FarmUp,
   // the avatar's other zones
-  Seller, Luck, MoreTake, DoubleMoney, GiveMoney, DealSpeed, EatSpeed, Coin,
+  Seller,
+  Luck,
+  MoreTake,
+  DoubleMoney,
+  GiveMoney,
+  DealSpeed,
+  EatSpeed,
+  Coin,
 };
 
 class TriggerZones {

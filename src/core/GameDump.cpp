@@ -71,7 +71,8 @@ void MachinePads(const Map& m, json& out) {
     if (const Machine* mc = m.machines[i].get())
       if (const pm::Collider* up = mc->payCollider.get())
         out.push_back(Pad("MachineUp", EnumName(mc->machineKind), static_cast<int>(i),
-                          Visible(up->node()) && !mc->isMax && mc->canShowTipsUI, mc->UpLeft(), up->node()->position()));
+                          Visible(up->node()) && !mc->isMax && mc->canShowTipsUI, mc->UpLeft(),
+                          up->node()->position()));
 }
 
 json Machines(const Map& m) {
@@ -128,9 +129,14 @@ json DeskDump(const Desk& d, int index) {
     customers = Live(d.nowDeal->allNPC);
     for (const OrderData& o : d.nowDeal->allOrder) orders.push_back({{"kind", EnumName(o.kind)}, {"num", o.num}});
   }
-  return {{"index", index},         {"vip", d.isVIPDesk},       {"visible", Visible(d.node())},
-          {"state", EnumName(d.state)}, {"customers", customers}, {"orders", orders},
-          {"coins", Live(d.allCoin)},   {"pos", Pos(d.node()->position())}};
+  return {{"index", index},
+          {"vip", d.isVIPDesk},
+          {"visible", Visible(d.node())},
+          {"state", EnumName(d.state)},
+          {"customers", customers},
+          {"orders", orders},
+          {"coins", Live(d.allCoin)},
+          {"pos", Pos(d.node()->position())}};
 }
 
 json DesksDump(const Map& m) {
@@ -204,12 +210,13 @@ void StaffPads(const char* tag, const std::vector<pm::Handle<T>>& staff, json& o
 json MapDump(const Map& m) {
   json pads = json::array();
   if (const pm::Collider* up = m.payCollider.get())
-    pads.push_back(Pad("PlayerUp", nullptr, nullptr, Visible(up->node()) && !m.isMax, m.PlayerUpLeft(),
-                       up->node()->position()));
+    pads.push_back(
+        Pad("PlayerUp", nullptr, nullptr, Visible(up->node()) && !m.isMax, m.PlayerUpLeft(), up->node()->position()));
   if (const pm::Node* next = m.allNextLevelNode.get())
     pads.push_back(Pad("NextLevel", nullptr, nullptr, Visible(m.allUINextLevel.get()), std::max(0, m.NextLevelLeft()),
                        next->position()));
-  if (const pm::Node* bin = m.ThrowAllUI.get()) pads.push_back(Pad("Throw", nullptr, nullptr, Visible(bin), nullptr, bin->position()));
+  if (const pm::Node* bin = m.ThrowAllUI.get())
+    pads.push_back(Pad("Throw", nullptr, nullptr, Visible(bin), nullptr, bin->position()));
   UnlockPads(m.machinesUnlock, pads);
   UnlockPads(m.desksUnlock, pads);
   UnlockPads(m.workersUnlock, pads);
@@ -218,7 +225,8 @@ json MapDump(const Map& m) {
   FarmPads(m, pads);
   if (const Truck* t = m.truck.get())
     if (const pm::Collider* up = t->payCollider.get())
-      pads.push_back(Pad("TruckUp", nullptr, nullptr, Visible(up->node()) && !t->isMax, t->UpLeft(), up->node()->position()));
+      pads.push_back(
+          Pad("TruckUp", nullptr, nullptr, Visible(up->node()) && !t->isMax, t->UpLeft(), up->node()->position()));
   StaffPads("WorkerUp", m.workers, pads);
   StaffPads("WaiterUp", m.waiters, pads);
   return {{"index", m.mapIndex},

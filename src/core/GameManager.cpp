@@ -297,8 +297,7 @@ void GameManager::FixedUpdate() {
   Autosave(dt);
   Player* p = player.get();
   Map* m = nowMap.get();
-  if (p && m && m->PlayerPos &&
-      pm::Vec::Distance(p->node()->position(), m->PlayerPos->position()) > kTeachHideDistance)
+  if (p && m && m->PlayerPos && pm::Vec::Distance(p->node()->position(), m->PlayerPos->position()) > kTeachHideDistance)
     Show(teachNode, false);
   FollowPlayer();
   SetUserMoneyState();
@@ -389,7 +388,8 @@ void GameManager::PlaceFreeCoinGift() {
   GameSet& g = GameSet::Instance();
   Map* m = nowMap.get();
   if (!g.matter || !m || m->allCoinAddPos.empty()) return;
-  pm::Node* at = m->allCoinAddPos[static_cast<size_t>(pm::Random::Range(0, static_cast<int>(m->allCoinAddPos.size())))].get();
+  pm::Node* at =
+      m->allCoinAddPos[static_cast<size_t>(pm::Random::Range(0, static_cast<int>(m->allCoinAddPos.size())))].get();
   pm::Node* gift = at ? g.matter->addCoin.Instantiate(m->node()) : nullptr;
   if (!gift) return;
   gift->SetPosition(at->position());
@@ -423,7 +423,8 @@ void GameManager::CheckAllOrder() {
     Desk* desk = d.get();
     if (!desk || !desk->nowDeal) continue;
     for (const OrderData& order : desk->nowDeal->allOrder) {
-      auto same = std::find_if(allOrder.begin(), allOrder.end(), [&](const OrderData& o) { return o.kind == order.kind; });
+      auto same =
+          std::find_if(allOrder.begin(), allOrder.end(), [&](const OrderData& o) { return o.kind == order.kind; });
       if (same != allOrder.end())
         same->num += order.num;
       else

@@ -27,13 +27,13 @@
 #include "platform/engine/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/services/Services.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 #include "publisher/IAPProducts.h"
-#include "platform/services/Services.h"
 #include "publisher/PXNSDKManager.h"
 
 namespace {
@@ -98,36 +98,37 @@ void GameManager::ShowToast(const std::string& msg) {
     pm::Log::Info("msg:", msg);
 }
 
-void GameManager::FlyObj(const PrefabRef& target, pm::Vector3 startPos, pm::Vector3 endPos, int flyNum, Action everyCall,
-                         Action call) {
+void GameManager::FlyObj(const PrefabRef& target, pm::Vector3 startPos, pm::Vector3 endPos, int flyNum,
+                         Action everyCall, Action call) {
   if (flyNum <= 0) return;
   auto me = pm::Handle<GameManager>::From(this);
   for (int i = 0; i < flyNum; ++i) {
     bool last = i + 1 == flyNum;
-    ExtendFun::DelayDoSecond(this, kFlyStagger * static_cast<float>(i), [me, target, startPos, endPos, everyCall, call, last] {
-      GameManager* gm = me.get();
-      if (!gm) return;
-      auto finish = [everyCall, call, last](pm::Node* icon) {
-        if (everyCall) everyCall();
-        if (icon) pm::Destroy(icon);
-        if (last && call) call();
-      };
-      pm::Node* icon = target.Instantiate(gm->FlyNodeUI.get());
-      if (!icon) {
-        finish(nullptr);
-        return;
-      }
-      if (startPos == pm::Vector3(0.0f))
-        icon->SetLocalPosition(pm::Vector3(0.0f));
-      else
-        icon->SetPosition(startPos);
-      pm::Vector3 hop(startPos.x + static_cast<float>(pm::Random::Range(-200, 200)),
-                      startPos.y + static_cast<float>(pm::Random::Range(-100, 100)), 0);
-      auto seq = pm::DOTween::Sequence(icon);
-      seq.Append(pm::DOLocalMove(icon, hop, kFlyLeg));
-      seq.Append(pm::DOMove(icon, endPos, kFlyLeg));
-      seq.AppendCallback([finish, h = icon->handle()] { finish(h.get()); });
-    });
+    ExtendFun::DelayDoSecond(this, kFlyStagger * static_cast<float>(i),
+                             [me, target, startPos, endPos, everyCall, call, last] {
+                               GameManager* gm = me.get();
+                               if (!gm) return;
+                               auto finish = [everyCall, call, last](pm::Node* icon) {
+                                 if (everyCall) everyCall();
+                                 if (icon) pm::Destroy(icon);
+                                 if (last && call) call();
+                               };
+                               pm::Node* icon = target.Instantiate(gm->FlyNodeUI.get());
+                               if (!icon) {
+                                 finish(nullptr);
+                                 return;
+                               }
+                               if (startPos == pm::Vector3(0.0f))
+                                 icon->SetLocalPosition(pm::Vector3(0.0f));
+                               else
+                                 icon->SetPosition(startPos);
+                               pm::Vector3 hop(startPos.x + static_cast<float>(pm::Random::Range(-200, 200)),
+                                               startPos.y + static_cast<float>(pm::Random::Range(-100, 100)), 0);
+                               auto seq = pm::DOTween::Sequence(icon);
+                               seq.Append(pm::DOLocalMove(icon, hop, kFlyLeg));
+                               seq.Append(pm::DOMove(icon, endPos, kFlyLeg));
+                               seq.AppendCallback([finish, h = icon->handle()] { finish(h.get()); });
+                             });
   }
 }
 
@@ -233,8 +234,8 @@ void GameManager::ShowSome() {
 // ---------------------------------------------------------------- panels
 
 void GameManager::HideAllUI() {
-  for (auto* panel : {&skinUI, &settingUI, &storeUI, &addCoinUI, &doubleCoinUI, &moreTakeUI, &takePriceUI, &eatSpeedUI,
-                      &dealSpeedUI})
+  for (auto* panel :
+       {&skinUI, &settingUI, &storeUI, &addCoinUI, &doubleCoinUI, &moreTakeUI, &takePriceUI, &eatSpeedUI, &dealSpeedUI})
     if (PopUpPanel* p = panel->get()) p->HideUI();
 }
 

@@ -290,15 +290,9 @@ void GameSet::Shake(AllShake kind) {
   auto* haptics = pm::Services::Get().haptics.get();
   if (!haptics) return;
   switch (kind) {
-    case AllShake::btn:
-      haptics->Pulse(pm::HapticPulse::LightImpact);
-      break;
-    case AllShake::lit:
-      haptics->Pulse(pm::HapticPulse::Selection);
-      break;
-    case AllShake::tips:
-      haptics->Pulse(pm::HapticPulse::SoftImpact);
-      break;
+    case AllShake::btn: haptics->Pulse(pm::HapticPulse::LightImpact); break;
+    case AllShake::lit: haptics->Pulse(pm::HapticPulse::Selection); break;
+    case AllShake::tips: haptics->Pulse(pm::HapticPulse::SoftImpact); break;
   }
 }
 

@@ -5,6 +5,7 @@
 // constants only (GameTerms::NoCoin), so the content check can prove every
 // one of them is translated in each shipped language. Add a term here when
 // code starts to show it.
+// clang-format off
 #define PANMIRE_GAME_TERMS(X)                                                                                 \
   X(NoCoin) X(NoRock) X(ADisNotReady) X(buySuccess) X(lookSuccess) X(FreeAD) X(cooling) X(WatchAD)           \
   X(sellerSay) X(upPlayer) X(trash) X(nextLevel) X(unLockWorker) X(unLockWaiter) X(unLockMachine)            \
@@ -13,6 +14,7 @@
   X(teach_5) X(teach_6) X(teach_7) X(teach_8) X(teach_9) X(teach_10) X(teach_11) X(teach_12) X(teach_13)     \
   X(teach_14) X(teach_15) X(teach_16) X(teach_17) X(teach_18) X(teach_19) X(teach_4_EN) X(teach_5_EN)        \
   X(teach_6_EN) X(teach_7_EN) X(teach_11_EN) X(teach_upFarm_EN)
+// clang-format on
 
 namespace GameTerms {
 #define PANMIRE_GAME_TERM(name) inline constexpr const char* name = #name;

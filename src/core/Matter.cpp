@@ -64,22 +64,14 @@ int Matter::CheckUserUnlockPay(int mapLevel, UnlockKind kind, int index) const {
 
 const std::vector<MachineConfig>* Matter::MachineLevels(AllMachineKind kind) const {
   switch (kind) {
-    case AllMachineKind::BigDumpling_Machine:
-      return &bigDumpling_MachineConfig;
-    case AllMachineKind::Juice_Machine:
-      return &juice_MachineConfig;
-    case AllMachineKind::KFC_Machine:
-      return &kfc_MachineConfig;
-    case AllMachineKind::Noodles_Machine:
-      return &noodles_MachineConfig;
-    case AllMachineKind::Sushi_Machine:
-      return &sushi_MachineConfig;
-    case AllMachineKind::Beer_Machine:
-      return &beer_MachineConfig;
-    case AllMachineKind::Sandwich_Machine:
-      return &SandWich_MachineConfig;
-    case AllMachineKind::MilkTea_Machine:
-      return &MilkTea_MachineConfig;
+    case AllMachineKind::BigDumpling_Machine: return &bigDumpling_MachineConfig;
+    case AllMachineKind::Juice_Machine: return &juice_MachineConfig;
+    case AllMachineKind::KFC_Machine: return &kfc_MachineConfig;
+    case AllMachineKind::Noodles_Machine: return &noodles_MachineConfig;
+    case AllMachineKind::Sushi_Machine: return &sushi_MachineConfig;
+    case AllMachineKind::Beer_Machine: return &beer_MachineConfig;
+    case AllMachineKind::Sandwich_Machine: return &SandWich_MachineConfig;
+    case AllMachineKind::MilkTea_Machine: return &MilkTea_MachineConfig;
   }
   return nullptr;
 }
@@ -97,30 +89,21 @@ int RawGoodNumOf(const Level* l) {
 
 const FarmConfig* Matter::FarmLevel(AllFarmKind kind, int level) const {
   switch (kind) {
-    case AllFarmKind::Wheat_Farm:
-      return LevelOf(WheatFarmConfig, level);
-    case AllFarmKind::Chicken_Farm:
-      return LevelOf(ChickenFarmConfig, level);
-    case AllFarmKind::Orange_Farm:
-      return LevelOf(OrangeFarmConfig, level);
-    case AllFarmKind::FishFarm:
-      return LevelOf(FishFarmConfig, level);
-    case AllFarmKind::CowFarm:
-      return LevelOf(CowFarmConfig, level);
+    case AllFarmKind::Wheat_Farm: return LevelOf(WheatFarmConfig, level);
+    case AllFarmKind::Chicken_Farm: return LevelOf(ChickenFarmConfig, level);
+    case AllFarmKind::Orange_Farm: return LevelOf(OrangeFarmConfig, level);
+    case AllFarmKind::FishFarm: return LevelOf(FishFarmConfig, level);
+    case AllFarmKind::CowFarm: return LevelOf(CowFarmConfig, level);
   }
   return nullptr;
 }
 
 int Matter::FarmRawGoodNum(AllFarmKind kind, int level) const {
   switch (kind) {
-    case AllFarmKind::Chicken_Farm:
-      return RawGoodNumOf(LevelOf(ChickenFarmConfig, level));
-    case AllFarmKind::FishFarm:
-      return RawGoodNumOf(LevelOf(FishFarmConfig, level));
-    case AllFarmKind::CowFarm:
-      return RawGoodNumOf(LevelOf(CowFarmConfig, level));
-    default:
-      return 0;
+    case AllFarmKind::Chicken_Farm: return RawGoodNumOf(LevelOf(ChickenFarmConfig, level));
+    case AllFarmKind::FishFarm: return RawGoodNumOf(LevelOf(FishFarmConfig, level));
+    case AllFarmKind::CowFarm: return RawGoodNumOf(LevelOf(CowFarmConfig, level));
+    default: return 0;
   }
 }
 
@@ -130,16 +113,11 @@ bool Matter::IsFedFarm(AllFarmKind kind) {
 
 int Matter::FarmLevelCount(AllFarmKind kind) const {
   switch (kind) {
-    case AllFarmKind::Wheat_Farm:
-      return static_cast<int>(WheatFarmConfig.size());
-    case AllFarmKind::Chicken_Farm:
-      return static_cast<int>(ChickenFarmConfig.size());
-    case AllFarmKind::Orange_Farm:
-      return static_cast<int>(OrangeFarmConfig.size());
-    case AllFarmKind::FishFarm:
-      return static_cast<int>(FishFarmConfig.size());
-    case AllFarmKind::CowFarm:
-      return static_cast<int>(CowFarmConfig.size());
+    case AllFarmKind::Wheat_Farm: return static_cast<int>(WheatFarmConfig.size());
+    case AllFarmKind::Chicken_Farm: return static_cast<int>(ChickenFarmConfig.size());
+    case AllFarmKind::Orange_Farm: return static_cast<int>(OrangeFarmConfig.size());
+    case AllFarmKind::FishFarm: return static_cast<int>(FishFarmConfig.size());
+    case AllFarmKind::CowFarm: return static_cast<int>(CowFarmConfig.size());
   }
   return 0;
 }

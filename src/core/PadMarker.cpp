@@ -6,8 +6,8 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
-#include "platform/render/TextMesh.h"
 #include "platform/engine/Tween.h"
+#include "platform/render/TextMesh.h"
 
 void PadMarker::Press(pm::Node* marker) {
   if (marker) pm::DOScale(marker, kPressedScale, kScaleTime);

@@ -32,7 +32,8 @@ void PopUpPanel::CloseMe() {
   }
   auto me = pm::Handle<PopUpPanel>::From(this);
   pm::Node* content = allUI.get();
-  pm::Tween shrink = content ? pm::DOScale(content, 0.0f, kFadeTime) : pm::DOTween::Sequence(node()).AppendInterval(kFadeTime);
+  pm::Tween shrink =
+      content ? pm::DOScale(content, 0.0f, kFadeTime) : pm::DOTween::Sequence(node()).AppendInterval(kFadeTime);
   shrink.OnComplete([me] {
     if (PopUpPanel* p = me.get()) p->HideUI();
   });

@@ -16,8 +16,8 @@ class PopUpPanel : public pm::Component {
   static constexpr float kPopScale = 1.1f;
   static constexpr float kSettleTime = 0.1f;
 
-  pm::Handle<pm::Node> allUI;       // the content that scales
-  pm::Handle<pm::CanvasGroup> bg;   // the background that fades
+  pm::Handle<pm::Node> allUI;      // the content that scales
+  pm::Handle<pm::CanvasGroup> bg;  // the background that fades
 
   // Activates the panel and plays the opening.
   virtual void ShowUI();

@@ -12,14 +12,10 @@ const int* UnlockData::Entry(UnlockKind kind, int index) const {
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)] : nullptr;
   };
   switch (kind) {
-    case UnlockKind::Worker:
-      return &workerUnlockPay;
-    case UnlockKind::Waiter:
-      return &waiterUnlockPay;
-    case UnlockKind::Machine:
-      return in(allMachineUnlockPay);
-    case UnlockKind::Desk:
-      return in(allDeskUnlockPay);
+    case UnlockKind::Worker: return &workerUnlockPay;
+    case UnlockKind::Waiter: return &waiterUnlockPay;
+    case UnlockKind::Machine: return in(allMachineUnlockPay);
+    case UnlockKind::Desk: return in(allDeskUnlockPay);
   }
   return nullptr;
 }

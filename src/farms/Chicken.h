@@ -18,9 +18,9 @@ class Chicken : public FarmAnimal {
  public:
   static constexpr float kBigSpeed = 3.0f;
   static constexpr float kSmallSpeed = 2.5f;
-  static constexpr float kNear = 3.0f;      // the avatar closer than this: run
-  static constexpr float kFar = 5.0f;       // closer than this: walk away
-  static constexpr float kStand = -0.5f;    // ani_Speed of a chicken standing about
+  static constexpr float kNear = 3.0f;    // the avatar closer than this: run
+  static constexpr float kFar = 5.0f;     // closer than this: walk away
+  static constexpr float kStand = -0.5f;  // ani_Speed of a chicken standing about
   static constexpr float kWalk = 0.5f;
   static constexpr float kRun = 1.0f;
   static constexpr int kTakenParticles = 15;

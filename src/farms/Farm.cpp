@@ -57,8 +57,7 @@ void Farm::Deserialize(pm::PrefabReader& r) {
     dataIndex = 0;
   }
   std::string kind;
-  if (r.Get("farmKind", kind) && !EnumFromName(kind, farmKind))
-    r.Error("farmKind: unknown farm kind \"" + kind + "\"");
+  if (r.Get("farmKind", kind) && !EnumFromName(kind, farmKind)) r.Error("farmKind: unknown farm kind \"" + kind + "\"");
 }
 
 // ---------------------------------------------------------------- set-up

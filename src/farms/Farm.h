@@ -44,7 +44,7 @@ class Farm : public pm::Component, public PayPad {
   pm::Handle<pm::Node> meshNode;       // bounced on every level-up
   int dataIndex = 0;                   // 0 farm1, 1 farm2, 2 farm3 of the map's record
   AllFarmKind farmKind = AllFarmKind::Wheat_Farm;
-  pm::Handle<pm::Node> canUpAni;       // shown while an upgrade is possible
+  pm::Handle<pm::Node> canUpAni;         // shown while an upgrade is possible
   pm::Handle<pm::Collider> payCollider;  // the pad's trigger ("FarmUp")
 
   // --- run time

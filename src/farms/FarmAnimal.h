@@ -16,14 +16,14 @@ class Collider;
 class FarmAnimal : public FarmItem {
  public:
   static constexpr float kTurnFactor = 0.1f;
-  static constexpr float kTurned = 0.999999f;     // |dot| of rotations a hair apart
-  static constexpr float kLookAhead = 2.0f;       // units the wall ray reaches
-  static constexpr float kRayHeight = 0.3f;       // above the animal's feet
-  static constexpr float kTurnCooldown = 0.5f;    // seconds between two flights
-  static constexpr float kFleeSpread = 20.0f;     // degrees either way
-  static constexpr float kFall = -1.0f;           // the downward part of a move off the floor
-  static constexpr float kHold = -0.05f;          // the downward part of a move on the floor
-  static constexpr float kRespawnDelay = 0.1f;    // seconds a reset animal is away
+  static constexpr float kTurned = 0.999999f;   // |dot| of rotations a hair apart
+  static constexpr float kLookAhead = 2.0f;     // units the wall ray reaches
+  static constexpr float kRayHeight = 0.3f;     // above the animal's feet
+  static constexpr float kTurnCooldown = 0.5f;  // seconds between two flights
+  static constexpr float kFleeSpread = 20.0f;   // degrees either way
+  static constexpr float kFall = -1.0f;         // the downward part of a move off the floor
+  static constexpr float kHold = -0.05f;        // the downward part of a move on the floor
+  static constexpr float kRespawnDelay = 0.1f;  // seconds a reset animal is away
   static constexpr const char* kPenTag = "ChickenCanMove";
   static constexpr const char* kWallTag = "Wall";
 

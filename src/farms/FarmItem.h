@@ -17,8 +17,8 @@ class Goods;
 // the set-up operation of its kind; the others do nothing here.
 class FarmItem : public pm::Component {
  public:
-  bool isReady = true;                         // can be taken now
-  AllGoodsKind kind = AllGoodsKind::wheat;     // what it yields: its farm's OutKind
+  bool isReady = true;                      // can be taken now
+  AllGoodsKind kind = AllGoodsKind::wheat;  // what it yields: its farm's OutKind
 
   virtual void SetState_Wheat(float bornTime, AllGoodsKind kind) {}
   virtual void SetState_Chicken(float bornTime, AllGoodsKind kind, pm::Node* eatPos, FarmForChicken* father) {}

@@ -21,7 +21,8 @@ float TakeTime() {
 void FedFarm::Deserialize(pm::PrefabReader& r) {
   Farm::Deserialize(r);
   if (r.Has("farmKind") && !Matter::IsFedFarm(farmKind))
-    r.Error("farmKind: " + EnumName(farmKind) + " has no feed tray (a fed farm is a Chicken_Farm, FishFarm or CowFarm)");
+    r.Error("farmKind: " + EnumName(farmKind) +
+            " has no feed tray (a fed farm is a Chicken_Farm, FishFarm or CowFarm)");
   std::string kind;
   if (r.Get("RawKind", kind) && !EnumFromName(kind, RawKind)) r.Error("RawKind: unknown goods kind \"" + kind + "\"");
   if (r.Has("rawPos") && r.Size("rawPos") == 0) r.Error("rawPos: the feed tray needs at least one slot");
@@ -74,7 +75,8 @@ void FedFarm::GiveGoods(Goods* item) {
   rawGoods.push_back(pm::Handle<Goods>::From(item));
   pm::Node* tray = rawNode.get();
   // The item flies to the slot after its own and settles back when it lands.
-  pm::Vector3 to = SlotPoint(rawPos, rawGoods.size(), tray ? tray->position().y : n->position().y, kFlightRowHeight, tray);
+  pm::Vector3 to =
+      SlotPoint(rawPos, rawGoods.size(), tray ? tray->position().y : n->position().y, kFlightRowHeight, tray);
   if (tray) n->SetParent(tray, true);
   float t = TakeTime();
   pm::DOLocalRotate(n, pm::Vector3(0.0f), t);

@@ -42,8 +42,9 @@ void CoinBurst::Burst(pm::Node& coin, const std::shared_ptr<std::function<void()
     if (auto* volume = dynamic_cast<pm::Collider*>(c.get())) volume->SetEnabled(false);
   // The tweens belong to the coin and go with it, so they may hold it by pointer.
   float spin = static_cast<float>(pm::Random::Range(-360, 360));
-  pm::DOTween::Value(n, 0, spin, kSpinTime, [n](float v) { n->SetRotation(pm::Quat::Euler(0, 0, v)); })
-      .SetEase(pm::Ease::InCubic);
+  pm::DOTween::Value(n, 0, spin, kSpinTime, [n](float v) {
+    n->SetRotation(pm::Quat::Euler(0, 0, v));
+  }).SetEase(pm::Ease::InCubic);
   pm::DOScale(n, pm::Random::Range(kMinScale, kMaxScale), kSpinTime).SetEase(pm::Ease::InCubic);
   pm::Vector3 to(pm::Random::Range(-kSpread, kSpread), pm::Random::Range(kMinRise, kMaxRise),
                  pm::Random::Range(-kSpread, kSpread));

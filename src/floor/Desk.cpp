@@ -198,11 +198,8 @@ void Desk::FixedUpdate() {
       else
         WalkToSeats();
       break;
-    case DeskState::eatting:
-      ServeAndEat();
-      break;
-    case DeskState::takeMoney:
-      break;
+    case DeskState::eatting: ServeAndEat(); break;
+    case DeskState::takeMoney: break;
   }
   SendAway();
 }

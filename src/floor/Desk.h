@@ -43,8 +43,8 @@ class Desk : public pm::Component {
 
   // --- scene data
   std::vector<DeskSitEatPos> allSitEatPos;
-  pm::Handle<pm::Node> FoodNode;  // dishes on the table and the bill's coins
-  pm::Handle<pm::Node> UINode;    // the order bubble's anchor
+  pm::Handle<pm::Node> FoodNode;       // dishes on the table and the bill's coins
+  pm::Handle<pm::Node> UINode;         // the order bubble's anchor
   pm::Handle<pm::ParticleSystem> eff;  // played when the desk rises and when a bill is laid
   bool isVIPDesk = false;
   pm::Handle<pm::Node> AIPos;  // where waiters stand to serve the desk
@@ -56,10 +56,10 @@ class Desk : public pm::Component {
   std::vector<pm::Handle<Goods>> allGood;              // served dishes not yet being eaten
   std::vector<pm::Handle<Goods>> allEattingGood;       // dishes being eaten
   pm::Handle<DeskHeadUI> headUI;
-  std::vector<pm::Handle<NPC>> needKill;  // customers walking out
+  std::vector<pm::Handle<NPC>> needKill;      // customers walking out
   std::vector<pm::Handle<pm::Node>> allCoin;  // the bill's coins lying on the table
-  bool canAddNPC = false;    // VIP desk: a customer may come now
-  bool canSetAddNPC = true;  // VIP desk: the waiting time may release one
+  bool canAddNPC = false;                     // VIP desk: a customer may come now
+  bool canSetAddNPC = true;                   // VIP desk: the waiting time may release one
   float AddNPCTimer = kVipWait;
   int eatIndex = 0;  // which customer gets the next dish; never reset
 

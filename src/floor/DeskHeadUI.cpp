@@ -18,7 +18,8 @@ void DeskHeadUI::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("AllUINode", AllUINode);
   r.NodeRef("ItemNode", ItemNode);
   r.Get("Item", Item.path);
-  if (!Item.empty() && !pm::Resources::Exists(Item.path)) r.Error("entry template \"" + Item.path + "\" does not exist");
+  if (!Item.empty() && !pm::Resources::Exists(Item.path))
+    r.Error("entry template \"" + Item.path + "\" does not exist");
 }
 
 void DeskHeadUI::SetState(Desk* desk) { father = pm::Handle<Desk>::From(desk); }
@@ -37,7 +38,8 @@ DeskHeadUI::Entry* DeskHeadUI::EntryAt(size_t i) {
     pm::Node* num = made->Find("num");
     if (head) e.head = pm::Handle<pm::Image>::From(head->GetComponent<pm::Image>());
     if (num) e.num = pm::Handle<pm::Text>::From(num->GetComponent<pm::Text>());
-    if (!e.head || !e.num) pm::Log::Error("DeskHeadUI: the entry template \"", Item.path, "\" lacks a \"head\" image or a \"num\" text");
+    if (!e.head || !e.num)
+      pm::Log::Error("DeskHeadUI: the entry template \"", Item.path, "\" lacks a \"head\" image or a \"num\" text");
     entries_.push_back(std::move(e));
   }
   return &entries_[i];

@@ -20,7 +20,7 @@ class GiveCoin : public pm::Component {
   static constexpr int kCoinsPerModel = 2;
   static constexpr float kLifeAfterCollection = 3.0f;
 
-  pm::Handle<pm::Node> coinNode;        // parent of the coin models
+  pm::Handle<pm::Node> coinNode;          // parent of the coin models
   pm::Handle<pm::Collider> colliderSelf;  // the pile's trigger
   int coinNum = 0;
   std::vector<pm::Handle<pm::Node>> allCoin;

@@ -330,9 +330,7 @@ void Machine::ScaleAni() {
   if (!mesh) return;
   pm::DOTween::Kill(mesh);
   mesh->SetLocalScale(pm::Vector3(1.0f));
-  pm::DOTween::Sequence(mesh)
-      .Append(pm::DOScale(mesh, 1.0f, kPopTime))
-      .Append(pm::DOScale(mesh, kMeshScale, kPopTime));
+  pm::DOTween::Sequence(mesh).Append(pm::DOScale(mesh, 1.0f, kPopTime)).Append(pm::DOScale(mesh, kMeshScale, kPopTime));
 }
 
 void Machine::SetUpUIState(bool isShow) {

@@ -37,7 +37,6 @@ void MachineForJuice::Pour(float d) {
   }
   // The glass waits under the spout while the jug empties, then slides out.
   auto slide = pm::DOMove(dish->node(), At(endPos), d / 3).SetDelay(d / 3);
-  Then(slide, this, dish->node(), [](MachineForJuice& m, pm::Node& glass) {
-    m.FlyToSlot(GoodsOf(glass), kServeJumpHeight, kStageTime, true);
-  });
+  Then(slide, this, dish->node(),
+       [](MachineForJuice& m, pm::Node& glass) { m.FlyToSlot(GoodsOf(glass), kServeJumpHeight, kStageTime, true); });
 }

@@ -61,7 +61,6 @@ void Invoke(GameSet::Action GameSet::*slot) {
 
 void LogTeach(const char* value) { PXNSDKManager::Instance().LogEvent("teach", "event", value); }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- content
@@ -150,7 +149,8 @@ void Map::PlaceStartingPile() {
   if (auto* coins = pile->GetComponent<GiveCoin>())
     coins->SetState(g.matter->allMap[static_cast<size_t>(mapIndex)].giveCoin);
   else
-    pm::Log::Info("Map: the coin pile template \"", g.matter->giveCoin.path, "\" holds no GiveCoin; the pile stays empty");
+    pm::Log::Info("Map: the coin pile template \"", g.matter->giveCoin.path,
+                  "\" holds no GiveCoin; the pile stays empty");
 }
 
 pm::Aabb Map::NavBounds() const {
@@ -200,7 +200,8 @@ void Map::RecordOpenFlags() {
     if (At(waitersUnlock, static_cast<int>(i))) L.waiter.isUnlock = PadOpen(m, mapIndex, UnlockKind::Waiter, 0);
   // By pad: a desk pad may be laid out before its desk is.
   for (size_t j = 0; j < desksUnlock.size(); ++j)
-    if (Unlock* pad = At(desksUnlock, static_cast<int>(j)); pad && pad->index >= 0 && pad->index < static_cast<int>(L.desk.size()))
+    if (Unlock* pad = At(desksUnlock, static_cast<int>(j));
+        pad && pad->index >= 0 && pad->index < static_cast<int>(L.desk.size()))
       L.desk[static_cast<size_t>(pad->index)] = PadOpen(m, mapIndex, UnlockKind::Desk, pad->index);
 }
 
@@ -335,7 +336,8 @@ void Map::SetUIState() {
   int level = g.userData.PlayerData.level;
   int n = static_cast<int>(levels.size());
   isMax = level >= n - 1;
-  PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, PlayerUpLeft(), isMax);
+  PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, PlayerUpLeft(),
+                       isMax);
   if (isMax) {
     Show(addPowerNode.get(), false);
     Show(addSpeedNode.get(), false);

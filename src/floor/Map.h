@@ -104,6 +104,7 @@ class Map : public pm::Component {
     void PayStart() override { (map_.*start_)(); }
     void PayEnd() override { (map_.*end_)(); }
     void Pay1() override { (map_.*pay_)(); }
+
    private:
     Map& map_;
     Op start_, end_, pay_;

@@ -24,7 +24,7 @@ class Unlock : public pm::Component, public PayPad {
 
   // --- scene data
   UnlockKind kind = UnlockKind::Desk;
-  int index = 0;  // which machine (0-2) or desk (0-7); unused for staff
+  int index = 0;                 // which machine (0-2) or desk (0-7); unused for staff
   pm::Handle<pm::Node> TipNode;  // anchor of the label, target of the coins paid in
   pm::Handle<pm::Node> allUI;    // the marker, grown while the avatar stands on it
   pm::Handle<pm::TextMesh> payNumLab;

@@ -124,8 +124,7 @@ double FirebaseTool::GetDouble(const std::string& key, double def) const {
     size_t used = 0;
     double d = std::stod(*v, &used);
     if (used == v->size()) return d;
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   pm::Log::Error("[FirebaseTool] parameter \"", key, "\" is not a number: \"", *v, "\"");
   return def;
 }

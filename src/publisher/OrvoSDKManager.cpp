@@ -27,8 +27,7 @@ void OrvoSDKManager::PlayRewardAd(const std::string& adsKey, std::function<void(
         if (failed) failed();
         break;
       case pm::AdStatus::Show:
-      case pm::AdStatus::Close:
-        break;
+      case pm::AdStatus::Close: break;
     }
   });
 }
@@ -52,8 +51,7 @@ void OrvoSDKManager::PlayInterstitialAd(const std::string& adPos, std::function<
         AutoIntersititialManager::Instance().InterstitialShowCount += 1;
         if (callback) callback();
         break;
-      default:
-        break;
+      default: break;
     }
   });
 }

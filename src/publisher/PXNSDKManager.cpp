@@ -47,4 +47,6 @@ void PXNSDKManager::LogEvent(const std::string& _eventSort, const std::string& _
 
 void PXNSDKManager::NotifyGameStart(int _level) { m_sdkInterface->NotifyGameStart(std::to_string(_level)); }
 
-void PXNSDKManager::NotifyGameEnd(int _level, bool _win) { m_sdkInterface->NotifyGameEnd(std::to_string(_level), _win); }
+void PXNSDKManager::NotifyGameEnd(int _level, bool _win) {
+  m_sdkInterface->NotifyGameEnd(std::to_string(_level), _win);
+}

@@ -36,7 +36,6 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   void NotifyGameStart(int _level);
   void NotifyGameEnd(int _level, bool _win);
 
-
  protected:
   void OnInstanceCreate() override;
 };

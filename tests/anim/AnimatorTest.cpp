@@ -297,7 +297,8 @@ TEST_F(AnimTest, BadContentNamesTheFileAndField) {
   };
   for (const Ctl& c : ctls) {
     LogCapture log;
-    json prefab = {{"name", "M"}, {"components", json::array({{{"type", "Animator"}, {"controller", json::parse(c.controller)}}})}};
+    json prefab = {{"name", "M"},
+                   {"components", json::array({{{"type", "Animator"}, {"controller", json::parse(c.controller)}}})}};
     EXPECT_EQ(Resources::InstantiateJson(prefab, "test/model.json"), nullptr) << c.controller;
     EXPECT_TRUE(log.Contains(c.error)) << c.controller;
     EXPECT_TRUE(log.Contains("test/model.json")) << c.controller;

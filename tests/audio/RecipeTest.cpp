@@ -119,9 +119,18 @@ class ClipAssetsTest : public ::testing::Test {
 };
 
 TEST_F(ClipAssetsTest, EverySoundOfTheGameHasARecipe) {
-  const char* sounds[] = {"ToastAudio",       "BtnAudio",           "payCoinAudio",       "takeCoinAudio",
-                          "takeGoodAudio",    "putGoodAudio",       "throwGoodAudio",     "BigChickenRunAudio",
-                          "BigChickenSayAudio", "BigChickenIdleAudio", "SmallChickenWalkAudio", "takeMoneyAudio"};
+  const char* sounds[] = {"ToastAudio",
+                          "BtnAudio",
+                          "payCoinAudio",
+                          "takeCoinAudio",
+                          "takeGoodAudio",
+                          "putGoodAudio",
+                          "throwGoodAudio",
+                          "BigChickenRunAudio",
+                          "BigChickenSayAudio",
+                          "BigChickenIdleAudio",
+                          "SmallChickenWalkAudio",
+                          "takeMoneyAudio"};
   LogCapture log;
   for (const char* s : sounds) {
     auto clip = AudioClips::Load(std::string("audio/") + s);

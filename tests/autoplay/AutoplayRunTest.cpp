@@ -81,7 +81,10 @@ TEST(AutoplayRunTest, OpensTheFirstMapInItsRevealOrderAndReachesTheNextOnAnyLayo
   const Case cases[] = {
       {"shipped", [](json&, json&) {}},
       // Every station, pad and wall somewhere else: only the map's own lists and spots lead the bot.
-      {"turned", [](json& map, json&) { map["rotation"] = {0, 150, 0}; }},
+      {"turned",
+       [](json& map, json&) {
+         map["rotation"] = {0, 150, 0};
+       }},
       // A smaller restaurant: the last desk and its pad are not in the map's lists nor in the sequence.
       {"three desks",
        [](json& map, json& matter) {

@@ -116,8 +116,10 @@ TEST_F(CarrierTest, MachineExchangesCallTheirTutorialSlotsForTheAvatarOnly) {
     EXPECT_EQ(take, c.take);
     EXPECT_EQ(put, c.put);
     EXPECT_EQ(chicken, c.chicken);
-    if (c.sound) EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, c.sound);
-    else EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
+    if (c.sound)
+      EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, c.sound);
+    else
+      EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
     if (std::string(c.zone) == "Machine") EXPECT_EQ(Given(), std::vector<Goods*>{item}) << "staff deliver too";
     machine->outGoods.clear();
     for (auto& g : who.takingGoods) pm::Destroy(g->node());

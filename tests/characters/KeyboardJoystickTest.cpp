@@ -48,7 +48,8 @@ TEST_F(KeyboardJoystickTest, KeysSteerThroughTheJoystickLikeAFinger) {
     std::vector<Key> keys;
     float angle;
   };
-  const Case cases[] = {{{Key::Right}, 90}, {{Key::Down}, 180}, {{Key::Left}, 270}, {{Key::Up}, 360}, {{Key::Up, Key::Right}, 45}};
+  const Case cases[] = {
+      {{Key::Right}, 90}, {{Key::Down}, 180}, {{Key::Left}, 270}, {{Key::Up}, 360}, {{Key::Up, Key::Right}, 45}};
   for (const auto& c : cases) {
     angles.clear();
     touches.clear();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+#include "characters/Waiter.h"
+#include "characters/Worker.h"
 #include "core/GameScenes.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
@@ -21,8 +23,6 @@
 #include "farms/FarmForFish.h"
 #include "farms/FarmForWheat.h"
 #include "farms/FarmItem.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "floor/Desk.h"
 #include "floor/MachineForBigDumpling.h"
 #include "floor/MachineForJuice.h"
@@ -31,17 +31,17 @@
 #include "floor/Map.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
-#include "platform/engine/ProcessState.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/nav/NavGrid.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "headless/ContentCheck.h"
 #include "platform/Registration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Resources.h"
+#include "platform/nav/NavGrid.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Localization.h"
 #include "publisher/PXNParams.h"
 
@@ -401,7 +401,8 @@ void CheckMachine(const Machine& m, const Matter& matter, const std::string& wha
   struct Volume {
     const pm::Collider* c;
     const char* tag;
-  } volumes[] = {{m.inCollider.get(), "Machine"}, {m.outCollider.get(), "MachineOut"}, {m.payCollider.get(), "MachineUp"}};
+  } volumes[] = {
+      {m.inCollider.get(), "Machine"}, {m.outCollider.get(), "MachineOut"}, {m.payCollider.get(), "MachineUp"}};
   for (const auto& v : volumes) {
     ASSERT_NE(v.c, nullptr) << v.tag;
     EXPECT_EQ(v.c->node()->tag, v.tag);
@@ -449,7 +450,8 @@ TEST_F(ContentTest, EveryMachineKindHasAPrefabThatWorks) {
     engine.DestroyNow(root);
   }
   EXPECT_EQ(kinds.size(), EnumCount<AllMachineKind>());
-  for (const char* k : {"KFC_Machine", "Juice_Machine", "Sushi_Machine", "BigDumpling_Machine"}) EXPECT_TRUE(kinds.count(k)) << k;
+  for (const char* k : {"KFC_Machine", "Juice_Machine", "Sushi_Machine", "BigDumpling_Machine"})
+    EXPECT_TRUE(kinds.count(k)) << k;
 }
 
 // Every point of a map that the avatar or staff walk to: its own spots, the
@@ -513,9 +515,9 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
     EXPECT_EQ(m->waiters.size(), m->waitersUnlock.size());
     EXPECT_LE(m->machines.size(), 3u);
     EXPECT_LE(m->farms.size(), 3u);
-    for (auto* spot : {m->PlayerPos.get(), m->TipNode.get(), m->allUI.get(), m->ThrowTipsNode.get(), m->ThrowAllUI.get(),
-                       m->throwAIPos.get(), m->giveCoin.get(), m->NPCNode.get(), m->KillNode.get(), m->camStayPos.get(),
-                       m->lockNode.get()})
+    for (auto* spot : {m->PlayerPos.get(), m->TipNode.get(), m->allUI.get(), m->ThrowTipsNode.get(),
+                       m->ThrowAllUI.get(), m->throwAIPos.get(), m->giveCoin.get(), m->NPCNode.get(), m->KillNode.get(),
+                       m->camStayPos.get(), m->lockNode.get()})
       EXPECT_NE(spot, nullptr);
     EXPECT_TRUE(m->payNumLab && m->levelNumLab && m->canUpNode && m->maxNode && m->addPowerNode && m->addSpeedNode &&
                 m->canUpAni && m->doorAni && m->nextLevelEff);
@@ -728,7 +730,8 @@ void CheckFarm(const Farm& f, int index, const Matter& matter) {
   EXPECT_TRUE(f.TipNode && f.allUI && f.canUpNode && f.maxNode && f.payNumLab && f.levelNumLab && f.eff && f.meshNode &&
               f.canUpAni);
   int most = 0;
-  for (int l = 0; l < matter.FarmLevelCount(f.farmKind); ++l) most = std::max(most, matter.FarmLevel(f.farmKind, l)->canUseNum);
+  for (int l = 0; l < matter.FarmLevelCount(f.farmKind); ++l)
+    most = std::max(most, matter.FarmLevel(f.farmKind, l)->canUseNum);
   EXPECT_GE(static_cast<int>(f.allGoods.size()), most) << "a producer for every level";
   for (const auto& item : f.allGoods) {
     ASSERT_TRUE(item);
@@ -753,8 +756,9 @@ void CheckFarm(const Farm& f, int index, const Matter& matter) {
     EXPECT_TRUE(fed->rawNode && fed->rawHeadIma && fed->goodNumLab);
     EXPECT_NE(matter.CheckGood(fed->RawKind), nullptr);
   }
-  for (const auto* spots : {dynamic_cast<const FarmForChicken*>(&f) ? &static_cast<const FarmForChicken&>(f).allEatPos : nullptr,
-                            dynamic_cast<const FarmForFish*>(&f) ? &static_cast<const FarmForFish&>(f).allEatPos : nullptr})
+  for (const auto* spots :
+       {dynamic_cast<const FarmForChicken*>(&f) ? &static_cast<const FarmForChicken&>(f).allEatPos : nullptr,
+        dynamic_cast<const FarmForFish*>(&f) ? &static_cast<const FarmForFish&>(f).allEatPos : nullptr})
     if (spots) {
       EXPECT_GE(spots->size(), f.allGoods.size()) << "every animal has its own spot";
     }
@@ -781,7 +785,8 @@ TEST_F(ContentTest, EveryFarmPrefabHasItsVolumesSpotsAndProducers) {
   pm::RegisterPlatformComponents();
   RegisterGameComponents();
   std::set<std::string> kinds;
-  for (const char* prefab : {"WheatField", "OrangeGrove", "ChickenPen", "FreeRangeChickens", "FishPond", "CowPasture"}) {
+  for (const char* prefab :
+       {"WheatField", "OrangeGrove", "ChickenPen", "FreeRangeChickens", "FishPond", "CowPasture"}) {
     SCOPED_TRACE(prefab);
     pm::Node* root = pm::Resources::Instantiate(std::string("prefabs/farms/") + prefab);
     ASSERT_NE(root, nullptr);
@@ -875,8 +880,10 @@ TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
       ASSERT_TRUE(desk->FoodNode && desk->UINode && desk->AIPos && desk->eff);
       auto* boxVolume = dynamic_cast<pm::BoxCollider*>(volume);
       ASSERT_NE(boxVolume, nullptr);
-      pm::Vector3 inside = glm::abs(desk->node()->InverseTransformPoint(desk->AIPos->position()) - boxVolume->center.get());
-      EXPECT_TRUE(glm::all(glm::lessThanEqual(inside, boxVolume->size.get() * 0.5f))) << "the waiter spot is outside the volume";
+      pm::Vector3 inside =
+          glm::abs(desk->node()->InverseTransformPoint(desk->AIPos->position()) - boxVolume->center.get());
+      EXPECT_TRUE(glm::all(glm::lessThanEqual(inside, boxVolume->size.get() * 0.5f)))
+          << "the waiter spot is outside the volume";
       EXPECT_EQ(region(desk->AIPos->position()), outside) << "the waiter spot cannot be reached";
       if (!desk->isVIPDesk) EXPECT_GE(static_cast<int>(desk->allSitEatPos.size()), cfg.MaxNPC - 1);
       EXPECT_FALSE(desk->allSitEatPos.empty());
@@ -886,7 +893,8 @@ TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
       }
     }
     // With every table in the way the staff still reach every station.
-    for (auto& [what, n] : StandingPoints(*m, true)) EXPECT_EQ(region(n->position()), outside) << what << " " << n->Path();
+    for (auto& [what, n] : StandingPoints(*m, true))
+      EXPECT_EQ(region(n->position()), outside) << what << " " << n->Path();
     engine.DestroyNow(root);
   }
   EXPECT_GE(desksSeen, 4u);

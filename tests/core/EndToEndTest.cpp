@@ -247,8 +247,9 @@ TEST_F(EndToEnd, TheFirstDishesScriptTurnsWheatIntoDumplingsOnTheStack) {
   for (const json& k : dishes["player"]["stack"]) EXPECT_EQ(k, "bigDumpling");
   size_t given = wheat["player"]["stack"].size();
   const json& m = dishes["map"]["machines"][0];
-  EXPECT_EQ(dishes["player"]["stack"].size() + m["raw"].get<size_t>() + m["dealing"].get<size_t>() + m["out"].get<size_t>(),
-            given)
+  EXPECT_EQ(
+      dishes["player"]["stack"].size() + m["raw"].get<size_t>() + m["dealing"].get<size_t>() + m["out"].get<size_t>(),
+      given)
       << "one dumpling per sheaf, none lost";
 }
 

@@ -153,8 +153,11 @@ TEST_F(GameManagerTest, BuiltInParametersApplyThreeSecondsIn) {
 
 TEST_F(GameManagerTest, RemoteParametersReplaceTheFirstPricesAndBadValuesAreIgnored) {
   auto remote = std::make_unique<pm::StandInRemoteConfig>();
-  remote->SetRemoteValues({{"NextLevelPay", "11,22"}, {"ShowMoreGame", 1}, {"ShowLuckRotate", 1},
-                           {"EatSpeed", "fast"}, {"GoodsData", "4,x"}});
+  remote->SetRemoteValues({{"NextLevelPay", "11,22"},
+                           {"ShowMoreGame", 1},
+                           {"ShowLuckRotate", 1},
+                           {"EatSpeed", "fast"},
+                           {"GoodsData", "4,x"}});
   pm::Services::Get().remoteConfig = std::move(remote);
   StartGame();
   int kfc = game().matter->CheckGood(K::KFC)->sellNum;
@@ -460,12 +463,13 @@ TEST_F(GameManagerTest, FlyingIconsEachTakeASecondAndTheLastOneEndsTheFlight) {
     SCOPED_TRACE(c.n);
     int every = 0, last = 0;
     double start = engine->time().time, endedAt = -1;
-    gm().FlyObj(game().matter->Fly_Money, pm::Vector3(0.0f), pm::Vector3(300, 900, 0), c.n, [&] { ++every; },
-                [&] {
-                  ++last;
-                  endedAt = engine->time().time - start;
-                  EXPECT_EQ(every, c.n) << "the final action comes after the last icon";
-                });
+    gm().FlyObj(
+        game().matter->Fly_Money, pm::Vector3(0.0f), pm::Vector3(300, 900, 0), c.n, [&] { ++every; },
+        [&] {
+          ++last;
+          endedAt = engine->time().time - start;
+          EXPECT_EQ(every, c.n) << "the final action comes after the last icon";
+        });
     Run(2.0);
     EXPECT_EQ(every, c.every);
     EXPECT_EQ(last, c.last);

@@ -68,8 +68,8 @@ TEST_F(CheckTest, MisuseIsRefusedWithWhatToDoInstead) {
          return !far->destroyPending() && !part->destroyPending() && far->scene() == &other.activeScene();
        },
        "belongs to another engine"},
-      {"component on a destroyed node",
-       [](CheckTest& t) { return t.TornDown()->AddComponent<Plain>() == nullptr; }, "is already destroyed"},
+      {"component on a destroyed node", [](CheckTest& t) { return t.TornDown()->AddComponent<Plain>() == nullptr; },
+       "is already destroyed"},
       {"child of a destroyed node", [](CheckTest& t) { return t.TornDown()->CreateChild("C") == nullptr; },
        "is already destroyed"},
       {"insert into a plain tween",
@@ -118,10 +118,13 @@ TEST_F(CheckTest, MisuseIsRefusedWithWhatToDoInstead) {
          return DOTween::Sequence().Append(move).Duration() == 0.0f;
        },
        "has already started playing"},
-      {"a move without a target", [](CheckTest&) { return !DOMove(nullptr, {1, 0, 0}, 1.0f).IsActive(); },
+      {"a move without a target",
+       [](CheckTest&) {
+         return !DOMove(nullptr, {1, 0, 0}, 1.0f).IsActive();
+       },
        "needs a target node"},
-      {"a tween on a destroyed node",
-       [](CheckTest& t) { return !DOScale(t.TornDown(), 2.0f, 1.0f).IsActive(); }, "tween a live node"},
+      {"a tween on a destroyed node", [](CheckTest& t) { return !DOScale(t.TornDown(), 2.0f, 1.0f).IsActive(); },
+       "tween a live node"},
       {"a routine on an inactive owner",
        [](CheckTest& t) {
          Node* n = t.scene().CreateNode("Off");
@@ -132,8 +135,8 @@ TEST_F(CheckTest, MisuseIsRefusedWithWhatToDoInstead) {
          return !taken && !ran && t.engine.scheduler().PendingCount() == 0;
        },
        "schedule on an active component"},
-      {"a routine without an owner",
-       [](CheckTest& t) { return !t.engine.scheduler().AfterFrames(nullptr, 2, [] {}); }, "a routine needs an owner"},
+      {"a routine without an owner", [](CheckTest& t) { return !t.engine.scheduler().AfterFrames(nullptr, 2, [] {}); },
+       "a routine needs an owner"},
       {"a scene loaded at once inside a frame",
        [](CheckTest& t) {
          t.engine.scenes().Register("Other", [](Scene&) {});

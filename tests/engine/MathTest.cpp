@@ -10,7 +10,8 @@ TEST(MathTest, YawIsClockwiseFromForwardSeenFromAbove) {
     float yaw;
     Vector3 fwd;
   };
-  const Case cases[] = {{0, {0, 0, 1}}, {90, {1, 0, 0}}, {180, {0, 0, -1}}, {270, {-1, 0, 0}}, {30, {0.5f, 0, 0.866025f}}};
+  const Case cases[] = {
+      {0, {0, 0, 1}}, {90, {1, 0, 0}}, {180, {0, 0, -1}}, {270, {-1, 0, 0}}, {30, {0.5f, 0, 0.866025f}}};
   for (const auto& c : cases) {
     Vector3 f = Quat::Euler(0, c.yaw, 0) * Vec::forward;
     EXPECT_NEAR(f.x, c.fwd.x, 1e-5) << c.yaw;
@@ -40,8 +41,8 @@ TEST(DelegateTest, HandlersMayChangeTheListWhileItRuns) {
   Delegate<int&>::Id second = 0;
   d.Add([&](int& v) {
     v += 1;
-    d.Remove(second);                   // removed before it runs
-    d.Add([&](int& w) { w += 100; });   // joins from the next call on
+    d.Remove(second);                  // removed before it runs
+    d.Add([&](int& w) { w += 100; });  // joins from the next call on
   });
   second = d.Add([&](int& v) { v += 10; });
   d.Invoke(calls);

@@ -70,7 +70,8 @@ TEST_F(PrefabTest, BadContentNamesTheFileAndField) {
     const char* expect;
   };
   const Case cases[] = {
-      {R"({"components": [{"type": "Spinner", "speed": "fast"}]})", "bad.json: .components[0].speed: expected a number"},
+      {R"({"components": [{"type": "Spinner", "speed": "fast"}]})",
+       "bad.json: .components[0].speed: expected a number"},
       {R"({"components": [{"type": "Spinner", "axis": [1, 2]}]})", ".components[0].axis: expected [x, y, z]"},
       {R"({"components": [{"type": "Warp"}]})", ".components[0].type: unknown component type \"Warp\""},
       {R"({"children": [{"components": [{"type": "Spinner", "target": "Nope"}]}]})",
@@ -82,8 +83,8 @@ TEST_F(PrefabTest, BadContentNamesTheFileAndField) {
   for (const auto& c : cases) {
     LogCapture log;
     EXPECT_EQ(Resources::InstantiateJson(json::parse(c.json), "bad.json"), nullptr) << c.json;
-    EXPECT_TRUE(log.Contains(c.expect, LogLevel::Error)) << c.json << " -> "
-                                                          << (log.lines().empty() ? "" : log.lines()[0].text);
+    EXPECT_TRUE(log.Contains(c.expect, LogLevel::Error))
+        << c.json << " -> " << (log.lines().empty() ? "" : log.lines()[0].text);
   }
   EXPECT_EQ(engine.activeScene().roots().size(), 0u);  // nothing half-built is left behind
 }

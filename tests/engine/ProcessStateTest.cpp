@@ -22,7 +22,9 @@ TEST(ProcessStateTest, ResetGivesEveryProcessWideValueAFreshStart) {
   const Case cases[] = {
       {"a process-local value", [] { counter.get() = 7; }, [] { return counter.get() == 0; }},
       {"a cached resource replaced at run time",
-       [] { Resources::Put("config/Matter", nlohmann::json{{"replaced", true}}); },
+       [] {
+         Resources::Put("config/Matter", nlohmann::json{{"replaced", true}});
+       },
        [] {
          const nlohmann::json* j = Resources::LoadJson("config/Matter");
          return j && !j->contains("replaced");

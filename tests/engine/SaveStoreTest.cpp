@@ -17,7 +17,8 @@ namespace {
 void WriteText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::trunc) << text; }
 int CountFiles(const std::filesystem::path& dir, const std::string& part) {
   int n = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir)) n += e.path().filename().string().find(part) != std::string::npos;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    n += e.path().filename().string().find(part) != std::string::npos;
   return n;
 }
 std::string Nested(int depth, char open, char close) {

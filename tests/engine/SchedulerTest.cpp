@@ -74,7 +74,12 @@ TEST_F(SchedulerTest, ActionsAreDroppedWithTheirOwner) {
   const Case cases[] = {
       {"destroyed", [](Node* n, Owner*) { Destroy(n); }, false, false},
       {"deactivated", [](Node* n, Owner*) { n->SetActive(false); }, false, false},
-      {"deactivated and reactivated", [](Node* n, Owner*) { n->SetActive(false); n->SetActive(true); }, false, false},
+      {"deactivated and reactivated",
+       [](Node* n, Owner*) {
+         n->SetActive(false);
+         n->SetActive(true);
+       },
+       false, false},
       {"parent deactivated", [](Node* n, Owner*) { n->parent()->SetActive(false); }, false, false},
       {"component disabled only", [](Node*, Owner* o) { o->SetEnabled(false); }, false, true},
       {"already inactive", [](Node* n, Owner*) { n->SetActive(false); }, true, false},
@@ -137,8 +142,7 @@ TEST_F(SchedulerTest, DueWorkRunsInTheOrderItFellDue) {
   queue.AfterFrames(owner, 1, [&] { order.push_back("frame 1"); });
   queue.AfterSeconds(owner, 0.1f, [&] { order.push_back("routine 0.1"); });
   engine.Frame(1.0f / 3.0f);  // one long frame: everything is due at once
-  EXPECT_EQ(order, (std::vector<std::string>{"update", "posted 0.1", "routine 0.1", "routine 0.3",
-                                             "frame 1"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"update", "posted 0.1", "routine 0.1", "routine 0.3", "frame 1"}));
 }
 
 TEST_F(SchedulerTest, PostedWorkRunsOnUnscaledTimeAndBelongsToTheEngine) {

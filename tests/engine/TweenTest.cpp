@@ -57,16 +57,16 @@ TEST(EaseTest, CurvesHitTheirKnownValues) {
     float t, expect;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},   {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutQuart, 0.5f, 0.9375f},  {Ease::InOutCirc, 0.5f, 0.5f},  {Ease::InOutBack, 0.5f, 0.5f},
-      {Ease::OutBack, 1.0f, 1.0f},      {Ease::InOutCirc, 0.25f, 0.0669873f},
+      {Ease::Linear, 0.25f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},         {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutQuart, 0.5f, 0.9375f}, {Ease::InOutCirc, 0.5f, 0.5f},        {Ease::InOutBack, 0.5f, 0.5f},
+      {Ease::OutBack, 1.0f, 1.0f},     {Ease::InOutCirc, 0.25f, 0.0669873f},
   };
   for (const auto& c : cases) EXPECT_NEAR(EaseEval(c.e, c.t), c.expect, 1e-4) << EaseName(c.e) << " at " << c.t;
   // Back easings overshoot: below 0 early, above 1 late.
   EXPECT_LT(EaseEval(Ease::InOutBack, 0.1f), 0.0f);
   EXPECT_GT(EaseEval(Ease::OutBack, 0.8f), 1.0f);
-  for (Ease e : {Ease::OutQuad, Ease::Linear, Ease::InCubic, Ease::OutQuart, Ease::InOutBack, Ease::OutBack,
-                 Ease::InOutCirc}) {
+  for (Ease e :
+       {Ease::OutQuad, Ease::Linear, Ease::InCubic, Ease::OutQuart, Ease::InOutBack, Ease::OutBack, Ease::InOutCirc}) {
     EXPECT_NEAR(EaseEval(e, 0.0f), 0.0f, 1e-5) << EaseName(e);
     EXPECT_NEAR(EaseEval(e, 1.0f), 1.0f, 1e-5) << EaseName(e);
   }
@@ -146,7 +146,8 @@ TEST_F(TweenTest, TweensDieWithTheirTarget) {
 TEST_F(TweenTest, ValueTweensLoopsAndYoyo) {
   std::vector<float> seen;
   float v = 0;
-  DOTween::To(node, [&] { return v; }, [&](float x) { v = x; }, 4.0f, 0.5f)
+  DOTween::To(
+      node, [&] { return v; }, [&](float x) { v = x; }, 4.0f, 0.5f)
       .SetEase(Ease::Linear)
       .SetLoops(2, LoopType::Yoyo);
   Frames(15);
@@ -288,7 +289,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndRunForeverUntilKilled) {
     int loops;
     LoopType type;
     std::vector<std::pair<int, float>> at;  // frame count from the start -> value of a 0..1 linear tween over 0.5 s
-    bool activeAfter;                        // still running after the last point
+    bool activeAfter;                       // still running after the last point
   };
   const Case cases[] = {
       {"three restarts", 3, LoopType::Restart, {{15, 0.5f}, {45, 0.5f}, {75, 0.5f}, {90, 1.0f}}, false},
@@ -346,14 +347,27 @@ TEST_F(TweenTest, RotationsTurnTheShortWayInWorldAndLocalSpace) {
     float yawAtHalf, yawAtEnd;  // world yaw in degrees
   };
   const Case cases[] = {
-      {"world rotate", [](Node* n) { return DORotate(n, {0, 90, 0}, 1.0f); }, 45.0f, 90.0f},
-      {"local rotate under a turned parent", [](Node* n) { return DOLocalRotate(n, {0, 90, 0}, 1.0f); }, 75.0f, 120.0f},
-      {"quaternion", [](Node* n) { return DORotateQuaternion(n, Quat::Euler({0, -60, 0}), 1.0f); }, -30.0f, -60.0f},
+      {"world rotate",
+       [](Node* n) {
+         return DORotate(n, {0, 90, 0}, 1.0f);
+       },
+       45.0f, 90.0f},
+      {"local rotate under a turned parent",
+       [](Node* n) {
+         return DOLocalRotate(n, {0, 90, 0}, 1.0f);
+       },
+       75.0f, 120.0f},
+      {"quaternion",
+       [](Node* n) {
+         return DORotateQuaternion(n, Quat::Euler({0, -60, 0}), 1.0f);
+       },
+       -30.0f, -60.0f},
   };
   Node* parent = engine.activeScene().CreateNode("Turned");
   parent->SetLocalEuler({0, 30, 0});
   for (const auto& c : cases) {
-    Node* n = std::string(c.what).find("parent") != std::string::npos ? parent->CreateChild("C") : engine.activeScene().CreateNode("R");
+    Node* n = std::string(c.what).find("parent") != std::string::npos ? parent->CreateChild("C")
+                                                                      : engine.activeScene().CreateNode("R");
     n->SetRotation(Quat::Euler({0, n->parent() ? 30.0f : 0.0f, 0}));
     c.start(n).SetEase(Ease::Linear);
     Frames(30);

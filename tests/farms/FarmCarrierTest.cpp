@@ -20,7 +20,7 @@ class FarmCarrierTest : public FarmWorld {
     StartOn(FarmMap({CropFarm(3, "Orange_Farm"), ChickenFarm(1, 4, false, 1), FishFarm(1, 2), CowFarm(1, 4, 3, 3)}),
             [&] {
               for (FarmConfig* level : std::initializer_list<FarmConfig*>{&game().matter->ChickenFarmConfig[0],
-                                                                           &game().matter->FishFarmConfig[0]}) {
+                                                                          &game().matter->FishFarmConfig[0]}) {
                 level->BornTime = 0.5f;
                 level->canUseNum = 1;
               }
@@ -120,7 +120,8 @@ TEST_F(FarmCarrierTest, FeedGoesIntoEachTrayLowestFirstAndOnlyThePenTellsTheTuto
     const char* tag;
     K feed;
     int slots;
-  } cases[] = {{&pen(), "FarmRaw_Chicken", K::Orange, 1}, {&pond(), "FarmRaw_Fish", K::wheat, 0},
+  } cases[] = {{&pen(), "FarmRaw_Chicken", K::Orange, 1},
+               {&pond(), "FarmRaw_Fish", K::wheat, 0},
                {&pasture(), "FarmRaw_Cow", K::wheat, 0}};
   int orangeSlot = 0;
   game().Teach_PutOnOrange = [&] { ++orangeSlot; };

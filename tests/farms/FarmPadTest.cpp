@@ -5,13 +5,13 @@
 #include "FarmWorld.h"
 #include "core/TipsUI.h"
 #include "platform/engine/ContentFaults.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/services/Analytics.h"
-#include "platform/ui/Text.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

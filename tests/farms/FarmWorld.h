@@ -64,9 +64,7 @@ inline json PadRefs(int index) {
           {"meshNode", "Mesh"}};
 }
 
-inline json Common(int index) {
-  return json::array({Pad(index), N("Eff", {{{"type", "ParticleSystem"}}}), N("Mesh")});
-}
+inline json Common(int index) { return json::array({Pad(index), N("Eff", {{{"type", "ParticleSystem"}}}), N("Mesh")}); }
 
 inline json Names(const std::string& prefix, int n) {
   json out = json::array();
@@ -78,13 +76,13 @@ inline json At(double x, double z) { return {{"position", {x, 0, z}}}; }
 
 // A field of `crops` crops one unit apart along x.
 inline json CropFarm(int crops, const char* kind = "Wheat_Farm", int index = 0, int dataIndex = 0) {
-  json comp = {{"type", "FarmForWheat"}, {"farmKind", kind}, {"dataIndex", dataIndex},
-               {"allGoods", Names("Crops/P", crops)}};
+  json comp = {
+      {"type", "FarmForWheat"}, {"farmKind", kind}, {"dataIndex", dataIndex}, {"allGoods", Names("Crops/P", crops)}};
   comp.update(PadRefs(index));
   json list = json::array();
   for (int i = 0; i < crops; ++i)
-    list.push_back(N("P" + std::to_string(i), {{{"type", "FarmItemForWheat"}}, Trigger({0.8, 1.4, 0.8})},
-                     json::array(), {{"tag", "Farm"}, {"position", {i, 0, 0}}}));
+    list.push_back(N("P" + std::to_string(i), {{{"type", "FarmItemForWheat"}}, Trigger({0.8, 1.4, 0.8})}, json::array(),
+                     {{"tag", "Farm"}, {"position", {i, 0, 0}}}));
   json children = Common(index);
   children.push_back(N("Crops", json::array(), list));
   return N("Field", {comp}, children);
@@ -105,8 +103,11 @@ inline json Tray(const char* tag, int index, int slots, double x, double z) {
 inline json FedRefs(int slots) {
   json rawPos = json::array();
   for (int i = 0; i < slots; ++i) rawPos.push_back("Tray/Slots/S" + std::to_string(i));
-  return {{"rawNode", "Tray/Top"}, {"rawPos", rawPos}, {"AIGoodPos", "Tray/AIGoodPos"},
-          {"rawHeadIma", "Tray/Icon"}, {"goodNumLab", "Tray/Count"}};
+  return {{"rawNode", "Tray/Top"},
+          {"rawPos", rawPos},
+          {"AIGoodPos", "Tray/AIGoodPos"},
+          {"rawHeadIma", "Tray/Icon"},
+          {"goodNumLab", "Tray/Count"}};
 }
 
 inline json Controller(double radius = 0.3) {
@@ -125,8 +126,10 @@ inline json Model(const std::string& name, bool active) {
 // along +x, their eating spots along -z, the tray at (-3, 0).
 inline json ChickenFarm(int chickens, int slots = 4, bool freeRange = false, int index = 0) {
   const char* item = freeRange ? "FarmItemForAutoChicken" : "FarmItemForChicken";
-  json comp = {{"type", freeRange ? "FarmForAutoChicken" : "FarmForChicken"}, {"farmKind", "Chicken_Farm"},
-               {"dataIndex", 0}, {"allGoods", Names("Chickens/C", chickens)}};
+  json comp = {{"type", freeRange ? "FarmForAutoChicken" : "FarmForChicken"},
+               {"farmKind", "Chicken_Farm"},
+               {"dataIndex", 0},
+               {"allGoods", Names("Chickens/C", chickens)}};
   comp.update(PadRefs(index));
   if (!freeRange) {
     comp["RawKind"] = "Orange";
@@ -137,10 +140,15 @@ inline json ChickenFarm(int chickens, int slots = 4, bool freeRange = false, int
   json list = json::array(), spots = json::array();
   for (int i = 0; i < chickens; ++i) {
     list.push_back(N("C" + std::to_string(i),
-                     {Controller(), {{"type", "SphereCollider"}, {"radius", 0.7}, {"center", {0, 0.5, 0}}, {"isTrigger", true}},
+                     {Controller(),
+                      {{"type", "SphereCollider"}, {"radius", 0.7}, {"center", {0, 0.5, 0}}, {"isTrigger", true}},
                       {{"type", "AudioSource"}},
-                      {{"type", item}, {"controller", "."}, {"BigChickenAni", "Big"}, {"SmallChickenAni", "Small"},
-                       {"audioSource", "."}, {"eff", "../../Feathers"}}},
+                      {{"type", item},
+                       {"controller", "."},
+                       {"BigChickenAni", "Big"},
+                       {"SmallChickenAni", "Small"},
+                       {"audioSource", "."},
+                       {"eff", "../../Feathers"}}},
                      {Model("Big", false), Model("Small", true)},
                      {{"tag", "Farm"}, {"position", {2 + 1.2 * i, 0, 2}}}));
     spots.push_back(N("E" + std::to_string(i), json::array(), json::array(), At(1.2 * i, -2)));
@@ -148,7 +156,8 @@ inline json ChickenFarm(int chickens, int slots = 4, bool freeRange = false, int
   json children = Common(index);
   children.push_back(N("Chickens", json::array(), list));
   children.push_back(N("EatPos", json::array(), spots));
-  children.push_back(N("Pen", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {10, 2, 10}}, {"center", {0, 1, 0}}}},
+  children.push_back(N("Pen",
+                       {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {10, 2, 10}}, {"center", {0, 1, 0}}}},
                        json::array(), {{"tag", "ChickenCanMove"}}));
   children.push_back(N("Feathers", {{{"type", "ParticleSystem"}}}));
   if (!freeRange) children.push_back(Tray("FarmRaw_Chicken", index, slots, -3, 0));
@@ -157,14 +166,19 @@ inline json ChickenFarm(int chickens, int slots = 4, bool freeRange = false, int
 
 // A pond 10 x 10 around the origin: fish come back at spots along -z.
 inline json FishFarm(int fish, int index = 0) {
-  json comp = {{"type", "FarmForFish"}, {"farmKind", "FishFarm"}, {"dataIndex", 0}, {"RawKind", "wheat"},
-               {"allGoods", Names("Fish/F", fish)}, {"allEatPos", Names("EatPos/E", fish)}};
+  json comp = {{"type", "FarmForFish"},
+               {"farmKind", "FishFarm"},
+               {"dataIndex", 0},
+               {"RawKind", "wheat"},
+               {"allGoods", Names("Fish/F", fish)},
+               {"allEatPos", Names("EatPos/E", fish)}};
   comp.update(PadRefs(index));
   comp.update(FedRefs(4));
   json list = json::array(), spots = json::array();
   for (int i = 0; i < fish; ++i) {
     list.push_back(N("F" + std::to_string(i),
-                     {Controller(0.25), {{"type", "SphereCollider"}, {"radius", 0.7}, {"isTrigger", true}},
+                     {Controller(0.25),
+                      {{"type", "SphereCollider"}, {"radius", 0.7}, {"isTrigger", true}},
                       {{"type", "FarmItemForFish"}, {"controller", "."}}},
                      json::array(), {{"tag", "Farm"}, {"position", {1.2 * i, 0, -2}}}));
     spots.push_back(N("E" + std::to_string(i), json::array(), json::array(), At(1.2 * i, -2)));
@@ -172,7 +186,8 @@ inline json FishFarm(int fish, int index = 0) {
   json children = Common(index);
   children.push_back(N("Fish", json::array(), list));
   children.push_back(N("EatPos", json::array(), spots));
-  children.push_back(N("Pond", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {10, 2, 10}}, {"center", {0, 1, 0}}}},
+  children.push_back(N("Pond",
+                       {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {10, 2, 10}}, {"center", {0, 1, 0}}}},
                        json::array(), {{"tag", "ChickenCanMove"}}));
   children.push_back(Tray("FarmRaw_Fish", index, 4, -3, 0));
   return N("Pond", {comp}, children);
@@ -180,27 +195,37 @@ inline json FishFarm(int fish, int index = 0) {
 
 // A pasture: cows along +x, a tray of `slots` slots, a milk tray of `milkSlots` slots.
 inline json CowFarm(int cows, int slots = 4, int milkSlots = 3, int index = 0) {
-  json comp = {{"type", "FarmForCow"}, {"farmKind", "CowFarm"}, {"dataIndex", 0}, {"RawKind", "wheat"},
-               {"allGoods", Names("Cows/W", cows)}, {"outPos", Names("Milk/Slots/S", milkSlots)},
-               {"outNode", "Milk"}, {"AIOutGoodPos", "Milk/AIOutGoodPos"}, {"MilkStartPos", "Start"}};
+  json comp = {{"type", "FarmForCow"},
+               {"farmKind", "CowFarm"},
+               {"dataIndex", 0},
+               {"RawKind", "wheat"},
+               {"allGoods", Names("Cows/W", cows)},
+               {"outPos", Names("Milk/Slots/S", milkSlots)},
+               {"outNode", "Milk"},
+               {"AIOutGoodPos", "Milk/AIOutGoodPos"},
+               {"MilkStartPos", "Start"}};
   comp.update(PadRefs(index));
   comp.update(FedRefs(slots));
   json list = json::array(), milk = json::array();
   for (int i = 0; i < cows; ++i)
-    list.push_back(N("W" + std::to_string(i), {Trigger(), {{"type", "FarmItemForCow"}, {"ani", "."}},
-                                               {{"type", "Animator"}, {"controller", {{"parameters", {{"Eat", "bool"}}},
-                                                                                      {"defaultState", "Idle"},
-                                                                                      {"states", {{{"name", "Idle"}}}}}}}},
-                     json::array(), {{"tag", "Farm"}, {"position", {2 * i, 0, 2}}}));
-  for (int i = 0; i < milkSlots; ++i) milk.push_back(N("S" + std::to_string(i), json::array(), json::array(), At(0.5 * i, 0)));
+    list.push_back(
+        N("W" + std::to_string(i),
+          {Trigger(),
+           {{"type", "FarmItemForCow"}, {"ani", "."}},
+           {{"type", "Animator"},
+            {"controller",
+             {{"parameters", {{"Eat", "bool"}}}, {"defaultState", "Idle"}, {"states", {{{"name", "Idle"}}}}}}}},
+          json::array(), {{"tag", "Farm"}, {"position", {2 * i, 0, 2}}}));
+  for (int i = 0; i < milkSlots; ++i)
+    milk.push_back(N("S" + std::to_string(i), json::array(), json::array(), At(0.5 * i, 0)));
   json children = Common(index);
   children.push_back(N("Cows", json::array(), list));
   children.push_back(Tray("FarmRaw_Cow", index, slots, -3, 0));
-  children.push_back(N("Milk", json::array(),
-                       {N("Slots", json::array(), milk),
-                        N(std::to_string(index), {Trigger({2, 2, 2})}, json::array(), {{"tag", "FarmOut_Cow"}}),
-                        N("AIOutGoodPos")},
-                       At(3, -3)));
+  children.push_back(
+      N("Milk", json::array(),
+        {N("Slots", json::array(), milk),
+         N(std::to_string(index), {Trigger({2, 2, 2})}, json::array(), {{"tag", "FarmOut_Cow"}}), N("AIOutGoodPos")},
+        At(3, -3)));
   children.push_back(N("Start", json::array(), json::array(), {{"position", {0, 1.2, 0}}}));
   return N("Pasture", {comp}, children);
 }
@@ -216,8 +241,8 @@ inline json FarmMap(std::vector<json> farms) {
     names.push_back("Farms/" + name);
     nodes.push_back(farms[i]);
   }
-  json map = {{"type", "Map"}, {"mapIndex", 0}, {"farms", names}, {"PlayerPos", "Spawn"},
-              {"navMin", {-30, 0, -30}}, {"navMax", {30, 0, 30}}};
+  json map = {{"type", "Map"},        {"mapIndex", 0},           {"farms", names},
+              {"PlayerPos", "Spawn"}, {"navMin", {-30, 0, -30}}, {"navMax", {30, 0, 30}}};
   return N("FarmMap", {map}, {N("Spawn", json::array(), json::array(), At(0, -20)), N("Farms", json::array(), nodes)});
 }
 

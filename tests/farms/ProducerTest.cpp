@@ -16,9 +16,7 @@ using K = AllGoodsKind;
 class ProducerTest : public FarmWorld {
  protected:
   // Keeps the avatar this far from `n` (along -z), as it would stand there.
-  void AvatarAt(const pm::Node& n, float distance) {
-    PutAvatar(n.position() + pm::Vector3(0, 0, -distance));
-  }
+  void AvatarAt(const pm::Node& n, float distance) { PutAvatar(n.position() + pm::Vector3(0, 0, -distance)); }
   static float Flat(pm::Vector3 a, pm::Vector3 b) {
     a.y = b.y = 0;
     return pm::Vec::Distance(a, b);
@@ -267,8 +265,9 @@ TEST_F(ProducerTest, AFreeRangeChickenThatStrayedIntoTheNextRunSettlesBackInItsO
   // Its run, and a neighbour's overlapping its edge: the chicken strays out of
   // its own into the other.
   json run = ChickenFarm(1, 4, true);
-  run["children"].push_back(N("NextRun", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {8, 2, 10}}, {"center", {0, 1, 0}}}},
-                              json::array(), {{"tag", "ChickenCanMove"}, {"position", {8.5, 0, 0}}}));
+  run["children"].push_back(
+      N("NextRun", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {8, 2, 10}}, {"center", {0, 1, 0}}}},
+        json::array(), {{"tag", "ChickenCanMove"}, {"position", {8.5, 0, 0}}}));
   StartOn(FarmMap({run}), [&] { game().matter->ChickenFarmConfig[0].canUseNum = 1; });
   auto& chicken = Item<FarmItemForAutoChicken>(FarmAt<FarmForAutoChicken>(0), 0);
   pm::Vector3 spawn = chicken.lastPos;

@@ -470,12 +470,14 @@ TEST_F(DeskTest, TheBubbleShowsWhatIsStillWantedAndKeepsItsEntries) {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& e : bubble.ItemNode->children())
       if (e->activeSelf())
-        out.push_back({e->Find("head")->GetComponent<pm::Image>()->sprite, e->Find("num")->GetComponent<pm::Text>()->text});
+        out.push_back(
+            {e->Find("head")->GetComponent<pm::Image>()->sprite, e->Find("num")->GetComponent<pm::Text>()->text});
     return out;
   };
   auto expected = [&] {
     std::vector<std::pair<std::string, std::string>> out;
-    for (auto& line : desk().nowDeal->allOrder) out.push_back({"icon:" + EnumName(line.kind), std::to_string(line.num)});
+    for (auto& line : desk().nowDeal->allOrder)
+      out.push_back({"icon:" + EnumName(line.kind), std::to_string(line.num)});
     return out;
   };
   EXPECT_EQ(entries(), expected());

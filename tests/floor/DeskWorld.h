@@ -24,11 +24,16 @@ inline nlohmann::json DeskMap() {
   };
   nlohmann::json desk = {{"name", "0"}, {"prefab", "prefabs/floor/desk"}};
   nlohmann::json vip = {{"name", "-1"}, {"prefab", "prefabs/floor/VIPDesk"}, {"active", false}};
-  nlohmann::json map = {{"type", "Map"},         {"mapIndex", 0},
-                        {"machines", {"M0", "M1", "M2"}}, {"desks", {"0"}},
-                        {"VIPDesk", "-1"},       {"NPCNode", "Spawn"},
-                        {"KillNode", "Exit"},    {"PlayerPos", "PlayerPos"},
-                        {"navMin", {-12, 0, -12}}, {"navMax", {12, 0, 12}}};
+  nlohmann::json map = {{"type", "Map"},
+                        {"mapIndex", 0},
+                        {"machines", {"M0", "M1", "M2"}},
+                        {"desks", {"0"}},
+                        {"VIPDesk", "-1"},
+                        {"NPCNode", "Spawn"},
+                        {"KillNode", "Exit"},
+                        {"PlayerPos", "PlayerPos"},
+                        {"navMin", {-12, 0, -12}},
+                        {"navMax", {12, 0, 12}}};
   return {{"name", "DeskMap"},
           {"components", {map}},
           {"children",

@@ -118,7 +118,8 @@ TEST_F(FirstMapDesksTest, GuestsEatWhatTheMachineCooksAndTheAvatarCollectsTheBil
   Run(3);
   EXPECT_EQ(user().Coin, before + bill);
   // The guests left through the door.
-  ASSERT_TRUE(StepUntil([&] { return std::none_of(guests.begin(), guests.end(), [](auto& h) { return bool(h); }); }, 30));
+  ASSERT_TRUE(
+      StepUntil([&] { return std::none_of(guests.begin(), guests.end(), [](auto& h) { return bool(h); }); }, 30));
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include "platform/anim/Animation.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Analytics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -30,8 +30,7 @@ json At(const std::string& name, json position, json components = json::array(),
 
 // The path every special sequence follows, and the parts each kind animates.
 json PathNodes() {
-  return Child("Path", json::array(),
-               {At("Start", {-1, 1, 0}), At("Change", {0, 1, 0}), At("End", {1, 1, 0})});
+  return Child("Path", json::array(), {At("Start", {-1, 1, 0}), At("Change", {0, 1, 0}), At("End", {1, 1, 0})});
 }
 const json kPathRefs = {{"startPos", "Path/Start"}, {"changePos", "Path/Change"}, {"endPos", "Path/End"}};
 
@@ -47,8 +46,7 @@ Kind KindOf(const std::string& type) {
   if (type == "MachineForKFC") {
     json f = kPathRefs;
     f.update({{"effKFC", "Splash"}, {"effKFC2", "Bubbles"}});
-    return {"MachineForKFC", "KFC_Machine", f,
-            {PathNodes(), Child("Splash", particles), Child("Bubbles", particles)}};
+    return {"MachineForKFC", "KFC_Machine", f, {PathNodes(), Child("Splash", particles), Child("Bubbles", particles)}};
   }
   if (type == "MachineForJuice") {
     json f = kPathRefs;
@@ -75,13 +73,14 @@ json MachinesMap(int index, const std::vector<std::string>& types) {
     json fields = k.fields;
     fields.update({{"type", k.type}, {"machineKind", k.machineKind}});
     std::string name = "M" + std::to_string(i);
-    children.push_back(MachineNode(name, static_cast<int>(i), 20.0f + 10.0f * static_cast<float>(i), fields, k.children));
+    children.push_back(
+        MachineNode(name, static_cast<int>(i), 20.0f + 10.0f * static_cast<float>(i), fields, k.children));
     children.push_back(PadNode(name + "Pad", "Machine", static_cast<int>(i), 5.0f * static_cast<float>(i + 1)));
     machines.push_back(name);
     pads.push_back(name + "Pad");
   }
-  json map = {{"type", "Map"}, {"mapIndex", index}, {"machines", machines}, {"machinesUnlock", pads},
-              {"PlayerPos", "Spawn"}};
+  json map = {
+      {"type", "Map"}, {"mapIndex", index}, {"machines", machines}, {"machinesUnlock", pads}, {"PlayerPos", "Spawn"}};
   return {{"name", "MachinesMap"}, {"components", {map}}, {"children", children}};
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/SceneWorld.h"
-#include "floor/StationsMap.h"
 #include "core/PadMarker.h"
+#include "core/SceneWorld.h"
 #include "core/TipsUI.h"
+#include "floor/StationsMap.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -284,7 +284,10 @@ TEST_F(AvatarPadTest, LabelsShrinkWithDistanceAndHideWithTheMarkers) {
   const Matter& m = *game().matter;
   struct Case {
     float d, expect;
-  } cases[] = {{0, 1}, {m.tipMinDis - 0.01f, 1}, {(m.tipMinDis + m.tipMaxDis) / 2, 0.5f}, {m.tipMaxDis, 0},
+  } cases[] = {{0, 1},
+               {m.tipMinDis - 0.01f, 1},
+               {(m.tipMinDis + m.tipMaxDis) / 2, 0.5f},
+               {m.tipMaxDis, 0},
                {m.tipMaxDis + 5, 0}};
   for (const auto& c : cases) EXPECT_NEAR(TipsUI::ScaleAt(c.d, m.tipMinDis, m.tipMaxDis), c.expect, 1e-4) << c.d;
   StandOnPad();

@@ -10,11 +10,10 @@ TEST(PayStepRamp, InstalmentGrowsEveryFiveStepsWithinWhatIsHeldAndLeft) {
   struct Case {
     int payNum, coins, left, expect;
   } cases[] = {
-      {0, 1000, 100, 1}, {9, 1000, 100, 1},   {10, 1000, 100, 2}, {14, 1000, 100, 2}, {15, 1000, 100, 3},
-      {19, 1000, 100, 3}, {20, 1000, 100, 4}, {52, 1000, 100, 10},
-      {30, 4, 100, 4},    // no more than held
-      {30, 1000, 3, 3},   // no more than left
-      {30, 0, 100, 1},    // never below one: the coin check refuses it
+      {0, 1000, 100, 1},  {9, 1000, 100, 1},  {10, 1000, 100, 2},  {14, 1000, 100, 2}, {15, 1000, 100, 3},
+      {19, 1000, 100, 3}, {20, 1000, 100, 4}, {52, 1000, 100, 10}, {30, 4, 100, 4},  // no more than held
+      {30, 1000, 3, 3},                                                              // no more than left
+      {30, 0, 100, 1},  // never below one: the coin check refuses it
       {30, 1000, 0, 1},
   };
   for (const auto& c : cases)

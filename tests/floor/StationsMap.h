@@ -17,8 +17,8 @@ inline nlohmann::json Child(const std::string& name, nlohmann::json comps = nloh
 // A trigger volume of a station: a 2-unit box standing on the floor.
 inline nlohmann::json VolumeNode(const std::string& name, const std::string& tag, nlohmann::json position,
                                  nlohmann::json children = nlohmann::json::array()) {
-  nlohmann::json n = Child(name, {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}, {"center", {0, 1, 0}}}},
-                           children);
+  nlohmann::json n = Child(
+      name, {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}, {"center", {0, 1, 0}}}}, children);
   n["tag"] = tag;
   n["position"] = position;
   return n;
@@ -81,10 +81,10 @@ inline nlohmann::json MachineNode(const std::string& name, int dataIndex, float 
 
 // An unlock pad as a map holds one, with its marker, price and label anchor.
 inline nlohmann::json PadNode(const std::string& name, const char* kind, int index, float x) {
-  nlohmann::json n = VolumeNode(name, "Unlock", {x, 0, -20},
-                                {Child("Tip"), Child("UI", nlohmann::json::array(),
-                                                     {Child("Price", {{{"type", "TextMesh"}}}),
-                                                      Child("Dish", {{{"type", "SpriteRenderer"}}})})});
+  nlohmann::json n = VolumeNode(
+      name, "Unlock", {x, 0, -20},
+      {Child("Tip"), Child("UI", nlohmann::json::array(),
+                           {Child("Price", {{{"type", "TextMesh"}}}), Child("Dish", {{{"type", "SpriteRenderer"}}})})});
   n["components"].push_back({{"type", "Unlock"},
                              {"kind", kind},
                              {"index", index},
@@ -110,42 +110,55 @@ inline nlohmann::json StationsMap(int index) {
     return Child(n, {{{"type", type}, {"TipNode", "Tip"}, {"allUI", "UI"}}}, {Child("Tip"), Child("UI")});
   };
   nlohmann::json map = {{"type", "Map"},
-              {"mapIndex", index},
-              {"machines", {"M0", "M1"}},
-              {"machinesUnlock", {"M0Pad", "M1Pad"}},
-              {"desks", {"D0", "D1"}},
-              {"desksUnlock", {"D0Pad", "D1Pad"}},
-              {"VIPDesk", "VIP"},
-              {"workers", {"W0"}},
-              {"workersUnlock", {"W0Pad"}},
-              {"waiters", {"S0"}},
-              {"waitersUnlock", {"S0Pad"}},
-              {"farms", {"F0"}},
-              {"truck", "Truck"},
-              {"noADSeller", "Seller"},
-              {"luckRotate", "Wheel"},
-              {"PlayerPos", "Spawn"},
-              {"TipNode", "Up/Tip"},
-              {"allUI", "Up/Marker"},
-              {"payCollider", "Up"},
-              {"allUINextLevel", "Next/Marker"},
-              {"TipNodeNextLevel", "Next/Tip"},
-              {"allNextLevelNode", "Next"},
-              {"ThrowTipsNode", "Bin/Tip"},
-              {"ThrowAllUI", "Bin/Marker"}};
+                        {"mapIndex", index},
+                        {"machines", {"M0", "M1"}},
+                        {"machinesUnlock", {"M0Pad", "M1Pad"}},
+                        {"desks", {"D0", "D1"}},
+                        {"desksUnlock", {"D0Pad", "D1Pad"}},
+                        {"VIPDesk", "VIP"},
+                        {"workers", {"W0"}},
+                        {"workersUnlock", {"W0Pad"}},
+                        {"waiters", {"S0"}},
+                        {"waitersUnlock", {"S0Pad"}},
+                        {"farms", {"F0"}},
+                        {"truck", "Truck"},
+                        {"noADSeller", "Seller"},
+                        {"luckRotate", "Wheel"},
+                        {"PlayerPos", "Spawn"},
+                        {"TipNode", "Up/Tip"},
+                        {"allUI", "Up/Marker"},
+                        {"payCollider", "Up"},
+                        {"allUINextLevel", "Next/Marker"},
+                        {"TipNodeNextLevel", "Next/Tip"},
+                        {"allNextLevelNode", "Next"},
+                        {"ThrowTipsNode", "Bin/Tip"},
+                        {"ThrowAllUI", "Bin/Marker"}};
   return {{"name", "StationsMap"},
           {"components", {map}},
           {"children",
-           {Child("Spawn"), machine("M0", 0), machine("M1", 1), pad("M0Pad", "Machine", 0), pad("M1Pad", "Machine", 1),
-            desk("D0", true), desk("D1", true), desk("VIP", false), pad("D0Pad", "Desk", 0), pad("D1Pad", "Desk", 1),
-            staff("W0", "FakeWorker"), pad("W0Pad", "Worker", 0), staff("S0", "FakeWaiter"), pad("S0Pad", "Waiter", 0),
-            Child("F0", {{{"type", "FakeChickenFarm"}}}), Child("Truck", {{{"type", "FakeTruck"}}}),
-            Child("Seller", {{{"type", "FakeSeller"}}}), Child("Wheel", {{{"type", "FakeLuckRotate"}}}),
-            Child("Up", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}}}, {Child("Tip"), Child("Marker")}),
+           {Child("Spawn"),
+            machine("M0", 0),
+            machine("M1", 1),
+            pad("M0Pad", "Machine", 0),
+            pad("M1Pad", "Machine", 1),
+            desk("D0", true),
+            desk("D1", true),
+            desk("VIP", false),
+            pad("D0Pad", "Desk", 0),
+            pad("D1Pad", "Desk", 1),
+            staff("W0", "FakeWorker"),
+            pad("W0Pad", "Worker", 0),
+            staff("S0", "FakeWaiter"),
+            pad("S0Pad", "Waiter", 0),
+            Child("F0", {{{"type", "FakeChickenFarm"}}}),
+            Child("Truck", {{{"type", "FakeTruck"}}}),
+            Child("Seller", {{{"type", "FakeSeller"}}}),
+            Child("Wheel", {{{"type", "FakeLuckRotate"}}}),
+            Child("Up", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}}},
+                  {Child("Tip"), Child("Marker")}),
             Child("Next", nlohmann::json::array(), {Child("Tip"), Child("Marker")}),
             Child("Bin", nlohmann::json::array(), {Child("Tip"), Child("Marker")})}}};
 }
-
 
 // Prices for every pad of StationsMap on map `index` (the shipped first map
 // prices only some of them).

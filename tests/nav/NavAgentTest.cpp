@@ -17,8 +17,8 @@ struct NavAgentTest : NavFixture {};
 
 const NavBox kWall{{0, 1, 0}, {0.4f, 2, 12}, 0};
 // Four walls closing a pen around (5, 5).
-const std::vector<NavBox> kPen = {{{5, 1, 3}, {4, 2, 0.2f}}, {{5, 1, 7}, {4, 2, 0.2f}}, {{3, 1, 5}, {0.2f, 2, 4}},
-                                  {{7, 1, 5}, {0.2f, 2, 4}}};
+const std::vector<NavBox> kPen = {
+    {{5, 1, 3}, {4, 2, 0.2f}}, {{5, 1, 7}, {4, 2, 0.2f}}, {{3, 1, 5}, {0.2f, 2, 4}}, {{7, 1, 5}, {0.2f, 2, 4}}};
 }  // namespace
 
 TEST_F(NavAgentTest, WalksAroundAnObstacleAndArrives) {
@@ -67,8 +67,10 @@ TEST_F(NavAgentTest, ReplanningAgentsGetTheSamePathsAsAFreshSearch) {
   for (int round = 0; round < 40; ++round)
     for (size_t i = 0; i < agents.size(); ++i) {
       NavAgent* a = agents[i];
-      if (static_cast<size_t>(round % 7) == i) a->Warp({round % 2 ? -11.0f : 11.0f, 0, coord(rng)});
-      else if (static_cast<size_t>(round % 5) == i) a->Warp({coord(rng), 0, coord(rng)});
+      if (static_cast<size_t>(round % 7) == i)
+        a->Warp({round % 2 ? -11.0f : 11.0f, 0, coord(rng)});
+      else if (static_cast<size_t>(round % 5) == i)
+        a->Warp({coord(rng), 0, coord(rng)});
       Vector3 from = a->node()->position(), to(coord(rng), 0, coord(rng));
       a->SetDestination(to);
       NavPathfinder fresh;
@@ -186,9 +188,7 @@ TEST_F(NavAgentTest, WithoutAGridAgentsWalkStraightAndTheLogSaysSo) {
 }
 
 TEST_F(NavAgentTest, TheGridLeavesWithItsScene) {
-  engine.scenes().Register("Map", [](Scene& s) {
-    NavSystem::Get().SetGrid(Grid({kWall}), &s);
-  });
+  engine.scenes().Register("Map", [](Scene& s) { NavSystem::Get().SetGrid(Grid({kWall}), &s); });
   engine.scenes().Register("Load", [](Scene&) {});
   ASSERT_TRUE(engine.scenes().LoadSceneNow("Map"));
   EXPECT_NE(NavSystem::Get().grid(), nullptr);

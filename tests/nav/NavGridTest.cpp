@@ -27,12 +27,12 @@ TEST_F(NavGridTest, CellsCloserThanTheAgentRadiusToAnObstacleAreBlocked) {
   };
   // Cell centres sit at odd multiples of 0.125.
   const Case cases[] = {
-      {{0.125f, 0, 0.125f}, false},   // on the counter
-      {{1.125f, 0, 0.125f}, false},   // 0.125 from its face
-      {{1.375f, 0, 0.125f}, false},   // 0.375 from its face
-      {{1.625f, 0, 0.125f}, true},    // 0.625 from its face
-      {{1.375f, 0, 1.375f}, true},    // off the corner: 0.53 away
-      {{1.125f, 0, 1.125f}, false},   // off the corner: 0.18 away
+      {{0.125f, 0, 0.125f}, false},  // on the counter
+      {{1.125f, 0, 0.125f}, false},  // 0.125 from its face
+      {{1.375f, 0, 0.125f}, false},  // 0.375 from its face
+      {{1.625f, 0, 0.125f}, true},   // 0.625 from its face
+      {{1.375f, 0, 1.375f}, true},   // off the corner: 0.53 away
+      {{1.125f, 0, 1.125f}, false},  // off the corner: 0.18 away
       {{9.875f, 0, 9.875f}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(WalkableAt(g, c.p), c.walkable) << c.p.x << ", " << c.p.z;
@@ -87,8 +87,8 @@ TEST_F(NavGridTest, BakesFromTheSolidCollidersThatStandInTheWay) {
 
 TEST_F(NavGridTest, WallsSplitTheFloorIntoRegions) {
   // A closed pen: four walls around (5, 5).
-  NavGrid g = Grid({{{5, 1, 3}, {4, 2, 0.2f}}, {{5, 1, 7}, {4, 2, 0.2f}}, {{3, 1, 5}, {0.2f, 2, 4}},
-                    {{7, 1, 5}, {0.2f, 2, 4}}});
+  NavGrid g = Grid(
+      {{{5, 1, 3}, {4, 2, 0.2f}}, {{5, 1, 7}, {4, 2, 0.2f}}, {{3, 1, 5}, {0.2f, 2, 4}}, {{7, 1, 5}, {0.2f, 2, 4}}});
   int inside = g.CellAt({5.125f, 0, 5.125f});
   int outside = g.CellAt({-5.125f, 0, -5.125f});
   ASSERT_TRUE(g.Walkable(inside));
@@ -153,7 +153,8 @@ TEST_F(NavGridTest, LineOfSightAgreesWithTheCellsItCrosses) {
   int clear = 0, blocked = 0;
   for (int floor = 0; floor < 8; ++floor) {
     std::vector<NavBox> boxes;
-    for (int i = 0; i < 12; ++i) boxes.push_back({{coord(rng), 1, coord(rng)}, {extent(rng), 2, extent(rng)}, yaw(rng)});
+    for (int i = 0; i < 12; ++i)
+      boxes.push_back({{coord(rng), 1, coord(rng)}, {extent(rng), 2, extent(rng)}, yaw(rng)});
     float cell = floor % 2 ? 0.3f : kCell;
     NavGrid g = NavGrid::Bake(Floor(), cell, kRadius, boxes);
     for (int i = 0; i < 400; ++i) {

@@ -66,8 +66,8 @@ TEST_F(NavPathTest, PathGoesAroundAnObstacle) {
 
 TEST_F(NavPathTest, UnreachableGoalEndsAtTheNearestReachableCell) {
   // A closed pen around (5, 5); the goal is inside, the start outside.
-  NavGrid g = Grid({{{5, 1, 3}, {4, 2, 0.2f}}, {{5, 1, 7}, {4, 2, 0.2f}}, {{3, 1, 5}, {0.2f, 2, 4}},
-                    {{7, 1, 5}, {0.2f, 2, 4}}});
+  NavGrid g = Grid(
+      {{{5, 1, 3}, {4, 2, 0.2f}}, {{5, 1, 7}, {4, 2, 0.2f}}, {{3, 1, 5}, {0.2f, 2, 4}}, {{7, 1, 5}, {0.2f, 2, 4}}});
   ASSERT_TRUE(finder.FindPath(g, {-5, 0, 5}, {5, 0, 5}, corners, partial));
   EXPECT_TRUE(partial);
   // Just outside a wall (outer faces 2.1 from the middle), across from the goal.
@@ -151,7 +151,8 @@ TEST_F(NavPathTest, SearchMatchesPlainDijkstraOnRandomFloors) {
   int compared = 0;
   for (int floor = 0; floor < 20; ++floor) {
     std::vector<NavBox> boxes;
-    for (int i = 0; i < 25; ++i) boxes.push_back({{coord(rng), 1, coord(rng)}, {extent(rng), 2, extent(rng)}, yaw(rng)});
+    for (int i = 0; i < 25; ++i)
+      boxes.push_back({{coord(rng), 1, coord(rng)}, {extent(rng), 2, extent(rng)}, yaw(rng)});
     NavGrid g = Grid(boxes);
     for (int pair = 0; pair < 30; ++pair) {
       Vector3 a(coord(rng), 0, coord(rng)), b(coord(rng), 0, coord(rng));

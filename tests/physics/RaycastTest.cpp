@@ -76,22 +76,32 @@ TEST_F(RaycastTest, EveryShapeReportsItsSurface) {
          n->SetEuler({0, 45, 0});
          n->AddComponent<BoxCollider>()->size = {2, 2, 2};
        },
-       {-5, 0, 0.3f}, {1, 0, 0}, 5.3f - std::sqrt(2.0f), {-s, 0, s}},
-      {"scaled box", [](Node* n) {
+       {-5, 0, 0.3f},
+       {1, 0, 0},
+       5.3f - std::sqrt(2.0f),
+       {-s, 0, s}},
+      {"scaled box",
+       [](Node* n) {
          n->SetLocalScale({2, 1, 1});
          n->AddComponent<BoxCollider>();
        },
-       {-5, 0, 0}, {1, 0, 0}, 4, {-1, 0, 0}},
-      {"sphere", [](Node* n) { n->AddComponent<SphereCollider>()->radius = 1; }, {0, 5, 0}, {0, -1, 0}, 4, {0, 1, 0}},
-      {"capsule side", [](Node* n) { n->AddComponent<CapsuleCollider>(); }, {-5, 0.3f, 0}, {1, 0, 0}, 4.5f,
+       {-5, 0, 0},
+       {1, 0, 0},
+       4,
        {-1, 0, 0}},
+      {"sphere", [](Node* n) { n->AddComponent<SphereCollider>()->radius = 1; }, {0, 5, 0}, {0, -1, 0}, 4, {0, 1, 0}},
+      {"capsule side", [](Node* n) { n->AddComponent<CapsuleCollider>(); }, {-5, 0.3f, 0}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
       {"capsule cap", [](Node* n) { n->AddComponent<CapsuleCollider>(); }, {0, 5, 0}, {0, -1, 0}, 4, {0, 1, 0}},
-      {"capsule lying along z", [](Node* n) {
+      {"capsule lying along z",
+       [](Node* n) {
          auto* c = n->AddComponent<CapsuleCollider>();
          c->direction = 2;
          c->height = 4;
        },
-       {0, 0, -5}, {0, 0, 1}, 3, {0, 0, -1}},
+       {0, 0, -5},
+       {0, 0, 1},
+       3,
+       {0, 0, -1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,17 +125,34 @@ TEST_F(RaycastTest, MovesAndFieldChangesCountForTheVeryNextRay) {
     float distance;  // from the origin to the fence's near face, after the change
   };
   const Case cases[] = {
-      {"moved", [](BoxCollider* f) { f->node()->SetPosition({0, 0.5f, 5}); }, 4.9f},
-      {"moved far and back", [](BoxCollider* f) {
+      {"moved",
+       [](BoxCollider* f) {
+         f->node()->SetPosition({0, 0.5f, 5});
+       },
+       4.9f},
+      {"moved far and back",
+       [](BoxCollider* f) {
          f->node()->SetPosition({40, 0.5f, 40});
          RaycastHit none;
          EXPECT_FALSE(Raycast({0, 0.5f, 0}, {0, 0, 1}, 10.0f, none));
          f->node()->SetPosition({0, 0.5f, 3});
        },
        2.9f},
-      {"parent moved", [](BoxCollider* f) { f->node()->parent()->SetPosition({0, 0, 2}); }, 3.4f},
-      {"thicker", [](BoxCollider* f) { f->size = {4, 1, 2}; }, 0.5f},
-      {"re-centred", [](BoxCollider* f) { f->center = {0, 0, 1}; }, 2.4f},
+      {"parent moved",
+       [](BoxCollider* f) {
+         f->node()->parent()->SetPosition({0, 0, 2});
+       },
+       3.4f},
+      {"thicker",
+       [](BoxCollider* f) {
+         f->size = {4, 1, 2};
+       },
+       0.5f},
+      {"re-centred",
+       [](BoxCollider* f) {
+         f->center = {0, 0, 1};
+       },
+       2.4f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,15 +26,19 @@ struct Wanderers {
       float roll = U(0, 1);
       if (roll < 0.02f) {
         placed[id] = !placed[id];
-        if (placed[id]) grid.Set(id, boxes[id]);
-        else grid.Remove(id);
+        if (placed[id])
+          grid.Set(id, boxes[id]);
+        else
+          grid.Remove(id);
         continue;
       }
       if (!placed[id]) continue;
       Vector3 c = (boxes[id].min + boxes[id].max) * 0.5f;
       float half = (boxes[id].max.x - boxes[id].min.x) * 0.5f;
-      if (roll < 0.05f) c = {U(-30, 30), 0, U(-30, 30)};  // a jump
-      else c += Vector3(U(-0.2f, 0.2f), 0, U(-0.2f, 0.2f));  // the usual small move
+      if (roll < 0.05f)
+        c = {U(-30, 30), 0, U(-30, 30)};  // a jump
+      else
+        c += Vector3(U(-0.2f, 0.2f), 0, U(-0.2f, 0.2f));  // the usual small move
       boxes[id] = BoxAt(c, half);
       grid.Set(id, boxes[id]);
     }

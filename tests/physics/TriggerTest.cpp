@@ -96,8 +96,7 @@ TEST_F(TriggerTest, BodySwitchedOffLeavesTheVolume) {
   };
   const Case cases[] = {
       // The body's node is still active, so its other components hear the exit too.
-      {"controller disabled", [](CharacterController* c) { c->SetEnabled(false); },
-       {"Cook:Exit:Pad", "Pad:Exit:Cook"}},
+      {"controller disabled", [](CharacterController* c) { c->SetEnabled(false); }, {"Cook:Exit:Pad", "Pad:Exit:Cook"}},
       // An inactive node hears nothing; the volume still learns it left.
       {"node deactivated", [](CharacterController* c) { c->node()->SetActive(false); }, {"Pad:Exit:Cook"}},
   };
@@ -147,8 +146,10 @@ TEST_F(TriggerTest, DestroyedPartnerExitsForTheSurvivor) {
     e.Frame(Time::kFixedStep);
     Take();
     Collider* doomed = c.destroyVolumeSide ? static_cast<Collider*>(pad) : body;
-    if (c.componentOnly) Destroy(doomed);
-    else Destroy(doomed->node());
+    if (c.componentOnly)
+      Destroy(doomed);
+    else
+      Destroy(doomed->node());
     e.Frame(Time::kFixedStep);
     Events got = Take();
     // The doomed side may still see the step's stay before the frame ends;
@@ -178,7 +179,7 @@ TEST_F(TriggerTest, NotificationsFollowCreationOrderNotRegistrationOrSpace) {
   for (auto& s : got)
     if (s.rfind("First:", 0) == 0 || s.rfind("Second:", 0) == 0) bodyView.push_back(s);
   EXPECT_EQ(bodyView, (Events{"First:Enter:A", "First:Enter:B", "First:Enter:C", "Second:Enter:A", "Second:Enter:B",
-                           "Second:Enter:C"}));
+                              "Second:Enter:C"}));
 
   // Leaving one volume and entering another in the same step: the exit first.
   (void)second;
@@ -284,14 +285,16 @@ TEST_F(TriggerTest, VolumesOfEveryShapeAreDetected) {
          b->size = {4, 2, 0.2f};
          return b;
        },
-       {1.3f, 0, -1.3f}, {1.3f, 0, 1.3f}},
+       {1.3f, 0, -1.3f},
+       {1.3f, 0, 1.3f}},
       {"sphere",
        [](Node* n) {
          auto* s = n->AddComponent<SphereCollider>();
          s->radius = 1.0f;
          return s;
        },
-       {1.4f, 0, 0}, {1.6f, 0, 0}},
+       {1.4f, 0, 0},
+       {1.6f, 0, 0}},
       {"capsule along x",
        [](Node* n) {
          auto* c = n->AddComponent<CapsuleCollider>();
@@ -300,7 +303,8 @@ TEST_F(TriggerTest, VolumesOfEveryShapeAreDetected) {
          c->radius = 0.5f;
          return c;
        },
-       {3.4f, 0, 0}, {0, 0, 1.1f}},
+       {3.4f, 0, 0},
+       {0, 0, 1.1f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -357,17 +361,47 @@ TEST_F(TriggerTest, MovedOrReshapedVolumesMeetAStillBody) {
     bool trigger = true;
   };
   const Case cases[] = {
-      {"node moved", [](BoxCollider* v) { v->node()->SetPosition({0, 0, 0}); },
-       [](BoxCollider* v) { v->node()->SetPosition({10, 0, 0}); }},
-      {"parent moved", [](BoxCollider* v) { v->node()->parent()->SetPosition({-10, 0, 0}); },
-       [](BoxCollider* v) { v->node()->parent()->SetPosition({0, 0, 0}); }},
-      {"node scaled", [](BoxCollider* v) { v->node()->SetLocalScale({12, 1, 1}); },
-       [](BoxCollider* v) { v->node()->SetLocalScale({1, 1, 1}); }},
-      {"size grown", [](BoxCollider* v) { v->size = {24, 2, 2}; }, [](BoxCollider* v) { v->size = {2, 2, 2}; }},
-      {"centre moved", [](BoxCollider* v) { v->center = {-10, 0, 0}; }, [](BoxCollider* v) { v->center = {0, 0, 0}; }},
+      {"node moved",
+       [](BoxCollider* v) {
+         v->node()->SetPosition({0, 0, 0});
+       },
+       [](BoxCollider* v) {
+         v->node()->SetPosition({10, 0, 0});
+       }},
+      {"parent moved",
+       [](BoxCollider* v) {
+         v->node()->parent()->SetPosition({-10, 0, 0});
+       },
+       [](BoxCollider* v) {
+         v->node()->parent()->SetPosition({0, 0, 0});
+       }},
+      {"node scaled",
+       [](BoxCollider* v) {
+         v->node()->SetLocalScale({12, 1, 1});
+       },
+       [](BoxCollider* v) {
+         v->node()->SetLocalScale({1, 1, 1});
+       }},
+      {"size grown",
+       [](BoxCollider* v) {
+         v->size = {24, 2, 2};
+       },
+       [](BoxCollider* v) {
+         v->size = {2, 2, 2};
+       }},
+      {"centre moved",
+       [](BoxCollider* v) {
+         v->center = {-10, 0, 0};
+       },
+       [](BoxCollider* v) {
+         v->center = {0, 0, 0};
+       }},
       // A solid over the body, until it becomes a trigger.
-      {"made a trigger", [](BoxCollider* v) { v->isTrigger = true; }, [](BoxCollider* v) { v->isTrigger = false; },
-       {0, 0, 0}, false},
+      {"made a trigger",
+       [](BoxCollider* v) { v->isTrigger = true; },
+       [](BoxCollider* v) { v->isTrigger = false; },
+       {0, 0, 0},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

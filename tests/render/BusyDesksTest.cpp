@@ -52,9 +52,7 @@ class OffscreenDesks : public DeskWorld {
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
   }
-  pm::Vector2 ScreenOf(const pm::Vector3& world) {
-    return pm::RectTransform::WorldToScreenPoint(*gm().mainCam, world);
-  }
+  pm::Vector2 ScreenOf(const pm::Vector3& world) { return pm::RectTransform::WorldToScreenPoint(*gm().mainCam, world); }
   Desk& DeskAt(size_t i) { return *map().desks[i]; }
 
   std::unique_ptr<panmire::OffscreenContext> context_;
@@ -73,7 +71,8 @@ class BusyDesksTest : public OffscreenDesks {
       const Matter& m = *game().matter;
       MapLevelData& L = user().allMapLevelData[0];
       L.unlockData.allMachineUnlockPay[0] = m.CheckUnlockPay(0, UnlockKind::Machine, 0);
-      for (int j = 0; j < 4; ++j) L.unlockData.allDeskUnlockPay[static_cast<size_t>(j)] = m.CheckUnlockPay(0, UnlockKind::Desk, j);
+      for (int j = 0; j < 4; ++j)
+        L.unlockData.allDeskUnlockPay[static_cast<size_t>(j)] = m.CheckUnlockPay(0, UnlockKind::Desk, j);
       user().teachData.Teach_8 = true;
       user().isNoAD = true;
     });

@@ -77,15 +77,22 @@ TEST(FontFile, DamagedFilesAreRefusedWithTheReason) {
   };
   const Case cases[] = {
       {"empty", {}, "not a baked font"},
-      {"a TrueType file", {0, 1, 0, 0, 0, 0x10, 0, 0x80, 0, 3, 0, 0x70, 0x47, 0x44, 0x45, 0x46, 0, 0, 0, 0, 0, 0, 0, 0,
-                           0, 0, 0, 0, 0, 0, 0, 0},
+      {"a TrueType file",
+       {0, 1, 0, 0, 0, 0x10, 0, 0x80, 0, 3, 0, 0x70, 0x47, 0x44, 0x45, 0x46,
+        0, 0, 0, 0, 0, 0,    0, 0,    0, 0, 0, 0,    0,    0,    0,    0},
        "not a baked font"},
       {"another version", with(6, 9), "version 9"},
       {"a huge atlas", with(11, 0x40), "out of range"},
       {"more glyphs than bytes", with(16, 0xFF), "cut short"},
       {"a glyph wider than the atlas", with(32 + 13, 0x10), "outside the atlas"},
       {"pixels cut short", std::vector<uint8_t>(good.begin(), good.end() - 3), "damaged or cut short"},
-      {"bytes after the pixels", [&] { auto b = good; b.push_back(0); return b; }(), "damaged or cut short"},
+      {"bytes after the pixels",
+       [&] {
+         auto b = good;
+         b.push_back(0);
+         return b;
+       }(),
+       "damaged or cut short"},
   };
   for (const Case& c : cases) {
     FontFile f;

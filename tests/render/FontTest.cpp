@@ -48,7 +48,10 @@ TEST(Font, MissingGlyphsDrawAsNothing) {
 }
 
 TEST(Font, MalformedUtf8NeverCrashes) {
-  const std::string cases[] = {"\xff\xfe", "A\xc3", "\xe4\xbd", "B\x80\x80" "C", std::string("\0x", 2)};
+  const std::string cases[] = {"\xff\xfe", "A\xc3", "\xe4\xbd",
+                               "B\x80\x80"
+                               "C",
+                               std::string("\0x", 2)};
   for (const auto& s : cases) {
     std::u32string out;
     DecodeUtf8(s, out);
@@ -71,7 +74,8 @@ TEST(Font, AlignsInsideTheBox) {
   p.size = 40;
   Vector2 box(300, 100);
   Vector2 extent = TestFont().Measure("Coins", 40);
-  const Case cases[] = {{0, 0, 150, 50}, {-1, 1, extent.x / 2, 100 - extent.y / 2}, {1, -1, 300 - extent.x / 2, extent.y / 2}};
+  const Case cases[] = {
+      {0, 0, 150, 50}, {-1, 1, extent.x / 2, 100 - extent.y / 2}, {1, -1, 300 - extent.x / 2, extent.y / 2}};
   for (const Case& c : cases) {
     p.hAlign = c.h;
     p.vAlign = c.v;

@@ -19,7 +19,8 @@ class FakePainter : public IconPainter {
   int liveInstancesWhilePainting = -1;
   RenderWorld* world = nullptr;
 
-  bool Paint(const std::vector<MeshRenderer*>& parts, const Matrix4& viewProj, Vector2& uvMin, Vector2& uvMax) override {
+  bool Paint(const std::vector<MeshRenderer*>& parts, const Matrix4& viewProj, Vector2& uvMin,
+             Vector2& uvMax) override {
     if (room-- <= 0) return false;
     partCounts.push_back(parts.size());
     liveInstancesWhilePainting = static_cast<int>(world->instanceCount());

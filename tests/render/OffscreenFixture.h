@@ -61,9 +61,7 @@ class OffscreenTest : public RenderTest {
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * kW + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
   }
-  pm::Vector3 AtScreen(pm::Vector2 s) const {
-    return At(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
-  }
+  pm::Vector3 AtScreen(pm::Vector2 s) const { return At(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y)); }
   int CountPixels(bool (*match)(pm::Vector3)) const {
     int n = 0;
     for (int y = 0; y < kH; ++y)

@@ -199,8 +199,10 @@ TEST_F(OffscreenUiTest, TextDrawsAndChineseIsSkippedQuietly) {
 }
 
 TEST_F(OffscreenUiTest, IconsAreRenderedFromAPrefabModel) {
-  Resources::Put("prefabs/test/Ball", nlohmann::json::parse(
-                                          R"({"name": "Ball", "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": "#2050ff"}]})"));
+  Resources::Put(
+      "prefabs/test/Ball",
+      nlohmann::json::parse(
+          R"({"name": "Ball", "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": "#2050ff"}]})"));
   Node* p = Panel(100, {1, 1, 1, 1});
   p->GetComponent<Image>()->sprite = "icon:prefabs/test/Ball";
   // Drawing only asks for the icon: nothing is built while a frame is drawn.

@@ -19,7 +19,8 @@ class RenderTest : public ::testing::Test {
     engine.input().SetScreenSize(540, 960);
   }
 
-  pm::MeshRenderer* Part(pm::MeshKind mesh, pm::Vector3 pos, pm::Vector4 color = {1, 0, 0, 1}, pm::Node* parent = nullptr) {
+  pm::MeshRenderer* Part(pm::MeshKind mesh, pm::Vector3 pos, pm::Vector4 color = {1, 0, 0, 1},
+                         pm::Node* parent = nullptr) {
     pm::Node* n = engine.activeScene().CreateNode("Part", parent);
     n->SetLocalPosition(pos);
     auto* r = n->AddComponent<pm::MeshRenderer>();

@@ -14,12 +14,13 @@ inline bool RenderingRequired() {
   return v && std::strcmp(v, "1") == 0;
 }
 
-#define PM_SKIP_RENDERING(why)                                                                           \
-  do {                                                                                                   \
-    if (RenderingRequired())                                                                             \
-      FAIL() << (why) << ": rendering tests are required here (PANMIRE_REQUIRE_RENDER=1); scripts/setup " \
-                         "installs Mesa's EGL and xvfb";                                                 \
-    GTEST_SKIP() << (why);                                                                               \
+#define PM_SKIP_RENDERING(why)                                                                   \
+  do {                                                                                           \
+    if (RenderingRequired())                                                                     \
+      FAIL() << (why)                                                                            \
+             << ": rendering tests are required here (PANMIRE_REQUIRE_RENDER=1); scripts/setup " \
+                "installs Mesa's EGL and xvfb";                                                  \
+    GTEST_SKIP() << (why);                                                                       \
   } while (0)
 
 // The baked font of this build, for tests that draw or lay out text.

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -62,7 +62,7 @@ class ScreenshotTest : public ::testing::Test {
 TEST_F(ScreenshotTest, OffscreenRunWritesTheGameScene) {
   auto png = dir / "out.png";
   RunResult r = Panmire("--offscreen 108x192 --save-dir " + (dir / "save").string() + " --script " +
-                  Script("wait 2\nscreenshot " + png.string() + "\n") + " --dump " + (dir / "d.json").string());
+                        Script("wait 2\nscreenshot " + png.string() + "\n") + " --dump " + (dir / "d.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 3);
@@ -101,7 +101,7 @@ TEST_F(ScreenshotTest, WindowWithoutADisplaySaysSo) {
 
 TEST_F(ScreenshotTest, HeadlessRunsCannotTakeScreenshots) {
   RunResult r = Panmire("--headless --save-dir " + (dir / "save").string() + " --script " +
-                  Script("screenshot " + (dir / "x.png").string() + "\n"));
+                        Script("screenshot " + (dir / "x.png").string() + "\n"));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.output.find("rendering mode"), std::string::npos) << r.output;
 }
@@ -111,8 +111,9 @@ TEST_F(ScreenshotTest, WindowRunUnderAVirtualDisplay) {
   auto png = dir / "win.png";
   auto dump = dir / "d.json";
   std::string script = Script("wait 2.5\nscreenshot " + png.string() + "\ntap 178 51\nwait 0.2\ndump\nquit\n");
-  RunResult r = RunShellCommand("xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(PANMIRE_BINARY) + " --window --save-dir " +
-                    (dir / "save").string() + " --speed 4 --dump " + dump.string() + " --script " + script);
+  RunResult r = RunShellCommand("xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(PANMIRE_BINARY) +
+                                " --window --save-dir " + (dir / "save").string() + " --speed 4 --dump " +
+                                dump.string() + " --script " + script);
   ASSERT_EQ(r.status, 0) << r.output;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 3);

@@ -30,8 +30,8 @@ TEST_F(UiTest, CanvasScaleFollowsTheScreen) {
     float scale;
   } cases[] = {
       {540, 960, ScreenMatchMode::Expand, 0, 0.5f},
-      {1080, 2340, ScreenMatchMode::Expand, 0, 1.0f},      // taller phone: canvas grows in height
-      {1920, 1080, ScreenMatchMode::Expand, 0, 0.5625f},   // landscape: the whole portrait layout fits
+      {1080, 2340, ScreenMatchMode::Expand, 0, 1.0f},     // taller phone: canvas grows in height
+      {1920, 1080, ScreenMatchMode::Expand, 0, 0.5625f},  // landscape: the whole portrait layout fits
       {1920, 1080, ScreenMatchMode::Shrink, 0, 16.0f / 9},
       {1080, 2340, ScreenMatchMode::MatchWidthOrHeight, 0, 1.0f},
       {1080, 2340, ScreenMatchMode::MatchWidthOrHeight, 1, 2340.0f / 1920},
@@ -233,7 +233,8 @@ TEST_F(UiPrefabTest, BadUiFieldsNameTheFileAndField) {
   };
   for (const Case& c : cases) {
     LogCapture log;
-    nlohmann::json prefab = {{"name", "Bad"}, {"components", nlohmann::json::array({nlohmann::json::parse(c.component)})}};
+    nlohmann::json prefab = {{"name", "Bad"},
+                             {"components", nlohmann::json::array({nlohmann::json::parse(c.component)})}};
     EXPECT_EQ(Resources::InstantiateJson(prefab, "ui/bad.json", canvasNode), nullptr) << c.component;
     bool named = false;
     for (const auto& l : log.lines())

@@ -103,8 +103,8 @@ TEST_F(PointerRoutingTest, DragBeginsAfterTheThresholdAtThePressPoint) {
   Recorder* r = Listen(pad);
   Vector2 p = Px({540, 960});
   Down(p);
-  Move(p + Vector2(3, 4));   // 5 px: still a press
-  Move(p + Vector2(6, 8));   // 10 px: the drag begins
+  Move(p + Vector2(3, 4));  // 5 px: still a press
+  Move(p + Vector2(6, 8));  // 10 px: the drag begins
   Move(p + Vector2(6, 20));
   Frame();
   EXPECT_EQ(log, (std::vector<std::string>{"Pad:down", "Pad:begin", "Pad:drag", "Pad:drag"}));

@@ -41,8 +41,7 @@ class UiCommandsTest : public ::testing::Test {
     DontDestroyOnLoad(canvasNode);
   }
   void Run() {
-    while (runner->Frame(runner->frameInterval()) && !runner->scriptDone()) {
-    }
+    while (runner->Frame(runner->frameInterval()) && !runner->scriptDone()) {}
   }
   Node* Button(Node* parent, const std::string& name, Vector2 pos) {
     Node* n = parent->CreateChild(name);
@@ -111,9 +110,10 @@ TEST_F(UiCommandsTest, JoyExplainsWhatIsMissing) {
   for (const Case& c : cases) {
     JoystickTarget::Set(nullptr);
     Start(c.script);
-    if (c.withJoystick) JoystickTarget::Set(Resources::Instantiate("prefabs/ui/MoveJoystick", canvasNode)
-                                                ->Find("Joystick")
-                                                ->GetComponent<JoysticksPanel>());
+    if (c.withJoystick)
+      JoystickTarget::Set(Resources::Instantiate("prefabs/ui/MoveJoystick", canvasNode)
+                              ->Find("Joystick")
+                              ->GetComponent<JoysticksPanel>());
     Run();
     EXPECT_TRUE(runner->failed()) << c.script;
     EXPECT_NE(runner->error().find(c.error), std::string::npos) << runner->error();

@@ -43,9 +43,7 @@ std::string GameClock(double seconds) {
   return text;
 }
 
-void AutoplaySummary::Record(double t, std::string what) {
-  opened_.push_back({t, level_, std::move(what)});
-}
+void AutoplaySummary::Record(double t, std::string what) { opened_.push_back({t, level_, std::move(what)}); }
 
 void AutoplaySummary::Watch(Map& map) {
   watchedMap_ = pm::Handle<Map>::From(&map);
@@ -53,7 +51,8 @@ void AutoplaySummary::Watch(Map& map) {
   auto pads = [&](const auto& list, auto read, const char* name, bool numbered) {
     for (size_t i = 0; i < list.size(); ++i)
       if (const Unlock* pad = list[i].get())
-        watched_.push_back({numbered ? std::string(name) + " " + std::to_string(pad->index) : std::string(name), 0, read, i});
+        watched_.push_back(
+            {numbered ? std::string(name) + " " + std::to_string(pad->index) : std::string(name), 0, read, i});
   };
   pads(map.machinesUnlock, &PadOpen<&Map::machinesUnlock>, "machine", true);
   pads(map.desksUnlock, &PadOpen<&Map::desksUnlock>, "desk", true);
@@ -61,7 +60,8 @@ void AutoplaySummary::Watch(Map& map) {
   pads(map.waitersUnlock, &PadOpen<&Map::waitersUnlock>, "waiter", false);
   for (size_t i = 0; i < map.machines.size(); ++i)
     watched_.push_back({"machine " + std::to_string(i) + " level", 0, &MachineLevel, i});
-  for (size_t i = 0; i < map.farms.size(); ++i) watched_.push_back({"farm " + std::to_string(i) + " level", 0, &FarmLevel, i});
+  for (size_t i = 0; i < map.farms.size(); ++i)
+    watched_.push_back({"farm " + std::to_string(i) + " level", 0, &FarmLevel, i});
   // What was open before the run looked is not news.
   for (Watched& w : watched_) w.value = w.read(map, w.index);
 }
@@ -81,7 +81,8 @@ void AutoplaySummary::Observe(double t) {
     level_ = u.NowLevel;
     reached_.emplace_back(level_, reached_.empty() ? 0.0 : t);
   }
-  if (playerLevel_ >= 0 && u.PlayerData.level > playerLevel_) Record(t, "avatar level " + std::to_string(u.PlayerData.level));
+  if (playerLevel_ >= 0 && u.PlayerData.level > playerLevel_)
+    Record(t, "avatar level " + std::to_string(u.PlayerData.level));
   playerLevel_ = u.PlayerData.level;
   GameManager* gm = GameManager::Get();
   Map* map = gm ? gm->nowMap.get() : nullptr;
@@ -125,7 +126,7 @@ nlohmann::json AutoplaySummary::Json() const {
   for (const Opened& o : opened_) opened.push_back({{"t", o.t}, {"map", o.map}, {"what", o.what}});
   nlohmann::json maps = nlohmann::json::array();
   for (const auto& [map, t] : reached_) maps.push_back({{"index", map}, {"t", t}});
-  return {{"time", time_}, {"coins", std::max(coins_, 0)}, {"earned", earned_}, {"map", level_}, {"maps", maps},
+  return {{"time", time_},   {"coins", std::max(coins_, 0)}, {"earned", earned_}, {"map", level_}, {"maps", maps},
           {"opened", opened}};
 }
 

@@ -12,7 +12,18 @@ namespace panmire {
 // point, then (except a harvest, which is done by walking into the crop)
 // standing there until the job is finished.
 enum class BotJob {
-  Guide, Pay, CollectBill, CollectPile, Serve, Feed, TakeDishes, Harvest, TakeFromTruck, TakeMilk, Throw, Wait
+  Guide,
+  Pay,
+  CollectBill,
+  CollectPile,
+  Serve,
+  Feed,
+  TakeDishes,
+  Harvest,
+  TakeFromTruck,
+  TakeMilk,
+  Throw,
+  Wait
 };
 
 // The pads the avatar pays into.
@@ -25,8 +36,8 @@ struct BotTask {
   // once it is gone.
   pm::Handle<pm::Node> target;
   BotPad pad = BotPad::Unlock;
-  int index = -1;  // the station's place in its map list (pays, desks, machines)
-  float seconds = 0;  // Wait: how long
+  int index = -1;         // the station's place in its map list (pays, desks, machines)
+  float seconds = 0;      // Wait: how long
   bool walkInto = false;  // done by arriving (a crop), not by standing there
 };
 

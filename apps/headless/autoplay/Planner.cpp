@@ -93,8 +93,8 @@ template <class F>
 void ForEachConsumer(const Map& map, F&& f) {
   for (const auto& h : map.machines)
     if (Machine* m = h.get(); Shown(m))
-      f(m->rawKind, m->canGiveGood(), static_cast<int>(m->rawGoods.size()) + m->dealing, static_cast<int>(m->config.goodsMax),
-        PointOf(m->AIGoodPos, *m), *m->node());
+      f(m->rawKind, m->canGiveGood(), static_cast<int>(m->rawGoods.size()) + m->dealing,
+        static_cast<int>(m->config.goodsMax), PointOf(m->AIGoodPos, *m), *m->node());
   for (const auto& h : map.farms)
     if (auto* f2 = dynamic_cast<FedFarm*>(h.get()); f2 && Shown(f2))
       f(f2->RawKind, f2->canGiveGood(), static_cast<int>(f2->rawGoods.size()), f2->rawGoodNum,
@@ -188,8 +188,8 @@ Unlock* Planner::NextRevealPad(const Map& map) {
   for (const UnlockOneByOne& e : g.matter->allMap[static_cast<size_t>(map.mapIndex)].unlockConfig.config) {
     const auto* pads = PadsOf(map, e.kind);
     // A pad the map does not lay out can never be paid: the sequence goes on without it.
-    Unlock* pad = pads ? FindPad(*pads, e.kind == UnlockKind::Worker || e.kind == UnlockKind::Waiter ? 0 : e.index)
-                       : nullptr;
+    Unlock* pad =
+        pads ? FindPad(*pads, e.kind == UnlockKind::Worker || e.kind == UnlockKind::Waiter ? 0 : e.index) : nullptr;
     if (pad && pad->Left() > 0) return pad;
   }
   return nullptr;
@@ -292,7 +292,8 @@ bool Planner::Collect(const BotView& v, BotTask& t) const {
     if (d.state == DeskState::takeMoney) near.Offer(BotJob::CollectBill, PointOf(d.AIPos, d), d.node(), i);
   });
   for (GiveCoin* pile : CoinPiles::Of(*v.map->node()).piles())
-    if (pile->canTake && Shown(pile)) near.Offer(BotJob::CollectPile, VolumePoint(pile->colliderSelf.get(), pile->node()), pile->node());
+    if (pile->canTake && Shown(pile))
+      near.Offer(BotJob::CollectPile, VolumePoint(pile->colliderSelf.get(), pile->node()), pile->node());
   if (near.found) t = near.task;
   return near.found;
 }
@@ -301,7 +302,8 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
   const Map& map = *v.map;
   if (Unlock* next = NextRevealPad(map)) {
     if (!Shown(next) || v.coins < next->Left()) return false;
-    t = PayTask(BotPad::Unlock, VolumePoint(next->node()->GetComponent<pm::Collider>(), next->node()), next->node(), next->index);
+    t = PayTask(BotPad::Unlock, VolumePoint(next->node()->GetComponent<pm::Collider>(), next->node()), next->node(),
+                next->index);
     return true;
   }
   int nextMap = map.HasNextLevel() ? map.NextLevelLeft() : 0;
@@ -362,7 +364,8 @@ bool Planner::Carry(const BotView& v, BotTask& t) const {
   }
   if (!p.HasRoom()) return false;
   for (size_t i = 0; i < map.machines.size(); ++i)
-    if (Machine* m = map.machines[i].get(); Shown(m) && m->canTakeGood() && Wanted(map, m->outKind) > Carried(p, m->outKind))
+    if (Machine* m = map.machines[i].get();
+        Shown(m) && m->canTakeGood() && Wanted(map, m->outKind) > Carried(p, m->outKind))
       near.Offer(BotJob::TakeDishes, PointOf(m->AIOutGoodPos, *m), m->node(), static_cast<int>(i));
   if (near.found) t = near.task;
   return near.found;
@@ -391,12 +394,12 @@ bool Planner::Harvest(const BotView& v, BotTask& t) const {
     near.Offer(job, at, station);
     near.task.walkInto = near.best < before ? false : walkInto;
   };
-  if (Truck* truck = map.truck.get(); Shown(truck) && truck->AIPos && !truck->OutGoods.empty() &&
-                                      Needed(map, p, truck->outKind))
+  if (Truck* truck = map.truck.get();
+      Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && Needed(map, p, truck->outKind))
     stack(BotJob::TakeFromTruck, truck->AIPos->position(), truck->node());
   for (const auto& h : map.farms)
-    if (auto* cows = dynamic_cast<FarmForCow*>(h.get()); Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() &&
-                                                         Needed(map, p, cows->OutKind))
+    if (auto* cows = dynamic_cast<FarmForCow*>(h.get());
+        Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() && Needed(map, p, cows->OutKind))
       stack(BotJob::TakeMilk, cows->AIOutGoodPos->position(), cows->node());
   if (near.found) t = near.task;
   return near.found;

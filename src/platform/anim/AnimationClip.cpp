@@ -24,12 +24,17 @@ std::string ParseTrack(const json& t, float length, AnimationClip::Track& out) {
     if (!t["path"].is_string()) return ".path: expected a string";
     out.path = t["path"].get<std::string>();
   }
-  if (!t.contains("property") || !t["property"].is_string()) return ".property: expected \"position\", \"rotation\" or \"scale\"";
+  if (!t.contains("property") || !t["property"].is_string())
+    return ".property: expected \"position\", \"rotation\" or \"scale\"";
   std::string p = t["property"].get<std::string>();
-  if (p == "position") out.property = AnimationClip::Property::Position;
-  else if (p == "rotation") out.property = AnimationClip::Property::Rotation;
-  else if (p == "scale") out.property = AnimationClip::Property::Scale;
-  else return ".property: unknown property \"" + p + "\" (one of: position, rotation, scale)";
+  if (p == "position")
+    out.property = AnimationClip::Property::Position;
+  else if (p == "rotation")
+    out.property = AnimationClip::Property::Rotation;
+  else if (p == "scale")
+    out.property = AnimationClip::Property::Scale;
+  else
+    return ".property: unknown property \"" + p + "\" (one of: position, rotation, scale)";
   if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) return ".keys: expected a non-empty array";
   const json& keys = t["keys"];
   for (size_t i = 0; i < keys.size(); ++i) {

@@ -137,9 +137,12 @@ void Animator::Deserialize(PrefabReader& r) {
   if (it == r.fields().end()) return;
   std::string error;
   std::shared_ptr<const AnimatorController> c;
-  if (it->is_string()) c = AnimatorController::Load(it->get<std::string>(), error);
-  else if (it->is_object()) c = AnimatorController::Parse(*it, r.FieldPath("controller"), error);
-  else error = "expected a controller resource path or an inline controller";
+  if (it->is_string())
+    c = AnimatorController::Load(it->get<std::string>(), error);
+  else if (it->is_object())
+    c = AnimatorController::Parse(*it, r.FieldPath("controller"), error);
+  else
+    error = "expected a controller resource path or an inline controller";
   if (!c) {
     r.Error("controller: " + error);
     return;

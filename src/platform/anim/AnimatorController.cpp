@@ -25,11 +25,16 @@ struct Parser {
     for (auto& [name, type] : j.items()) {
       std::string t = type.is_string() ? type.get<std::string>() : "";
       AnimatorController::Parameter p{name};
-      if (t == "float") p.type = AnimatorController::ParamType::Float;
-      else if (t == "int") p.type = AnimatorController::ParamType::Int;
-      else if (t == "bool") p.type = AnimatorController::ParamType::Bool;
-      else if (t == "trigger") p.type = AnimatorController::ParamType::Trigger;
-      else return Fail("parameters." + name, "expected \"float\", \"int\", \"bool\" or \"trigger\"");
+      if (t == "float")
+        p.type = AnimatorController::ParamType::Float;
+      else if (t == "int")
+        p.type = AnimatorController::ParamType::Int;
+      else if (t == "bool")
+        p.type = AnimatorController::ParamType::Bool;
+      else if (t == "trigger")
+        p.type = AnimatorController::ParamType::Trigger;
+      else
+        return Fail("parameters." + name, "expected \"float\", \"int\", \"bool\" or \"trigger\"");
       c.parameters.push_back(p);
     }
     return true;
@@ -46,7 +51,8 @@ struct Parser {
       st.name = s["name"].get<std::string>();
       if (c.FindState(st.name) >= 0) return Fail(at + ".name", "state \"" + st.name + "\" appears twice");
       if (s.contains("speed")) {
-        if (!s["speed"].is_number() || s["speed"].get<float>() < 0) return Fail(at + ".speed", "expected a number >= 0");
+        if (!s["speed"].is_number() || s["speed"].get<float>() < 0)
+          return Fail(at + ".speed", "expected a number >= 0");
         st.speed = s["speed"].get<float>();
       }
       if (s.contains("clip")) {
@@ -76,10 +82,10 @@ struct Parser {
       return Fail(at, "expected {\"param\": name, \"op\": ..., \"value\": ...}");
     out.param = j["param"].get<std::string>();
     static const std::map<std::string, AnimatorController::Op> ops = {
-        {"==", AnimatorController::Op::Eq},   {"!=", AnimatorController::Op::Ne},
-        {">", AnimatorController::Op::Gt},    {"<", AnimatorController::Op::Lt},
-        {">=", AnimatorController::Op::Ge},   {"<=", AnimatorController::Op::Le},
-        {"true", AnimatorController::Op::True}, {"false", AnimatorController::Op::False},
+        {"==", AnimatorController::Op::Eq},          {"!=", AnimatorController::Op::Ne},
+        {">", AnimatorController::Op::Gt},           {"<", AnimatorController::Op::Lt},
+        {">=", AnimatorController::Op::Ge},          {"<=", AnimatorController::Op::Le},
+        {"true", AnimatorController::Op::True},      {"false", AnimatorController::Op::False},
         {"trigger", AnimatorController::Op::Trigger}};
     auto it = ops.find(j["op"].get<std::string>());
     if (it == ops.end()) return Fail(at + ".op", "unknown op \"" + j["op"].get<std::string>() + "\"");

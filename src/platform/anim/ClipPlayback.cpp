@@ -97,7 +97,8 @@ void ClipPlayback::Advance(float dt) {
 void ClipPlayback::Sample() {
   if (!clip_) return;
   const AnimationClip& c = *clip_;
-  float t = static_cast<float>(c.loop ? std::fmod(time_, static_cast<double>(c.length)) : std::min(time_, double(c.length)));
+  float t =
+      static_cast<float>(c.loop ? std::fmod(time_, static_cast<double>(c.length)) : std::min(time_, double(c.length)));
   for (const Bound& b : bound_) {
     Node* n = b.node.get();
     if (!n) continue;

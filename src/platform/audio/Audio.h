@@ -40,7 +40,10 @@ class AudioBackend {
 
 class NullAudioBackend : public AudioBackend {
  public:
-  struct Played { std::string clip; float volume; };
+  struct Played {
+    std::string clip;
+    float volume;
+  };
   void PlayOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) override;
   void Play(AudioSource& src) override;
   void Stop(AudioSource& src) override;

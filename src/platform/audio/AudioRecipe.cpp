@@ -29,8 +29,8 @@ bool ReadNumber(const json& j, const char* key, float& out, float lo, float hi, 
   auto it = j.find(key);
   if (it == j.end()) return true;
   if (!it->is_number() || it->get<float>() < lo || it->get<float>() > hi) {
-    error = where + key + ": expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-            ", got " + it->dump();
+    error = where + key + ": expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+            it->dump();
     return false;
   }
   out = it->get<float>();
@@ -75,8 +75,9 @@ bool ReadTrack(const json& j, const std::string& where, Track& t, std::string& e
       return false;
     }
   }
-  if (!ReadNumber(j, "attack", t.attack, 0, 10, where, error) || !ReadNumber(j, "decay", t.decay, 0, 60, where, error) ||
-      !ReadNumber(j, "volume", t.volume, 0, 1, where, error) || !ReadNumber(j, "duty", t.duty, 0.05f, 0.95f, where, error))
+  if (!ReadNumber(j, "attack", t.attack, 0, 10, where, error) ||
+      !ReadNumber(j, "decay", t.decay, 0, 60, where, error) || !ReadNumber(j, "volume", t.volume, 0, 1, where, error) ||
+      !ReadNumber(j, "duty", t.duty, 0.05f, 0.95f, where, error))
     return false;
   float repeat = 1;
   if (!ReadNumber(j, "repeat", repeat, 1, 64, where, error)) return false;

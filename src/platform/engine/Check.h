@@ -22,5 +22,4 @@ class Check {
 // `ok`, or false after reporting the misuse (see Check::Fail):
 //   if (!PM_CHECK(!cycle, "Node::SetParent: would make a cycle: detach the node first")) return;
 // The message is only built when the check fails.
-#define PM_CHECK(ok, ...) \
-  (static_cast<bool>(ok) || ::pm::Check::Fail(__FILE__, __LINE__, ::pm::Log::Join(__VA_ARGS__)))
+#define PM_CHECK(ok, ...) (static_cast<bool>(ok) || ::pm::Check::Fail(__FILE__, __LINE__, ::pm::Log::Join(__VA_ARGS__)))

@@ -31,7 +31,9 @@ class Component : public std::enable_shared_from_this<Component> {
 
   std::weak_ptr<void> Lifetime() { return weak_from_this(); }
   template <class T = Component>
-  Handle<T> handle() { return Handle<T>(std::static_pointer_cast<T>(shared_from_this())); }
+  Handle<T> handle() {
+    return Handle<T>(std::static_pointer_cast<T>(shared_from_this()));
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -83,10 +85,10 @@ class Component : public std::enable_shared_from_this<Component> {
 namespace detail {
 // True when T inherits Component's own (empty) callback. A callback T declares
 // or cannot expose (private, overloaded) counts as overridden.
-#define PM_INHERITS_STEP(Name)                                                                        \
-  template <class T, class = void>                                                                    \
-  struct Inherits##Name : std::false_type {};                                                         \
-  template <class T>                                                                                  \
+#define PM_INHERITS_STEP(Name)                                                                          \
+  template <class T, class = void>                                                                      \
+  struct Inherits##Name : std::false_type {};                                                           \
+  template <class T>                                                                                    \
   struct Inherits##Name<T, std::enable_if_t<std::is_same_v<decltype(&T::Name), void (Component::*)()>>> \
       : std::true_type {};
 PM_INHERITS_STEP(FixedUpdate)

@@ -30,8 +30,8 @@ void ComponentRegistry::Register(const std::string& type, std::type_index id, Fa
   if (!PM_CHECK(byName == r.byName.end(), "ComponentRegistry: \"", type,
                 "\" already names another component type: give this one its own name"))
     return;
-  if (!PM_CHECK(byType == r.names.end(), "ComponentRegistry: this type is already registered as \"",
-                byType->second, "\": a type has one name (not \"", type, "\")"))
+  if (!PM_CHECK(byType == r.names.end(), "ComponentRegistry: this type is already registered as \"", byType->second,
+                "\": a type has one name (not \"", type, "\")"))
     return;
   r.byName.emplace(type, Entry{id, std::move(factory)});
   r.names.emplace(id, type);

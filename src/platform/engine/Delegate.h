@@ -70,7 +70,11 @@ class Delegate {
   void operator()(Args... args) { Invoke(args...); }
 
  private:
-  struct Entry { Id id; Fn fn; bool live; };
+  struct Entry {
+    Id id;
+    Fn fn;
+    bool live;
+  };
   void Compact() {
     std::erase_if(entries_, [](const Entry& e) { return !e.live; });
     dirty_ = false;

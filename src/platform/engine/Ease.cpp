@@ -5,12 +5,15 @@
 
 namespace pm {
 namespace {
-struct Named { Ease e; const char* name; };
+struct Named {
+  Ease e;
+  const char* name;
+};
 constexpr Named kNames[] = {
-    {Ease::OutQuad, "OutQuad"}, {Ease::Linear, "Linear"},       {Ease::InQuad, "InQuad"},
-    {Ease::InOutQuad, "InOutQuad"}, {Ease::InCubic, "InCubic"}, {Ease::OutCubic, "OutCubic"},
-    {Ease::OutQuart, "OutQuart"}, {Ease::InOutSine, "InOutSine"}, {Ease::InBack, "InBack"},
-    {Ease::OutBack, "OutBack"},   {Ease::InOutBack, "InOutBack"}, {Ease::InOutCirc, "InOutCirc"},
+    {Ease::OutQuad, "OutQuad"},     {Ease::Linear, "Linear"},       {Ease::InQuad, "InQuad"},
+    {Ease::InOutQuad, "InOutQuad"}, {Ease::InCubic, "InCubic"},     {Ease::OutCubic, "OutCubic"},
+    {Ease::OutQuart, "OutQuart"},   {Ease::InOutSine, "InOutSine"}, {Ease::InBack, "InBack"},
+    {Ease::OutBack, "OutBack"},     {Ease::InOutBack, "InOutBack"}, {Ease::InOutCirc, "InOutCirc"},
 };
 }  // namespace
 

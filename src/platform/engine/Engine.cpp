@@ -249,8 +249,10 @@ void Engine::SweepDetached() {
   auto sweep = [this](std::vector<std::shared_ptr<Node>>& list) {
     size_t kept = 0;
     for (auto& n : list) {
-      if (n->detaching_) graveyard_.push_back(std::move(n));
-      else list[kept++] = std::move(n);
+      if (n->detaching_)
+        graveyard_.push_back(std::move(n));
+      else
+        list[kept++] = std::move(n);
     }
     list.resize(kept);
   };
@@ -289,8 +291,8 @@ void Engine::DestroyRoots(Scene& scene) {
   // Roots made by the teardown's own callbacks go in a further round.
   std::vector<Node*> roots;
   for (int round = 0; !scene.roots_.empty(); ++round) {
-    if (!PM_CHECK(round < 8, "Scene \"", scene.name(), "\": nodes keep being made while it is torn down: ",
-                  "make nothing in OnDisable or OnDestroy"))
+    if (!PM_CHECK(round < 8, "Scene \"", scene.name(),
+                  "\": nodes keep being made while it is torn down: ", "make nothing in OnDisable or OnDestroy"))
       break;
     roots.clear();
     for (auto& r : scene.roots_) roots.push_back(r.get());

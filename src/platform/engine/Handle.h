@@ -30,10 +30,14 @@ class Handle {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Handle& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { raw_ = nullptr; life_.reset(); }
+  void reset() {
+    raw_ = nullptr;
+    life_.reset();
+  }
 
  private:
-  template <class U> friend class Handle;
+  template <class U>
+  friend class Handle;
   T* raw_ = nullptr;
   std::weak_ptr<void> life_;
 };

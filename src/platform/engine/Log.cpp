@@ -30,7 +30,10 @@ void DefaultSink(LogLevel level, std::string_view line) {
 void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
   if (!s.enabled || level < s.minLevel) return;
-  if (s.sink) s.sink(level, line); else DefaultSink(level, line);
+  if (s.sink)
+    s.sink(level, line);
+  else
+    DefaultSink(level, line);
 }
 
 Log::Sink Log::SetSink(Sink sink) {

@@ -15,10 +15,22 @@ class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
-  template <class... A> static void Debug(const A&... a) { Write(LogLevel::Debug, Join(a...)); }
-  template <class... A> static void Info(const A&... a) { Write(LogLevel::Info, Join(a...)); }
-  template <class... A> static void Warning(const A&... a) { Write(LogLevel::Warning, Join(a...)); }
-  template <class... A> static void Error(const A&... a) { Write(LogLevel::Error, Join(a...)); }
+  template <class... A>
+  static void Debug(const A&... a) {
+    Write(LogLevel::Debug, Join(a...));
+  }
+  template <class... A>
+  static void Info(const A&... a) {
+    Write(LogLevel::Info, Join(a...));
+  }
+  template <class... A>
+  static void Warning(const A&... a) {
+    Write(LogLevel::Warning, Join(a...));
+  }
+  template <class... A>
+  static void Error(const A&... a) {
+    Write(LogLevel::Error, Join(a...));
+  }
 
   static void Write(LogLevel level, std::string_view line);
   // Returns the previous sink so callers (tests) can restore it.
@@ -29,7 +41,8 @@ class Log {
   static void SetFile(const std::string& path);  // "" closes
   static const char* LevelName(LogLevel level);
   // The arguments streamed into one string, as the level functions write them.
-  template <class... A> static std::string Join(const A&... a) {
+  template <class... A>
+  static std::string Join(const A&... a) {
     std::ostringstream os;
     (os << ... << a);
     return os.str();
@@ -43,7 +56,10 @@ class LogCapture {
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
-  struct Line { LogLevel level; std::string text; };
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
   const std::vector<Line>& lines() const { return lines_; }
   bool Contains(std::string_view text, LogLevel atLeast = LogLevel::Debug) const;
   void Clear() { lines_.clear(); }

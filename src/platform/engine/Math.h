@@ -3,11 +3,11 @@
 // glm's quaternion algebra gives the same numbers as the usual game-engine
 // convention; only the renderer has to care about handedness.
 #define GLM_FORCE_XYZW_ONLY
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace pm {
 
@@ -26,7 +26,9 @@ inline int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline bool Approximately(float a, float b) { return std::fabs(a - b) < 1e-5f * std::max(1.0f, std::max(std::fabs(a), std::fabs(b))); }
+inline bool Approximately(float a, float b) {
+  return std::fabs(a - b) < 1e-5f * std::max(1.0f, std::max(std::fabs(a), std::fabs(b)));
+}
 inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 // Shortest signed difference between two angles in degrees.
 inline float DeltaAngle(float current, float target) {
@@ -88,7 +90,9 @@ inline Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
   Quaternion r(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t);
   return glm::normalize(r);
 }
-inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Mathf::Clamp01(t)); }
+inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+  return glm::slerp(a, b, Mathf::Clamp01(t));
+}
 inline float Angle(const Quaternion& a, const Quaternion& b) {
   float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);
   return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;

@@ -34,8 +34,8 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   if (!PM_CHECK(!cycle, "Node::SetParent: \"", name, "\" under \"", newParent->name,
                 "\" would make a cycle: detach the node first"))
     return;
-  if (!PM_CHECK(!newParent || newParent->scene_->engine() == scene_->engine(), "Node::SetParent: \"", name,
-                "\" and \"", newParent->name, "\" belong to different engines: make the node in the parent's engine"))
+  if (!PM_CHECK(!newParent || newParent->scene_->engine() == scene_->engine(), "Node::SetParent: \"", name, "\" and \"",
+                newParent->name, "\" belong to different engines: make the node in the parent's engine"))
     return;
   if (!PM_CHECK(!tornDown_ && !(newParent && newParent->tornDown_), "Node::SetParent: \"", name,
                 "\" or its new parent is already destroyed: keep a Handle and test it first"))
@@ -111,7 +111,8 @@ int Node::SiblingIndex() const {
 void Node::SetSiblingIndex(int index) {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   int cur = SiblingIndex();
-  if (!PM_CHECK(cur >= 0, "Node::SetSiblingIndex: \"", name, "\" is already destroyed: keep a Handle and test it first"))
+  if (!PM_CHECK(cur >= 0, "Node::SetSiblingIndex: \"", name,
+                "\" is already destroyed: keep a Handle and test it first"))
     return;
   auto self = std::move(list[cur]);
   list.erase(list.begin() + cur);
@@ -134,7 +135,10 @@ void Node::Resume() {
 void Node::RefreshActive(bool parentActive) {
   bool now = activeSelf_ && !suspended_ && !destroyPending() && parentActive;
   if (now == activeInHierarchy()) return;
-  if (now) BecameActive(); else BecameInactive();
+  if (now)
+    BecameActive();
+  else
+    BecameInactive();
 }
 
 void Node::BecameActive() {
@@ -269,8 +273,10 @@ Vector3 Node::lossyScale() const {
 }
 
 void Node::SetRotation(const Quaternion& q) {
-  if (!parent_) SetLocalRotation(q);
-  else SetLocalRotation(glm::inverse(parent_->rotation()) * q);
+  if (!parent_)
+    SetLocalRotation(q);
+  else
+    SetLocalRotation(glm::inverse(parent_->rotation()) * q);
 }
 
 void Node::LookAt(const Vector3& worldPoint) {

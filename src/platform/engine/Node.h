@@ -75,8 +75,10 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
   void SetPosition(const Vector3& p) {
-    if (!parent_) SetLocalPosition(p);
-    else SetLocalPosition(parent_->InverseTransformPoint(p));
+    if (!parent_)
+      SetLocalPosition(p);
+    else
+      SetLocalPosition(parent_->InverseTransformPoint(p));
   }
   void SetRotation(const Quaternion& q);
   void SetEuler(const Vector3& e) { SetRotation(Quat::Euler(e)); }
@@ -179,8 +181,8 @@ class Node : public std::enable_shared_from_this<Node> {
   bool activeSelf_ = true;
   bool suspended_ = false;  // under construction: callbacks wait for Resume
   bool dontDestroyOnLoad_ = false;
-  bool tornDown_ = false;      // destroyed: its components are finished
-  bool detaching_ = false;     // torn-down top: leaves its parent's (or scene's) list at the next sweep
+  bool tornDown_ = false;       // destroyed: its components are finished
+  bool detaching_ = false;      // torn-down top: leaves its parent's (or scene's) list at the next sweep
   bool sweepChildren_ = false;  // some children are detaching
   uint32_t tweens_ = 0;         // live tweens targeting this node
 

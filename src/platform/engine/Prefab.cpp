@@ -60,7 +60,9 @@ const json* PrefabReader::Field(const char* key, bool (*ok)(const json&), const 
 }
 
 static bool IsNum(const json& j) { return j.is_number(); }
-static bool IsInt(const json& j) { return j.is_number_integer() || (j.is_number() && j.get<double>() == static_cast<int>(j.get<double>())); }
+static bool IsInt(const json& j) {
+  return j.is_number_integer() || (j.is_number() && j.get<double>() == static_cast<int>(j.get<double>()));
+}
 static bool IsBool(const json& j) { return j.is_boolean(); }
 static bool IsStr(const json& j) { return j.is_string(); }
 template <int N>
@@ -74,8 +76,9 @@ static bool IsColor(const json& j) {
   if (j.is_string()) {
     // Every digit is checked: a stray letter would otherwise throw while reading.
     auto s = j.get<std::string>();
-    return (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-           std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    return (s.size() == 7 || s.size() == 9) && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), [](char c) {
+             return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
   for (auto& e : j)
@@ -140,7 +143,8 @@ bool PrefabReader::Get(const char* key, Vector4& out) {
     auto hex = [&](size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
     out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
   } else {
-    out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+    out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
+           j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
   }
   return true;
 }
@@ -187,7 +191,8 @@ bool PrefabReader::GetEnumIndex(const char* key, int& out, std::initializer_list
 }
 
 void PrefabReader::DeferRef(const char* key, std::function<bool(Node*)> assign) {
-  auto* j = Field(key, [](const json& v) { return v.is_string() || v.is_null(); }, "a node path or null");
+  auto* j = Field(
+      key, [](const json& v) { return v.is_string() || v.is_null(); }, "a node path or null");
   if (!j || j->is_null()) return;
   std::string path = j->get<std::string>();
   Node* from = node_;
@@ -195,17 +200,17 @@ void PrefabReader::DeferRef(const char* key, std::function<bool(Node*)> assign) 
   std::string where = build_.file + ": " + FieldPath(key);
   PrefabBuild* b = &build_;
   build_.deferred.push_back([b, from, root, path, where, assign = std::move(assign)]() {
-                               Node* target = ResolveNodePath(from, root, path);
-                               if (!target) {
-                                 b->errors.push_back(where + ": no node at path \"" + path + "\"");
-                                 return false;
-                               }
-                               if (!assign(target)) {
-                                 b->errors.push_back(where + ": node \"" + path + "\" lacks the referenced component");
-                                 return false;
-                               }
-                               return true;
-                             });
+    Node* target = ResolveNodePath(from, root, path);
+    if (!target) {
+      b->errors.push_back(where + ": no node at path \"" + path + "\"");
+      return false;
+    }
+    if (!assign(target)) {
+      b->errors.push_back(where + ": node \"" + path + "\" lacks the referenced component");
+      return false;
+    }
+    return true;
+  });
 }
 
 void PrefabReader::DeferRefList(const char* key, std::function<void(size_t)> size,
@@ -219,17 +224,16 @@ void PrefabReader::DeferRefList(const char* key, std::function<void(size_t)> siz
   std::string where = build_.file + ": " + FieldPath(key);
   PrefabBuild* b = &build_;
   build_.deferred.push_back([b, from, root, paths, where, assign = std::move(assign)]() {
-                               bool ok = true;
-                               for (size_t i = 0; i < paths.size(); ++i) {
-                                 Node* target = ResolveNodePath(from, root, paths[i]);
-                                 if (!target || !assign(i, target)) {
-                                   b->errors.push_back(where + "[" + std::to_string(i) + "]: cannot resolve \"" +
-                                                       paths[i] + "\"");
-                                   ok = false;
-                                 }
-                               }
-                               return ok;
-                             });
+    bool ok = true;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      Node* target = ResolveNodePath(from, root, paths[i]);
+      if (!target || !assign(i, target)) {
+        b->errors.push_back(where + "[" + std::to_string(i) + "]: cannot resolve \"" + paths[i] + "\"");
+        ok = false;
+      }
+    }
+    return ok;
+  });
 }
 
 void PrefabReader::NodeRef(const char* key, Handle<Node>& out) {
@@ -267,11 +271,12 @@ void PrefabReader::NodeRefLists(const char* key, std::vector<std::vector<Handle<
 }
 
 void PrefabReader::NodeRefList(const char* key, std::vector<Handle<Node>>& out) {
-  DeferRefList(key, [&out](size_t c) { out.assign(c, Handle<Node>()); },
-               [&out](size_t i, Node* n) {
-                 out[i] = n->handle();
-                 return true;
-               });
+  DeferRefList(
+      key, [&out](size_t c) { out.assign(c, Handle<Node>()); },
+      [&out](size_t i, Node* n) {
+        out[i] = n->handle();
+        return true;
+      });
 }
 
 // ---------------------------------------------------------------- building

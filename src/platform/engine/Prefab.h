@@ -65,13 +65,14 @@ class PrefabReader {
   }
   template <class T>
   void RefList(const char* key, std::vector<Handle<T>>& out) {
-    DeferRefList(key, [&out](size_t count) { out.assign(count, Handle<T>()); },
-                 [&out](size_t i, Node* n) -> bool {
-                   T* c = n ? n->GetComponent<T>() : nullptr;
-                   if (!c) return false;
-                   out[i] = Handle<T>::From(c);
-                   return true;
-                 });
+    DeferRefList(
+        key, [&out](size_t count) { out.assign(count, Handle<T>()); },
+        [&out](size_t i, Node* n) -> bool {
+          T* c = n ? n->GetComponent<T>() : nullptr;
+          if (!c) return false;
+          out[i] = Handle<T>::From(c);
+          return true;
+        });
   }
   void Error(const std::string& message);
   std::string FieldPath(const char* key) const;

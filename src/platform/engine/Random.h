@@ -20,7 +20,9 @@ class Random {
   static uint32_t NextUInt();
 
   // Full generator state, for tests that need to restore it.
-  struct State { uint32_t x, y, z, w; };
+  struct State {
+    uint32_t x, y, z, w;
+  };
   static State GetState();
   static void SetState(State s);
 };

@@ -42,7 +42,8 @@ std::filesystem::path Resources::LocateAssets(const std::filesystem::path& exeDi
 
 std::filesystem::path Resources::PathFor(std::string_view resourcePath, std::string_view ext) {
   std::string rel(resourcePath);
-  if (std::filesystem::path(rel).has_extension() && ext == ".json" && rel.ends_with(".json")) return RootSetting() / rel;
+  if (std::filesystem::path(rel).has_extension() && ext == ".json" && rel.ends_with(".json"))
+    return RootSetting() / rel;
   return RootSetting() / (rel + std::string(ext));
 }
 

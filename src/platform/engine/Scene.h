@@ -37,7 +37,7 @@ class Scene {
   std::string name_;
   Engine* engine_;
   std::vector<std::shared_ptr<Node>> roots_;
-  bool building_ = false;  // roots made now wait for the whole scene
+  bool building_ = false;    // roots made now wait for the whole scene
   bool sweepRoots_ = false;  // some roots are detaching
 };
 

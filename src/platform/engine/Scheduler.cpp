@@ -21,8 +21,8 @@ bool Scheduler::Add(Component* owner, Clock clock, const WaitForSeconds* wait, f
   e.posted = owner == nullptr;
   if (owner) {
     Node* n = owner->node();
-    if (!PM_CHECK(n && n->activeInHierarchy() && !n->destroyPending() && !owner->destroyPending(),
-                  "Scheduler: \"", n ? n->name : std::string("?"),
+    if (!PM_CHECK(n && n->activeInHierarchy() && !n->destroyPending() && !owner->destroyPending(), "Scheduler: \"",
+                  n ? n->name : std::string("?"),
                   "\" is inactive or destroyed, so a routine on it would never run: schedule on an active "
                   "component"))
       return false;

@@ -54,7 +54,7 @@ class Scheduler {
     Clock clock = Clock::Scaled;
     bool posted = false;
     bool done = false;
-    double start = 0;                       // the clock's reading when scheduled
+    double start = 0;                      // the clock's reading when scheduled
     const WaitForSeconds* wait = nullptr;  // else `seconds`
     float seconds = 0;
     int64_t dueFrame = 0;  // for frame delays; the earliest frame for time delays

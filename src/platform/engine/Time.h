@@ -6,8 +6,8 @@ namespace pm {
 // Frame and fixed-step clocks of one engine. Game code reads them through the
 // static facade `Time`, which answers for the current engine.
 struct TimeState {
-  double time = 0;            // game time at the start of this frame (or fixed step)
-  double fixedTime = 0;       // game time of the last fixed step
+  double time = 0;       // game time at the start of this frame (or fixed step)
+  double fixedTime = 0;  // game time of the last fixed step
   double unscaledTime = 0;
   double realtimeSinceStartup = 0;
   float deltaTime = 0;

@@ -84,7 +84,8 @@ Tween& Tween::Insert(float at, Tween t) {
   if (!PM_CHECK(c, "Tween::Insert: the tween to place has completed or been killed: place it as it is made"))
     return *this;
   if (!PM_CHECK(c != s, "Tween::Insert: a sequence cannot hold itself")) return *this;
-  if (!PM_CHECK(!c->has(TweenManager::kInSequence), "Tween::Insert: the tween is already in a sequence: make a new one"))
+  if (!PM_CHECK(!c->has(TweenManager::kInSequence),
+                "Tween::Insert: the tween is already in a sequence: make a new one"))
     return *this;
   if (!PM_CHECK(!c->has(TweenManager::kStarted) && c->elapsed == 0,
                 "Tween::Insert: the tween has already started playing: place it in the frame it is made"))
@@ -178,8 +179,8 @@ TweenManager::Slot* TweenManager::Make(Kind kind, Node* target, Tween& handle) {
   if (!PM_CHECK(target || kind == Kind::Float || kind == Kind::Sequence,
                 "Tween: a move, jump, scale or rotation needs a target node"))
     return nullptr;
-  if (!PM_CHECK(!target || (!target->tornDown_ && target->scene() && target->scene()->engine() == engine_),
-                "Tween: \"", target->name, "\" is destroyed or belongs to another engine: tween a live node"))
+  if (!PM_CHECK(!target || (!target->tornDown_ && target->scene() && target->scene()->engine() == engine_), "Tween: \"",
+                target->name, "\" is destroyed or belongs to another engine: tween a live node"))
     return nullptr;
   uint32_t idx;
   if (!free_.empty()) {
@@ -217,9 +218,7 @@ void TweenManager::DeriveLoops(Slot& s) {
   s.yoyoMask = s.loopType == LoopType::Yoyo ? 1 : 0;
 }
 
-float TweenManager::LoopDuration(const Slot& s) const {
-  return s.kind == Kind::Sequence ? s.seqEnd : s.duration;
-}
+float TweenManager::LoopDuration(const Slot& s) const { return s.kind == Kind::Sequence ? s.seqEnd : s.duration; }
 
 float TweenManager::TotalDuration(const Slot& s) const {
   if (s.loops < 0) return kInf;
@@ -266,7 +265,10 @@ void TweenManager::ApplyOther(Slot& s, Node* n, float e) {
       float phase = e * static_cast<float>(std::max(1, s.numJumps));
       float k = e >= 1.0f || e <= 0.0f ? 0.0f : phase - std::floor(phase);
       p.y += s.jumpPower * 4.0f * k * (1.0f - k);
-      if (s.kind == Kind::JumpWorld) n->SetPosition(p); else n->SetLocalPosition(p);
+      if (s.kind == Kind::JumpWorld)
+        n->SetPosition(p);
+      else
+        n->SetLocalPosition(p);
       break;
     }
     case Kind::RotateWorld:

@@ -87,15 +87,25 @@ class TweenManager {
 
  private:
   friend class Tween;
-  enum class Kind : uint8_t { MoveWorld, MoveLocal, JumpWorld, JumpLocal, Scale, RotateWorld, RotateLocal, Float, Sequence };
+  enum class Kind : uint8_t {
+    MoveWorld,
+    MoveLocal,
+    JumpWorld,
+    JumpLocal,
+    Scale,
+    RotateWorld,
+    RotateLocal,
+    Float,
+    Sequence
+  };
   enum Flag : uint8_t {
     kInSequence = 1,  // driven by its sequence, not by Update
     kPaused = 2,
     kUnscaled = 4,
     kStarted = 8,
     kCompleteFired = 16,
-    kFromSet = 32,   // a value tween: the start value is given
-    kPlain = 64,     // a started move or scale with a duration: StepPlain's kind
+    kFromSet = 32,    // a value tween: the start value is given
+    kPlain = 64,      // a started move or scale with a duration: StepPlain's kind
     kOnUpdate = 128,  // an update callback is set
   };
   struct SeqItem {
@@ -116,7 +126,7 @@ class TweenManager {
     uint8_t yoyoMask = 0;  // 1 for yoyo loops: odd loops run backwards
     int loops = 1;
     float duration = 0, delay = 0;
-    double elapsed = 0;  // double: 60 float frames must add up to a whole second
+    double elapsed = 0;    // double: 60 float frames must add up to a whole second
     double loopLimit = 1;  // loops as a double, infinity for endless ones
     double perSecond = 0;  // loops per second (1 / duration) once started
     // The target (or owner), alive as long as the tween: a tween whose node is

@@ -14,11 +14,11 @@ namespace pm {
 // the agent walks straight (and says so once in the log).
 class NavAgent : public Component {
  public:
-  float speed = 3.5f;          // units per second
+  float speed = 3.5f;           // units per second
   float angularSpeed = 120.0f;  // degrees per second towards the walking direction; 0 never turns
   float radius = 0.5f;          // clearance itself comes from the grid's agent radius
   float stoppingDistance = 0.0f;
-  bool isStopped = false;       // keeps the path but stands still
+  bool isStopped = false;  // keeps the path but stands still
 
   // Plans at once when the destination differs from the current one (or the
   // grid changed); the same destination again keeps the path. False when no

@@ -231,8 +231,10 @@ void NavPathfinder::Pull(const NavGrid& grid, bool backward, const Vector3& from
       size_t lo = best, hi = target;
       while (hi - lo > 1) {
         size_t mid = (lo + hi) / 2;
-        if (sees(anchor, mid)) lo = mid;
-        else hi = mid;
+        if (sees(anchor, mid))
+          lo = mid;
+        else
+          hi = mid;
       }
       best = lo;
       break;
@@ -243,8 +245,8 @@ void NavPathfinder::Pull(const NavGrid& grid, bool backward, const Vector3& from
   if (backward) std::reverse(corners.begin(), corners.end());
 }
 
-bool NavPathfinder::FindPath(const NavGrid& grid, const Vector3& from, const Vector3& to,
-                             std::vector<Vector3>& corners, bool& partial) {
+bool NavPathfinder::FindPath(const NavGrid& grid, const Vector3& from, const Vector3& to, std::vector<Vector3>& corners,
+                             bool& partial) {
   corners.clear();
   partial = false;
   searchedLength_ = 0.0f;

@@ -47,8 +47,7 @@ class NavPathfinder {
   inline int JumpStraight(const NavGrid& grid, int x, int z, int dir) const;
   inline int JumpDiagonal(const NavGrid& grid, int x, int z, int dx, int dz) const;
   void TracePath(const NavGrid& grid, int goal);
-  void Pull(const NavGrid& grid, bool backward, const Vector3& from, const Vector3& end,
-            std::vector<Vector3>& corners);
+  void Pull(const NavGrid& grid, bool backward, const Vector3& from, const Vector3& end, std::vector<Vector3>& corners);
 
   std::vector<float> g_;
   std::vector<int32_t> parent_;

@@ -106,8 +106,10 @@ void PhysicsWorld::Add(Collider* c) {
   c->world_ = this;
   Place(c);
   c->node()->AddTransformListener(c);
-  if (auto* cc = c->AsController()) InsertBody({cc->serial(), cc, nullptr});
-  else if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
+  if (auto* cc = c->AsController())
+    InsertBody({cc->serial(), cc, nullptr});
+  else if (auto* rb = c->node()->GetComponent<Rigidbody>())
+    rb->ShapesChanged();
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -118,8 +120,10 @@ void PhysicsWorld::Remove(Collider* c) {
     std::erase(changed_, c);
     c->queued_ = false;
   }
-  if (auto* cc = c->AsController()) EraseBody(cc);
-  else if (auto* rb = c->node()->GetComponent<Rigidbody>()) rb->ShapesChanged();
+  if (auto* cc = c->AsController())
+    EraseBody(cc);
+  else if (auto* rb = c->node()->GetComponent<Rigidbody>())
+    rb->ShapesChanged();
 }
 
 void PhysicsWorld::Forget(Collider* c) {

@@ -20,8 +20,8 @@ float BoxDistance(const Vector3& p, const Vector3& h, Vector3& n) {
   Vector3 outside = PositivePart(q);
   float out = glm::length(outside);
   if (out > 0.0f) {
-    n = Vector3(p.x < 0 ? -outside.x : outside.x, p.y < 0 ? -outside.y : outside.y,
-                p.z < 0 ? -outside.z : outside.z) / out;
+    n = Vector3(p.x < 0 ? -outside.x : outside.x, p.y < 0 ? -outside.y : outside.y, p.z < 0 ? -outside.z : outside.z) /
+        out;
     return out;
   }
   int i = q.x > q.y ? (q.x > q.z ? 0 : 2) : (q.y > q.z ? 1 : 2);
@@ -72,9 +72,12 @@ Vector3 SegmentPointNearestBox(const Vector3& a, const Vector3& b, const Vector3
   if (alongX || alongY || alongZ) {
     auto nearestToMiddle = [](float u, float v) { return std::clamp(0.0f, std::min(u, v), std::max(u, v)); };
     Vector3 p = a;
-    if (alongX) p.x = nearestToMiddle(a.x, b.x);
-    else if (alongY) p.y = nearestToMiddle(a.y, b.y);
-    else p.z = nearestToMiddle(a.z, b.z);
+    if (alongX)
+      p.x = nearestToMiddle(a.x, b.x);
+    else if (alongY)
+      p.y = nearestToMiddle(a.y, b.y);
+    else
+      p.z = nearestToMiddle(a.z, b.z);
     return p;
   }
   return ObliqueSegmentPointNearestBox(a, ab, h);
@@ -214,9 +217,9 @@ void WorldShape::SetBox(const Vector3& c, const Quaternion& rotation, const Vect
   bounds = {c - ext, c + ext};
 }
 
-
-
-Vector3 WorldShape::FromBoxSpace(const Vector3& dir) const { return axis[0] * dir.x + axis[1] * dir.y + axis[2] * dir.z; }
+Vector3 WorldShape::FromBoxSpace(const Vector3& dir) const {
+  return axis[0] * dir.x + axis[1] * dir.y + axis[2] * dir.z;
+}
 
 void ClosestOnSegments(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1, Vector3& onP,
                        Vector3& onQ) {

@@ -114,8 +114,10 @@ void TriggerPairs::Forget(const void* who) {
       continue;
     }
     // A volume of null marks a forgotten pair (Dispatch holds indices).
-    if (dispatching_) current_[k++].volume = nullptr;
-    else current_.erase(current_.begin() + static_cast<long>(k));
+    if (dispatching_)
+      current_[k++].volume = nullptr;
+    else
+      current_.erase(current_.begin() + static_cast<long>(k));
     Node* survivor = who == p.volume ? BodyNode(p) : p.volume->node();
     if (survivor->scene() == unloading_) continue;
     Send<&Component::OnTriggerExit>(survivor, who == p.volume ? p.volume : p.bodyShape);

@@ -12,7 +12,7 @@ class Scene;
 // One moving body inside one trigger volume. Keys are creation serials, so
 // pairs sort the same way on every run.
 struct TriggerPair {
-  Collider* bodyShape = nullptr;  // the controller, or the body's collider that touches
+  Collider* bodyShape = nullptr;   // the controller, or the body's collider that touches
   Rigidbody* rigidbody = nullptr;  // null for a character controller
   Collider* volume = nullptr;
   uint64_t bodyKey = 0;

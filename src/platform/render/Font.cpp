@@ -81,7 +81,8 @@ Font* Font::Default() {
     std::string error;
     auto f = std::make_unique<Font>();
     if (file.empty())
-      Log::Error("Font: ", kDefaultFile, " not found (looked in <assets>/fonts and beside the program); text is not drawn");
+      Log::Error("Font: ", kDefaultFile,
+                 " not found (looked in <assets>/fonts and beside the program); text is not drawn");
     else if (!f->LoadFile(file, error))
       Log::Error("Font: ", error, "; text is not drawn");
     else

@@ -26,10 +26,10 @@ struct GlyphQuad {
 };
 
 struct TextLayoutParams {
-  float size = 32;       // em height
-  int hAlign = 0;        // -1 left, 0 centre, 1 right
-  int vAlign = 0;        // -1 bottom, 0 middle, 1 top
-  float wrapWidth = 0;   // 0: no wrapping
+  float size = 32;      // em height
+  int hAlign = 0;       // -1 left, 0 centre, 1 right
+  int vAlign = 0;       // -1 bottom, 0 middle, 1 top
+  float wrapWidth = 0;  // 0: no wrapping
   float lineSpacing = 1;
 };
 
@@ -52,7 +52,7 @@ class Font {
   const Glyph* Find(char32_t cp) const;
   float lineHeight() const { return lineHeight_; }  // in units of the size
   float ascent() const { return ascent_; }
-  float descent() const { return descent_; }        // negative
+  float descent() const { return descent_; }  // negative
   int atlasWidth() const { return atlasW_; }
   int atlasHeight() const { return atlasH_; }
   const std::vector<unsigned char>& atlas() const { return atlas_; }

@@ -20,8 +20,7 @@ class IconAtlas : public IconPainter {
 
   // Needs a current context; false with a reason.
   bool Init(std::string& error);
-  bool Paint(const std::vector<MeshRenderer*>& parts, const Matrix4& viewProj, Vector2& uvMin,
-             Vector2& uvMax) override;
+  bool Paint(const std::vector<MeshRenderer*>& parts, const Matrix4& viewProj, Vector2& uvMin, Vector2& uvMax) override;
   // Before drawing with the atlas: mipmaps follow the cells painted since.
   void Refresh();
   GLuint texture() const { return texture_; }

@@ -22,8 +22,8 @@ void MeshRenderer::SetColor(const Vector4& c) {
   color_ = c;
   if (wasTransparent != (c.w < 0.999f))
     Rebatch();
-  else
-    if (world_) world_->Recolor(this);
+  else if (world_)
+    world_->Recolor(this);
 }
 
 void MeshRenderer::SetCastShadows(bool on) {

@@ -3,8 +3,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/engine/Time.h"
+#include "platform/render/RenderWorld.h"
 
 namespace pm {
 namespace {
@@ -81,8 +81,9 @@ void ParticleSystem::Simulate(float dt) {
     Particle p = particles_[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    Vector3 g = worldSpace ? Vector3(0, -gravity, 0) : node()->InverseTransformPoint(Vector3(0, -gravity, 0)) -
-                                                            node()->InverseTransformPoint(Vector3(0));
+    Vector3 g =
+        worldSpace ? Vector3(0, -gravity, 0)
+                   : node()->InverseTransformPoint(Vector3(0, -gravity, 0)) - node()->InverseTransformPoint(Vector3(0));
     p.velocity += g * dt;
     p.position += p.velocity * dt;
     particles_[keep++] = p;

@@ -54,7 +54,6 @@ class ParticleSystem : public Component {
   // Advances the simulation (Update calls it with the frame's delta).
   void Simulate(float dt);
 
-
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

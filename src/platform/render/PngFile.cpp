@@ -37,8 +37,7 @@ void ReadFramebuffer(int width, int height, std::vector<uint8_t>& rgba) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   rgba.resize(raw.size());
   // GL rows start at the bottom.
-  for (int y = 0; y < height; ++y)
-    std::copy_n(raw.data() + row * (height - 1 - y), row, rgba.data() + row * y);
+  for (int y = 0; y < height; ++y) std::copy_n(raw.data() + row * (height - 1 - y), row, rgba.data() + row * y);
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
 

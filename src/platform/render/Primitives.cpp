@@ -92,9 +92,7 @@ void BuildRoundedBox(MeshData& m) {
         }
 }
 
-void BuildCylinder(MeshData& m) {
-  Revolve(m, {{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, kRoundSegments);
-}
+void BuildCylinder(MeshData& m) { Revolve(m, {{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, kRoundSegments); }
 
 void BuildCone(MeshData& m) { Revolve(m, {{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, kRoundSegments); }
 
@@ -116,8 +114,8 @@ void BuildCapsule(MeshData& m) {
 // Icosphere, twice subdivided: even facets for the low-poly look.
 void BuildSphere(MeshData& m) {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-  std::vector<Vector3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<Vector3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                        {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                        {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},

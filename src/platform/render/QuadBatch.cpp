@@ -36,7 +36,8 @@ void QuadBatch::AddPart(const Vector3& centre, const Vector3& ax, const Vector3&
   v.mode = static_cast<float>(s.mode);
   v.fill = s.radialFill;
   v.outline = s.outline;
-  const Vector2 corners[4] = {{partMin.x, partMin.y}, {partMax.x, partMin.y}, {partMax.x, partMax.y}, {partMin.x, partMax.y}};
+  const Vector2 corners[4] = {
+      {partMin.x, partMin.y}, {partMax.x, partMin.y}, {partMax.x, partMax.y}, {partMin.x, partMax.y}};
   for (const Vector2& k : corners) {
     Vector3 p = centre + ax * k.x + ay * k.y;
     v.x = p.x;

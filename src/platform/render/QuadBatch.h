@@ -18,13 +18,13 @@ struct QuadVertex {
   float x, y, z;
   float u, v;
   uint8_t color[4];
-  uint8_t color2[4];  // text outline
+  uint8_t color2[4];     // text outline
   float localX, localY;  // offset from the quad's centre, in its own units
   float halfW, halfH;
-  float radius;       // rounded corners
-  float mode;         // QuadMode
-  float fill;         // radial fill: 1 = whole
-  float outline;      // text: outline width in distance-field units
+  float radius;   // rounded corners
+  float mode;     // QuadMode
+  float fill;     // radial fill: 1 = whole
+  float outline;  // text: outline width in distance-field units
 };
 static_assert(sizeof(QuadVertex) == 60);
 
@@ -52,8 +52,8 @@ class QuadBatch {
   // A screen-aligned rectangle (UI); min/max in pixels.
   void AddRect(Vector2 min, Vector2 max, const QuadStyle& s);
   // Glyph quads of laid-out text placed on a plane: origin + axisX * x + axisY * y.
-  void AddText(const std::vector<GlyphQuad>& glyphs, const Vector3& origin,
-               const Vector3& axisX, const Vector3& axisY, const QuadStyle& s);
+  void AddText(const std::vector<GlyphQuad>& glyphs, const Vector3& origin, const Vector3& axisX, const Vector3& axisY,
+               const QuadStyle& s);
   const std::vector<QuadVertex>& vertices() const { return vertices_; }
   size_t quadCount() const { return vertices_.size() / 4; }
 

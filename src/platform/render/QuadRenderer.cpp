@@ -25,10 +25,12 @@ struct Attribute {
   size_t offset;
 };
 // Locations 0..5 of the quad shader.
-const Attribute kAttributes[] = {
-    {3, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, x)},          {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, u)},
-    {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex, color)}, {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex, color2)},
-    {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, localX)},     {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, radius)}};
+const Attribute kAttributes[] = {{3, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, x)},
+                                 {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, u)},
+                                 {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex, color)},
+                                 {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex, color2)},
+                                 {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, localX)},
+                                 {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, radius)}};
 }  // namespace
 
 QuadRenderer::~QuadRenderer() {

@@ -3,15 +3,15 @@
 namespace pm::Shaders {
 
 // Instance rows hold the affine model matrix (three rows, then the colour).
-#define PM_INSTANCE_TRANSFORM                                                        \
-  "layout(location = 0) in vec3 a_pos;\n"                                             \
-  "layout(location = 2) in vec4 i_row0;\n"                                            \
-  "layout(location = 3) in vec4 i_row1;\n"                                            \
-  "layout(location = 4) in vec4 i_row2;\n"                                            \
-  "layout(location = 5) in vec4 i_color;\n"                                           \
-  "vec3 worldPosition() {\n"                                                          \
-  "  vec4 p = vec4(a_pos, 1.0);\n"                                                    \
-  "  return vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));\n"                  \
+#define PM_INSTANCE_TRANSFORM                                        \
+  "layout(location = 0) in vec3 a_pos;\n"                            \
+  "layout(location = 2) in vec4 i_row0;\n"                           \
+  "layout(location = 3) in vec4 i_row1;\n"                           \
+  "layout(location = 4) in vec4 i_row2;\n"                           \
+  "layout(location = 5) in vec4 i_color;\n"                          \
+  "vec3 worldPosition() {\n"                                         \
+  "  vec4 p = vec4(a_pos, 1.0);\n"                                   \
+  "  return vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));\n" \
   "}\n"
 
 const char* kMeshVertex =

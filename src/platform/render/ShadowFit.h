@@ -6,10 +6,10 @@ namespace pm {
 class Camera;
 
 struct ShadowSettings {
-  float groundY = 0;        // the floor the view is fitted on
-  float casterHeight = 4;   // tallest caster that must still cast into view
-  float maxDistance = 60;   // for views reaching the horizon
-  int resolution = 2048;    // shadow map texels (square)
+  float groundY = 0;       // the floor the view is fitted on
+  float casterHeight = 4;  // tallest caster that must still cast into view
+  float maxDistance = 60;  // for views reaching the horizon
+  int resolution = 2048;   // shadow map texels (square)
 };
 
 // The light's view-projection (GL clip space) covering the part of the

@@ -19,8 +19,8 @@ class ShadowMap {
   // Needs a current context; false with a reason.
   bool Init(int resolution, std::string& error);
   // Leaves the shadow map's framebuffer bound.
-  void Draw(GpuBatches& gpu, const std::vector<RenderBatch>& batches, const Matrix4& lightViewProj,
-            uint32_t mergeGap, RenderStats& stats);
+  void Draw(GpuBatches& gpu, const std::vector<RenderBatch>& batches, const Matrix4& lightViewProj, uint32_t mergeGap,
+            RenderStats& stats);
   GLuint texture() const { return texture_; }
   int resolution() const { return size_; }
 

@@ -22,7 +22,6 @@ class SpriteRenderer : public Component {
   void SetBillboard(bool on);
   uint32_t contentVersion() const { return version_; }
 
-
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;

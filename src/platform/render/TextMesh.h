@@ -31,7 +31,6 @@ class TextMesh : public Component {
   // Bumped by every setter (the renderer rebuilds the geometry).
   uint32_t contentVersion() const { return version_; }
 
-
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;

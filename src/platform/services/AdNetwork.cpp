@@ -20,14 +20,10 @@ bool ParseAdBehaviour(const std::string& text, AdBehaviour& out) {
 
 const char* AdBehaviourName(AdBehaviour b) {
   switch (b) {
-    case AdBehaviour::Ok:
-      return "ok";
-    case AdBehaviour::Fail:
-      return "fail";
-    case AdBehaviour::Cancel:
-      return "cancel";
-    case AdBehaviour::None:
-      return "none";
+    case AdBehaviour::Ok: return "ok";
+    case AdBehaviour::Fail: return "fail";
+    case AdBehaviour::Cancel: return "cancel";
+    case AdBehaviour::None: return "none";
   }
   return "?";
 }

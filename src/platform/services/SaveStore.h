@@ -33,7 +33,9 @@ class SaveStore {
   virtual std::string lastError() const { return ""; }
 
   template <class T>
-  bool SaveValue(const std::string& key, const T& v) { return Save(key, nlohmann::json(v)); }
+  bool SaveValue(const std::string& key, const T& v) {
+    return Save(key, nlohmann::json(v));
+  }
   template <class T>
   bool LoadValue(const std::string& key, T& out) const {
     auto j = Load(key);

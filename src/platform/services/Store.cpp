@@ -8,14 +8,10 @@ namespace pm {
 
 const char* PurchaseFailureName(PurchaseFailure f) {
   switch (f) {
-    case PurchaseFailure::UserCancelled:
-      return "UserCancelled";
-    case PurchaseFailure::PaymentDeclined:
-      return "PaymentDeclined";
-    case PurchaseFailure::ProductUnavailable:
-      return "ProductUnavailable";
-    case PurchaseFailure::Unknown:
-      return "Unknown";
+    case PurchaseFailure::UserCancelled: return "UserCancelled";
+    case PurchaseFailure::PaymentDeclined: return "PaymentDeclined";
+    case PurchaseFailure::ProductUnavailable: return "ProductUnavailable";
+    case PurchaseFailure::Unknown: return "Unknown";
   }
   return "?";
 }
@@ -36,14 +32,10 @@ bool ParseStoreBehaviour(const std::string& text, StoreBehaviour& out) {
 
 const char* StoreBehaviourName(StoreBehaviour b) {
   switch (b) {
-    case StoreBehaviour::Ok:
-      return "ok";
-    case StoreBehaviour::Fail:
-      return "fail";
-    case StoreBehaviour::Defer:
-      return "defer";
-    case StoreBehaviour::Cancel:
-      return "cancel";
+    case StoreBehaviour::Ok: return "ok";
+    case StoreBehaviour::Fail: return "fail";
+    case StoreBehaviour::Defer: return "defer";
+    case StoreBehaviour::Cancel: return "cancel";
   }
   return "?";
 }

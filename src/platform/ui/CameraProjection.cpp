@@ -19,7 +19,8 @@ Vector3 MatrixProjection::WorldToScreenPoint(const Vector3& world) const {
 }
 
 Vector3 MatrixProjection::ScreenToWorldPoint(const Vector3& screen) const {
-  Vector2 ndc{(screen.x - viewport_.x) / viewport_.z * 2.0f - 1.0f, (screen.y - viewport_.y) / viewport_.w * 2.0f - 1.0f};
+  Vector2 ndc{(screen.x - viewport_.x) / viewport_.z * 2.0f - 1.0f,
+              (screen.y - viewport_.y) / viewport_.w * 2.0f - 1.0f};
   // Two points on the pixel's ray, then the one at the asked distance.
   Vector4 nearH = inverseViewProjection_ * Vector4(ndc, -1.0f, 1.0f);
   Vector4 farH = inverseViewProjection_ * Vector4(ndc, 1.0f, 1.0f);

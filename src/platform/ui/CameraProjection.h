@@ -22,7 +22,9 @@ class CameraProjection {
 class MatrixProjection : public CameraProjection {
  public:
   MatrixProjection() = default;
-  MatrixProjection(const Matrix4& view, const Matrix4& projection, const Vector4& viewport) { Set(view, projection, viewport); }
+  MatrixProjection(const Matrix4& view, const Matrix4& projection, const Vector4& viewport) {
+    Set(view, projection, viewport);
+  }
   void Set(const Matrix4& view, const Matrix4& projection, const Vector4& viewport);
   Vector3 WorldToScreenPoint(const Vector3& world) const override;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const override;

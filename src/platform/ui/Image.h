@@ -17,7 +17,7 @@ class Image : public Graphic {
  public:
   std::string sprite;  // sprite name; empty: plain colour
   FillMethod fillMethod = FillMethod::Horizontal;
-  float fillAmount = 1.0f;   // 0..1 of the rect shown along fillMethod
+  float fillAmount = 1.0f;    // 0..1 of the rect shown along fillMethod
   float cornerRadius = 0.0f;  // canvas units, for rounded panels
   bool preserveAspect = false;
 

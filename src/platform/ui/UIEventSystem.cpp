@@ -186,7 +186,8 @@ void UIEventSystem::Press(Pointer& p, Vector2 pos) {
 
   if (InputField* f = focused_.get(); f && !IsSelfOrAncestor(f->node(), hit)) f->DeactivateInputField();
 
-  Node* entered = ExecuteHierarchy(hit, PointerEvents::Enter, e, [](PointerHandler& h, auto& d) { h.OnPointerEnter(d); });
+  Node* entered =
+      ExecuteHierarchy(hit, PointerEvents::Enter, e, [](PointerHandler& h, auto& d) { h.OnPointerEnter(d); });
   p.entered = Handle<Node>::From(entered);
   Refresh(p);
   Node* press = ExecuteHierarchy(hit, PointerEvents::Down, e, [](PointerHandler& h, auto& d) { h.OnPointerDown(d); });
