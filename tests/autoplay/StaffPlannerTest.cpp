@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "characters/StaffWorld.h"
+#include "core/Goods.h"
+#include "farms/FarmForCow.h"
 #include "headless/autoplay/Planner.h"
 #include "platform/physics/Collider.h"
 
@@ -42,6 +44,65 @@ TEST_F(StaffPlannerTest, AnEmptyTruckStackIsNoSource) {
   f.field = false;
   StartOn(f, {.worker = false, .waiter = false});
   EXPECT_NE(planner.Next(BotView::Now()).job, BotJob::TakeFromTruck);
+}
+
+// Milk waiting on a pasture's tray is fetched while a machine wants milk
+// (otherwise the tray fills, the cows stop and their feed is never eaten).
+TEST_F(StaffPlannerTest, ThePasturesMilkIsTakenOnlyWhileAMachineWantsMilk) {
+  struct Case {
+    const char* rawKind;
+    bool fetches;
+  } cases[] = {{"Milk", true}, {"wheat", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rawKind);
+    SetUp();
+    Floor f;
+    f.field = false;
+    f.cows = true;
+    f.rawKinds = {c.rawKind};
+    StartOn(f, {.worker = false, .waiter = false});
+    auto& cows = dynamic_cast<FarmForCow&>(*map().farms.at(0));
+    cows.outGoods.push_back(pm::Handle<Goods>::From(MakeGoods(AllGoodsKind::Milk)));
+    BotTask t = planner.Next(BotView::Now());
+    EXPECT_EQ(t.job == BotJob::TakeMilk, c.fetches) << panmire::BotJobName(t.job);
+    if (c.fetches) {
+      EXPECT_EQ(t.target.get(), cows.node());
+      EXPECT_EQ(t.goal, cows.AIOutGoodPos->position());
+      EXPECT_FALSE(t.walkInto);
+      EXPECT_FALSE(planner.Finished(t, BotView::Now()));
+      // Taken: nothing left to stand there for.
+      cows.TakeOne();
+      EXPECT_TRUE(planner.Finished(t, BotView::Now()));
+    }
+    TearDown();
+  }
+}
+
+// A full stack nothing can be done with now: dishes nobody orders any more
+// go into the bin (they would block the avatar), raw goods wait for their
+// station to make room.
+TEST_F(StaffPlannerTest, AFullStackOfDishesNobodyWantsIsThrownAway) {
+  struct Case {
+    const char* what;
+    AllGoodsKind carried;
+    bool thrown;
+  } cases[] = {{"dishes no desk wants", AllGoodsKind::bigDumpling, true},
+               {"raw goods for a full machine", AllGoodsKind::wheat, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Floor f;
+    f.field = false;
+    f.desks = 1;
+    StartOn(f, {.worker = false, .waiter = false});
+    Fill(machine(0));
+    FillOutput(machine(0));
+    Carry(player(), std::vector<AllGoodsKind>(static_cast<size_t>(player().config.takeMax), c.carried));
+    ASSERT_FALSE(player().HasRoom());
+    BotTask t = planner.Next(BotView::Now());
+    EXPECT_EQ(t.job == BotJob::Throw, c.thrown) << panmire::BotJobName(t.job);
+    TearDown();
+  }
 }
 
 // Cheap upgrades of the truck and of hired staff are bought; staff not yet

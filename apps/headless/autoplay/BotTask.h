@@ -21,6 +21,7 @@ enum class BotJob {
   TakeDishes,
   Harvest,
   TakeFromTruck,
+  TakeMilk,
   Throw,
   Wait
 };

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
+#include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "farms/FedFarm.h"
 #include "floor/CoinPiles.h"
@@ -34,6 +35,7 @@ const char* BotJobName(BotJob job) {
     case BotJob::TakeDishes: return "dishes";
     case BotJob::Harvest: return "harvest";
     case BotJob::TakeFromTruck: return "truck";
+    case BotJob::TakeMilk: return "milk";
     case BotJob::Throw: return "throw";
     case BotJob::Wait: return "wait";
   }
@@ -106,6 +108,13 @@ bool Needed(const Map& map, const Player& p, AllGoodsKind kind) {
     if (k == kind && held + Carried(p, k) < capacity) needed = true;
   });
   return needed;
+}
+
+// Whether the avatar carries more dishes of a kind than the desks want.
+bool CarriesUnwanted(const Map& map, const Player& p) {
+  for (const auto& h : map.machines)
+    if (const Machine* m = h.get(); m && Carried(p, m->outKind) > Planner::Wanted(map, m->outKind)) return true;
+  return false;
 }
 
 // A hired member of staff (its pad shows), or null.
@@ -377,14 +386,21 @@ bool Planner::Harvest(const BotView& v, BotTask& t) const {
         near.Offer(BotJob::Harvest, item->node()->position(), item->node());
   }
   near.task.walkInto = true;
-  // The truck's stack is a source like a field: stand in its volume while it hands items out.
-  if (Truck* truck = map.truck.get();
-      Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && Needed(map, p, truck->outKind)) {
+  // The truck's stack and a pasture's milk tray are sources like a field:
+  // stand in their volume while they hand items out.
+  auto stack = [&](BotJob job, const pm::Vector3& at, pm::Node* station) {
     bool walkInto = near.task.walkInto;
     float before = near.best;
-    near.Offer(BotJob::TakeFromTruck, truck->AIPos->position(), truck->node());
+    near.Offer(job, at, station);
     near.task.walkInto = near.best < before ? false : walkInto;
-  }
+  };
+  if (Truck* truck = map.truck.get();
+      Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && Needed(map, p, truck->outKind))
+    stack(BotJob::TakeFromTruck, truck->AIPos->position(), truck->node());
+  for (const auto& h : map.farms)
+    if (auto* cows = dynamic_cast<FarmForCow*>(h.get());
+        Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() && Needed(map, p, cows->OutKind))
+      stack(BotJob::TakeMilk, cows->AIOutGoodPos->position(), cows->node());
   if (near.found) t = near.task;
   return near.found;
 }
@@ -401,20 +417,14 @@ bool Planner::Feed(const BotView& v, BotTask& t) const {
   }
   if (p.HasRoom() || p.takingGoods.empty() || !v.map->throwAIPos) return false;
   // A full stack goes into the bin when it keeps waiting dishes from the
-  // desks (nowhere to put it and no room for them), or nobody here can use it.
+  // desks (nowhere to put it and no room for them), or when it holds dishes
+  // nobody ordered: they would block the avatar until a desk happened to
+  // order them again, while the desks wait for other dishes.
   bool dishesWaiting = false;
   for (const auto& h : v.map->machines)
     if (Machine* m = h.get(); Shown(m) && m->canTakeGood() && Wanted(*v.map, m->outKind) > Carried(p, m->outKind))
       dishesWaiting = true;
-  if (!dishesWaiting)
-    for (const auto& g : p.takingGoods) {
-      if (!g) continue;
-      bool used = false;
-      ForEachConsumer(
-          *v.map, [&](AllGoodsKind kind, bool, int, int, const pm::Vector3&, pm::Node&) { used |= kind == g->kind; });
-      for (const auto& m : v.map->machines) used |= m && m->outKind == g->kind;
-      if (used) return false;
-    }
+  if (!dishesWaiting && !CarriesUnwanted(*v.map, p)) return false;
   t = BotTask{};
   t.job = BotJob::Throw;
   t.goal = v.map->throwAIPos->position();
@@ -485,7 +495,12 @@ bool Planner::Finished(const BotTask& t, const BotView& v) const {
       Truck* truck = t.target->GetComponent<Truck>();
       return !truck || truck->OutGoods.empty() || !p.HasRoom() || !Needed(*v.map, p, truck->outKind);
     }
-    case BotJob::Throw: return p.HasRoom();
+    case BotJob::TakeMilk: {
+      auto* cows = dynamic_cast<FarmForCow*>(t.target->GetComponent<Farm>());
+      return !cows || !cows->canTakeGood() || !p.HasRoom() || !Needed(*v.map, p, cows->OutKind);
+    }
+    // Down to the unwanted dishes, whatever lies on them.
+    case BotJob::Throw: return p.HasRoom() && !CarriesUnwanted(*v.map, p);
     case BotJob::Wait: return false;
   }
   return true;
