@@ -200,8 +200,8 @@ void GameSet::SaveUserData() {
   } else {
     lastSaved_.reset();
   }
-  // Saves come often (every gem change, and the scene controller's autosave
-  // once it exists): report the change, not every attempt.
+  // Saves come often (every gem change, the scene controller's autosave):
+  // report the change, not every attempt.
   if (!ok && !lastSaveFailed_)
     pm::Log::Error("GameSet: the record could not be saved (", store ? store->lastError() : "no save store",
                    "); retrying with the next save");

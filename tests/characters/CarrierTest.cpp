@@ -35,6 +35,18 @@ class CarrierTest : public SceneWorld {
     who.TakeTimer = 0;
     who.DealColliderStay(volume);
   }
+  // Enters `volume` and stays in it for 100 fixed steps; the pay ticks made
+  // (each one restarts the avatar's pay timer).
+  int PayTicks(pm::Collider* volume) {
+    player().OnTriggerEnter(volume);
+    int ticks = 0;
+    for (int step = 0; step < 100; ++step) {
+      float before = player().payTimer;
+      player().DealColliderStay(volume);
+      if (player().payTimer > before) ++ticks;
+    }
+    return ticks;
+  }
   // Puts a dish on top of the machine's output stack.
   void Cook(K kind) { machine->outGoods.push_back(pm::Handle<Goods>::From(MakeGoods(kind))); }
   // Takes `kinds` from the machine's output, one tick each, and lets the moves end.
@@ -132,13 +144,7 @@ TEST_F(CarrierTest, StandingOnAnUnlockPadPaysOneCoinEachPayTick) {
   pm::Collider* volume = pad->node()->GetComponent<pm::Collider>();
   game().matter->allMap[0].unlockData.allDeskUnlockPay[0] = 1000;
   user().Coin = 100;
-  player().OnTriggerEnter(volume);
-  int ticks = 0;
-  for (int step = 0; step < 100; ++step) {
-    float before = player().payTimer;
-    player().DealColliderStay(volume);
-    if (player().payTimer > before) ++ticks;
-  }
+  int ticks = PayTicks(volume);
   EXPECT_GT(ticks, 5);
   EXPECT_EQ(100 - user().Coin, ticks);
   EXPECT_EQ(user().allMapLevelData[0].unlockData.allDeskUnlockPay[0], ticks);
@@ -150,13 +156,7 @@ TEST_F(CarrierTest, EachPayTickAtTheAvatarUpgradeTellsTheTutorial) {
   game().Teach_UpgradePlayer = [&] { ++told; };
   pm::Collider* volume = Volume("PlayerUp");
   user().Coin = 100;
-  player().OnTriggerEnter(volume);
-  int ticks = 0;
-  for (int step = 0; step < 100; ++step) {
-    float before = player().payTimer;
-    player().DealColliderStay(volume);
-    if (player().payTimer > before) ++ticks;
-  }
+  int ticks = PayTicks(volume);
   EXPECT_GT(ticks, 2);
   EXPECT_EQ(told, ticks);
   EXPECT_LT(user().Coin, 100);
