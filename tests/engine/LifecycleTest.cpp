@@ -354,3 +354,63 @@ TEST_F(LifecycleTest, ChildrenAddedAfterMovesFollowTheirParent) {
   EXPECT_EQ(moved->position(), Vector3(4, 0, 1));
   EXPECT_EQ(made->position(), Vector3(2, 0, 0));
 }
+
+// A node moved again before anything looked below it skips its subtree; what
+// did look below it (a version read, a listener) still sees each later move,
+// whichever node moves and however the tree came to be.
+TEST_F(LifecycleTest, EveryMoveReachesWhatLookedBelowIt) {
+  struct Tree {
+    Node* root;
+    Node* mid;
+    Node* leaf;
+    Node* other;  // a second root, never read
+  };
+  MoveCounter heard;
+  struct Look {
+    const char* name;
+    bool listens;
+    std::function<uint64_t(Tree&)> value;
+  };
+  const Look looks[] = {
+      {"the leaf's version", false, [](Tree& t) { return t.leaf->transformVersion(); }},
+      {"the middle's version", false, [](Tree& t) { return t.mid->transformVersion(); }},
+      {"a listener on the leaf", true, [&](Tree&) { return static_cast<uint64_t>(heard.heard); }},
+  };
+  const std::pair<const char*, std::function<void(Tree&)>> shapes[] = {
+      {"as made", [](Tree&) {}},
+      {"the leaf read, then moved under the other root",
+       [](Tree& t) {
+         t.leaf->transformVersion();
+         t.leaf->SetParent(t.other, false);
+         t.other->SetParent(t.mid, false);
+       }},
+      {"a matrix made clean once", [](Tree& t) { t.leaf->localToWorld(); }},
+  };
+  for (const auto& [shapeName, shape] : shapes)
+    for (const Look& look : looks) {
+      SCOPED_TRACE(std::string(shapeName) + ", " + look.name);
+      Tree t{scene().CreateNode("Root"), nullptr, nullptr, scene().CreateNode("Other")};
+      t.mid = t.root->CreateChild("Mid");
+      t.leaf = t.mid->CreateChild("Leaf");
+      shape(t);
+      heard.heard = 0;
+      if (look.listens) t.leaf->AddTransformListener(&heard);
+      const std::function<void()> moves[] = {
+          [&] { t.root->SetPosition({1, 0, 0}); },     [&] { t.root->SetPosition({2, 0, 0}); },
+          [&] { t.mid->SetLocalPosition({0, 1, 0}); }, [&] { t.root->SetLocalEuler({0, 90, 0}); },
+          [&] { t.root->SetPosition({3, 0, 0}); },
+      };
+      for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(i);
+        uint64_t before = look.value(t);
+        moves[i]();
+        EXPECT_NE(look.value(t), before);
+      }
+      if (look.listens) t.leaf->RemoveTransformListener(&heard);
+      // However many marks were skipped, the world matrix follows every move.
+      EXPECT_NEAR(glm::distance(t.leaf->position(), Vector3(3, 1, 0)), 0.0f, 1e-5f);
+      Destroy(t.root);
+      Destroy(t.other);
+      engine.Frame(kFrame);
+    }
+}

@@ -223,7 +223,11 @@ void Node::MarkDependentsDirty() {
     mayHaveDependents_ = false;
     return;
   }
-  for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
+  if (transformListeners_) {
+    // A listener may hold on to what it heard: the next move must reach it too.
+    NoteSeen();
+    for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
+  }
   for (auto& c : children_) c->MarkTransformDirty();
 }
 
@@ -231,6 +235,7 @@ void Node::AddTransformListener(TransformListener* l) {
   l->nextListener_ = transformListeners_;
   transformListeners_ = l;
   mayHaveDependents_ = true;
+  NoteSeen();
 }
 
 void Node::RemoveTransformListener(TransformListener* l) {

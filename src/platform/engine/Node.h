@@ -98,7 +98,10 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
   // Bumped on every change of this node's world transform (renderer caches).
-  uint32_t transformVersion() const { return version_; }
+  uint32_t transformVersion() const {
+    NoteSeen();
+    return version_;
+  }
   // Tells `l` of every later change of this node's world transform until
   // removed; the listener must be removed before it dies.
   void AddTransformListener(TransformListener* l);
@@ -170,12 +173,20 @@ class Node : public std::enable_shared_from_this<Node> {
   static std::shared_ptr<Node> TakeFrom(std::vector<std::shared_ptr<Node>>& list, const Node* n);
   bool Attach(std::shared_ptr<Component> c);
   void MarkTransformDirty() {
+    // A dirty node's subtree is dirty already: unless a version below was
+    // read or a listener below heard since, marking it again tells no one.
+    const bool repeat = worldDirty_ && !seen_;
     worldDirty_ = true;
     ++version_;
-    if (mayHaveDependents_) MarkDependentsDirty();
+    seen_ = false;
+    if (mayHaveDependents_ && !repeat) MarkDependentsDirty();
   }
   // Tells the transform listeners and marks the children.
   void MarkDependentsDirty();
+  // Something holds this node's world state: its next move must reach it.
+  void NoteSeen() const {
+    for (const Node* n = this; n && !n->seen_; n = n->parent_) n->seen_ = true;
+  }
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
   void BecameActive();
@@ -202,6 +213,9 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable Matrix4 world_{1.0f};
   mutable bool worldDirty_ = true;
   mutable uint32_t version_ = 1;
+  // Its version, or one below it, was read, or a listener on it or below it
+  // heard, since its last change. Whenever set, set on its ancestors too.
+  mutable bool seen_ = false;
   TransformListener* transformListeners_ = nullptr;  // linked through the listeners
   // Set wherever a child or a transform listener is added, cleared by a
   // change that finds neither: most nodes skip the call on every move.
