@@ -414,3 +414,66 @@ TEST_F(LifecycleTest, EveryMoveReachesWhatLookedBelowIt) {
       engine.Frame(kFrame);
     }
 }
+
+// A node keeps its world rotation until it or a node above it turns, moves
+// or changes parent; each read after such a change sees it.
+TEST_F(LifecycleTest, AWorldRotationFollowsEveryTurnAbove) {
+  Node* root = scene().CreateNode("Root");
+  Node* mid = root->CreateChild("Mid");
+  Node* leaf = mid->CreateChild("Leaf");
+  Node* other = scene().CreateNode("Other");
+  other->SetLocalEuler({0, 0, 45});
+  leaf->SetLocalEuler({10, 0, 0});
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"the root turns",
+       [&] {
+         root->SetLocalEuler({0, 30, 0});
+       }},
+      {"the root turns again",
+       [&] {
+         root->SetLocalEuler({0, 60, 0});
+       }},
+      {"the middle turns",
+       [&] {
+         mid->SetLocalEuler({20, 0, 0});
+       }},
+      {"the root moves",
+       [&] {
+         root->SetPosition({1, 2, 3});
+       }},
+      {"the root turns once more",
+       [&] {
+         root->SetLocalEuler({0, 90, 0});
+       }},
+      {"the leaf turns",
+       [&] {
+         leaf->SetLocalEuler({0, 0, 15});
+       }},
+      {"the leaf moves under another root", [&] { leaf->SetParent(other, false); }},
+      {"the other root turns",
+       [&] {
+         other->SetLocalEuler({0, 0, 90});
+       }},
+  };
+  auto fresh = [](const Node* n) {
+    Quaternion q = n->localRotation();
+    for (const Node* p = n->parent(); p; p = p->parent()) q = p->localRotation() * q;
+    return q;
+  };
+  // Read after every change, after every other one, or only at the end.
+  for (int every : {1, 2, 100}) {
+    SCOPED_TRACE(every);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      SCOPED_TRACE(steps[i].name);
+      steps[i].change();
+      if ((i + 1) % every != 0 && i + 1 != std::size(steps)) continue;
+      EXPECT_NEAR(std::fabs(glm::dot(leaf->rotation(), fresh(leaf))), 1.0f, 1e-6f);
+      EXPECT_NEAR(std::fabs(glm::dot(mid->rotation(), fresh(mid))), 1.0f, 1e-6f);
+    }
+    leaf->SetParent(mid, false);
+  }
+}

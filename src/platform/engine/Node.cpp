@@ -268,9 +268,11 @@ Vector3 Node::position() const {
 }
 
 Quaternion Node::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Node* n = parent_; n; n = n->parent_) q = n->localRotation_ * q;
-  return q;
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 Vector3 Node::lossyScale() const {

@@ -175,8 +175,9 @@ class Node : public std::enable_shared_from_this<Node> {
   void MarkTransformDirty() {
     // A dirty node's subtree is dirty already: unless a version below was
     // read or a listener below heard since, marking it again tells no one.
-    const bool repeat = worldDirty_ && !seen_;
+    const bool repeat = worldDirty_ && rotationDirty_ && !seen_;
     worldDirty_ = true;
+    rotationDirty_ = true;
     ++version_;
     seen_ = false;
     if (mayHaveDependents_ && !repeat) MarkDependentsDirty();
@@ -212,6 +213,8 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 localScale_{1.0f};
   mutable Matrix4 world_{1.0f};
   mutable bool worldDirty_ = true;
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable bool rotationDirty_ = true;  // like worldDirty_, for worldRotation_
   mutable uint32_t version_ = 1;
   // Its version, or one below it, was read, or a listener on it or below it
   // heard, since its last change. Whenever set, set on its ancestors too.
