@@ -477,3 +477,44 @@ TEST_F(LifecycleTest, AWorldRotationFollowsEveryTurnAbove) {
     leaf->SetParent(mid, false);
   }
 }
+
+// Placing a child at a world point goes through its parent's inverse, which
+// is kept while the parent stays: each placement after a change of the
+// parent, or of a node above it, still lands on the point.
+TEST_F(LifecycleTest, AChildPlacedInWorldSpaceLandsThereAfterItsParentChanges) {
+  Node* root = scene().CreateNode("Root");
+  Node* parent = root->CreateChild("Parent");
+  Node* child = parent->CreateChild("Child");
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing yet", [] {}},
+      {"the parent moves",
+       [&] {
+         parent->SetLocalPosition({1, 0, 2});
+       }},
+      {"the parent turns",
+       [&] {
+         parent->SetLocalEuler({0, 45, 0});
+       }},
+      {"the parent grows",
+       [&] {
+         parent->SetLocalScale({2, 1, 0.5f});
+       }},
+      {"the root moves",
+       [&] {
+         root->SetPosition({-3, 1, 0});
+       }},
+      {"the root turns",
+       [&] {
+         root->SetLocalEuler({0, 0, 30});
+       }},
+      {"the parent moves under another root", [&] { parent->SetParent(scene().CreateNode("Other"), true); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    for (const Vector3& p : {Vector3(4, 0, 1), Vector3(-2, 3, 5)}) {
+      child->SetPosition(p);
+      EXPECT_NEAR(glm::distance(child->position(), p), 0.0f, 1e-4f);
+    }
+  }
+}

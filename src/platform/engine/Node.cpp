@@ -257,8 +257,18 @@ const Matrix4& Node::localToWorld() const {
     local[3] = Vector4(localPosition_, 1.0f);
     world_ = parent_ ? parent_->localToWorld() * local : local;
     worldDirty_ = false;
+    inverseStale_ = true;
   }
   return world_;
+}
+
+const Matrix4& Node::worldToLocal() const {
+  const Matrix4& m = localToWorld();
+  if (inverseStale_) {
+    inverse_ = glm::inverse(m);
+    inverseStale_ = false;
+  }
+  return inverse_;
 }
 
 Vector3 Node::position() const {
@@ -295,9 +305,7 @@ void Node::LookAt(const Vector3& worldPoint) {
 
 Vector3 Node::TransformPoint(const Vector3& p) const { return Vector3(localToWorld() * Vector4(p, 1.0f)); }
 
-Vector3 Node::InverseTransformPoint(const Vector3& p) const {
-  return Vector3(glm::inverse(localToWorld()) * Vector4(p, 1.0f));
-}
+Vector3 Node::InverseTransformPoint(const Vector3& p) const { return Vector3(worldToLocal() * Vector4(p, 1.0f)); }
 
 // --- Component bits that need Node
 

@@ -93,7 +93,9 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 up() const { return rotation() * Vec::up; }
   void LookAt(const Vector3& worldPoint);
   const Matrix4& localToWorld() const;
-  Matrix4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  // Kept until the world matrix changes: agents and tweens place children
+  // under parents that rarely move.
+  const Matrix4& worldToLocal() const;
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -212,6 +214,8 @@ class Node : public std::enable_shared_from_this<Node> {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
   mutable Matrix4 world_{1.0f};
+  mutable Matrix4 inverse_{1.0f};
+  mutable bool inverseStale_ = true;  // world_ changed since inverse_ was made
   mutable bool worldDirty_ = true;
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable bool rotationDirty_ = true;  // like worldDirty_, for worldRotation_
