@@ -424,40 +424,15 @@ TEST_F(LifecycleTest, AWorldRotationFollowsEveryTurnAbove) {
   Node* other = scene().CreateNode("Other");
   other->SetLocalEuler({0, 0, 45});
   leaf->SetLocalEuler({10, 0, 0});
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-  };
-  const Step steps[] = {
-      {"the root turns",
-       [&] {
-         root->SetLocalEuler({0, 30, 0});
-       }},
-      {"the root turns again",
-       [&] {
-         root->SetLocalEuler({0, 60, 0});
-       }},
-      {"the middle turns",
-       [&] {
-         mid->SetLocalEuler({20, 0, 0});
-       }},
-      {"the root moves",
-       [&] {
-         root->SetPosition({1, 2, 3});
-       }},
-      {"the root turns once more",
-       [&] {
-         root->SetLocalEuler({0, 90, 0});
-       }},
-      {"the leaf turns",
-       [&] {
-         leaf->SetLocalEuler({0, 0, 15});
-       }},
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"the root turns", [&] { root->SetLocalEuler(Vector3(0, 30, 0)); }},
+      {"the root turns again", [&] { root->SetLocalEuler(Vector3(0, 60, 0)); }},
+      {"the middle turns", [&] { mid->SetLocalEuler(Vector3(20, 0, 0)); }},
+      {"the root moves", [&] { root->SetPosition(Vector3(1, 2, 3)); }},
+      {"the root turns once more", [&] { root->SetLocalEuler(Vector3(0, 90, 0)); }},
+      {"the leaf turns", [&] { leaf->SetLocalEuler(Vector3(0, 0, 15)); }},
       {"the leaf moves under another root", [&] { leaf->SetParent(other, false); }},
-      {"the other root turns",
-       [&] {
-         other->SetLocalEuler({0, 0, 90});
-       }},
+      {"the other root turns", [&] { other->SetLocalEuler(Vector3(0, 0, 90)); }},
   };
   auto fresh = [](const Node* n) {
     Quaternion q = n->localRotation();
@@ -468,8 +443,8 @@ TEST_F(LifecycleTest, AWorldRotationFollowsEveryTurnAbove) {
   for (int every : {1, 2, 100}) {
     SCOPED_TRACE(every);
     for (size_t i = 0; i < std::size(steps); ++i) {
-      SCOPED_TRACE(steps[i].name);
-      steps[i].change();
+      SCOPED_TRACE(steps[i].first);
+      steps[i].second();
       if ((i + 1) % every != 0 && i + 1 != std::size(steps)) continue;
       EXPECT_NEAR(std::fabs(glm::dot(leaf->rotation(), fresh(leaf))), 1.0f, 1e-6f);
       EXPECT_NEAR(std::fabs(glm::dot(mid->rotation(), fresh(mid))), 1.0f, 1e-6f);
@@ -487,26 +462,11 @@ TEST_F(LifecycleTest, AChildPlacedInWorldSpaceLandsThereAfterItsParentChanges) {
   Node* child = parent->CreateChild("Child");
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"nothing yet", [] {}},
-      {"the parent moves",
-       [&] {
-         parent->SetLocalPosition({1, 0, 2});
-       }},
-      {"the parent turns",
-       [&] {
-         parent->SetLocalEuler({0, 45, 0});
-       }},
-      {"the parent grows",
-       [&] {
-         parent->SetLocalScale({2, 1, 0.5f});
-       }},
-      {"the root moves",
-       [&] {
-         root->SetPosition({-3, 1, 0});
-       }},
-      {"the root turns",
-       [&] {
-         root->SetLocalEuler({0, 0, 30});
-       }},
+      {"the parent moves", [&] { parent->SetLocalPosition(Vector3(1, 0, 2)); }},
+      {"the parent turns", [&] { parent->SetLocalEuler(Vector3(0, 45, 0)); }},
+      {"the parent grows", [&] { parent->SetLocalScale(Vector3(2, 1, 0.5f)); }},
+      {"the root moves", [&] { root->SetPosition(Vector3(-3, 1, 0)); }},
+      {"the root turns", [&] { root->SetLocalEuler(Vector3(0, 0, 30)); }},
       {"the parent moves under another root", [&] { parent->SetParent(scene().CreateNode("Other"), true); }},
   };
   for (const auto& [name, change] : changes) {
