@@ -495,6 +495,15 @@ TEST_F(DeskTest, TheBubbleShowsWhatIsStillWantedAndKeepsItsEntries) {
   pm::Vector2 at = pm::RectTransform::WorldToScreenPoint(*gm().mainCam, desk().UINode->position());
   pm::Vector2 placed = bubble.node()->GetComponent<pm::RectTransform>()->GetScreenRect().min();
   EXPECT_NEAR(placed.y, at.y, 2.0f);
+  // Where nothing is drawn it stays where it was: only the picture would show the move.
+  auto screenOf = [&] { return bubble.node()->GetComponent<pm::RectTransform>()->GetScreenRect().min(); };
+  engine->SetDrawing(false);
+  desk().UINode->SetPosition(desk().UINode->position() + pm::Vector3(0, 1, 0));
+  Run(0.05);
+  EXPECT_EQ(screenOf(), placed);
+  engine->SetDrawing(true);
+  Run(0.05);
+  EXPECT_GT(screenOf().y, placed.y + 10);
   ServeAll(desk());
   Steps(1);
   EXPECT_FALSE(bubble.AllUINode->activeSelf());
