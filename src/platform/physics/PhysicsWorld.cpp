@@ -288,9 +288,23 @@ void PhysicsWorld::GatherSolids(const Aabb& box, const Node* except) {
     Collider* c = solids_.items[slot];
     if (!c || !c->shape_.bounds.Overlaps(box) || InSubtree(c->node(), except)) return;
     // Rigid bodies are loose things (coins): characters walk through them.
-    if (c->node()->GetComponent<Rigidbody>()) return;
+    if (OnRigidbody(*c)) return;
     candidates_.push_back(c);
   });
+}
+
+bool PhysicsWorld::OnRigidbody(Collider& c) {
+  Node* n = c.node();
+  if (c.rigidbodyAt_ != n->lastAttachment()) {
+    Rigidbody* rb = n->GetComponent<Rigidbody>();
+    c.rigidbodyAt_ = n->lastAttachment();
+    c.rigidbody_ = Handle<Rigidbody>::From(rb);
+    c.hadRigidbody_ = rb != nullptr;
+    return c.hadRigidbody_;
+  }
+  if (!c.hadRigidbody_) return false;
+  if (Rigidbody* rb = c.rigidbody_.get(); rb && !rb->destroyPending()) return true;
+  return n->GetComponent<Rigidbody>() != nullptr;  // the one seen is going: look again
 }
 
 void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags) {
