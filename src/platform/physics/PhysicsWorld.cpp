@@ -392,7 +392,8 @@ bool PhysicsWorld::RaycastExcept(const Vector3& origin, const Vector3& direction
   Collider* bestCollider = nullptr;
   Vector3 bestNormal(0.0f);
   auto test = [&](Collider* c) {
-    if (!c || (except && InSubtree(c->node(), except))) return;
+    // A shape the ray's box does not reach cannot be hit: most neighbours in the grid are not near.
+    if (!c || !c->shape_.bounds.Overlaps(box) || (except && InSubtree(c->node(), except))) return;
     float t;
     Vector3 nrm;
     if (!RayShape(origin, dir, best, c->shape_, t, nrm)) return;
