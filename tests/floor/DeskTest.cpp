@@ -130,6 +130,15 @@ TEST_F(DeskTest, CustomersWalkInSitDownFacingTheTableAndThenOrder) {
   pm::Vector3 toAvatar = player().node()->position() - guest->node()->position();
   toAvatar.y = 0;
   EXPECT_LT(pm::Vec::Angle(guest->node()->forward(), toAvatar), 3.0f);
+  // Where nothing is drawn the guest looks where it looked: only the picture would show the turn.
+  engine->SetDrawing(false);
+  const pm::Quaternion facing = guest->node()->rotation();
+  player().node()->SetPosition(player().node()->position() + pm::Vector3(6, 0, 0));
+  Run(1.0);
+  EXPECT_EQ(guest->node()->rotation(), facing);
+  engine->SetDrawing(true);
+  Run(1.0);
+  EXPECT_GT(pm::Quat::Angle(guest->node()->rotation(), facing), 5.0f);
 }
 
 // ---------------------------------------------------------------- serving and eating
