@@ -49,13 +49,16 @@ struct FirstMap {
 
   // `map`: a map prefab played as the first map instead of the shipped one.
   // `prepare` runs once the record is loaded, before the scene is built.
-  explicit FirstMap(const nlohmann::json* map = nullptr, const std::function<void()>& prepare = nullptr) {
+  // `drawing` false: as in the headless shell, nothing is ever drawn.
+  explicit FirstMap(const nlohmann::json* map = nullptr, const std::function<void()>& prepare = nullptr,
+                    bool drawing = true) {
     pm::Log::SetMinLevel(pm::LogLevel::Warning);
     pm::ProcessState::Reset();
     pm::Resources::SetRoot(PANMIRE_ASSETS);
     pm::Services::InstallMemory();
     pm::Services::Get().localization->Load();
     engine = std::make_unique<pm::Engine>();
+    engine->SetDrawing(drawing);
     pm::RegisterPlatformComponents();
     RegisterGameComponents();
     RegisterGameScenes(engine->scenes());
@@ -373,8 +376,9 @@ BENCHMARK(BM_Map0FrameEveryDeskBusy)->Unit(benchmark::kMicrosecond)->Apply(bench
 // The last map with every pad paid from the start: three machines, three
 // farms, eight desks and the VIP desk, all desks busy, the avatar walking
 // between the kitchen and the tables.
-void BM_Map4FrameFullyOpen(benchmark::State& state) {
-  FirstMap game(nullptr, [] { OpenEverything(GameSet::Instance(), 4); });
+void Map4FullyOpen(benchmark::State& state, bool drawing) {
+  FirstMap game(
+      nullptr, [] { OpenEverything(GameSet::Instance(), 4); }, drawing);
   Map& map = *GameManager::Get()->nowMap;
   if (map.mapIndex != 4 || map.machines.size() < 3 || map.desks.size() < 8) {
     state.SkipWithError("the last map is not open with its machines and desks");
@@ -384,7 +388,11 @@ void BM_Map4FrameFullyOpen(benchmark::State& state) {
   Walk walk(game, {{{-4, 0, 9}}, {{4, 0, 9}}, {{4, 0, -6}}, {{-4, 0, -6}}});
   TimeDining(state, game, dining, &walk);
 }
+void BM_Map4FrameFullyOpen(benchmark::State& state) { Map4FullyOpen(state, true); }
 BENCHMARK(BM_Map4FrameFullyOpen)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+// The same where nothing is drawn, as the headless player runs it.
+void BM_Map4FrameFullyOpenHeadless(benchmark::State& state) { Map4FullyOpen(state, false); }
+BENCHMARK(BM_Map4FrameFullyOpenHeadless)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 // One guest built from its prefab (a coloured customer: a skeleton, its
 // animator and labels) on the first map, and taken down again; the files are

@@ -288,9 +288,23 @@ void PhysicsWorld::GatherSolids(const Aabb& box, const Node* except) {
     Collider* c = solids_.items[slot];
     if (!c || !c->shape_.bounds.Overlaps(box) || InSubtree(c->node(), except)) return;
     // Rigid bodies are loose things (coins): characters walk through them.
-    if (c->node()->GetComponent<Rigidbody>()) return;
+    if (OnRigidbody(*c)) return;
     candidates_.push_back(c);
   });
+}
+
+bool PhysicsWorld::OnRigidbody(Collider& c) {
+  Node* n = c.node();
+  if (c.rigidbodyAt_ != n->lastAttachment()) {
+    Rigidbody* rb = n->GetComponent<Rigidbody>();
+    c.rigidbodyAt_ = n->lastAttachment();
+    c.rigidbody_ = Handle<Rigidbody>::From(rb);
+    c.hadRigidbody_ = rb != nullptr;
+    return c.hadRigidbody_;
+  }
+  if (!c.hadRigidbody_) return false;
+  if (Rigidbody* rb = c.rigidbody_.get(); rb && !rb->destroyPending()) return true;
+  return n->GetComponent<Rigidbody>() != nullptr;  // the one seen is going: look again
 }
 
 void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags) {
@@ -378,7 +392,8 @@ bool PhysicsWorld::RaycastExcept(const Vector3& origin, const Vector3& direction
   Collider* bestCollider = nullptr;
   Vector3 bestNormal(0.0f);
   auto test = [&](Collider* c) {
-    if (!c || (except && InSubtree(c->node(), except))) return;
+    // A shape the ray's box does not reach cannot be hit: most neighbours in the grid are not near.
+    if (!c || !c->shape_.bounds.Overlaps(box) || (except && InSubtree(c->node(), except))) return;
     float t;
     Vector3 nrm;
     if (!RayShape(origin, dir, best, c->shape_, t, nrm)) return;
