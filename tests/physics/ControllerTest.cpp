@@ -91,6 +91,57 @@ TEST_F(ControllerTest, RestsOnTheFloorUnderTheGamesDownwardPush) {
   }
 }
 
+// A controller standing still reports what lies within its skin (0.08) and
+// nothing beyond it, whichever way the shape's box sits around it.
+TEST_F(ControllerTest, ReportsContactsWithinItsSkinOnly) {
+  enum Shape { Wall, TurnedBlock, Post, Ceiling };
+  struct Case {
+    const char* name;
+    Shape shape;
+    float gap;  // from the capsule's surface to the shape's nearest point
+    CollisionFlags want;
+  };
+  const Case cases[] = {
+      {"wall in the skin", Wall, 0.04f, CollisionSides},
+      {"wall past the skin", Wall, 0.088f, CollisionNone},
+      {"corner in the skin", TurnedBlock, 0.04f, CollisionSides},
+      {"corner past the skin", TurnedBlock, 0.088f, CollisionNone},
+      {"post in the skin", Post, 0.04f, CollisionSides},
+      {"post past the skin", Post, 0.088f, CollisionNone},
+      {"ceiling in the skin", Ceiling, 0.04f, CollisionAbove},
+      {"ceiling past the skin", Ceiling, 0.088f, CollisionNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    Node* n = e.activeScene().CreateNode("Thing");
+    switch (c.shape) {
+      case Wall:
+        n->SetPosition({1.0f + c.gap, 2, 0});
+        n->AddComponent<BoxCollider>()->size = {1, 4, 10};
+        break;
+      case TurnedBlock:  // a vertical edge towards the walker: its box reaches much nearer than it
+        n->SetPosition({0.5f + c.gap + std::sqrt(0.5f), 2, 0});
+        n->SetEuler({0, 45, 0});
+        n->AddComponent<BoxCollider>()->size = {1, 4, 1};
+        break;
+      case Post:
+        n->SetPosition({1.0f + c.gap, 1, 0});
+        n->AddComponent<SphereCollider>()->radius = 0.5f;
+        break;
+      case Ceiling:
+        n->SetPosition({0, 2.5f + c.gap, 0});
+        n->AddComponent<BoxCollider>()->size = {4, 1, 4};
+        break;
+    }
+    auto* cc = e.activeScene().CreateNode("Cook")->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    CollisionFlags got = cc->Move({0, 0, 0});
+    EXPECT_EQ(got & (CollisionSides | CollisionAbove), c.want);
+    EXPECT_EQ(cc->node()->position(), Vector3(0.0f));
+  }
+}
+
 TEST_F(ControllerTest, FastMoveDoesNotTunnelThroughAThinWall) {
   Box("Wall", {3, 1, 0}, {0.1f, 4, 10}, false);
   auto* cc = Walker("Cook", {0, 0, 0}, false);
