@@ -361,9 +361,9 @@ TEST_F(StartUpTest, FailedSaveIsLoggedOnceAndRetried) {
 // Counts the saves that reach the store.
 class CountingStore : public pm::MemorySaveStore {
  public:
-  bool Save(const std::string& key, const json& value) override {
+  bool Save(const std::string& key, json value) override {
     ++saves;
-    return MemorySaveStore::Save(key, value);
+    return MemorySaveStore::Save(key, std::move(value));
   }
   int saves = 0;
 };

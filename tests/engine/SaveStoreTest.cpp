@@ -126,6 +126,37 @@ TEST(SaveStoreTest, AnUnchangedStoreIsNotWrittenAgain) {
   }
 }
 
+// Within one session the previous copy is always the one save.prev.json holds:
+// the last different save before the current one.
+TEST(SaveStoreTest, PreviousCopyFollowsTheSavesOfASession) {
+  TempDir dir;
+  FileSaveStore s(dir.path);
+  EXPECT_FALSE(s.LoadPrevious("GameData"));
+  auto previousCoin = [&s] { return (*s.LoadPrevious("GameData"))["Coin"].get<int>(); };
+  s.Save("GameData", json{{"Coin", 1}});
+  EXPECT_FALSE(s.LoadPrevious("GameData")) << "the first save retires nothing";
+  s.Save("GameData", json{{"Coin", 2}});
+  EXPECT_EQ(previousCoin(), 1);
+  s.Save("GameData", json{{"Coin", 3}});
+  EXPECT_EQ(previousCoin(), 2);
+  s.Save("GameData", json{{"Coin", 3}});
+  EXPECT_EQ(previousCoin(), 2) << "an unchanged save is not written";
+  s.beforeCommit = [](const std::string&) { return false; };
+  {
+    LogCapture quiet;
+    EXPECT_FALSE(s.Save("GameData", json{{"Coin", 4}}));
+  }
+  EXPECT_EQ(previousCoin(), 2) << "a failed write retires nothing";
+  s.beforeCommit = nullptr;
+  const json five{{"Coin", 5}};
+  EXPECT_TRUE(s.Save("GameData", five));
+  EXPECT_EQ(five["Coin"], 5) << "the caller's value stays as it was";
+  EXPECT_EQ(previousCoin(), 3);
+  EXPECT_EQ((*s.Load("GameData"))["Coin"], 5);
+  EXPECT_EQ(CoinIn(dir.path / "save.prev.json"), 3);
+  EXPECT_EQ(CoinIn(dir.path / "save.json"), 5);
+}
+
 TEST(SaveStoreTest, CrashMidWriteLeavesTheLastGoodSave) {
   TempDir dir;
   {

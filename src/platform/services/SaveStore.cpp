@@ -25,9 +25,9 @@ uint64_t SaveStore::NextSerial() {
 
 // ---------------------------------------------------------------- memory
 
-bool MemorySaveStore::Save(const std::string& key, const json& value) {
+bool MemorySaveStore::Save(const std::string& key, json value) {
   if (currentGood_) previous_ = data_;
-  data_[key] = value;
+  data_[key] = std::move(value);
   currentGood_ = true;
   return true;
 }
@@ -82,7 +82,7 @@ void FileSaveStore::Open() {
   JsonFileRead cur = ReadStoreFile(file_);
   JsonFileRead prev = ReadStoreFile(prevFile_);
   if (prev.ok()) {
-    previous_ = std::move(prev.value);
+    previousText_ = prev.value.dump();
   } else if (prev.status != FileReadStatus::Missing) {
     std::string why;
     auto aside = KeepAside(prevFile_, now(), &why);
@@ -91,7 +91,7 @@ void FileSaveStore::Open() {
   }
   if (cur.ok()) {
     data_ = std::move(cur.value);
-    committed_ = data_;
+    committedText_ = data_.dump();
     currentGood_ = true;
     return;
   }
@@ -104,19 +104,22 @@ void FileSaveStore::Open() {
                aside.empty() ? "it could not be moved aside: " + why : "kept as " + aside.string());
   }
   if (prev.ok()) {
-    data_ = previous_;
+    data_ = std::move(prev.value);
     pending_ = true;
     Log::Warning("SaveStore: ", file_.string(), cur.status == FileReadStatus::Missing ? " is missing" : " is unusable",
                  "; continuing from the previous good copy ", prevFile_.string());
   }
 }
 
-bool FileSaveStore::Save(const std::string& key, const json& value) {
+bool FileSaveStore::Save(const std::string& key, json value) {
   // The game saves every second, mostly what it saved before: only the one
-  // value is compared, and copied only when it changed.
+  // value is compared, and taken only when it changed.
   auto it = data_.find(key);
-  if (it == data_.end() || *it != value) {
-    data_[key] = value;
+  if (it == data_.end()) {
+    data_.emplace(key, std::move(value));
+    pending_ = true;
+  } else if (*it != value) {
+    *it = std::move(value);
     pending_ = true;
   }
   // A store already on disk as it stands is not written again (and its
@@ -167,7 +170,7 @@ bool FileSaveStore::Write() {
       Log::Error("SaveStore: cannot keep the previous copy: ", ec.message());
       ec.clear();
     } else {
-      previous_ = std::move(committed_);
+      previousText_ = std::move(committedText_);
     }
   }
   std::filesystem::rename(tmp, file_, ec);
@@ -175,7 +178,7 @@ bool FileSaveStore::Write() {
     lastError_ = "cannot commit " + file_.string() + ": " + ec.message();
     return false;
   }
-  committed_ = data_;
+  committedText_ = std::move(text);
   pending_ = false;
   currentGood_ = true;
   currentDurable_ = durable;
@@ -187,7 +190,11 @@ bool FileSaveStore::Write() {
 
 std::optional<json> FileSaveStore::Load(const std::string& key) const { return Find(data_, key); }
 
-std::optional<json> FileSaveStore::LoadPrevious(const std::string& key) const { return Find(previous_, key); }
+std::optional<json> FileSaveStore::LoadPrevious(const std::string& key) const {
+  json previous = json::parse(previousText_, nullptr, false);
+  if (previous.is_discarded() || !previous.is_object()) return std::nullopt;
+  return Find(previous, key);
+}
 
 std::string FileSaveStore::Quarantine(const std::string& key, const std::string& why) {
   currentGood_ = false;

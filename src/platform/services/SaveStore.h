@@ -18,8 +18,9 @@ class SaveStore {
   virtual ~SaveStore() = default;
   virtual bool HasKey(const std::string& key) const = 0;
   // Stores `value` and writes the store; false when the write failed (the
-  // value is kept in memory and written with the next successful save).
-  virtual bool Save(const std::string& key, const nlohmann::json& value) = 0;
+  // value is kept in memory and written with the next successful save). A
+  // value passed as a temporary is moved in, not copied.
+  virtual bool Save(const std::string& key, nlohmann::json value) = 0;
   // The stored value, or nothing when the key is absent.
   virtual std::optional<nlohmann::json> Load(const std::string& key) const = 0;
   // The value under `key` in the previous good copy of the store, if any.
@@ -60,7 +61,7 @@ class SaveStore {
 class MemorySaveStore : public SaveStore {
  public:
   bool HasKey(const std::string& key) const override { return data_.contains(key); }
-  bool Save(const std::string& key, const nlohmann::json& value) override;
+  bool Save(const std::string& key, nlohmann::json value) override;
   std::optional<nlohmann::json> Load(const std::string& key) const override;
   std::optional<nlohmann::json> LoadPrevious(const std::string& key) const override;
   std::string Quarantine(const std::string& key, const std::string& why) override;
@@ -90,7 +91,7 @@ class FileSaveStore : public SaveStore {
 
   explicit FileSaveStore(std::filesystem::path folder);
   bool HasKey(const std::string& key) const override { return data_.contains(key); }
-  bool Save(const std::string& key, const nlohmann::json& value) override;
+  bool Save(const std::string& key, nlohmann::json value) override;
   std::optional<nlohmann::json> Load(const std::string& key) const override;
   std::optional<nlohmann::json> LoadPrevious(const std::string& key) const override;
   std::string Quarantine(const std::string& key, const std::string& why) override;
@@ -114,11 +115,14 @@ class FileSaveStore : public SaveStore {
   void Open();
   std::filesystem::path folder_, file_, prevFile_;
   nlohmann::json data_ = nlohmann::json::object();
-  nlohmann::json previous_ = nlohmann::json::object();  // what save.prev.json holds
-  nlohmann::json committed_;                            // what save.json holds, when it is good
-  bool currentGood_ = false;                            // save.json may become the previous copy
-  bool pending_ = false;                                // data_ differs from committed_
-  bool currentDurable_ = false;                         // save.json was forced to storage by this store
+  // What save.prev.json and save.json hold (the latter when it is good), as
+  // written: the text moves from one to the other, and only the rare
+  // LoadPrevious parses it.
+  std::string previousText_ = "{}";
+  std::string committedText_;
+  bool currentGood_ = false;     // save.json may become the previous copy
+  bool pending_ = false;         // data_ differs from committed_
+  bool currentDurable_ = false;  // save.json was forced to storage by this store
   int writes_ = 0, durableWrites_ = 0;
   std::string lastError_;
 };
