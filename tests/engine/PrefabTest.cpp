@@ -17,6 +17,7 @@ struct Spinner : Component {
   int teeth = 0;
   std::string label;
   Vector3 axis{0, 1, 0};
+  Vector4 tint{0, 0, 0, 0};
   Handle<Node> target;
   Handle<Spinner> partner;
   bool awokeWithTarget = false;
@@ -26,6 +27,7 @@ struct Spinner : Component {
     r.Get("teeth", teeth);
     r.Get("label", label);
     r.Get("axis", axis);
+    r.Get("tint", tint);
     r.NodeRef("target", target);
     r.Ref("partner", partner);
   }
@@ -109,6 +111,64 @@ TEST_F(PrefabTest, FieldsAreFoundByTheirWholeNameInObjectsShortAndLong) {
     LogCapture log;
     EXPECT_EQ(Resources::InstantiateJson(prefab, "fields.json"), nullptr);
     EXPECT_TRUE(log.Contains("fields.json: .components[0].teeth: expected an integer", LogLevel::Error));
+  }
+}
+
+TEST_F(PrefabTest, ColoursAreReadFromHexTextOrNumbers) {
+  struct Case {
+    json tint;
+    Vector4 want;
+  };
+  const Case cases[] = {
+      {"#ff8000", {1, 128 / 255.0f, 0, 1}},
+      {"#0A0b0C80", {10 / 255.0f, 11 / 255.0f, 12 / 255.0f, 128 / 255.0f}},
+      {"#FFFFFF00", {1, 1, 1, 0}},
+      {json::array({0.5, 0.25, 1}), {0.5f, 0.25f, 1, 1}},
+      {json::array({0.1, 0.2, 0.3, 0.4}), {0.1f, 0.2f, 0.3f, 0.4f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tint.dump());
+    Node* n = Resources::InstantiateJson({{"components", {{{"type", "Spinner"}, {"tint", c.tint}}}}}, "tint.json");
+    ASSERT_NE(n, nullptr);
+    Vector4 got = n->GetComponent<Spinner>()->tint;
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(got[i], c.want[i]) << "channel " << i;
+    Engine::Get().DestroyNow(n);
+  }
+  for (const char* bad : {"#12345g", "#fff", "ff8000", "#ff80001"}) {
+    SCOPED_TRACE(bad);
+    LogCapture log;
+    EXPECT_EQ(Resources::InstantiateJson({{"components", {{{"type", "Spinner"}, {"tint", bad}}}}}, "tint.json"),
+              nullptr);
+    EXPECT_TRUE(log.Contains("tint.json: .components[0].tint: expected a colour", LogLevel::Error));
+  }
+}
+
+// A problem inside a nested prefab names that prefab's file; one in the
+// instance, before or after the nested part is built, names the instance's.
+TEST_F(PrefabTest, ProblemsNameTheFileTheyAreIn) {
+  Resources::Put("test/part", json::parse(R"({"components": [{"type": "Spinner", "speed": "fast"}]})"));
+  Resources::Put("test/part_ref", json::parse(R"({"components": [{"type": "Spinner", "target": "Nope"}]})"));
+  const std::string part = Resources::PathFor("test/part").string();
+  const std::string partRef = Resources::PathFor("test/part_ref").string();
+  const std::string outer = Resources::PathFor("test/outer").string();
+  struct Case {
+    const char* outer;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {R"({"children": [{"prefab": "test/part"}]})", part + ": .components[0].speed: expected a number"},
+      {R"({"children": [{"prefab": "test/part_ref"}]})", partRef + ": .components[0].target: no node at path"},
+      {R"({"children": [{"prefab": "test/part_ref"}, {"components": [{"type": "Spinner", "teeth": "x"}]}]})",
+       outer + ": .children[1].components[0].teeth: expected an integer"},
+      {R"({"children": [{"prefab": "test/part", "components": [{"type": "Spinner", "axis": 1}]}]})",
+       outer + ": .children[0].components[0].axis: expected [x, y, z]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outer);
+    Resources::Put("test/outer", json::parse(c.outer));
+    LogCapture log;
+    EXPECT_EQ(Resources::Instantiate("test/outer"), nullptr);
+    EXPECT_TRUE(log.Contains(c.expect, LogLevel::Error)) << (log.lines().empty() ? "" : log.lines()[0].text);
   }
 }
 

@@ -18,14 +18,14 @@ using nlohmann::json;
 // ---------------------------------------------------------------- build state
 
 struct PrefabBuild {
-  std::string file;
+  std::string_view file;  // the caller's or the resource cache's: outlives the build
   std::vector<std::string> errors;
   // Reference resolvers, run once the whole tree exists (a nested prefab's
   // own once it is built).
   std::vector<std::function<bool()>> deferred;
   int depth = 0;
   void Error(const std::string& where, const std::string& msg) {
-    errors.push_back(file + ": " + (where.empty() ? "" : where + ": ") + msg);
+    errors.push_back(std::string(file) + ": " + (where.empty() ? "" : where + ": ") + msg);
   }
 };
 
@@ -77,6 +77,11 @@ const json* PrefabReader::Field(const char* key, bool (*ok)(const json&), const 
 }
 
 static bool IsNum(const json& j) { return j.is_number(); }
+// One digit already checked with isxdigit.
+static int HexDigit(char c) {
+  if (c <= '9') return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
 static bool IsInt(const json& j) {
   return j.is_number_integer() || (j.is_number() && j.get<double>() == static_cast<int>(j.get<double>()));
 }
@@ -92,7 +97,7 @@ static bool IsVec(const json& j) {
 static bool IsColor(const json& j) {
   if (j.is_string()) {
     // Every digit is checked: a stray letter would otherwise throw while reading.
-    auto s = j.get<std::string>();
+    const auto& s = j.get_ref<const std::string&>();
     return (s.size() == 7 || s.size() == 9) && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), [](char c) {
              return std::isxdigit(static_cast<unsigned char>(c)) != 0;
            });
@@ -156,8 +161,8 @@ bool PrefabReader::Get(const char* key, Vector4& out) {
   auto* j = Field(key, IsColor, "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)])");
   if (!j) return false;
   if (j->is_string()) {
-    auto s = j->get<std::string>();
-    auto hex = [&](size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
+    const auto& s = j->get_ref<const std::string&>();
+    auto hex = [&](size_t i) { return static_cast<float>(HexDigit(s[i]) * 16 + HexDigit(s[i + 1])) / 255.0f; };
     out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
   } else {
     out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
@@ -214,7 +219,7 @@ void PrefabReader::DeferRef(const char* key, std::function<bool(Node*)> assign) 
   std::string path = j->get<std::string>();
   Node* from = node_;
   Node* root = root_;
-  std::string where = build_.file + ": " + FieldPath(key);
+  std::string where = std::string(build_.file) + ": " + FieldPath(key);
   PrefabBuild* b = &build_;
   build_.deferred.push_back([b, from, root, path, where, assign = std::move(assign)]() {
     Node* target = ResolveNodePath(from, root, path);
@@ -238,7 +243,7 @@ void PrefabReader::DeferRefList(const char* key, std::function<void(size_t)> siz
   size(paths.size());
   Node* from = node_;
   Node* root = root_;
-  std::string where = build_.file + ": " + FieldPath(key);
+  std::string where = std::string(build_.file) + ": " + FieldPath(key);
   PrefabBuild* b = &build_;
   build_.deferred.push_back([b, from, root, paths, where, assign = std::move(assign)]() {
     bool ok = true;
@@ -267,7 +272,7 @@ void PrefabReader::NodeRefLists(const char* key, std::vector<std::vector<Handle<
   std::vector<std::vector<std::string>> groups = j->get<std::vector<std::vector<std::string>>>();
   Node* from = node_;
   Node* root = root_;
-  std::string where = build_.file + ": " + FieldPath(key);
+  std::string where = std::string(build_.file) + ": " + FieldPath(key);
   PrefabBuild* b = &build_;
   build_.deferred.push_back([b, from, root, groups, where, &out]() {
     bool ok = true;
@@ -411,8 +416,9 @@ void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std:
       b.Error(where + ".prefab", "expected a resource path");
       return;
     }
-    std::string path = pit->get<std::string>();
-    const json* nested = Resources::LoadJson(path);
+    const std::string& path = pit->get_ref<const std::string&>();
+    const std::string* file = nullptr;
+    const json* nested = Resources::LoadJson(path, file);
     if (!nested) {
       b.Error(where + ".prefab", "cannot load prefab \"" + path + "\"");
       return;
@@ -422,8 +428,8 @@ void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std:
       --b.depth;
       return;
     }
-    std::string saved = b.file;
-    b.file = Resources::PathFor(path).string();
+    std::string_view saved = b.file;
+    b.file = *file;
     size_t ownRefs = b.deferred.size();
     BuildNode(b, *nested, node, node, "");
     // The nested prefab's own references point inside it: resolved now, so

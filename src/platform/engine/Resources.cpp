@@ -21,7 +21,11 @@ std::filesystem::path& RootSetting() {
   static std::filesystem::path root = "assets";
   return root;
 }
-ProcessLocal<std::map<std::string, std::unique_ptr<json>, std::less<>>> g_cache;
+struct Cached {
+  json value;
+  std::string file;
+};
+ProcessLocal<std::map<std::string, std::unique_ptr<Cached>, std::less<>>> g_cache;
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& assetsDir) {
@@ -60,9 +64,17 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, st
 }
 
 const json* Resources::LoadJson(std::string_view resourcePath) {
+  const std::string* file;
+  return LoadJson(resourcePath, file);
+}
+
+const json* Resources::LoadJson(std::string_view resourcePath, const std::string*& fileName) {
   auto& cache = g_cache.get();
   auto it = cache.find(resourcePath);
-  if (it != cache.end()) return it->second.get();
+  if (it != cache.end()) {
+    fileName = &it->second->file;
+    return &it->second->value;
+  }
   auto file = PathFor(resourcePath);
   auto text = LoadText(resourcePath, ".json");
   if (!text) {
@@ -81,22 +93,24 @@ const json* Resources::LoadJson(std::string_view resourcePath) {
     ContentFaults::Report(file.string() + ": " + why);
     return nullptr;
   }
-  auto ptr = std::make_unique<json>(std::move(j));
-  const json* raw = ptr.get();
-  cache.emplace(std::string(resourcePath), std::move(ptr));
-  return raw;
+  auto& entry = cache[std::string(resourcePath)];
+  entry = std::make_unique<Cached>(Cached{std::move(j), file.string()});
+  fileName = &entry->file;
+  return &entry->value;
 }
 
 void Resources::Put(std::string_view resourcePath, json value) {
-  g_cache.get()[std::string(resourcePath)] = std::make_unique<json>(std::move(value));
+  g_cache.get()[std::string(resourcePath)] =
+      std::make_unique<Cached>(Cached{std::move(value), PathFor(resourcePath).string()});
 }
 
 void Resources::ClearCache() { g_cache->clear(); }
 
 Node* Resources::Instantiate(std::string_view prefabPath, Node* parent) {
-  const json* j = LoadJson(prefabPath);
+  const std::string* file;
+  const json* j = LoadJson(prefabPath, file);
   if (!j) return nullptr;
-  return InstantiatePrefab(*j, PathFor(prefabPath).string(), parent);
+  return InstantiatePrefab(*j, *file, parent);
 }
 
 Node* Resources::InstantiateJson(const json& prefab, const std::string& file, Node* parent) {

@@ -23,6 +23,9 @@ class Resources {
   static bool Exists(std::string_view resourcePath, std::string_view ext = ".json");
   // Null when missing or not valid JSON (a content fault naming the file).
   static const nlohmann::json* LoadJson(std::string_view resourcePath);
+  // The same, and `file` the file's name as errors give it (kept with the
+  // cached value: prefabs name their files at every build).
+  static const nlohmann::json* LoadJson(std::string_view resourcePath, const std::string*& file);
   static std::optional<std::string> LoadText(std::string_view resourcePath, std::string_view ext);
   // Builds the prefab at `prefabPath` under `parent` (or as a root of the
   // active scene). Null on bad content, each problem a content fault naming
