@@ -81,6 +81,19 @@ TEST_F(PrefabTest, BadContentNamesTheFileAndField) {
       {R"({"children": [{"name": "A"}], "components": [{"type": "Spinner", "partner": "A"}]})",
        "lacks the referenced component"},
       {R"({"prefab": "no/such/prefab"})", ".prefab: cannot load prefab \"no/such/prefab\""},
+      // Paths through several levels, and through overrides.
+      {R"({"children": [{}, {"children": [{"components": [{"type": "Spinner"}, {"type": "Spinner", "teeth": 1.5}]}]}]})",
+       "bad.json: .children[1].children[0].components[1].teeth: expected an integer"},
+      {R"({"children": [{"name": "A", "components": [{"type": "Spinner"}]}],
+          "set": {"A": {"Spinner": {"speed": "fast"}}}})",
+       "bad.json: .set.A.Spinner.speed: expected a number"},
+      {R"({"children": [{"name": "A", "components": [{"type": "Spinner"}]}],
+          "set": {"A": {"Spinner": {"target": "Gone"}}}})",
+       "bad.json: .set.A.Spinner.target: no node at path \"Gone\""},
+      {R"({"children": [{"children": [{}], "set": {"Nope": {"Spinner": {}}}}]})",
+       "bad.json: .children[0].set.Nope: no node at this path"},
+      {R"({"children": [{"components": [{"type": "Spinner"}, {"kind": "Spinner"}]}]})",
+       "bad.json: .children[0].components[1]: expected an object with a \"type\""},
   };
   for (const auto& c : cases) {
     LogCapture log;

@@ -35,8 +35,17 @@ Node* ResolveNodePath(Node* from, Node* prefabRoot, const std::string& path) {
   return from ? from->Find(path) : nullptr;
 }
 
-PrefabReader::PrefabReader(PrefabBuild& build, const json& fields, Node* node, Node* prefabRoot, std::string where)
-    : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(std::move(where)) {
+std::string PrefabWhere::Text() const {
+  std::string text = parent ? parent->Text() : std::string();
+  text += part;
+  text += name;
+  if (index >= 0) text += "[" + std::to_string(index) + "]";
+  return text;
+}
+
+PrefabReader::PrefabReader(PrefabBuild& build, const json& fields, Node* node, Node* prefabRoot,
+                           const PrefabWhere& where)
+    : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(where) {
   if (!fields_.is_object() || fields_.size() > kListed) return;
   useList_ = true;
   for (auto it = fields_.begin(); it != fields_.end(); ++it) entries_[listed_++] = {it.key(), &it.value()};
@@ -62,9 +71,9 @@ size_t PrefabReader::Size(const char* key) const {
   return j ? j->size() : 0;
 }
 
-std::string PrefabReader::FieldPath(const char* key) const { return where_ + "." + key; }
+std::string PrefabReader::FieldPath(const char* key) const { return where_.Text() + "." + key; }
 
-void PrefabReader::Error(const std::string& message) { build_.Error(where_, message); }
+void PrefabReader::Error(const std::string& message) { build_.Error(where_.Text(), message); }
 
 const json* PrefabReader::Field(const char* key, bool (*ok)(const json&), const char* expected) {
   const json* j = Find(key);
@@ -304,9 +313,12 @@ void PrefabReader::NodeRefList(const char* key, std::vector<Handle<Node>>& out) 
 // ---------------------------------------------------------------- building
 
 namespace {
-void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where);
+void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where);
 
-void ApplyTransform(PrefabBuild& b, const json& j, Node* node, const std::string& where) {
+// `where` followed by `more` (".components"), for errors.
+std::string At(const PrefabWhere& where, const char* more) { return where.Text() + more; }
+
+void ApplyTransform(PrefabBuild& b, const json& j, Node* node, const PrefabWhere& where) {
   PrefabReader r(b, j, node, nullptr, where);
   std::string name = node->name;
   if (r.Get("name", name)) node->name = name;
@@ -320,24 +332,24 @@ void ApplyTransform(PrefabBuild& b, const json& j, Node* node, const std::string
   if (r.Get("active", active)) node->SetActive(active);
 }
 
-void AddComponents(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
+void AddComponents(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where) {
   auto it = j.find("components");
   if (it == j.end()) return;
   if (!it->is_array()) {
-    b.Error(where + ".components", "expected an array");
+    b.Error(At(where, ".components"), "expected an array");
     return;
   }
   for (size_t i = 0; i < it->size(); ++i) {
     const json& c = (*it)[i];
-    std::string cw = where + ".components[" + std::to_string(i) + "]";
+    const PrefabWhere cw{&where, ".components", {}, static_cast<int>(i)};
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-      b.Error(cw, "expected an object with a \"type\"");
+      b.Error(cw.Text(), "expected an object with a \"type\"");
       continue;
     }
     std::string type = c["type"].get<std::string>();
     Component* comp = ComponentRegistry::Create(type, *node);
     if (!comp) {
-      b.Error(cw + ".type", "unknown component type \"" + type + "\"");
+      b.Error(At(cw, ".type"), "unknown component type \"" + type + "\"");
       continue;
     }
     bool enabled = true;
@@ -352,56 +364,57 @@ void AddComponents(PrefabBuild& b, const json& j, Node* node, Node* root, const 
 // place; the type "Node" sets the node's own name, tag, layer, transform and
 // active flag.
 constexpr const char* kNodeOverride = "Node";
-void ApplyOverrides(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
+void ApplyOverrides(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where) {
   auto it = j.find("set");
   if (it == j.end()) return;
   if (!it->is_object()) {
-    b.Error(where + ".set", "expected an object");
+    b.Error(At(where, ".set"), "expected an object");
     return;
   }
   for (auto& [path, comps] : it->items()) {
-    std::string sw = where + ".set." + path;
+    const PrefabWhere sw{&where, ".set.", path};
     Node* target = path.empty() || path == "." ? node : node->Find(path);
     if (!target) {
-      b.Error(sw, "no node at this path");
+      b.Error(sw.Text(), "no node at this path");
       continue;
     }
     if (!comps.is_object()) {
-      b.Error(sw, "expected an object of component types");
+      b.Error(sw.Text(), "expected an object of component types");
       continue;
     }
     for (auto& [type, fields] : comps.items()) {
+      const PrefabWhere tw{&sw, ".", type};
       // The node's own fields: an instance can rename a volume after its station's index.
       if (type == kNodeOverride) {
         if (fields.is_object())
-          ApplyTransform(b, fields, target, sw + "." + type);
+          ApplyTransform(b, fields, target, tw);
         else
-          b.Error(sw + "." + type, "expected an object of node fields");
+          b.Error(tw.Text(), "expected an object of node fields");
         continue;
       }
       Component* found = ComponentRegistry::Find(*target, type);
       if (!found) {
-        b.Error(sw + "." + type, "no such component on the node");
+        b.Error(tw.Text(), "no such component on the node");
         continue;
       }
-      PrefabReader r(b, fields, target, target->Root(), sw + "." + type);
+      PrefabReader r(b, fields, target, target->Root(), tw);
       found->Deserialize(r);
     }
   }
 }
 
-void BuildChildren(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
+void BuildChildren(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where) {
   auto it = j.find("children");
   if (it == j.end()) return;
   if (!it->is_array()) {
-    b.Error(where + ".children", "expected an array");
+    b.Error(At(where, ".children"), "expected an array");
     return;
   }
   for (size_t i = 0; i < it->size(); ++i) {
     const json& c = (*it)[i];
-    std::string cw = where + ".children[" + std::to_string(i) + "]";
+    const PrefabWhere cw{&where, ".children", {}, static_cast<int>(i)};
     if (!c.is_object()) {
-      b.Error(cw, "expected an object");
+      b.Error(cw.Text(), "expected an object");
       continue;
     }
     Node* child = node->CreateChild(c.value("name", std::string("Node")));
@@ -409,29 +422,29 @@ void BuildChildren(PrefabBuild& b, const json& j, Node* node, Node* root, const 
   }
 }
 
-void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const std::string& where) {
+void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where) {
   auto pit = j.find("prefab");
   if (pit != j.end()) {
     if (!pit->is_string()) {
-      b.Error(where + ".prefab", "expected a resource path");
+      b.Error(At(where, ".prefab"), "expected a resource path");
       return;
     }
     const std::string& path = pit->get_ref<const std::string&>();
     const std::string* file = nullptr;
     const json* nested = Resources::LoadJson(path, file);
     if (!nested) {
-      b.Error(where + ".prefab", "cannot load prefab \"" + path + "\"");
+      b.Error(At(where, ".prefab"), "cannot load prefab \"" + path + "\"");
       return;
     }
     if (++b.depth > 16) {
-      b.Error(where + ".prefab", "prefabs nest too deep (a cycle?)");
+      b.Error(At(where, ".prefab"), "prefabs nest too deep (a cycle?)");
       --b.depth;
       return;
     }
     std::string_view saved = b.file;
     b.file = *file;
     size_t ownRefs = b.deferred.size();
-    BuildNode(b, *nested, node, node, "");
+    BuildNode(b, *nested, node, node, PrefabWhere{});
     // The nested prefab's own references point inside it: resolved now, so
     // the instance's overrides (a renamed node) cannot break them.
     for (size_t i = ownRefs; i < b.deferred.size(); ++i) b.deferred[i]();
@@ -462,7 +475,7 @@ Node* InstantiatePrefab(const json& prefab, const std::string& file, Node* paren
   PrefabBuild b;
   b.file = file;
   Node* root = scene.CreateSuspendedRoot(prefab.value("name", std::string("Prefab")));
-  BuildNode(b, prefab, root, root, "");
+  BuildNode(b, prefab, root, root, PrefabWhere{});
   for (auto& resolve : b.deferred) resolve();
   if (!b.errors.empty()) {
     for (auto& e : b.errors) ContentFaults::Report(e);

@@ -16,6 +16,17 @@ namespace pm {
 
 struct PrefabBuild;
 
+// Where a value sits in a prefab's JSON (".children[2].components[0]"): each
+// level names its parent, and the text is put together only when an error or
+// a reference needs it.
+struct PrefabWhere {
+  const PrefabWhere* parent = nullptr;
+  const char* part = "";  // ".children", ".set."...
+  std::string_view name;  // after the part: a node path or component type
+  int index = -1;         // "[index]" when not negative
+  std::string Text() const;
+};
+
 // What a component sees while a prefab fills its fields. Absent fields keep
 // their defaults; a field of the wrong type is an error naming file and field.
 // References are paths relative to the component's node ("Child/Sub", "..",
@@ -23,7 +34,9 @@ struct PrefabBuild;
 // once the whole tree exists.
 class PrefabReader {
  public:
-  PrefabReader(PrefabBuild& build, const nlohmann::json& fields, Node* node, Node* prefabRoot, std::string where);
+  // `where` outlives the reader.
+  PrefabReader(PrefabBuild& build, const nlohmann::json& fields, Node* node, Node* prefabRoot,
+               const PrefabWhere& where);
 
   const nlohmann::json& fields() const { return fields_; }
   Node* node() const { return node_; }
@@ -102,7 +115,7 @@ class PrefabReader {
   const nlohmann::json& fields_;
   Node* node_;
   Node* root_;
-  std::string where_;
+  const PrefabWhere& where_;
 };
 
 // Resolves a reference path relative to `from` (see PrefabReader).
