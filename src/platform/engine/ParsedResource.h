@@ -24,15 +24,15 @@ std::shared_ptr<const T> LoadParsed(
   };
   static ProcessLocal<std::map<std::string, Cached>> parsed;
   auto& cache = parsed.get();
-  std::string file = Resources::PathFor(resourcePath).string();
-  const nlohmann::json* j = Resources::LoadJson(resourcePath);
+  const std::string* file = nullptr;
+  const nlohmann::json* j = Resources::LoadJson(resourcePath, file);
   if (!j) {
-    error = missing + " (" + file + ")";
+    error = missing + " (" + Resources::PathFor(resourcePath).string() + ")";
     return nullptr;
   }
   auto it = cache.find(resourcePath);
   if (it != cache.end() && it->second.source == j) return it->second.value;
-  auto value = parse(*j, file);
+  auto value = parse(*j, *file);
   if (value) cache[resourcePath] = {j, value};
   return value;
 }
