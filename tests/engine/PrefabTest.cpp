@@ -127,6 +127,26 @@ TEST_F(PrefabTest, FieldsAreFoundByTheirWholeNameInObjectsShortAndLong) {
   }
 }
 
+TEST_F(PrefabTest, ComponentsStartEnabledUnlessSwitchedOff) {
+  struct Case {
+    json component;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {{{"type", "Spinner"}}, true},
+      {{{"type", "Spinner"}, {"enabled", true}}, true},
+      {{{"type", "Spinner"}, {"enabled", false}}, false},
+      {{{"enabled", false}, {"speed", 3}, {"type", "Spinner"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.component.dump());
+    Node* n = Resources::InstantiateJson({{"components", {c.component}}}, "enabled.json");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->GetComponent<Spinner>()->enabled(), c.enabled);
+    Engine::Get().DestroyNow(n);
+  }
+}
+
 TEST_F(PrefabTest, ColoursAreReadFromHexTextOrNumbers) {
   struct Case {
     json tint;

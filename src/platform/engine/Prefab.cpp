@@ -342,18 +342,19 @@ void AddComponents(PrefabBuild& b, const json& j, Node* node, Node* root, const 
   for (size_t i = 0; i < it->size(); ++i) {
     const json& c = (*it)[i];
     const PrefabWhere cw{&where, ".components", {}, static_cast<int>(i)};
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    auto typeAt = c.is_object() ? c.find("type") : c.end();
+    if (typeAt == c.end() || !typeAt->is_string()) {
       b.Error(cw.Text(), "expected an object with a \"type\"");
       continue;
     }
-    std::string type = c["type"].get<std::string>();
+    const std::string& type = typeAt->get_ref<const std::string&>();
     Component* comp = ComponentRegistry::Create(type, *node);
     if (!comp) {
       b.Error(At(cw, ".type"), "unknown component type \"" + type + "\"");
       continue;
     }
-    bool enabled = true;
-    if (c.contains("enabled") && c["enabled"].is_boolean()) enabled = c["enabled"].get<bool>();
+    auto enabledAt = c.find("enabled");
+    bool enabled = enabledAt == c.end() || !enabledAt->is_boolean() || enabledAt->get<bool>();
     PrefabReader r(b, c, node, root, cw);
     comp->Deserialize(r);
     if (!enabled) comp->SetEnabled(false);
