@@ -1,10 +1,18 @@
 #include "headless/autoplay/Autoplay.h"
 
+#include <vector>
+
 #include "characters/Player.h"
+#include "characters/TriggerZone.h"
+#include "farms/FarmForAutoChicken.h"
+#include "farms/FarmForCow.h"
+#include "farms/FarmItem.h"
+#include "floor/Map.h"
 #include "headless/Runner.h"
 #include "headless/UiCommands.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/physics/Collider.h"
 
 namespace panmire {
 
@@ -13,10 +21,41 @@ void Autoplay::Pause() {
   busy_ = false;
 }
 
+void Autoplay::KeepOut(Map& map) {
+  if (keptOutOf_.get() == &map) return;
+  keptOutOf_ = pm::Handle<Map>::From(&map);
+  std::vector<pm::Collider*> volumes;
+  map.node()->GetComponentsInChildren(volumes);
+  std::vector<pm::WorldShape> bins, crops;
+  for (pm::Collider* c : volumes)
+    if (c->isTrigger && TriggerZones::Of(c->node()->tag) == TriggerZone::Throw) bins.push_back(c->worldShape());
+  path_.SetKeepOut(kBinLayer, bins, kKeepOutClearance);
+  // Crops and penned animals stay where they are; cows give nothing when
+  // touched and free-range chickens roam.
+  for (const auto& h : map.farms) {
+    Farm* farm = h.get();
+    if (!farm || dynamic_cast<FarmForCow*>(farm) || dynamic_cast<FarmForAutoChicken*>(farm)) continue;
+    for (const auto& item : farm->allGoods)
+      if (pm::Collider* c = item ? item->node()->GetComponent<pm::Collider>() : nullptr; c && c->isTrigger)
+        crops.push_back(c->worldShape());
+  }
+  path_.SetKeepOut(kCropLayer, crops, kKeepOutClearance);
+}
+
+unsigned Autoplay::KeepOutLayers(BotJob job) {
+  constexpr unsigned bin = 1u << kBinLayer, crops = 1u << kCropLayer;
+  switch (job) {
+    case BotJob::Throw: return 0;
+    case BotJob::Harvest: return bin;
+    default: return bin | crops;
+  }
+}
+
 void Autoplay::Begin(const BotView& v) {
   task_ = planner_.Next(v);
   pm::Vector3 at = v.player->node()->position();
-  path_.Start(at, task_.goal);
+  KeepOut(*v.map);
+  path_.Start(at, task_.goal, KeepOutLayers(task_.job));
   busy_ = true;
   arrived_ = false;
   elapsed_ = standing_ = sinceCoin_ = 0;

@@ -38,6 +38,10 @@ class NavGrid {
   static NavGrid Bake(const Aabb& bounds, const Settings& settings, std::span<const WorldShape> obstacles);
   static NavGrid Bake(const Aabb& bounds, float cellSize, float agentRadius, std::span<const NavBox> boxes);
 
+  // This grid with more obstacles, kept `clearance` away from (instead of the
+  // agent radius): places an agent may cross but should not, such as a bin.
+  NavGrid WithObstacles(std::span<const WorldShape> more, float clearance) const;
+
   int width() const { return width_; }
   int depth() const { return depth_; }
   int cellCount() const { return width_ * depth_; }
@@ -90,7 +94,9 @@ class NavGrid {
 
  private:
   void Allocate(const Aabb& bounds, const Settings& settings);
-  void Block(const WorldShape& shape);
+  void Block(const WorldShape& shape, float reach);
+  // Regions, jumps and runs from the walkable flags.
+  void Derive();
   // The walkable flags inside a blocked border one cell wide, so the bake's
   // reads of neighbours need no bounds checks.
   struct Bordered {
