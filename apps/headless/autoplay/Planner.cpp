@@ -110,11 +110,81 @@ bool Needed(const Map& map, const Player& p, AllGoodsKind kind) {
   return needed;
 }
 
+int Count(const std::vector<pm::Handle<Goods>>& goods) { return static_cast<int>(goods.size()); }
+
+int ReadyItems(const Farm& farm) {
+  int n = 0;
+  for (const auto& h : farm.allGoods)
+    if (FarmItem* item = h.get(); Shown(item) && item->isReady) ++n;
+  return n;
+}
+
+// How many more of `kind` the stations with room would turn into dishes a
+// desk waits for, beyond what is already on its way there: cooked, cooking,
+// stacked at the machine, carried, or for a farm's feed, what the farm holds
+// and has ready. A farm's feed is wanted for what its own output is wanted
+// for (wheat for a pasture while a milk-tea order waits).
+int Demand(const Map& map, const Player& p, AllGoodsKind kind, int depth = 0) {
+  int n = 0;
+  for (const auto& h : map.machines)
+    if (Machine* m = h.get(); Shown(m) && m->rawKind == kind) {
+      int onTheWay = Carried(p, m->outKind) + Count(m->outGoods) + m->dealing + Count(m->rawGoods);
+      int room = static_cast<int>(m->config.goodsMax) - Count(m->rawGoods) - m->dealing;
+      n += std::clamp(Planner::Wanted(map, m->outKind) - onTheWay, 0, std::max(room, 0));
+    }
+  // Feed leads to dishes through one more station at most (wheat, fish, sushi).
+  if (depth >= 2) return n;
+  for (const auto& h : map.farms) {
+    auto* farm = dynamic_cast<FedFarm*>(h.get());
+    if (!farm || !Shown(farm) || farm->RawKind != kind) continue;
+    int onTheWay = Carried(p, farm->OutKind) + Count(farm->rawGoods) + ReadyItems(*farm);
+    if (auto* cows = dynamic_cast<FarmForCow*>(farm)) onTheWay += Count(cows->outGoods);
+    int room = farm->rawGoodNum - Count(farm->rawGoods);
+    n += std::clamp(Demand(map, p, farm->OutKind, depth + 1) - onTheWay, 0, std::max(room, 0));
+  }
+  return n;
+}
+
+// A desk waits for what more of `kind` would make, and the avatar does not carry enough.
+bool Urgent(const Map& map, const Player& p, AllGoodsKind kind) { return Demand(map, p, kind) > Carried(p, kind); }
+
 // Whether the avatar carries more dishes of a kind than the desks want.
 bool CarriesUnwanted(const Map& map, const Player& p) {
   for (const auto& h : map.machines)
     if (const Machine* m = h.get(); m && Carried(p, m->outKind) > Planner::Wanted(map, m->outKind)) return true;
   return false;
+}
+
+// Whether a carried raw good has nowhere to go now: no station of its kind has room.
+bool CarriesStuck(const Map& map, const Player& p) {
+  for (const auto& g : p.takingGoods) {
+    if (!g || Planner::Wanted(map, g->kind) > 0) continue;
+    bool taker = false, room = false;
+    ForEachConsumer(map, [&](AllGoodsKind k, bool hasRoom, int, int, const pm::Vector3&, pm::Node&) {
+      if (k != g->kind) return;
+      taker = true;
+      room |= hasRoom;
+    });
+    if (taker && !room) return true;
+  }
+  return false;
+}
+
+// Something a full stack keeps the avatar from taking: dishes a desk waits
+// for, or a raw good on a source (a ripe crop, the truck's stack, a
+// pasture's milk) that would make more of them.
+bool WorkWaiting(const Map& map, const Player& p) {
+  for (const auto& h : map.machines)
+    if (Machine* m = h.get(); Shown(m) && m->canTakeGood() && Planner::Wanted(map, m->outKind) > Carried(p, m->outKind))
+      return true;
+  for (const auto& h : map.farms) {
+    Farm* farm = h.get();
+    if (!Shown(farm) || !Urgent(map, p, farm->OutKind)) continue;
+    if (auto* cows = dynamic_cast<FarmForCow*>(farm); cows && cows->canTakeGood()) return true;
+    if (ReadyItems(*farm) > 0) return true;
+  }
+  Truck* truck = map.truck.get();
+  return Shown(truck) && !truck->OutGoods.empty() && Urgent(map, p, truck->outKind);
 }
 
 // A hired member of staff (its pad shows), or null.
@@ -371,23 +441,23 @@ bool Planner::Carry(const BotView& v, BotTask& t) const {
   return near.found;
 }
 
-bool Planner::Harvest(const BotView& v, BotTask& t) const {
-  const Map& map = *v.map;
-  const Player& p = *v.player;
-  if (!p.HasRoom()) return false;
+namespace {
+
+using Worth = bool (*)(const Map&, const Player&, AllGoodsKind);
+
+// The nearest source of a raw good `worth` fetching: a ripe crop (walked
+// into), the truck's stack or a pasture's milk tray (stood in while they
+// hand items out).
+bool NearestSource(const Map& map, const Player& p, Worth worth, BotTask& t) {
   Nearest near{p};
   for (const auto& h : map.farms) {
     Farm* farm = h.get();
-    if (!Shown(farm)) continue;
-    // Only what a station with room is short of: raw goods carried beyond that are wasted trips.
-    if (!Needed(map, p, farm->OutKind)) continue;
+    if (!Shown(farm) || !worth(map, p, farm->OutKind)) continue;
     for (const auto& ih : farm->allGoods)
       if (FarmItem* item = ih.get(); Shown(item) && item->isReady)
         near.Offer(BotJob::Harvest, item->node()->position(), item->node());
   }
   near.task.walkInto = true;
-  // The truck's stack and a pasture's milk tray are sources like a field:
-  // stand in their volume while they hand items out.
   auto stack = [&](BotJob job, const pm::Vector3& at, pm::Node* station) {
     bool walkInto = near.task.walkInto;
     float before = near.best;
@@ -395,14 +465,25 @@ bool Planner::Harvest(const BotView& v, BotTask& t) const {
     near.task.walkInto = near.best < before ? false : walkInto;
   };
   if (Truck* truck = map.truck.get();
-      Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && Needed(map, p, truck->outKind))
+      Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && worth(map, p, truck->outKind))
     stack(BotJob::TakeFromTruck, truck->AIPos->position(), truck->node());
   for (const auto& h : map.farms)
     if (auto* cows = dynamic_cast<FarmForCow*>(h.get());
-        Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() && Needed(map, p, cows->OutKind))
+        Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() && worth(map, p, cows->OutKind))
       stack(BotJob::TakeMilk, cows->AIOutGoodPos->position(), cows->node());
   if (near.found) t = near.task;
   return near.found;
+}
+
+}  // namespace
+
+bool Planner::Harvest(const BotView& v, BotTask& t) const {
+  if (!v.player->HasRoom()) return false;
+  // What a waiting order needs comes first, however far: the nearest source
+  // alone would keep one chain full while the desks wait on another. Then
+  // whatever a station with room is short of (raw goods beyond that are
+  // wasted trips).
+  return NearestSource(*v.map, *v.player, Urgent, t) || NearestSource(*v.map, *v.player, Needed, t);
 }
 
 bool Planner::Feed(const BotView& v, BotTask& t) const {
@@ -416,15 +497,12 @@ bool Planner::Feed(const BotView& v, BotTask& t) const {
     return true;
   }
   if (p.HasRoom() || p.takingGoods.empty() || !v.map->throwAIPos) return false;
-  // A full stack goes into the bin when it keeps waiting dishes from the
-  // desks (nowhere to put it and no room for them), or when it holds dishes
-  // nobody ordered: they would block the avatar until a desk happened to
-  // order them again, while the desks wait for other dishes.
-  bool dishesWaiting = false;
-  for (const auto& h : v.map->machines)
-    if (Machine* m = h.get(); Shown(m) && m->canTakeGood() && Wanted(*v.map, m->outKind) > Carried(p, m->outKind))
-      dishesWaiting = true;
-  if (!dishesWaiting && !CarriesUnwanted(*v.map, p)) return false;
+  // A full stack goes into the bin when it keeps the avatar from other work
+  // (nowhere to put it and no room for what waits: the wheat for a full
+  // pasture whose milk nobody else takes would wait for ever), or when it
+  // holds dishes nobody ordered: they would block the avatar until a desk
+  // happened to order them again, while the desks wait for other dishes.
+  if (!WorkWaiting(*v.map, p) && !CarriesUnwanted(*v.map, p)) return false;
   t = BotTask{};
   t.job = BotJob::Throw;
   t.goal = v.map->throwAIPos->position();
@@ -499,8 +577,8 @@ bool Planner::Finished(const BotTask& t, const BotView& v) const {
       auto* cows = dynamic_cast<FarmForCow*>(t.target->GetComponent<Farm>());
       return !cows || !cows->canTakeGood() || !p.HasRoom() || !Needed(*v.map, p, cows->OutKind);
     }
-    // Down to the unwanted dishes, whatever lies on them.
-    case BotJob::Throw: return p.HasRoom() && !CarriesUnwanted(*v.map, p);
+    // Down to the unwanted dishes and the goods with nowhere to go, whatever lies on them.
+    case BotJob::Throw: return p.HasRoom() && !CarriesUnwanted(*v.map, p) && !CarriesStuck(*v.map, p);
     case BotJob::Wait: return false;
   }
   return true;
