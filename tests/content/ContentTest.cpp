@@ -666,18 +666,11 @@ TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
 // stands in shares one hand-over cadence, so a pad beside the truck's stack
 // could take every tick and the stack would hand out nothing.
 TEST_F(ContentTest, HandOverSpotsTouchOnlyTheVolumeTheyServe) {
-  pm::Engine engine;
-  pm::RegisterPlatformComponents();
-  RegisterGameComponents();
   constexpr float kReach = 0.45f + 0.3f;  // the avatar's radius and the bot's arrival distance
-  for (size_t i = 0; i < matter->allMap.size(); ++i) {
-    SCOPED_TRACE("map " + std::to_string(i));
-    pm::Node* root = matter->allMap[i].map.Instantiate();
-    ASSERT_NE(root, nullptr);
-    Map* m = root->GetComponent<Map>();
+  EachMap([&](size_t, Map* m) {
     pm::PhysicsWorld::Get().SyncTransforms();
     std::vector<pm::Collider*> all, volumes;
-    root->GetComponentsInChildren(all, true);
+    m->node()->GetComponentsInChildren(all, true);
     for (pm::Collider* c : all) {
       TriggerZone z = TriggerZones::Of(c->node()->tag);
       if (c->isTrigger && z >= TriggerZone::MachineOut && z <= TriggerZone::FarmUp) volumes.push_back(c);
@@ -707,8 +700,7 @@ TEST_F(ContentTest, HandOverSpotsTouchOnlyTheVolumeTheyServe) {
       for (const auto& t : touched) list += " " + t;
       EXPECT_EQ(touched.size(), 1u) << what << " " << spot->Path() << " touches" << list;
     }
-    engine.DestroyNow(root);
-  }
+  });
 }
 
 // Whatever a map's machines cook and its animals eat is grown on that map,
