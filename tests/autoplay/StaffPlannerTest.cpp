@@ -129,6 +129,34 @@ TEST_F(StaffPlannerTest, GoodsForAWaitingOrderAreFetchedBeforeNearerOnes) {
   }
 }
 
+// Milk for a full machine takes all but one place of the stack: while a desk
+// waits for what the truck's boxes make it goes into the bin (one place
+// would mean one box a trip); with nothing waiting the avatar keeps it.
+TEST_F(StaffPlannerTest, GoodsWithNowhereToGoAreThrownAwayWhenOtherWorkNeedsTheRoom) {
+  for (bool ordered : {true, false}) {
+    SCOPED_TRACE(ordered ? "an order waits" : "no order");
+    SetUp();
+    Floor f;
+    f.field = false;
+    f.machines = 2;
+    f.rawKinds = {"Milk", "box"};
+    f.outKinds = {"MilkTea", "Sandwich"};
+    f.truck = true;
+    f.desks = 1;
+    StartOn(f, {.worker = false, .waiter = false});
+    truck().outKind = AllGoodsKind::box;
+    StackOnTruck(3);
+    Fill(machine(0));
+    FillOutput(machine(0));
+    if (ordered) Order(desk(0), {{AllGoodsKind::Sandwich, 2}});
+    Carry(player(), std::vector<AllGoodsKind>(static_cast<size_t>(player().config.takeMax - 1), AllGoodsKind::Milk));
+    ASSERT_TRUE(player().HasRoom());
+    BotTask t = planner.Next(BotView::Now());
+    EXPECT_EQ(t.job == BotJob::Throw, ordered) << panmire::BotJobName(t.job);
+    TearDown();
+  }
+}
+
 // A stack of feed for a full pasture: the cows stop while their milk tray is
 // full, so while milk waits for a machine whose dishes a desk wants the feed
 // goes into the bin (all of it: the avatar needs the room); with no milk

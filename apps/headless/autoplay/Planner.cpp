@@ -187,6 +187,15 @@ bool WorkWaiting(const Map& map, const Player& p) {
   return Shown(truck) && !truck->OutGoods.empty() && Urgent(map, p, truck->outKind);
 }
 
+// A walk to the bin; false when the map has none.
+bool ThrowAway(const Map& map, BotTask& t) {
+  if (!map.throwAIPos) return false;
+  t = BotTask{};
+  t.job = BotJob::Throw;
+  t.goal = map.throwAIPos->position();
+  return true;
+}
+
 // A hired member of staff (its pad shows), or null.
 template <class T>
 T* Hired(const std::vector<pm::Handle<T>>& staff, int index) {
@@ -432,6 +441,9 @@ bool Planner::Carry(const BotView& v, BotTask& t) const {
     t = near.task;
     return true;
   }
+  // Goods no station has room for take up the room other work needs: the
+  // bin first (one free place would mean one dish a trip).
+  if (CarriesStuck(map, p) && WorkWaiting(map, p)) return ThrowAway(map, t);
   if (!p.HasRoom()) return false;
   for (size_t i = 0; i < map.machines.size(); ++i)
     if (Machine* m = map.machines[i].get();
@@ -496,17 +508,14 @@ bool Planner::Feed(const BotView& v, BotTask& t) const {
     t = near.task;
     return true;
   }
-  if (p.HasRoom() || p.takingGoods.empty() || !v.map->throwAIPos) return false;
+  if (p.HasRoom() || p.takingGoods.empty()) return false;
   // A full stack goes into the bin when it keeps the avatar from other work
   // (nowhere to put it and no room for what waits: the wheat for a full
   // pasture whose milk nobody else takes would wait for ever), or when it
   // holds dishes nobody ordered: they would block the avatar until a desk
   // happened to order them again, while the desks wait for other dishes.
   if (!WorkWaiting(*v.map, p) && !CarriesUnwanted(*v.map, p)) return false;
-  t = BotTask{};
-  t.job = BotJob::Throw;
-  t.goal = v.map->throwAIPos->position();
-  return true;
+  return ThrowAway(*v.map, t);
 }
 
 void Planner::Idle(const BotView& v, BotTask& t) const {
