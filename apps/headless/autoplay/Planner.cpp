@@ -187,6 +187,15 @@ bool WorkWaiting(const Map& map, const Player& p) {
   return Shown(truck) && !truck->OutGoods.empty() && Urgent(map, p, truck->outKind);
 }
 
+// Desks whose seated party still waits for part of its order.
+int WaitingDesks(const Map& map) {
+  int n = 0;
+  ForEachDesk(map, [&](const Desk& d, int) {
+    n += d.state == DeskState::eatting && d.nowDeal && !d.nowDeal->allOrder.empty();
+  });
+  return n;
+}
+
 // A walk to the bin; false when the map has none.
 bool ThrowAway(const Map& map, BotTask& t) {
   if (!map.throwAIPos) return false;
@@ -379,11 +388,21 @@ bool Planner::Collect(const BotView& v, BotTask& t) const {
 
 bool Planner::Purchase(const BotView& v, BotTask& t) const {
   const Map& map = *v.map;
-  if (Unlock* next = NextRevealPad(map)) {
-    if (!Shown(next) || v.coins < next->Left()) return false;
-    t = PayTask(BotPad::Unlock, VolumePoint(next->node()->GetComponent<pm::Collider>(), next->node()), next->node(),
-                next->index);
+  auto pay = [&t](Unlock& pad) {
+    t = PayTask(BotPad::Unlock, VolumePoint(pad.node()->GetComponent<pm::Collider>(), pad.node()), pad.node(),
+                pad.index);
     return true;
+  };
+  if (Unlock* next = NextRevealPad(map)) {
+    // While desks already wait on their orders another desk only adds
+    // waiting guests; a hand hired serves them: staff first, saved for.
+    if (WaitingDesks(map) >= kHireWhenDesksWait)
+      for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
+        for (const auto& h : *pads)
+          if (Unlock* staff = h.get(); Shown(staff) && staff->Left() > 0)
+            return v.coins >= staff->Left() && pay(*staff);
+    if (!Shown(next) || v.coins < next->Left()) return false;
+    return pay(*next);
   }
   int nextMap = map.HasNextLevel() ? map.NextLevelLeft() : 0;
   // The cheapest affordable upgrade (or staff pad) that pays back before the next map.

@@ -35,6 +35,8 @@ class Planner {
   static constexpr float kUpgradeShare = 0.1f;
   // Hiring staff is worth it up to this share of what the next map still needs.
   static constexpr float kHireShare = 0.5f;
+  // Desks waiting on their orders at once from which staff come before the next desk or machine.
+  static constexpr int kHireWhenDesksWait = 2;
 
   BotTask Next(const BotView& v) const;
   // The job is done, or no longer possible or worth it, as things stand.
