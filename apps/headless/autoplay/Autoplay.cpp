@@ -13,7 +13,7 @@ void Autoplay::Pause() {
   busy_ = false;
 }
 
-void Autoplay::Begin(const BotView& v) {
+void Autoplay::Begin(const BotView& v, double time) {
   task_ = planner_.Next(v);
   pm::Vector3 at = v.player->node()->position();
   path_.Start(at, task_.goal);
@@ -24,8 +24,8 @@ void Autoplay::Begin(const BotView& v) {
   float walk = WalkTimeout(glm::length(pm::Vector2(task_.goal.x - at.x, task_.goal.z - at.z)));
   timeout_ = walk + (task_.job == BotJob::Wait ? task_.seconds : kStandLimit);
   if (task_.job == BotJob::Pay) timeout_ = walk + 60.0f;  // the pay step keeps it going; a stall ends it
-  pm::Log::Info("autoplay: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z, ") from (", at.x, ", ",
-                at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
+  pm::Log::Info("autoplay: ", time, " s: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z,
+                ") from (", at.x, ", ", at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
 }
 
 void Autoplay::End() {
@@ -43,7 +43,7 @@ void Autoplay::Frame(float dt, double time) {
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
   for (int tries = 0; tries < 2; ++tries) {
-    if (!busy_) Begin(v);
+    if (!busy_) Begin(v, time);
     elapsed_ += dt;
     if (planner_.Finished(task_, v)) {
       End();

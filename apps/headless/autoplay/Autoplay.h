@@ -31,7 +31,8 @@ class Autoplay {
   const AutoplaySummary& summary() const { return summary_; }
 
  private:
-  void Begin(const BotView& v);
+  // `time` (the run's game time) heads the job's line in the log.
+  void Begin(const BotView& v, double time);
   void End();
   bool Walk(const BotView& v, float dt);
   void Stand(const BotView& v, float dt);
