@@ -16,7 +16,8 @@ void Autoplay::Pause() {
 void Autoplay::Begin(const BotView& v, double time) {
   task_ = planner_.Next(v);
   pm::Vector3 at = v.player->node()->position();
-  path_.Start(at, task_.goal);
+  planner_.Avoid(v, avoid_);
+  path_.Start(at, task_.goal, avoid_);
   busy_ = true;
   arrived_ = false;
   elapsed_ = standing_ = sinceCoin_ = 0;
@@ -46,12 +47,13 @@ void Autoplay::Frame(float dt, double time) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;
     if (planner_.Finished(task_, v)) {
+      planner_.Done();
       End();
       continue;
     }
     if (elapsed_ <= timeout_ && path_.stalls() <= kMaxStalls) break;
     // Given up: the finger comes off, so a joystick the game let go of (a panel, an advert) is pressed afresh.
-    planner_.PassGuide(task_);
+    planner_.GiveUp(task_);
     busy_ = false;
     finger_.Lift();
   }

@@ -42,6 +42,7 @@ class Autoplay {
   JoystickFinger finger_;
   AutoplaySummary summary_;
   BotTask task_;
+  std::vector<pm::Vector3> avoid_;
   bool busy_ = false, arrived_ = false;
   float elapsed_ = 0, timeout_ = 0, standing_ = 0, sinceCoin_ = 0;
   int padLeft_ = -1;

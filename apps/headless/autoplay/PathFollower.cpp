@@ -1,5 +1,7 @@
 #include "headless/autoplay/PathFollower.h"
 
+#include <algorithm>
+
 #include "headless/JoystickFinger.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/nav/NavPathfinder.h"
@@ -21,11 +23,40 @@ void PathFollower::Plan(const pm::Vector3& from, const pm::Vector3& goal) {
   gridVersion_ = nav.version();
   bool partial = false;
   if (const pm::NavGrid* grid = nav.grid(); grid && nav.pathfinder().FindPath(*grid, from, goal, corners_, partial)) {
+    if (Crosses()) PlanAround(*grid, from, goal);
     // The first corner is where the avatar stands.
     next_ = corners_.size() > 1 ? 1 : 0;
     return;
   }
   corners_.push_back(goal);
+}
+
+bool PathFollower::Crosses() const {
+  // Within the blocked square's reach of the avatar's own half width.
+  float reach = kAvoidHalf + 0.5f;
+  for (const pm::Vector3& p : avoid_)
+    for (size_t i = 1; i < corners_.size(); ++i) {
+      pm::Vector2 a(corners_[i - 1].x, corners_[i - 1].z), b(corners_[i].x, corners_[i].z), q(p.x, p.z);
+      pm::Vector2 ab = b - a;
+      float len2 = glm::dot(ab, ab);
+      float t = len2 > 0 ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+      if (glm::length(q - (a + ab * t)) < reach) return true;
+    }
+  return false;
+}
+
+bool PathFollower::PlanAround(const pm::NavGrid& grid, const pm::Vector3& from, const pm::Vector3& goal) {
+  blocks_.clear();
+  float floor = grid.floorY();
+  for (const pm::Vector3& p : avoid_)
+    blocks_.push_back(
+        pm::WorldShape::Box({p.x, floor + 1.0f, p.z}, pm::Quat::Identity(), {kAvoidHalf, 1.0f, kAvoidHalf}));
+  pm::NavGrid clear = pm::NavGrid::BakeAlso(grid.bounds(), grid.settings(), blocks_);
+  bool partial = false;
+  if (clear.empty() || !pm::NavSystem::Get().pathfinder().FindPath(clear, from, goal, around_, partial) || partial)
+    return false;
+  corners_.swap(around_);
+  return true;
 }
 
 float PathFollower::LengthFrom(const pm::Vector3& at) const {

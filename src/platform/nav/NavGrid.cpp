@@ -87,12 +87,22 @@ NavGrid NavGrid::Bake(const Aabb& bounds, float cellSize, float agentRadius) {
   return Bake(bounds, s);
 }
 
-NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings) {
-  std::vector<WorldShape> shapes;
+NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings) { return BakeAlso(bounds, settings, {}); }
+
+NavGrid NavGrid::BakeAlso(const Aabb& bounds, const Settings& settings, std::span<const WorldShape> extra) {
+  std::vector<WorldShape> shapes(extra.begin(), extra.end());
   PhysicsWorld::Get().ForEachSolid([&](Collider* c) {
     if (IsObstacle(c)) shapes.push_back(c->worldShape());
   });
   return Bake(bounds, settings, shapes);
+}
+
+Aabb NavGrid::bounds() const {
+  Aabb b;
+  b.min = origin_;
+  b.max = origin_ + Vector3(static_cast<float>(width_) * settings_.cellSize, settings_.agentHeight,
+                            static_cast<float>(depth_) * settings_.cellSize);
+  return b;
 }
 
 NavGrid NavGrid::Bake(const Aabb& bounds, float cellSize, float agentRadius, std::span<const NavBox> boxes) {

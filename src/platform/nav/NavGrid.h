@@ -36,6 +36,8 @@ class NavGrid {
   static NavGrid Bake(const Aabb& bounds, float cellSize, float agentRadius);
   static NavGrid Bake(const Aabb& bounds, const Settings& settings);
   static NavGrid Bake(const Aabb& bounds, const Settings& settings, std::span<const WorldShape> obstacles);
+  // The world's solids, as Bake(bounds, settings) finds them, and the `extra` shapes besides.
+  static NavGrid BakeAlso(const Aabb& bounds, const Settings& settings, std::span<const WorldShape> extra);
   static NavGrid Bake(const Aabb& bounds, float cellSize, float agentRadius, std::span<const NavBox> boxes);
 
   int width() const { return width_; }
@@ -45,6 +47,8 @@ class NavGrid {
   float floorY() const { return origin_.y; }
   const Settings& settings() const { return settings_; }
   bool empty() const { return width_ == 0; }
+  // The floor the grid covers, up to the agent's height: baked again over it, the cells line up.
+  Aabb bounds() const;
 
   int Index(int x, int z) const { return z * width_ + x; }
   int X(int index) const { return index % width_; }
