@@ -51,11 +51,12 @@ unsigned Autoplay::KeepOutLayers(BotJob job) {
   }
 }
 
-void Autoplay::Begin(const BotView& v) {
+void Autoplay::Begin(const BotView& v, double time) {
   task_ = planner_.Next(v);
   pm::Vector3 at = v.player->node()->position();
   KeepOut(*v.map);
-  path_.Start(at, task_.goal, KeepOutLayers(task_.job));
+  planner_.Avoid(v, avoid_);
+  path_.Start(at, task_.goal, KeepOutLayers(task_.job), avoid_);
   busy_ = true;
   arrived_ = false;
   elapsed_ = standing_ = sinceCoin_ = 0;
@@ -63,8 +64,8 @@ void Autoplay::Begin(const BotView& v) {
   float walk = WalkTimeout(glm::length(pm::Vector2(task_.goal.x - at.x, task_.goal.z - at.z)));
   timeout_ = walk + (task_.job == BotJob::Wait ? task_.seconds : kStandLimit);
   if (task_.job == BotJob::Pay) timeout_ = walk + 60.0f;  // the pay step keeps it going; a stall ends it
-  pm::Log::Info("autoplay: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z, ") from (", at.x, ", ",
-                at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
+  pm::Log::Info("autoplay: ", time, " s: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z,
+                ") from (", at.x, ", ", at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
 }
 
 void Autoplay::End() {
@@ -82,15 +83,16 @@ void Autoplay::Frame(float dt, double time) {
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
   for (int tries = 0; tries < 2; ++tries) {
-    if (!busy_) Begin(v);
+    if (!busy_) Begin(v, time);
     elapsed_ += dt;
     if (planner_.Finished(task_, v)) {
+      planner_.Done();
       End();
       continue;
     }
     if (elapsed_ <= timeout_ && path_.stalls() <= kMaxStalls) break;
     // Given up: the finger comes off, so a joystick the game let go of (a panel, an advert) is pressed afresh.
-    planner_.PassGuide(task_);
+    planner_.GiveUp(task_);
     busy_ = false;
     finger_.Lift();
   }

@@ -34,7 +34,8 @@ class Autoplay {
   const AutoplaySummary& summary() const { return summary_; }
 
  private:
-  void Begin(const BotView& v);
+  // `time` (the run's game time) heads the job's line in the log.
+  void Begin(const BotView& v, double time);
   void End();
   bool Walk(const BotView& v, float dt);
   void Stand(const BotView& v, float dt);
@@ -50,6 +51,7 @@ class Autoplay {
   JoystickFinger finger_;
   AutoplaySummary summary_;
   BotTask task_;
+  std::vector<pm::Vector3> avoid_;
   bool busy_ = false, arrived_ = false;
   float elapsed_ = 0, timeout_ = 0, standing_ = 0, sinceCoin_ = 0;
   int padLeft_ = -1;

@@ -50,10 +50,33 @@ void PathFollower::Plan(const pm::Vector3& from, const pm::Vector3& goal) {
   }
   // The first corner is where the avatar stands.
   next_ = corners_.size() > 1 ? 1 : 0;
-  if (const pm::NavGrid* detour = layers_ ? DetourFor(*grid, gridVersion_, layers_) : nullptr) GoRound(*detour, goal);
+  const pm::NavGrid* detour = layers_ ? DetourFor(*grid, gridVersion_, layers_) : nullptr;
+  if (detour) GoRound(*detour, goal);
+  if (avoid_.empty() || !Crosses()) return;
+  const pm::NavGrid& base = detour ? *detour : *grid;
+  blocks_.clear();
+  for (const pm::Vector3& p : avoid_)
+    blocks_.push_back(
+        pm::WorldShape::Box({p.x, base.floorY() + 1.0f, p.z}, pm::Quat::Identity(), {kAvoidHalf, 1.0f, kAvoidHalf}));
+  clear_ = base.WithObstacles(blocks_, base.settings().agentRadius);
+  GoRound(clear_, goal);
 }
 
-void PathFollower::GoRound(const pm::NavGrid& detour, const pm::Vector3& goal) {
+bool PathFollower::Crosses() const {
+  // Within the blocked square's reach of the avatar's own half width.
+  float reach = kAvoidHalf + 0.5f;
+  for (const pm::Vector3& p : avoid_)
+    for (size_t i = 1; i < corners_.size(); ++i) {
+      pm::Vector2 a(corners_[i - 1].x, corners_[i - 1].z), b(corners_[i].x, corners_[i].z), q(p.x, p.z);
+      pm::Vector2 ab = b - a;
+      float len2 = glm::dot(ab, ab);
+      float t = len2 > 0 ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+      if (glm::length(q - (a + ab * t)) < reach) return true;
+    }
+  return false;
+}
+
+bool PathFollower::GoRound(const pm::NavGrid& detour, const pm::Vector3& goal) {
   // Where the plain way first stands clear of the keep-out places (at once,
   // unless the avatar stands in one: it leaves the plain way).
   float step = detour.cellSize() * 0.5f;
@@ -65,13 +88,14 @@ void PathFollower::GoRound(const pm::NavGrid& detour, const pm::Vector3& goal) {
       if (!detour.OnWalkable(out)) continue;
       bool partial = false;
       // A way round that does not reach the goal (it lies in a keep-out place) leaves the plain way.
-      if (!pm::NavSystem::Get().pathfinder().FindPath(detour, out, goal, round_, partial) || partial) return;
+      if (!pm::NavSystem::Get().pathfinder().FindPath(detour, out, goal, round_, partial) || partial) return false;
       corners_.resize(k == 0 ? i - 1 : i);
       corners_.insert(corners_.end(), round_.begin(), round_.end());
       next_ = corners_.size() > 1 ? 1 : 0;
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 float PathFollower::LengthFrom(const pm::Vector3& at) const {
