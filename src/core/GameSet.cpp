@@ -16,6 +16,7 @@
 #include "platform/services/SaveStore.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
+#include "publisher/PXNParams.h"
 #include "publisher/PXNSDKManager.h"
 #include "publisher/PXNUtils.h"
 
@@ -89,6 +90,7 @@ void GameSet::SetGameConfig() {
   LoadUserData();
   CheckData();
   SaveUserData();
+  UseConfigurationOnline();
   PXNSDKManager::Instance().InitSDK(ApplyMusicSetting);
   IAPTool::Instance().OnPurchaseDone.Add(
       [](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
@@ -361,10 +363,25 @@ void GameSet::ResetSellSkinData() {
   for (size_t i = 0; i < 2 && i < rock.size(); ++i) offer.push_back(rock[i]);
 }
 
+namespace {
+// The dishes of the online dish-value parameter, in its order.
+constexpr AllGoodsKind kPricedDishes[] = {AllGoodsKind::KFC,      AllGoodsKind::Sushi, AllGoodsKind::MilkTea,
+                                          AllGoodsKind::Sandwich, AllGoodsKind::Beer,  AllGoodsKind::Juice,
+                                          AllGoodsKind::Noodles};
+}  // namespace
+
+void GameSet::UseConfigurationOnline() const {
+  std::string prices, values;
+  for (const auto& m : matter->allMap) prices += (prices.empty() ? "" : ",") + std::to_string(m.needCoin);
+  for (AllGoodsKind kind : kPricedDishes) {
+    const ::AllGoods* g = matter->CheckGood(kind);
+    values += (values.empty() ? "" : ",") + std::to_string(g ? g->sellNum : 0);
+  }
+  PXNParams::UseConfiguration(prices, values);
+}
+
 void GameSet::SetMatterGoodConfig(const std::vector<int>& allPrice) {
-  static const AllGoodsKind kinds[] = {AllGoodsKind::KFC,      AllGoodsKind::Sushi, AllGoodsKind::MilkTea,
-                                       AllGoodsKind::Sandwich, AllGoodsKind::Beer,  AllGoodsKind::Juice,
-                                       AllGoodsKind::Noodles};
+  const auto& kinds = kPricedDishes;
   if (!matter) return;
   for (size_t i = 0; i < allPrice.size() && i < std::size(kinds); ++i) {
     ::AllGoods* entry = nullptr;

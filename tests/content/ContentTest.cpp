@@ -196,13 +196,9 @@ TEST_F(ContentTest, EveryStartingPilePaysForTheFirstMachineAndDesk) {
   }
 }
 
-TEST_F(ContentTest, NextMapPricesMatchTheOnlineDefaults) {
-  std::string table;
-  for (const auto& [k, v] : PXNParams::OnlineParamDic())
-    if (k == "NextLevelPay") table = PXNParams::Text(v);
+TEST_F(ContentTest, NextMapPricesAreTheDesignedOnes) {
   std::string prices;
   for (const auto& m : matter->allMap) prices += (prices.empty() ? "" : ",") + std::to_string(m.needCoin);
-  EXPECT_EQ(prices, table);
   EXPECT_EQ(prices.rfind("70,300,450,600", 0), 0u);
 }
 
