@@ -60,7 +60,7 @@ void Autoplay::Begin(const BotView& v, double time) {
   busy_ = true;
   arrived_ = false;
   elapsed_ = standing_ = sinceCoin_ = 0;
-  padLeft_ = -1;
+  padLeft_ = task_.job == BotJob::Pay ? Planner::PadLeft(task_, v) : -1;
   float walk = WalkTimeout(glm::length(pm::Vector2(task_.goal.x - at.x, task_.goal.z - at.z)));
   timeout_ = walk + (task_.job == BotJob::Wait ? task_.seconds : kStandLimit);
   if (task_.job == BotJob::Pay) timeout_ = walk + 60.0f;  // the pay step keeps it going; a stall ends it
@@ -85,7 +85,7 @@ void Autoplay::Frame(float dt, double time) {
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;
-    if (planner_.Finished(task_, v)) {
+    if (planner_.Finished(task_, v) || Bought(v)) {
       planner_.Done();
       End();
       continue;
@@ -124,6 +124,12 @@ bool Autoplay::Walk(const BotView& v, float dt) {
   }
   finger_.Lift();
   return false;
+}
+
+bool Autoplay::Bought(const BotView& v) const {
+  // The pad asks for more than before: a level was bought and the next one
+  // is another purchase, to be chosen afresh rather than paid on by standing there.
+  return task_.job == BotJob::Pay && padLeft_ >= 0 && Planner::PadLeft(task_, v) > padLeft_;
 }
 
 void Autoplay::Stand(const BotView& v, float dt) {

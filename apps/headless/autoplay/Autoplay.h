@@ -39,6 +39,7 @@ class Autoplay {
   void End();
   bool Walk(const BotView& v, float dt);
   void Stand(const BotView& v, float dt);
+  bool Bought(const BotView& v) const;
   // On a map newly played, its bins and crops become places a way keeps out of.
   void KeepOut(Map& map);
   // Walking over the bin throws the top of the stack away, into a crop takes
