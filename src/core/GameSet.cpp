@@ -16,6 +16,7 @@
 #include "platform/services/SaveStore.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
+#include "publisher/PXNParamKey.h"
 #include "publisher/PXNParams.h"
 #include "publisher/PXNSDKManager.h"
 #include "publisher/PXNUtils.h"
@@ -90,7 +91,8 @@ void GameSet::SetGameConfig() {
   LoadUserData();
   CheckData();
   SaveUserData();
-  UseConfigurationOnline();
+  // Until remote values arrive the online prices are the configuration's own.
+  SetOnlineDefaults();
   PXNSDKManager::Instance().InitSDK(ApplyMusicSetting);
   IAPTool::Instance().OnPurchaseDone.Add(
       [](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
@@ -364,24 +366,27 @@ void GameSet::ResetSellSkinData() {
 }
 
 namespace {
-// The dishes of the online dish-value parameter, in its order.
-constexpr AllGoodsKind kPricedDishes[] = {AllGoodsKind::KFC,      AllGoodsKind::Sushi, AllGoodsKind::MilkTea,
-                                          AllGoodsKind::Sandwich, AllGoodsKind::Beer,  AllGoodsKind::Juice,
-                                          AllGoodsKind::Noodles};
+// The dishes whose prices the online parameter GoodsData sets, in its order.
+constexpr AllGoodsKind kOnlineGoods[] = {AllGoodsKind::KFC,      AllGoodsKind::Sushi, AllGoodsKind::MilkTea,
+                                         AllGoodsKind::Sandwich, AllGoodsKind::Beer,  AllGoodsKind::Juice,
+                                         AllGoodsKind::Noodles};
+
+void Append(std::string& list, int n) { list += (list.empty() ? "" : ",") + std::to_string(n); }
 }  // namespace
 
-void GameSet::UseConfigurationOnline() const {
-  std::string prices, values;
-  for (const auto& m : matter->allMap) prices += (prices.empty() ? "" : ",") + std::to_string(m.needCoin);
-  for (AllGoodsKind kind : kPricedDishes) {
-    const ::AllGoods* g = matter->CheckGood(kind);
-    values += (values.empty() ? "" : ",") + std::to_string(g ? g->sellNum : 0);
+void GameSet::SetOnlineDefaults() {
+  std::string prices, goods;
+  for (const auto& m : matter->allMap) Append(prices, m.needCoin);
+  for (AllGoodsKind k : kOnlineGoods) {
+    const ::AllGoods* g = matter->CheckGood(k);
+    Append(goods, g ? g->sellNum : 0);
   }
-  PXNParams::UseConfiguration(prices, values);
+  PXNParams::SetDefault(PXNParamKey::NextLevelPay, prices);
+  PXNParams::SetDefault(PXNParamKey::GoodsData, goods);
 }
 
 void GameSet::SetMatterGoodConfig(const std::vector<int>& allPrice) {
-  const auto& kinds = kPricedDishes;
+  const auto& kinds = kOnlineGoods;
   if (!matter) return;
   for (size_t i = 0; i < allPrice.size() && i < std::size(kinds); ++i) {
     ::AllGoods* entry = nullptr;

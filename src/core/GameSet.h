@@ -102,10 +102,8 @@ class GameSet {
   // Dish coin values from the online parameter, by position (KFC, Sushi,
   // MilkTea, Sandwich, Beer, Juice, Noodles).
   void SetMatterGoodConfig(const std::vector<int>& allPrice);
-  // The online parameters' defaults for the next-map prices and dish values
-  // are the configuration's own, so the online step changes nothing unless a
-  // remote value arrives.
-  void UseConfigurationOnline() const;
+  // The defaults of the online next-map and dish prices, from the loaded configuration.
+  void SetOnlineDefaults();
 
   // Localised toast through the scene controller (nothing without one).
   void ShowToastTerm(const std::string& term);

@@ -4,13 +4,6 @@
 
 const PXNParams::Table& PXNParams::OnlineParamDic() { return Defaults(); }
 
-void PXNParams::UseConfiguration(std::string nextLevelPay, std::string goodsData) {
-  for (auto& [key, value] : Defaults()) {
-    if (key == PXNParamKeyName(PXNParamKey::NextLevelPay)) value = nextLevelPay;
-    if (key == PXNParamKeyName(PXNParamKey::GoodsData)) value = goodsData;
-  }
-}
-
 PXNParams::Table& PXNParams::Defaults() {
   static Table table = [] {
     Table t;
@@ -26,6 +19,11 @@ PXNParams::Table& PXNParams::Defaults() {
     return t;
   }();
   return table;
+}
+
+void PXNParams::SetDefault(PXNParamKey key, Value v) {
+  for (auto& [k, value] : Defaults())
+    if (k == PXNParamKeyName(key)) value = std::move(v);
 }
 
 std::string PXNParams::Text(const Value& v) {

@@ -44,7 +44,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Localization.h"
-#include "publisher/PXNParams.h"
 
 namespace {
 
@@ -196,10 +195,11 @@ TEST_F(ContentTest, EveryStartingPilePaysForTheFirstMachineAndDesk) {
   }
 }
 
-TEST_F(ContentTest, NextMapPricesAreTheDesignedOnes) {
+// The online defaults are taken from these prices at start-up (GameManagerTest).
+TEST_F(ContentTest, NextMapPricesAreTheDesignsOwn) {
   std::string prices;
   for (const auto& m : matter->allMap) prices += (prices.empty() ? "" : ",") + std::to_string(m.needCoin);
-  EXPECT_EQ(prices.rfind("70,300,450,600", 0), 0u);
+  EXPECT_EQ(prices.rfind("70,300,450,600", 0), 0u) << prices;
 }
 
 TEST_F(ContentTest, PilesPickupsAndPartiesFit) {
