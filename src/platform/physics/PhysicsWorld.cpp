@@ -310,9 +310,10 @@ bool PhysicsWorld::OnRigidbody(Collider& c) {
 void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags) {
   for (int iter = 0; iter < 4; ++iter) {
     bool pushed = false;
+    // The capsule where it is now: made again only after a push moves it.
+    Vector3 a = pos + offA, b = pos + offB;
+    Aabb mine = WorldShape::Swept(a, b, r).bounds;
     for (Collider* c : candidates_) {
-      Vector3 a = pos + offA, b = pos + offB;
-      Aabb mine = WorldShape::Swept(a, b, r).bounds;
       if (!mine.Overlaps(c->shape_.bounds)) continue;
       Vector3 n;
       float depth;
@@ -320,6 +321,9 @@ void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Ve
       pos += n * depth;
       flags |= FlagFor(n);
       pushed = true;
+      a = pos + offA;
+      b = pos + offB;
+      mine = WorldShape::Swept(a, b, r).bounds;
     }
     if (groundEnabled) {
       float bottom = std::min(offA.y, offB.y) + pos.y - r;
