@@ -3,8 +3,8 @@
 // callbacks, physics and the HUD; the same with the big dumpling machine
 // open and cooking all the time; the wheat field with the avatar harvesting;
 // every desk busy; a farmyard of chickens, fish and cows fleeing from it;
-// and the last map with every pad paid and every desk busy.
-// One iteration is
+// and the last map with every pad paid and every desk busy. Also one guest
+// built from its prefab. One frame iteration is
 // one 0.02 s frame, which holds exactly one fixed step and one frame's
 // update. Reports heap allocations per frame.
 #include <benchmark/benchmark.h>
@@ -393,6 +393,24 @@ BENCHMARK(BM_Map4FrameFullyOpen)->Unit(benchmark::kMicrosecond)->Apply(bench::Fi
 // The same where nothing is drawn, as the headless player runs it.
 void BM_Map4FrameFullyOpenHeadless(benchmark::State& state) { Map4FullyOpen(state, false); }
 BENCHMARK(BM_Map4FrameFullyOpenHeadless)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// One guest built from its prefab (a coloured customer: a skeleton, its
+// animator and labels) on the first map, and taken down again; the files are
+// loaded before timing starts.
+void BM_InstantiateGuest(benchmark::State& state) {
+  FirstMap game;
+  pm::Node* parent = game.map().node();
+  pm::Engine::Get().DestroyNow(pm::Resources::Instantiate("prefabs/characters/npc_1", parent));
+  for (auto _ : state) {
+    pm::Node* guest = pm::Resources::Instantiate("prefabs/characters/npc_1", parent);
+    if (!guest) {
+      state.SkipWithError("the guest prefab did not build");
+      return;
+    }
+    pm::Engine::Get().DestroyNow(guest);
+  }
+}
+BENCHMARK(BM_InstantiateGuest)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 }  // namespace
 
