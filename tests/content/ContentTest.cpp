@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "characters/TriggerZone.h"
 #include "characters/Waiter.h"
 #include "characters/Worker.h"
 #include "core/GameScenes.h"
@@ -68,6 +69,24 @@ class ContentTest : public ::testing::Test {
     for (size_t i = 0; i < prices.size(); ++i)
       if (prices[i] != -1) out.push_back(static_cast<int>(i));
     return out;
+  }
+  // Instantiates each map in turn and hands its Map to `check` under a trace
+  // naming the map, destroying it after; a failed assertion in `check` ends
+  // only that map's part.
+  template <class Check>
+  void EachMap(Check&& check) {
+    pm::Engine engine;
+    pm::RegisterPlatformComponents();
+    RegisterGameComponents();
+    for (size_t i = 0; i < matter->allMap.size(); ++i) {
+      SCOPED_TRACE("map " + std::to_string(i));
+      pm::Node* root = matter->allMap[i].map.Instantiate();
+      ASSERT_NE(root, nullptr);
+      Map* m = root->GetComponent<Map>();
+      ASSERT_NE(m, nullptr);
+      check(i, m);
+      engine.DestroyNow(root);
+    }
   }
   static std::string Sequence(const MapLevelConfig& m) {
     std::string s;
@@ -495,15 +514,7 @@ std::vector<std::pair<const char*, pm::Node*>> StandingPoints(const Map& m, bool
 // the avatar and the next-map change in place, and everything the avatar and
 // staff must reach on one walkable floor.
 TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
-  pm::Engine engine;
-  pm::RegisterPlatformComponents();
-  RegisterGameComponents();
-  for (size_t i = 0; i < matter->allMap.size(); ++i) {
-    SCOPED_TRACE("map " + std::to_string(i));
-    pm::Node* root = matter->allMap[i].map.Instantiate();
-    ASSERT_NE(root, nullptr);
-    Map* m = root->GetComponent<Map>();
-    ASSERT_NE(m, nullptr);
+  EachMap([&](size_t i, Map* m) {
     EXPECT_EQ(m->mapIndex, static_cast<int>(i));
     EXPECT_EQ(m->machines.size(), m->machinesUnlock.size());
     EXPECT_EQ(m->desks.size(), m->desksUnlock.size());
@@ -555,17 +566,13 @@ TEST_F(ContentTest, MapsHoldTheirSpotsOnOneWalkableFloor) {
       pm::Vector3 p = n->position();
       EXPECT_TRUE(grid.OnWalkable(p) && grid.Region(grid.CellAt(p)) == floor) << what << " " << n->Path();
     }
-    engine.DestroyNow(root);
-  }
+  });
 }
 
 // The machines of each map in index order, its desks, and whether it has a
 // VIP desk; each desk pad lies under its desk and each machine pad in front of
 // its machine, where the station rises.
 TEST_F(ContentTest, MapsHoldThePlannedMachinesAndDesks) {
-  pm::Engine engine;
-  pm::RegisterPlatformComponents();
-  RegisterGameComponents();
   using K = AllMachineKind;
   struct Plan {
     std::vector<AllMachineKind> machines;
@@ -577,11 +584,7 @@ TEST_F(ContentTest, MapsHoldThePlannedMachinesAndDesks) {
               {{K::MilkTea_Machine, K::Sandwich_Machine, K::Juice_Machine}, 8, true},
               {{K::KFC_Machine, K::Sushi_Machine, K::Noodles_Machine}, 8, true}};
   ASSERT_EQ(matter->allMap.size(), std::size(plan));
-  for (size_t i = 0; i < matter->allMap.size(); ++i) {
-    SCOPED_TRACE("map " + std::to_string(i));
-    pm::Node* root = matter->allMap[i].map.Instantiate();
-    ASSERT_NE(root, nullptr);
-    Map* m = root->GetComponent<Map>();
+  EachMap([&](size_t i, Map* m) {
     ASSERT_EQ(m->machines.size(), plan[i].machines.size());
     for (size_t k = 0; k < m->machines.size(); ++k) {
       EXPECT_EQ(m->machines[k]->machineKind, plan[i].machines[k]) << k;
@@ -597,22 +600,14 @@ TEST_F(ContentTest, MapsHoldThePlannedMachinesAndDesks) {
     EXPECT_EQ(m->workers.size(), i == 0 ? 0u : 1u);
     EXPECT_EQ(m->waiters.size(), i == 0 ? 0u : 1u);
     EXPECT_EQ(m->truck.get() != nullptr, plan[i].vip) << "the maps with a VIP desk have a truck";
-    engine.DestroyNow(root);
-  }
+  });
 }
 
 // A carrier reads the station's index from the name of the volume it stands
 // in: every station volume of every map names the station's place in its list
 // ("-1" the VIP desk), and lies on that station.
 TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
-  pm::Engine engine;
-  pm::RegisterPlatformComponents();
-  RegisterGameComponents();
-  for (size_t i = 0; i < matter->allMap.size(); ++i) {
-    SCOPED_TRACE("map " + std::to_string(i));
-    pm::Node* root = matter->allMap[i].map.Instantiate();
-    ASSERT_NE(root, nullptr);
-    Map* m = root->GetComponent<Map>();
+  EachMap([&](size_t i, Map* m) {
     auto nodes = [](const auto& list) {
       std::vector<pm::Node*> out;
       for (const auto& h : list) out.push_back(h ? h->node() : nullptr);
@@ -634,7 +629,7 @@ TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
                  {{"WorkerUp"}, homes(m->workers)},
                  {{"WaiterUp"}, homes(m->waiters)}};
     std::vector<pm::Collider*> all;
-    root->GetComponentsInChildren(all, true);
+    m->node()->GetComponentsInChildren(all, true);
     size_t named = 0;
     for (pm::Collider* c : all) {
       if (!c->isTrigger) continue;
@@ -659,26 +654,60 @@ TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
         }
     }
     EXPECT_GE(named, 3 * m->machines.size() + m->desks.size() + m->farms.size());
-    engine.DestroyNow(root);
-  }
+  });
+}
+
+// A carrier standing at a spot where items are handed over (within the
+// bot's arrival distance of it) touches no other volume: every volume it
+// stands in shares one hand-over cadence, so a pad beside the truck's stack
+// could take every tick and the stack would hand out nothing.
+TEST_F(ContentTest, HandOverSpotsTouchOnlyTheVolumeTheyServe) {
+  constexpr float kReach = 0.45f + 0.3f;  // the avatar's radius and the bot's arrival distance
+  EachMap([&](size_t, Map* m) {
+    pm::PhysicsWorld::Get().SyncTransforms();
+    std::vector<pm::Collider*> all, volumes;
+    m->node()->GetComponentsInChildren(all, true);
+    for (pm::Collider* c : all) {
+      TriggerZone z = TriggerZones::Of(c->node()->tag);
+      if (c->isTrigger && z >= TriggerZone::MachineOut && z <= TriggerZone::FarmUp) volumes.push_back(c);
+    }
+    std::vector<std::pair<const char*, pm::Node*>> spots = {{"waste bin AI spot", m->throwAIPos.get()}};
+    for (const auto& mc : m->machines) {
+      spots.push_back({"machine input spot", mc->AIGoodPos.get()});
+      spots.push_back({"machine output spot", mc->AIOutGoodPos.get()});
+    }
+    if (m->truck) spots.push_back({"truck stack spot", m->truck->AIPos.get()});
+    for (const auto& farm : m->farms) {
+      if (auto* fed = dynamic_cast<FedFarm*>(farm.get())) spots.push_back({"farm feeding spot", fed->AIGoodPos.get()});
+      if (auto* cows = dynamic_cast<FarmForCow*>(farm.get())) spots.push_back({"milk spot", cows->AIOutGoodPos.get()});
+    }
+    for (auto& [what, spot] : spots) {
+      ASSERT_NE(spot, nullptr) << what;
+      pm::Vector3 p = spot->position();
+      std::vector<std::string> touched;
+      for (pm::Collider* c : volumes) {
+        const pm::WorldShape& box = c->worldShape();
+        pm::Vector3 local = box.ToBoxSpace(p);
+        float dx = std::max(std::fabs(local.x) - box.half.x, 0.0f);
+        float dz = std::max(std::fabs(local.z) - box.half.z, 0.0f);
+        if (std::hypot(dx, dz) < kReach) touched.push_back(c->node()->Path());
+      }
+      std::string list;
+      for (const auto& t : touched) list += " " + t;
+      EXPECT_EQ(touched.size(), 1u) << what << " " << spot->Path() << " touches" << list;
+    }
+  });
 }
 
 // Whatever a map's machines cook and its animals eat is grown on that map,
 // or brought by its truck; and the catalogue holds every kind.
 TEST_F(ContentTest, EveryRawGoodIsGrownOnItsMapOrBroughtByTheTruck) {
-  pm::Engine engine;
-  pm::RegisterPlatformComponents();
-  RegisterGameComponents();
   const std::map<AllFarmKind, AllGoodsKind> grows = {{AllFarmKind::Wheat_Farm, AllGoodsKind::wheat},
                                                      {AllFarmKind::Chicken_Farm, AllGoodsKind::chicken},
                                                      {AllFarmKind::Orange_Farm, AllGoodsKind::Orange},
                                                      {AllFarmKind::FishFarm, AllGoodsKind::Fish},
                                                      {AllFarmKind::CowFarm, AllGoodsKind::Milk}};
-  for (size_t i = 0; i < matter->allMap.size(); ++i) {
-    SCOPED_TRACE("map " + std::to_string(i));
-    pm::Node* root = matter->allMap[i].map.Instantiate();
-    ASSERT_NE(root, nullptr);
-    Map* m = root->GetComponent<Map>();
+  EachMap([&](size_t i, Map* m) {
     std::set<AllGoodsKind> grown;
     for (const auto& f : m->farms) grown.insert(grows.at(f->farmKind));
     if (m->truck) grown.insert(m->truck->outKind);
@@ -692,8 +721,7 @@ TEST_F(ContentTest, EveryRawGoodIsGrownOnItsMapOrBroughtByTheTruck) {
       EXPECT_TRUE(supplied(mc->rawKind)) << EnumName(mc->machineKind) << " cooks " << EnumName(mc->rawKind);
       EXPECT_NE(matter->CheckGood(mc->outKind), nullptr);
     }
-    engine.DestroyNow(root);
-  }
+  });
 }
 
 // ---------------------------------------------------------------- farms
@@ -796,9 +824,6 @@ TEST_F(ContentTest, EveryFarmPrefabHasItsVolumesSpotsAndProducers) {
 }
 
 TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
-  pm::Engine engine;
-  pm::RegisterPlatformComponents();
-  RegisterGameComponents();
   // The farms of each map, in index order.
   std::vector<std::vector<AllFarmKind>> plan = {
       {AllFarmKind::Wheat_Farm},
@@ -806,11 +831,7 @@ TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
       {AllFarmKind::Wheat_Farm, AllFarmKind::FishFarm},
       {AllFarmKind::Wheat_Farm, AllFarmKind::CowFarm, AllFarmKind::Orange_Farm},
       {AllFarmKind::Chicken_Farm, AllFarmKind::FishFarm, AllFarmKind::Wheat_Farm}};
-  for (size_t i = 0; i < matter->allMap.size(); ++i) {
-    SCOPED_TRACE("map " + std::to_string(i));
-    pm::Node* root = matter->allMap[i].map.Instantiate();
-    ASSERT_NE(root, nullptr);
-    Map* m = root->GetComponent<Map>();
+  EachMap([&](size_t i, Map* m) {
     ASSERT_EQ(m->farms.size(), plan[i].size());
     std::set<int> slots;
     for (size_t k = 0; k < m->farms.size(); ++k) {
@@ -820,8 +841,7 @@ TEST_F(ContentTest, MapsHoldThePlannedFarmsEachWithItsOwnSlotAndIndex) {
       EXPECT_TRUE(slots.insert(f->dataIndex).second) << "two farms share record slot " << f->dataIndex;
       CheckFarm(*f, static_cast<int>(k), *matter);
     }
-    engine.DestroyNow(root);
-  }
+  });
 }
 
 // Every desk seats the largest party of its map, its waiter spot lies inside

@@ -153,6 +153,22 @@ TEST_F(GameManagerTest, BuiltInParametersApplyThreeSecondsIn) {
   EXPECT_TRUE(game().canAutoInsertAD) << "the first interstitial is armed inter_FirstTime seconds later";
 }
 
+// Without a remote value the online step leaves the configuration's dish
+// values and next-map prices as they are, whatever the configuration says.
+TEST_F(GameManagerTest, TheBuiltInParametersAreTheConfigurationsOwn) {
+  StartGame();
+  std::string error;
+  auto config = Matter::Load(error);
+  ASSERT_TRUE(config) << error;
+  Run(3.0);
+  for (K dish : {K::KFC, K::Sushi, K::MilkTea, K::Sandwich, K::Beer, K::Juice, K::Noodles}) {
+    SCOPED_TRACE(EnumName(dish));
+    EXPECT_EQ(game().matter->CheckGood(dish)->sellNum, config->CheckGood(dish)->sellNum);
+  }
+  for (size_t i = 0; i < config->allMap.size(); ++i)
+    EXPECT_EQ(game().matter->allMap[i].needCoin, config->allMap[i].needCoin) << "map " << i;
+}
+
 // Without remote values the online step keeps the configuration's prices:
 // its defaults are read from the configuration, not kept beside it.
 TEST_F(GameManagerTest, WithoutRemoteValuesTheConfigurationsPricesStand) {

@@ -126,6 +126,19 @@ bool Needed(const Map& map, const Player& p, AllGoodsKind kind, bool forFarm = f
   return false;
 }
 
+// Whether a waiting order needs raw goods of `kind`: a machine that makes
+// an ordered dish takes them, or a fed farm whose output such a machine takes.
+bool Ordered(const Map& map, AllGoodsKind kind, bool forFarm = false) {
+  for (const auto& h : map.machines)
+    if (Machine* m = h.get(); Shown(m) && m->rawKind == kind && Planner::Wanted(map, m->outKind) > 0) return true;
+  if (forFarm) return false;
+  for (const auto& h : map.farms)
+    if (auto* f = dynamic_cast<FedFarm*>(h.get());
+        f && Shown(f) && f->RawKind == kind && Ordered(map, f->OutKind, true))
+      return true;
+  return false;
+}
+
 // Whether a machine stands idle with nothing to cook while its dishes are ordered.
 bool Starving(const Map& map, const Player& p) {
   for (const auto& h : map.machines)
@@ -157,6 +170,57 @@ bool CarriesUseless(const Map& map, const Player& p) {
     if (!used) return true;
   }
   return false;
+}
+
+// Whether a carried raw good has nowhere to go now: no station of its kind has room.
+bool CarriesStuck(const Map& map, const Player& p) {
+  for (const auto& g : p.takingGoods) {
+    if (!g || Planner::Wanted(map, g->kind) > 0) continue;
+    bool taker = false, room = false;
+    ForEachConsumer(map, [&](AllGoodsKind k, bool hasRoom, int, int, const pm::Vector3&, pm::Node&) {
+      if (k != g->kind) return;
+      taker = true;
+      room |= hasRoom;
+    });
+    if (taker && !room) return true;
+  }
+  return false;
+}
+
+// Something a stack with nowhere to go keeps the avatar from taking: dishes
+// a desk waits for, or a raw good on a source (a ripe crop, the truck's
+// stack, a pasture's milk) that a waiting order needs.
+bool WorkWaiting(const Map& map, const Player& p) {
+  for (const auto& h : map.machines)
+    if (Machine* m = h.get(); Shown(m) && m->canTakeGood() && Planner::Wanted(map, m->outKind) > Carried(p, m->outKind))
+      return true;
+  for (const auto& h : map.farms) {
+    Farm* farm = h.get();
+    if (!Shown(farm) || !Needed(map, p, farm->OutKind) || !Ordered(map, farm->OutKind)) continue;
+    if (auto* cows = dynamic_cast<FarmForCow*>(farm); cows && cows->canTakeGood()) return true;
+    for (const auto& ih : farm->allGoods)
+      if (FarmItem* item = ih.get(); Shown(item) && item->isReady) return true;
+  }
+  Truck* truck = map.truck.get();
+  return Shown(truck) && !truck->OutGoods.empty() && Needed(map, p, truck->outKind) && Ordered(map, truck->outKind);
+}
+
+// Desks whose seated party still waits for part of its order.
+int WaitingDesks(const Map& map) {
+  int n = 0;
+  ForEachDesk(map, [&](const Desk& d, int) {
+    n += d.state == DeskState::eatting && d.nowDeal && !d.nowDeal->allOrder.empty();
+  });
+  return n;
+}
+
+// A walk to the bin; false when the map has none.
+bool ThrowAway(const Map& map, BotTask& t) {
+  if (!map.throwAIPos) return false;
+  t = BotTask{};
+  t.job = BotJob::Throw;
+  t.goal = map.throwAIPos->position();
+  return true;
 }
 
 // A hired member of staff (its pad shows), or null.
@@ -237,14 +301,16 @@ void OfferFeed(const Map& map, const Player& p, Nearest& near) {
   });
 }
 
-// Raw goods to fetch for the stations that are short of them.
-void OfferSources(const Map& map, const Player& p, Nearest& near) {
+// Raw goods to fetch for the stations that are short of them; with
+// `ordered`, only those a waiting order needs.
+void OfferSources(const Map& map, const Player& p, Nearest& near, bool ordered) {
   if (!p.HasRoom()) return;
+  auto worth = [&](AllGoodsKind kind) { return Needed(map, p, kind) && (!ordered || Ordered(map, kind)); };
   for (const auto& h : map.farms) {
     Farm* farm = h.get();
     if (!Shown(farm)) continue;
     // Only what a station with room is short of: raw goods carried beyond that are wasted trips.
-    if (!Needed(map, p, farm->OutKind)) continue;
+    if (!worth(farm->OutKind)) continue;
     for (const auto& ih : farm->allGoods)
       if (FarmItem* item = ih.get(); Shown(item) && item->isReady) {
         near.Offer(BotJob::Harvest, item->node()->position(), item->node());
@@ -253,13 +319,19 @@ void OfferSources(const Map& map, const Player& p, Nearest& near) {
   }
   // The truck's stack and a pasture's milk tray are sources like a field:
   // stand in their volume while they hand items out.
-  if (Truck* truck = map.truck.get();
-      Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && Needed(map, p, truck->outKind))
+  if (Truck* truck = map.truck.get(); Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && worth(truck->outKind))
     near.Offer(BotJob::TakeFromTruck, truck->AIPos->position(), truck->node());
   for (const auto& h : map.farms)
     if (auto* cows = dynamic_cast<FarmForCow*>(h.get());
-        Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() && Needed(map, p, cows->OutKind))
+        Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() && worth(cows->OutKind))
       near.Offer(BotJob::TakeMilk, cows->AIOutGoodPos->position(), cows->node());
+}
+
+// What a waiting order needs comes first, however far: the nearest source
+// alone would keep one chain stocked while the desks wait on another.
+void OfferSources(const Map& map, const Player& p, Nearest& near) {
+  OfferSources(map, p, near, true);
+  if (!near.found) OfferSources(map, p, near, false);
 }
 
 BotTask PayTask(BotPad pad, const pm::Vector3& at, pm::Node* target, int index) {
@@ -387,6 +459,9 @@ bool Planner::Work(const BotView& v, BotTask& t) const {
   // starving machine gets help.
   if (feed && !dishes) return (p.HasRoom() && !restocked_ && Harvest(v, t)) || Feed(v, t);
   bool fetch = !worker || Starving(map, p), serve = !waiter || worker;
+  // Goods no station has room for take up the room other work needs: the
+  // bin first (one free place would mean one dish a trip).
+  if (!dishes && CarriesStuck(map, p) && WorkWaiting(map, p)) return ThrowAway(map, t);
   // Dishes: filled to the stack's capacity from the machines, then served
   // desk by desk, the nearest first (raw goods still carried go into their
   // stations on the way). An empty stack goes to the nearest source, dishes
@@ -477,11 +552,21 @@ bool Planner::Collect(const BotView& v, const pm::Vector3* goal, BotTask& t) con
 
 bool Planner::Purchase(const BotView& v, BotTask& t) const {
   const Map& map = *v.map;
-  if (Unlock* next = NextRevealPad(map)) {
-    if (!Shown(next) || v.coins < next->Left()) return false;
-    t = PayTask(BotPad::Unlock, VolumePoint(next->node()->GetComponent<pm::Collider>(), next->node()), next->node(),
-                next->index);
+  auto pay = [&t](Unlock& pad) {
+    t = PayTask(BotPad::Unlock, VolumePoint(pad.node()->GetComponent<pm::Collider>(), pad.node()), pad.node(),
+                pad.index);
     return true;
+  };
+  if (Unlock* next = NextRevealPad(map)) {
+    // While desks already wait on their orders another desk only adds
+    // waiting guests; a hand hired serves them: staff first, saved for.
+    if (WaitingDesks(map) >= kHireWhenDesksWait)
+      for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
+        for (const auto& h : *pads)
+          if (Unlock* staff = h.get(); Shown(staff) && staff->Left() > 0)
+            return v.coins >= staff->Left() && pay(*staff);
+    if (!Shown(next) || v.coins < next->Left()) return false;
+    return pay(*next);
   }
   int nextMap = map.HasNextLevel() ? map.NextLevelLeft() : 0;
   // The cheapest affordable upgrade (or staff pad) that pays back before the next map.
@@ -538,22 +623,16 @@ bool Planner::Feed(const BotView& v, BotTask& t) const {
     t = near.task;
     return true;
   }
-  if (p.takingGoods.empty() || !v.map->throwAIPos) return false;
+  if (p.takingGoods.empty()) return false;
   bool useless = CarriesUseless(*v.map, p);
   if (p.HasRoom() && !useless) return false;
-  // A full stack goes into the bin when it keeps waiting dishes from the
-  // desks (nowhere to put it and no room for them), or when it holds dishes
-  // nobody ordered: they would block the avatar until a desk happened to
-  // order them again, while the desks wait for other dishes.
-  bool dishesWaiting = false;
-  for (const auto& h : v.map->machines)
-    if (Machine* m = h.get(); Shown(m) && m->canTakeGood() && Wanted(*v.map, m->outKind) > Carried(p, m->outKind))
-      dishesWaiting = true;
-  if (!useless && !dishesWaiting && !CarriesUnwanted(*v.map, p)) return false;
-  t = BotTask{};
-  t.job = BotJob::Throw;
-  t.goal = v.map->throwAIPos->position();
-  return true;
+  // A full stack goes into the bin when it keeps the avatar from other work
+  // (nowhere to put it and no room for what waits: the wheat for a full
+  // pasture whose milk nobody else takes would wait for ever), or when it
+  // holds dishes nobody ordered: they would block the avatar until a desk
+  // happened to order them again, while the desks wait for other dishes.
+  if (!useless && !WorkWaiting(*v.map, p) && !CarriesUnwanted(*v.map, p)) return false;
+  return ThrowAway(*v.map, t);
 }
 
 void Planner::Idle(const BotView& v, BotTask& t) const {
@@ -634,8 +713,9 @@ bool Planner::Finished(const BotTask& t, const BotView& v) const {
       auto* cows = dynamic_cast<FarmForCow*>(t.target->GetComponent<Farm>());
       return !cows || !cows->canTakeGood() || !p.HasRoom() || !Needed(*v.map, p, cows->OutKind);
     }
-    // Down to the unwanted dishes, whatever lies on them.
-    case BotJob::Throw: return p.HasRoom() && !CarriesUnwanted(*v.map, p) && !CarriesUseless(*v.map, p);
+    // Down to the unwanted dishes and the goods with nowhere to go, whatever lies on them.
+    case BotJob::Throw:
+      return p.HasRoom() && !CarriesUnwanted(*v.map, p) && !CarriesUseless(*v.map, p) && !CarriesStuck(*v.map, p);
     case BotJob::Wait: return false;
   }
   return true;

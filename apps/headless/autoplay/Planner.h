@@ -37,6 +37,8 @@ class Planner {
   static constexpr float kUpgradeShare = 0.1f;
   // Hiring staff is worth it up to this share of what the next map still needs.
   static constexpr float kHireShare = 0.5f;
+  // Desks waiting on their orders at once from which staff come before the next desk or machine.
+  static constexpr int kHireWhenDesksWait = 2;
   // A bill or a pile is picked up on the way to a job while it is at most
   // this many units farther than the job.
   static constexpr float kCollectDetour = 2.0f;

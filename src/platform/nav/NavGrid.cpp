@@ -87,22 +87,12 @@ NavGrid NavGrid::Bake(const Aabb& bounds, float cellSize, float agentRadius) {
   return Bake(bounds, s);
 }
 
-NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings) { return BakeAlso(bounds, settings, {}); }
-
-NavGrid NavGrid::BakeAlso(const Aabb& bounds, const Settings& settings, std::span<const WorldShape> extra) {
-  std::vector<WorldShape> shapes(extra.begin(), extra.end());
+NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings) {
+  std::vector<WorldShape> shapes;
   PhysicsWorld::Get().ForEachSolid([&](Collider* c) {
     if (IsObstacle(c)) shapes.push_back(c->worldShape());
   });
   return Bake(bounds, settings, shapes);
-}
-
-Aabb NavGrid::bounds() const {
-  Aabb b;
-  b.min = origin_;
-  b.max = origin_ + Vector3(static_cast<float>(width_) * settings_.cellSize, settings_.agentHeight,
-                            static_cast<float>(depth_) * settings_.cellSize);
-  return b;
 }
 
 NavGrid NavGrid::Bake(const Aabb& bounds, float cellSize, float agentRadius, std::span<const NavBox> boxes) {
@@ -135,13 +125,26 @@ NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings, std::span<co
     return g;
   }
   g.Allocate(bounds, settings);
-  for (const WorldShape& s : obstacles) g.Block(s);
-  const Bordered open(g);
-  g.LabelRegions(open);
-  g.ComputeJumps(open);
-  g.ComputeDiagonalJumps(open);
-  g.BuildRuns();
+  for (const WorldShape& s : obstacles) g.Block(s, settings.agentRadius);
+  g.Derive();
   return g;
+}
+
+NavGrid NavGrid::WithObstacles(std::span<const WorldShape> more, float clearance) const {
+  NavGrid g = *this;
+  if (g.empty()) return g;
+  for (const WorldShape& s : more) g.Block(s, clearance);
+  std::fill(g.region_.begin(), g.region_.end(), -1);
+  g.Derive();
+  return g;
+}
+
+void NavGrid::Derive() {
+  const Bordered open(*this);
+  LabelRegions(open);
+  ComputeJumps(open);
+  ComputeDiagonalJumps(open);
+  BuildRuns();
 }
 
 void NavGrid::Allocate(const Aabb& bounds, const Settings& settings) {
@@ -153,11 +156,10 @@ void NavGrid::Allocate(const Aabb& bounds, const Settings& settings) {
   region_.assign(walkable_.size(), -1);
 }
 
-void NavGrid::Block(const WorldShape& shape) {
+void NavGrid::Block(const WorldShape& shape, float reach) {
   float floor = origin_.y;
   if (shape.bounds.max.y <= floor + settings_.maxClimb || shape.bounds.min.y >= floor + settings_.agentHeight) return;
   Footprint f = FootprintOf(shape);
-  float reach = settings_.agentRadius;
   int x0 = std::max(0, static_cast<int>(std::floor(GridX(f.lo.x - reach))));
   int z0 = std::max(0, static_cast<int>(std::floor(GridZ(f.lo.y - reach))));
   int x1 = std::min(width_ - 1, static_cast<int>(std::floor(GridX(f.hi.x + reach))));

@@ -36,9 +36,11 @@ class NavGrid {
   static NavGrid Bake(const Aabb& bounds, float cellSize, float agentRadius);
   static NavGrid Bake(const Aabb& bounds, const Settings& settings);
   static NavGrid Bake(const Aabb& bounds, const Settings& settings, std::span<const WorldShape> obstacles);
-  // The world's solids, as Bake(bounds, settings) finds them, and the `extra` shapes besides.
-  static NavGrid BakeAlso(const Aabb& bounds, const Settings& settings, std::span<const WorldShape> extra);
   static NavGrid Bake(const Aabb& bounds, float cellSize, float agentRadius, std::span<const NavBox> boxes);
+
+  // This grid with more obstacles, kept `clearance` away from (instead of the
+  // agent radius): places an agent may cross but should not, such as a bin.
+  NavGrid WithObstacles(std::span<const WorldShape> more, float clearance) const;
 
   int width() const { return width_; }
   int depth() const { return depth_; }
@@ -47,8 +49,6 @@ class NavGrid {
   float floorY() const { return origin_.y; }
   const Settings& settings() const { return settings_; }
   bool empty() const { return width_ == 0; }
-  // The floor the grid covers, up to the agent's height: baked again over it, the cells line up.
-  Aabb bounds() const;
 
   int Index(int x, int z) const { return z * width_ + x; }
   int X(int index) const { return index % width_; }
@@ -94,7 +94,9 @@ class NavGrid {
 
  private:
   void Allocate(const Aabb& bounds, const Settings& settings);
-  void Block(const WorldShape& shape);
+  void Block(const WorldShape& shape, float reach);
+  // Regions, jumps and runs from the walkable flags.
+  void Derive();
   // The walkable flags inside a blocked border one cell wide, so the bake's
   // reads of neighbours need no bounds checks.
   struct Bordered {
