@@ -104,7 +104,7 @@ TEST(AutoplayRunTest, OpensTheFirstMapInItsRevealOrderAndReachesTheNextOnAnyLayo
     c.change(map, matter);
     WriteJson(assets / "maps/map0.json", map);
     WriteJson(assets / "config/Matter.json", matter);
-    RunResult r = Autoplay(dir, c.name, "--assets '" + assets.string() + "' --until 900");
+    RunResult r = Autoplay(dir, c.name, "--assets '" + assets.string() + "' --until 600");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(r.last.contains("autoplay")) << r.err;
     EXPECT_EQ(r.last["userData"]["NowLevel"], 1) << r.err;

@@ -86,7 +86,7 @@ void Autoplay::Frame(float dt, double time) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;
     if (planner_.Finished(task_, v) || Bought(v)) {
-      planner_.Done();
+      planner_.Done(task_);
       End();
       continue;
     }

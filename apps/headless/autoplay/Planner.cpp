@@ -294,6 +294,13 @@ void OfferDishes(const Map& map, const Player& p, Nearest& near, bool carrying) 
       near.Offer(BotJob::TakeDishes, PointOf(m->AIOutGoodPos, *m), m->node(), static_cast<int>(i));
 }
 
+// Stations with room for raw goods the avatar carries.
+void OfferFeed(const Map& map, const Player& p, Nearest& near) {
+  ForEachConsumer(map, [&](AllGoodsKind kind, bool room, int, int, const pm::Vector3& at, pm::Node& station) {
+    if (room && Carried(p, kind) > 0) near.Offer(BotJob::Feed, at, &station);
+  });
+}
+
 // Raw goods to fetch for the stations that are short of them; with
 // `ordered`, only those a waiting order needs.
 void OfferSources(const Map& map, const Player& p, Nearest& near, bool ordered) {
@@ -446,20 +453,23 @@ bool Planner::Work(const BotView& v, BotTask& t) const {
   // Hired hands do their own job: the worker brings the raw goods, the
   // waiter the dishes. The avatar does what is left, and serves when both are hired.
   bool worker = AnyHired(map.workers), waiter = AnyHired(map.waiters);
+  bool dishes = CarriesWanted(map, p), feed = CarriesFeed(map, p);
   // A stack of raw goods once started is filled at the farms, then fed to
-  // the stations, before anything else; a starving machine gets help.
-  if (CarriesFeed(map, p)) return (p.HasRoom() && Harvest(v, t)) || Feed(v, t);
+  // the stations (all of it, once feeding began), before anything else; a
+  // starving machine gets help.
+  if (feed && !dishes) return (p.HasRoom() && !restocked_ && Harvest(v, t)) || Feed(v, t);
   bool fetch = !worker || Starving(map, p), serve = !waiter || worker;
-  bool dishes = CarriesWanted(map, p);
   // Goods no station has room for take up the room other work needs: the
   // bin first (one free place would mean one dish a trip).
   if (!dishes && CarriesStuck(map, p) && WorkWaiting(map, p)) return ThrowAway(map, t);
   // Dishes: filled to the stack's capacity from the machines, then served
-  // desk by desk, the nearest first; an empty stack goes to the nearest
-  // source, dishes or raw goods.
+  // desk by desk, the nearest first (raw goods still carried go into their
+  // stations on the way). An empty stack goes to the nearest source, dishes
+  // or raw goods, but to the dishes right after a round that fed the stations.
   Nearest near{p, gaveUp_.get()};
   if (serve) OfferDishes(map, p, near, dishes);
-  if (fetch && !dishes) OfferSources(map, p, near);
+  if (feed) OfferFeed(map, p, near);
+  if (fetch && !dishes && !(restocked_ && near.found)) OfferSources(map, p, near);
   if (near.found) {
     t = near.task;
     return true;
@@ -484,6 +494,19 @@ pm::Node* Planner::Guidance() const {
 
 void Planner::PassGuide(const BotTask& t) {
   if (t.job == BotJob::Guide) passedGuide_ = t.target;
+}
+
+void Planner::Done(const BotTask& t) {
+  gaveUp_ = {};
+  switch (t.job) {
+    case BotJob::Feed: restocked_ = true; break;
+    case BotJob::Serve:
+    case BotJob::TakeDishes:
+    case BotJob::Harvest:
+    case BotJob::TakeFromTruck:
+    case BotJob::TakeMilk: restocked_ = false; break;
+    default: break;
+  }
 }
 
 void Planner::GiveUp(const BotTask& t) {
@@ -595,9 +618,7 @@ bool Planner::Harvest(const BotView& v, BotTask& t) const {
 bool Planner::Feed(const BotView& v, BotTask& t) const {
   const Player& p = *v.player;
   Nearest near{p, gaveUp_.get()};
-  ForEachConsumer(*v.map, [&](AllGoodsKind kind, bool room, int, int, const pm::Vector3& at, pm::Node& station) {
-    if (room && Carried(p, kind) > 0) near.Offer(BotJob::Feed, at, &station);
-  });
+  OfferFeed(*v.map, p, near);
   if (near.found) {
     t = near.task;
     return true;

@@ -64,11 +64,13 @@ class Planner {
   // The job could not be done (no headway, or nothing happened there): its
   // station is left alone until some other job gets done.
   void GiveUp(const BotTask& t);
-  void Done() { gaveUp_ = {}; }
+  void Done(const BotTask& t);
 
  private:
   pm::Handle<pm::Node> passedGuide_;
   pm::Handle<pm::Node> gaveUp_;
+  // The last job fed a station: the rest of the stack goes in too, then dishes come next.
+  bool restocked_ = false;
   bool Guide(const BotView& v, BotTask& t) const;
   bool Purchase(const BotView& v, BotTask& t) const;
   // Bills and piles: the nearest, and with a `goal` only one about as near as that.
