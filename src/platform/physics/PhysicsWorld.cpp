@@ -310,7 +310,7 @@ bool PhysicsWorld::OnRigidbody(Collider& c) {
 void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags) {
   for (int iter = 0; iter < 4; ++iter) {
     bool pushed = false;
-    // The capsule's box changes only when a contact pushes it.
+    // The capsule where it is now: made again only after a push moves it.
     Vector3 a = pos + offA, b = pos + offB;
     Aabb mine = WorldShape::Swept(a, b, r).bounds;
     for (Collider* c : candidates_) {
@@ -321,7 +321,8 @@ void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Ve
       pos += n * depth;
       flags |= FlagFor(n);
       pushed = true;
-      a = pos + offA, b = pos + offB;
+      a = pos + offA;
+      b = pos + offB;
       mine = WorldShape::Swept(a, b, r).bounds;
     }
     if (groundEnabled) {
