@@ -267,6 +267,37 @@ TEST_F(NavGridTest, BakingAgainMakesWhatAFullBakeMakes) {
     }
 }
 
+// Places kept out of at the agent radius block as baked obstacles would,
+// whether they lie apart (each worked out on its own) or touch and chain.
+TEST_F(NavGridTest, KeptOutPlacesApartOrTogetherMatchAFullBake) {
+  const WorldShape counter = Upright({-4, 0.5f, -4}, {2, 1, 2});
+  struct Case {
+    const char* name;
+    std::vector<WorldShape> more;
+  };
+  const Case cases[] = {
+      {"one", {Upright({5, 1, 5}, {1, 2, 1})}},
+      {"a bin and a field across the floor", {Upright({-8, 1, 6}, {1.5f, 2, 1.5f}), Upright({7, 1, -7}, {3, 2, 4})}},
+      {"in one row, far apart", {Upright({-8, 1, 0}, {1, 2, 1}), Upright({8, 1, 0}, {1, 2, 1})}},
+      {"a chain joined by the last",
+       {Upright({-6, 1, 6}, {1, 2, 1}), Upright({6, 1, 6}, {1, 2, 1}), Upright({0, 1, 6}, {11, 2, 0.5f})}},
+      {"overlapping crops",
+       {Upright({2, 1, 2}, {1, 2, 1}), Upright({2.6f, 1, 2.4f}, {1, 2, 1}), Upright({3.2f, 1, 2}, {1, 2, 1})}},
+      {"on the baked counter and beside it", {Upright({-4, 1, -4}, {1, 2, 1}), Upright({-2, 1, -4}, {1, 2, 1})}},
+      {"one too high to count and one far", {Upright({0, 4, 0}, {3, 1, 3}), Upright({9, 1, 9}, {1, 2, 1})}},
+  };
+  for (float cell : {kCell, 0.3f})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (cell == kCell ? "" : ", cells of 0.3"));
+      NavGrid base = NavGrid::Bake(Floor(), Cells(cell), std::vector<WorldShape>{counter});
+      NavGrid kept = base.WithObstacles(c.more, base.settings().agentRadius);
+      std::vector<WorldShape> all = c.more;
+      all.push_back(counter);
+      NavGrid full = NavGrid::Bake(Floor(), Cells(cell), all);
+      EXPECT_TRUE(kept.SameCells(full));
+    }
+}
+
 // Many changes in a row, each baked again on the last: random boxes come, go
 // and move about a crowded floor.
 TEST_F(NavGridTest, BakingAgainAndAgainStaysAFullBake) {

@@ -1,6 +1,7 @@
 #include "headless/autoplay/PathFollower.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "headless/JoystickFinger.h"
@@ -24,10 +25,11 @@ void PathFollower::SetKeepOut(int layer, std::span<const pm::WorldShape> shapes,
 const pm::NavGrid* PathFollower::DetourFor(const pm::NavGrid& grid, uint32_t version, unsigned layers) {
   DetourGrid& d = detours_[layers];
   if (d.version != version) {
-    d.grid = grid;
-    for (int i = 0; i < kKeepOutLayers; ++i)
-      if (layers & (1u << i) && !keepOut_[i].shapes.empty())
-        d.grid = d.grid.WithObstacles(keepOut_[i].shapes, keepOut_[i].clearance);
+    // Built on the grid of the layers below the top one, which the bot wants too.
+    int top = std::bit_width(layers) - 1;
+    unsigned below = layers & ~(1u << top);
+    d.grid = below ? *DetourFor(grid, version, below) : grid;
+    if (!keepOut_[top].shapes.empty()) d.grid = d.grid.WithObstacles(keepOut_[top].shapes, keepOut_[top].clearance);
     d.version = version;
   }
   return &d.grid;

@@ -212,14 +212,38 @@ void NavGrid::Allocate(const Aabb& bounds, const Settings& settings) {
 
 NavGrid NavGrid::WithObstacles(std::span<const WorldShape> more, float clearance) const {
   NavGrid g = *this;
-  CellRect changed;
-  for (const WorldShape& s : more) {
-    CellRect r = g.Reach(s, clearance);
+  // Shapes whose reaches touch are worked out together; groups far apart one
+  // after the other, since the rows and columns between two distant groups
+  // would otherwise all be derived again (a bin and a field across the floor).
+  struct Group {
+    CellRect rect;
+    std::vector<size_t> shapes;
+  };
+  std::vector<Group> groups;
+  auto near = [](const CellRect& a, const CellRect& b) {
+    return a.x0 <= b.x1 + 1 && b.x0 <= a.x1 + 1 && a.z0 <= b.z1 + 1 && b.z0 <= a.z1 + 1;
+  };
+  for (size_t i = 0; i < more.size(); ++i) {
+    CellRect r = g.Reach(more[i], clearance);
     if (r.empty()) continue;
-    g.Block(s, r, clearance);
-    changed = changed.Union(r);
+    Group joined{r, {i}};
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t k = 0; k < groups.size(); ++k)
+        if (near(groups[k].rect, joined.rect)) {
+          joined.rect = joined.rect.Union(groups[k].rect);
+          joined.shapes.insert(joined.shapes.end(), groups[k].shapes.begin(), groups[k].shapes.end());
+          groups.erase(groups.begin() + static_cast<ptrdiff_t>(k));
+          merged = true;
+          break;
+        }
+    }
+    groups.push_back(std::move(joined));
   }
-  if (!changed.empty()) g.Derive(changed);
+  for (const Group& group : groups) {
+    for (size_t i : group.shapes) g.Block(more[i], g.Reach(more[i], clearance), clearance);
+    g.Derive(group.rect);
+  }
   return g;
 }
 
