@@ -3,8 +3,8 @@
 // callbacks, physics and the HUD; the same with the big dumpling machine
 // open and cooking all the time; the wheat field with the avatar harvesting;
 // every desk busy; a farmyard of chickens, fish and cows fleeing from it;
-// and the last map with every pad paid and every desk busy.
-// One iteration is
+// and the last map with every pad paid and every desk busy. Also one guest
+// built from its prefab. One frame iteration is
 // one 0.02 s frame, which holds exactly one fixed step and one frame's
 // update. Reports heap allocations per frame.
 #include <benchmark/benchmark.h>
@@ -49,13 +49,16 @@ struct FirstMap {
 
   // `map`: a map prefab played as the first map instead of the shipped one.
   // `prepare` runs once the record is loaded, before the scene is built.
-  explicit FirstMap(const nlohmann::json* map = nullptr, const std::function<void()>& prepare = nullptr) {
+  // `drawing` false: as in the headless shell, nothing is ever drawn.
+  explicit FirstMap(const nlohmann::json* map = nullptr, const std::function<void()>& prepare = nullptr,
+                    bool drawing = true) {
     pm::Log::SetMinLevel(pm::LogLevel::Warning);
     pm::ProcessState::Reset();
     pm::Resources::SetRoot(PANMIRE_ASSETS);
     pm::Services::InstallMemory();
     pm::Services::Get().localization->Load();
     engine = std::make_unique<pm::Engine>();
+    engine->SetDrawing(drawing);
     pm::RegisterPlatformComponents();
     RegisterGameComponents();
     RegisterGameScenes(engine->scenes());
@@ -373,8 +376,9 @@ BENCHMARK(BM_Map0FrameEveryDeskBusy)->Unit(benchmark::kMicrosecond)->Apply(bench
 // The last map with every pad paid from the start: three machines, three
 // farms, eight desks and the VIP desk, all desks busy, the avatar walking
 // between the kitchen and the tables.
-void BM_Map4FrameFullyOpen(benchmark::State& state) {
-  FirstMap game(nullptr, [] { OpenEverything(GameSet::Instance(), 4); });
+void Map4FullyOpen(benchmark::State& state, bool drawing) {
+  FirstMap game(
+      nullptr, [] { OpenEverything(GameSet::Instance(), 4); }, drawing);
   Map& map = *GameManager::Get()->nowMap;
   if (map.mapIndex != 4 || map.machines.size() < 3 || map.desks.size() < 8) {
     state.SkipWithError("the last map is not open with its machines and desks");
@@ -384,7 +388,29 @@ void BM_Map4FrameFullyOpen(benchmark::State& state) {
   Walk walk(game, {{{-4, 0, 9}}, {{4, 0, 9}}, {{4, 0, -6}}, {{-4, 0, -6}}});
   TimeDining(state, game, dining, &walk);
 }
+void BM_Map4FrameFullyOpen(benchmark::State& state) { Map4FullyOpen(state, true); }
 BENCHMARK(BM_Map4FrameFullyOpen)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+// The same where nothing is drawn, as the headless player runs it.
+void BM_Map4FrameFullyOpenHeadless(benchmark::State& state) { Map4FullyOpen(state, false); }
+BENCHMARK(BM_Map4FrameFullyOpenHeadless)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// One guest built from its prefab (a coloured customer: a skeleton, its
+// animator and labels) on the first map, and taken down again; the files are
+// loaded before timing starts.
+void BM_InstantiateGuest(benchmark::State& state) {
+  FirstMap game;
+  pm::Node* parent = game.map().node();
+  pm::Engine::Get().DestroyNow(pm::Resources::Instantiate("prefabs/characters/npc_1", parent));
+  for (auto _ : state) {
+    pm::Node* guest = pm::Resources::Instantiate("prefabs/characters/npc_1", parent);
+    if (!guest) {
+      state.SkipWithError("the guest prefab did not build");
+      return;
+    }
+    pm::Engine::Get().DestroyNow(guest);
+  }
+}
+BENCHMARK(BM_InstantiateGuest)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // 40 agents re-planning on an 80 x 80 grid (a 20 x 20 restaurant floor with
 // cells of 0.25): one full re-plan of all agents, each to a new destination.
-// Also a single path search, the agents' walking per frame, and a bake.
+// Also a single path search, the agents' walking per frame, a bake, and a
+// bake again after one table rises or goes.
 // A re-plan must allocate nothing once warm: the benchmark fails otherwise.
 #include <benchmark/benchmark.h>
 
@@ -129,7 +130,28 @@ void BM_Bake(benchmark::State& state) {
     benchmark::DoNotOptimize(grid.cellCount());
   }
 }
-BENCHMARK(BM_Bake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bake)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
+// A table rises, or goes again, and the grid is baked again in place.
+void BM_RebakeOneTable(benchmark::State& state) {
+  std::vector<pm::WorldShape> shapes;
+  for (const NavBox& b : Restaurant())
+    shapes.push_back(pm::WorldShape::Box(b.center, pm::Quat::Euler(0, b.yaw, 0), b.size * 0.5f));
+  pm::NavGrid::Settings settings;
+  pm::NavGrid grid = pm::NavGrid::Bake(kFloor, settings, shapes);
+  const pm::WorldShape table = shapes.back();
+  bool up = true;
+  for (auto _ : state) {
+    if (up)
+      shapes.pop_back();
+    else
+      shapes.push_back(table);
+    up = !up;
+    grid.Rebake(shapes);
+    benchmark::DoNotOptimize(grid.walkableCount());
+  }
+}
+BENCHMARK(BM_RebakeOneTable)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
 }  // namespace
 

@@ -116,6 +116,7 @@ void Runner::StartProcessState() {
   pm::Random::InitState(options_.seed);
   engine_ = std::make_unique<pm::Engine>();
   engine_->input().SetScreenSize(options_.width, options_.height);
+  engine_->SetDrawing(options_.mode != Mode::Headless);
   // The clock follows this engine's game time from now on.
   if (auto* m = dynamic_cast<pm::ManualClock*>(svc.clock.get())) m->Set(m->UtcNowSeconds());
   svc.localization->Load();

@@ -7,6 +7,7 @@
 #include "core/NodeDisplay.h"
 #include "core/aniState.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/nav/NavAgent.h"
@@ -79,6 +80,7 @@ void NPC::SetTrueRotation() {
 }
 
 void NPC::TurnTowards(const pm::Vector3& point) {
+  if (!pm::Engine::Get().drawing()) return;
   bool ok = false;
   pm::Quaternion look = FacingTo(node()->position(), point, ok);
   if (ok) node()->SetRotation(pm::Quat::Lerp(node()->rotation(), look, kTurnFactor));

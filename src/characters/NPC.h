@@ -46,7 +46,9 @@ class NPC : public pm::Component {
   void GiveGoods(Goods* target, std::function<void()> call);
   // Turns a fifth of the way towards the seat's facing (every step while eating).
   void SetTrueRotation();
-  // Turns a fifth of the way towards `point` on the floor.
+  // Turns a fifth of the way towards `point` on the floor. Only the picture
+  // shows where a customer looks (walking does not go by facing, nothing
+  // below it but models and effects): where nothing is drawn it stays.
   void TurnTowards(const pm::Vector3& point);
   void SetState(const DeskSitEatPos& target) { posData = target; }
 

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/Goods.h"
 #include "core/NodeDisplay.h"
+#include "core/TipsUI.h"
 #include "floor/Desk.h"
 #include "floor/Map.h"
 #include "floor/PayPad.h"
@@ -16,8 +17,6 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/RectTransform.h"
 
 namespace {
 constexpr float kEnterTakeTimer = 0.2f;
@@ -186,13 +185,9 @@ void Player::PlaceFullMarker() {
   if (!marker) return;
   bool full = !moreTake && static_cast<int>(takingGoods.size()) >= config.takeMax;
   SetActiveIfChanged(marker, full);
-  pm::Camera* cam = gm->mainCam.get();
   pm::Node* stack = takingGoodsNode.get();
-  if (!full || !cam || !stack) return;
-  if (auto* rt = marker->GetComponent<pm::RectTransform>()) {
-    pm::Vector3 above = stack->position() + pm::Vector3(0, static_cast<float>(config.takeMax) * 0.5f + 1.5f, 0);
-    rt->SetScreenPosition(pm::RectTransform::WorldToScreenPoint(*cam, above));
-  }
+  if (!full || !stack) return;
+  TipsUI::PlaceAt(*marker, stack->position() + pm::Vector3(0, static_cast<float>(config.takeMax) * 0.5f + 1.5f, 0));
 }
 
 // ---------------------------------------------------------------- zones

@@ -68,7 +68,9 @@ void TipsUI::Follow(const pm::Node* anchor, bool canShow, float minDis, float ma
 void TipsUI::PlaceAt(pm::Node& label, const pm::Vector3& world, pm::Vector2* placedAt) {
   GameManager* gm = GameManager::Get();
   pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
-  if (!cam) return;
+  // Labels take no touches (their graphics are no raycast targets): where
+  // nothing is drawn, where they sit changes nothing.
+  if (!cam || !pm::Engine::Get().drawing()) return;
   pm::Vector2 screen = pm::RectTransform::WorldToScreenPoint(*cam, world);
   if (placedAt && screen == *placedAt) return;
   if (auto* rt = label.GetComponent<pm::RectTransform>()) {

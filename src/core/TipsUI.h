@@ -33,7 +33,8 @@ class TipsUI : public pm::Component {
   // `maxDis` (the truck's label uses its own distance).
   void Follow(const pm::Node* anchor, bool canShow, float minDis, float maxDis);
   // Puts the HUD element `label` (a node with a RectTransform) at the main
-  // camera's screen point of `world`; nothing without a camera. With
+  // camera's screen point of `world`; nothing without a camera or where the
+  // engine draws nothing (Engine::drawing). With
   // `placedAt`, a label already at that point is left alone.
   static void PlaceAt(pm::Node& label, const pm::Vector3& world, pm::Vector2* placedAt = nullptr);
   // 1 nearer than minDis, 0 beyond maxDis, linear between.

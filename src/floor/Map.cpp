@@ -168,7 +168,7 @@ pm::Aabb Map::NavBounds() const {
 
 void Map::BakeNavigation() {
   pm::PhysicsWorld::Get().SyncTransforms();
-  pm::NavSystem::Get().SetGrid(pm::NavGrid::Bake(NavBounds(), pm::NavGrid::Settings{}), node()->scene());
+  pm::NavSystem::Get().Bake(NavBounds(), pm::NavGrid::Settings{}, node()->scene());
 }
 
 // ---------------------------------------------------------------- unlock display

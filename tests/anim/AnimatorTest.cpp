@@ -112,6 +112,43 @@ TEST_F(AnimTest, KeyframesInterpolateChildTransforms) {
   EXPECT_GE(anim->normalizedTime(), 1.0f);
 }
 
+TEST_F(AnimTest, WhereNothingIsDrawnOnlyPosesSomethingReadsAreApplied) {
+  struct Case {
+    const char* hand;  // the components of Arm/Hand
+    bool drawing;
+    bool posed;
+  };
+  const Case cases[] = {
+      {R"([{"type": "MeshRenderer"}])", false, false},
+      {R"([{"type": "MeshRenderer"}])", true, true},
+      {R"([])", false, true},  // an empty leaf may be where something is put later
+      {R"([{"type": "MeshRenderer"}, {"type": "BoxCollider"}])", false, true},
+  };
+  std::vector<double> calledAt;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hand) + (c.drawing ? " drawn" : " not drawn"));
+    Engine e;
+    e.SetDrawing(c.drawing);
+    json prefab = json::parse(R"({"name": "Guest", "components": [
+        {"type": "Animator", "controller": "anim/controllers/test_customer"}, {"type": "aniState", "anitor": ""}],
+      "children": [{"name": "Arm", "children": [{"name": "Hand", "components": )" +
+                              std::string(c.hand) + "}]}]}");
+    Node* guest = Resources::InstantiateJson(prefab, "test/guest.json");
+    ASSERT_NE(guest, nullptr);
+    calledAt.push_back(-1);
+    guest->GetComponent<aniState>()->AniCall = [&] { calledAt.back() = Time::timeAsDouble(); };
+    e.Frame(1.0f / 60.0f);
+    guest->GetComponent<Animator>()->SetInteger("state", 2);
+    e.Frame(0.25f);
+    e.Frame(0.25f);
+    EXPECT_NEAR(guest->Find("Arm")->localEulerAngles().x, c.posed ? 90 : 0, 1e-2f);
+    EXPECT_NEAR(guest->Find("Arm/Hand")->localPosition().y, c.posed ? 1 : 0, 1e-4f);
+    for (int i = 0; i < 4; ++i) e.Frame(0.25f);
+    EXPECT_GT(calledAt.back(), 1.0);
+    EXPECT_EQ(calledAt.back(), calledAt.front());  // the clip's time and events run all the same
+  }
+}
+
 TEST_F(AnimTest, HeldRotationIsWrittenEveryFrameOverOtherWriters) {
   Node* guest = Model();
   auto* anim = guest->GetComponent<Animator>();

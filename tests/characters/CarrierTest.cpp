@@ -5,7 +5,9 @@
 #include "floor/StationsMap.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -229,6 +231,12 @@ TEST_F(CarrierTest, CarryMoreLiftsTheLimitAndTheExcessStaysWhenItEnds) {
   Run(0.05);
   EXPECT_FALSE(player().moreTake);
   EXPECT_TRUE(gm().MaxNode->activeSelf());
+  // The marker sits on screen over the stack.
+  pm::Vector3 above =
+      player().takingGoodsNode->position() + pm::Vector3(0, static_cast<float>(takeMax) * 0.5f + 1.5f, 0);
+  pm::Vector2 at = pm::RectTransform::WorldToScreenPoint(*gm().mainCam, above);
+  pm::Vector2 placed = gm().MaxNode->GetComponent<pm::RectTransform>()->GetScreenRect().min();
+  EXPECT_NEAR(placed.y, at.y, 2.0f);
   Cook(K::KFC);
   Tick(player(), Volume("MachineOut"));
   EXPECT_EQ(static_cast<int>(Stack().size()), takeMax + 2);

@@ -354,3 +354,127 @@ TEST_F(LifecycleTest, ChildrenAddedAfterMovesFollowTheirParent) {
   EXPECT_EQ(moved->position(), Vector3(4, 0, 1));
   EXPECT_EQ(made->position(), Vector3(2, 0, 0));
 }
+
+// A node moved again before anything looked below it skips its subtree; what
+// did look below it (a version read, a listener) still sees each later move,
+// whichever node moves and however the tree came to be.
+TEST_F(LifecycleTest, EveryMoveReachesWhatLookedBelowIt) {
+  struct Tree {
+    Node* root;
+    Node* mid;
+    Node* leaf;
+    Node* other;  // a second root, never read
+  };
+  MoveCounter heard;
+  struct Look {
+    const char* name;
+    bool listens;
+    std::function<uint64_t(Tree&)> value;
+  };
+  const Look looks[] = {
+      {"the leaf's version", false, [](Tree& t) { return t.leaf->transformVersion(); }},
+      {"the middle's version", false, [](Tree& t) { return t.mid->transformVersion(); }},
+      {"a listener on the leaf", true, [&](Tree&) { return static_cast<uint64_t>(heard.heard); }},
+  };
+  const std::pair<const char*, std::function<void(Tree&)>> shapes[] = {
+      {"as made", [](Tree&) {}},
+      {"the leaf read, then moved under the other root",
+       [](Tree& t) {
+         t.leaf->transformVersion();
+         t.leaf->SetParent(t.other, false);
+         t.other->SetParent(t.mid, false);
+       }},
+      {"a matrix made clean once", [](Tree& t) { t.leaf->localToWorld(); }},
+  };
+  for (const auto& [shapeName, shape] : shapes)
+    for (const Look& look : looks) {
+      SCOPED_TRACE(std::string(shapeName) + ", " + look.name);
+      Tree t{scene().CreateNode("Root"), nullptr, nullptr, scene().CreateNode("Other")};
+      t.mid = t.root->CreateChild("Mid");
+      t.leaf = t.mid->CreateChild("Leaf");
+      shape(t);
+      heard.heard = 0;
+      if (look.listens) t.leaf->AddTransformListener(&heard);
+      const std::function<void()> moves[] = {
+          [&] { t.root->SetPosition({1, 0, 0}); },     [&] { t.root->SetPosition({2, 0, 0}); },
+          [&] { t.mid->SetLocalPosition({0, 1, 0}); }, [&] { t.root->SetLocalEuler({0, 90, 0}); },
+          [&] { t.root->SetPosition({3, 0, 0}); },
+      };
+      for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(i);
+        uint64_t before = look.value(t);
+        moves[i]();
+        EXPECT_NE(look.value(t), before);
+      }
+      if (look.listens) t.leaf->RemoveTransformListener(&heard);
+      // However many marks were skipped, the world matrix follows every move.
+      EXPECT_NEAR(glm::distance(t.leaf->position(), Vector3(3, 1, 0)), 0.0f, 1e-5f);
+      Destroy(t.root);
+      Destroy(t.other);
+      engine.Frame(kFrame);
+    }
+}
+
+// A node keeps its world rotation until it or a node above it turns, moves
+// or changes parent; each read after such a change sees it.
+TEST_F(LifecycleTest, AWorldRotationFollowsEveryTurnAbove) {
+  Node* root = scene().CreateNode("Root");
+  Node* mid = root->CreateChild("Mid");
+  Node* leaf = mid->CreateChild("Leaf");
+  Node* other = scene().CreateNode("Other");
+  other->SetLocalEuler({0, 0, 45});
+  leaf->SetLocalEuler({10, 0, 0});
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"the root turns", [&] { root->SetLocalEuler(Vector3(0, 30, 0)); }},
+      {"the root turns again", [&] { root->SetLocalEuler(Vector3(0, 60, 0)); }},
+      {"the middle turns", [&] { mid->SetLocalEuler(Vector3(20, 0, 0)); }},
+      {"the root moves", [&] { root->SetPosition(Vector3(1, 2, 3)); }},
+      {"the root turns once more", [&] { root->SetLocalEuler(Vector3(0, 90, 0)); }},
+      {"the leaf turns", [&] { leaf->SetLocalEuler(Vector3(0, 0, 15)); }},
+      {"the leaf moves under another root", [&] { leaf->SetParent(other, false); }},
+      {"the other root turns", [&] { other->SetLocalEuler(Vector3(0, 0, 90)); }},
+  };
+  auto fresh = [](const Node* n) {
+    Quaternion q = n->localRotation();
+    for (const Node* p = n->parent(); p; p = p->parent()) q = p->localRotation() * q;
+    return q;
+  };
+  // Read after every change, after every other one, or only at the end.
+  for (int every : {1, 2, 100}) {
+    SCOPED_TRACE(every);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      SCOPED_TRACE(steps[i].first);
+      steps[i].second();
+      if ((i + 1) % every != 0 && i + 1 != std::size(steps)) continue;
+      EXPECT_NEAR(std::fabs(glm::dot(leaf->rotation(), fresh(leaf))), 1.0f, 1e-6f);
+      EXPECT_NEAR(std::fabs(glm::dot(mid->rotation(), fresh(mid))), 1.0f, 1e-6f);
+    }
+    leaf->SetParent(mid, false);
+  }
+}
+
+// Placing a child at a world point goes through its parent's inverse, which
+// is kept while the parent stays: each placement after a change of the
+// parent, or of a node above it, still lands on the point.
+TEST_F(LifecycleTest, AChildPlacedInWorldSpaceLandsThereAfterItsParentChanges) {
+  Node* root = scene().CreateNode("Root");
+  Node* parent = root->CreateChild("Parent");
+  Node* child = parent->CreateChild("Child");
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing yet", [] {}},
+      {"the parent moves", [&] { parent->SetLocalPosition(Vector3(1, 0, 2)); }},
+      {"the parent turns", [&] { parent->SetLocalEuler(Vector3(0, 45, 0)); }},
+      {"the parent grows", [&] { parent->SetLocalScale(Vector3(2, 1, 0.5f)); }},
+      {"the root moves", [&] { root->SetPosition(Vector3(-3, 1, 0)); }},
+      {"the root turns", [&] { root->SetLocalEuler(Vector3(0, 0, 30)); }},
+      {"the parent moves under another root", [&] { parent->SetParent(scene().CreateNode("Other"), true); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    for (const Vector3& p : {Vector3(4, 0, 1), Vector3(-2, 3, 5)}) {
+      child->SetPosition(p);
+      EXPECT_NEAR(glm::distance(child->position(), p), 0.0f, 1e-4f);
+    }
+  }
+}

@@ -89,6 +89,29 @@ TEST_F(PrefabTest, BadContentNamesTheFileAndField) {
   EXPECT_EQ(engine.activeScene().roots().size(), 0u);  // nothing half-built is left behind
 }
 
+// Fields are found by their whole name, whether the object holds a few keys
+// or many: neighbours of the same length or sharing a start are other fields.
+TEST_F(PrefabTest, FieldsAreFoundByTheirWholeNameInObjectsShortAndLong) {
+  for (int filler : {0, 6, 20}) {
+    SCOPED_TRACE(filler);
+    json spinner = {{"type", "Spinner"}, {"speed", 4}, {"spees", 9}, {"speedy", 8}, {"teet", 7}, {"labe", "no"}};
+    for (int i = 0; i < filler; ++i) spinner["extra" + std::to_string(i)] = i;
+    json prefab = {{"components", {spinner}}};
+    Node* n = Resources::InstantiateJson(prefab, "fields.json");
+    ASSERT_NE(n, nullptr);
+    auto* s = n->GetComponent<Spinner>();
+    EXPECT_FLOAT_EQ(s->speed, 4.0f);
+    EXPECT_EQ(s->teeth, 0);  // absent: the default stays
+    EXPECT_EQ(s->label, "");
+    Engine::Get().DestroyNow(n);
+    // A field of the wrong type is named however many keys sit beside it.
+    prefab["components"][0]["teeth"] = "many";
+    LogCapture log;
+    EXPECT_EQ(Resources::InstantiateJson(prefab, "fields.json"), nullptr);
+    EXPECT_TRUE(log.Contains("fields.json: .components[0].teeth: expected an integer", LogLevel::Error));
+  }
+}
+
 TEST_F(PrefabTest, NestedPrefabsTakeInstanceOverrides) {
   Resources::Put("test/gear", json::parse(kGear));
   json outer = json::parse(R"({"name": "Machine", "children": [

@@ -130,6 +130,15 @@ TEST_F(DeskTest, CustomersWalkInSitDownFacingTheTableAndThenOrder) {
   pm::Vector3 toAvatar = player().node()->position() - guest->node()->position();
   toAvatar.y = 0;
   EXPECT_LT(pm::Vec::Angle(guest->node()->forward(), toAvatar), 3.0f);
+  // Where nothing is drawn the guest looks where it looked: only the picture would show the turn.
+  engine->SetDrawing(false);
+  const pm::Quaternion facing = guest->node()->rotation();
+  player().node()->SetPosition(player().node()->position() + pm::Vector3(6, 0, 0));
+  Run(1.0);
+  EXPECT_EQ(guest->node()->rotation(), facing);
+  engine->SetDrawing(true);
+  Run(1.0);
+  EXPECT_GT(pm::Quat::Angle(guest->node()->rotation(), facing), 5.0f);
 }
 
 // ---------------------------------------------------------------- serving and eating
@@ -495,6 +504,15 @@ TEST_F(DeskTest, TheBubbleShowsWhatIsStillWantedAndKeepsItsEntries) {
   pm::Vector2 at = pm::RectTransform::WorldToScreenPoint(*gm().mainCam, desk().UINode->position());
   pm::Vector2 placed = bubble.node()->GetComponent<pm::RectTransform>()->GetScreenRect().min();
   EXPECT_NEAR(placed.y, at.y, 2.0f);
+  // Where nothing is drawn it stays where it was: only the picture would show the move.
+  auto screenOf = [&] { return bubble.node()->GetComponent<pm::RectTransform>()->GetScreenRect().min(); };
+  engine->SetDrawing(false);
+  desk().UINode->SetPosition(desk().UINode->position() + pm::Vector3(0, 1, 0));
+  Run(0.05);
+  EXPECT_EQ(screenOf(), placed);
+  engine->SetDrawing(true);
+  Run(0.05);
+  EXPECT_GT(screenOf().y, placed.y + 10);
   ServeAll(desk());
   Steps(1);
   EXPECT_FALSE(bubble.AllUINode->activeSelf());

@@ -210,6 +210,110 @@ TEST_F(NavGridTest, LineOfSightAgreesWithTheCellsItCrosses) {
   EXPECT_GT(blocked, 300);
 }
 
+namespace {
+WorldShape Upright(Vector3 center, Vector3 size, float yaw = 0) {
+  return WorldShape::Box(center, Quat::Euler(0, yaw, 0), size * 0.5f);
+}
+NavGrid::Settings Cells(float cell) {
+  NavGrid::Settings s;
+  s.cellSize = cell;
+  s.agentRadius = NavFixture::kRadius;
+  return s;
+}
+}  // namespace
+
+// A grid baked again after obstacles came, went or moved is the grid a full
+// bake of the new obstacles makes: cells, regions (numbered alike), jumps
+// and runs, whatever the change splits, joins or reaches across.
+TEST_F(NavGridTest, BakingAgainMakesWhatAFullBakeMakes) {
+  const WorldShape pen[] = {Upright({5, 1, 3}, {4, 2, 0.2f}), Upright({5, 1, 7}, {4, 2, 0.2f}),
+                            Upright({3, 1, 5}, {0.2f, 2, 4}), Upright({7, 1, 5}, {0.2f, 2, 4.5f})};
+  const WorldShape counter = Upright({-4, 0.5f, -4}, {2, 1, 2});
+  struct Case {
+    const char* name;
+    std::vector<WorldShape> before, after;
+  };
+  const Case cases[] = {
+      {"one added", {counter}, {counter, Upright({2, 1, -6}, {1, 2, 3})}},
+      {"one removed", {counter, Upright({2, 1, -6}, {1, 2, 3})}, {counter}},
+      {"one moved a little", {counter}, {Upright({-3.8f, 0.5f, -4.1f}, {2, 1, 2})}},
+      {"one turned", {counter}, {Upright({-4, 0.5f, -4}, {2, 1, 2}, 30)}},
+      {"one grown where it stands", {counter}, {Upright({-4, 0.5f, -4}, {3, 1, 2})}},
+      {"a post thickened",
+       {WorldShape::Swept({0, 1, 0}, {0, 1, 0}, 0.5f)},
+       {WorldShape::Swept({0, 1, 0}, {0, 1, 0}, 1.0f)}},
+      {"the last wall closes a pen", {pen[0], pen[1], pen[2]}, {pen[0], pen[1], pen[2], pen[3]}},
+      {"a wall of a pen goes", {pen[0], pen[1], pen[2], pen[3], counter}, {pen[1], pen[2], pen[3], counter}},
+      {"a post and a swept capsule",
+       {counter},
+       {counter, WorldShape::Swept({0, 1, 0}, {0, 1, 0}, 1.0f), WorldShape::Swept({-8, 0.5f, 6}, {-5, 0.5f, 9}, 0.5f)}},
+      {"in a corner, past the edge", {}, {Upright({9.5f, 1, -9.5f}, {3, 2, 3})}},
+      {"two far apart", {counter}, {Upright({-9, 1, 9}, {1, 2, 1}), counter, Upright({9, 1, -9}, {1, 2, 1})}},
+      {"a row across the floor", {}, {Upright({0, 1, 1}, {20, 2, 0.5f})}},
+      {"the same obstacles in another order", {pen[0], counter, pen[1]}, {pen[1], pen[0], counter}},
+      {"too low and too high to count",
+       {counter},
+       {counter, Upright({0, 0.05f, 0}, {3, 0.1f, 3}), Upright({0, 4, 0}, {3, 1, 3})}},
+      {"all gone", {pen[0], pen[1], counter}, {}},
+  };
+  for (float cell : {kCell, 0.3f})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (cell == kCell ? "" : ", cells of 0.3"));
+      NavGrid again = NavGrid::Bake(Floor(), Cells(cell), c.before);
+      again.Rebake(c.after);
+      NavGrid full = NavGrid::Bake(Floor(), Cells(cell), c.after);
+      EXPECT_TRUE(again.SameCells(full));
+      EXPECT_EQ(again.walkableCount(), full.walkableCount());
+    }
+}
+
+// Many changes in a row, each baked again on the last: random boxes come, go
+// and move about a crowded floor.
+TEST_F(NavGridTest, BakingAgainAndAgainStaysAFullBake) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> coord(-9.5f, 9.5f), extent(0.2f, 4.0f), yaw(0, 90);
+  auto box = [&] { return Upright({coord(rng), 1, coord(rng)}, {extent(rng), 2, extent(rng)}, yaw(rng)); };
+  std::vector<WorldShape> boxes;
+  for (int i = 0; i < 16; ++i) boxes.push_back(box());
+  NavGrid again = NavGrid::Bake(Floor(), Cells(kCell), boxes);
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    size_t i = rng() % boxes.size();
+    if (step % 3 == 0)
+      boxes.push_back(box());
+    else if (step % 3 == 1)
+      boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(i));
+    else
+      boxes[i] = Upright(boxes[i].center + Vector3(coord(rng), 0, coord(rng)) * 0.1f, boxes[i].half * 2.0f);
+    again.Rebake(boxes);
+    ASSERT_TRUE(again.SameCells(NavGrid::Bake(Floor(), Cells(kCell), boxes)));
+  }
+}
+
+// A map baking its grid again after a station rises: the grid follows the
+// colliders as they are now, and agents hear of the change.
+TEST_F(NavGridTest, TheNavSystemBakesAgainOnlyForTheSameBoundsAndOwner) {
+  Node* table = engine.activeScene().CreateNode("Table");
+  table->SetPosition({2, 0.5f, 2});
+  table->AddComponent<BoxCollider>()->size = {2, 1, 2};
+  NavSystem& nav = NavSystem::Get();
+  nav.Bake(Floor(), Cells(kCell), &engine.activeScene());
+  ASSERT_NE(nav.grid(), nullptr);
+  EXPECT_FALSE(nav.grid()->OnWalkable({2, 0, 2}));
+  table->SetPosition({-3, 0.5f, -3});
+  uint32_t version = nav.version();
+  nav.Bake(Floor(), Cells(kCell), &engine.activeScene());
+  EXPECT_GT(nav.version(), version);
+  EXPECT_TRUE(nav.grid()->OnWalkable({2, 0, 2}));
+  EXPECT_FALSE(nav.grid()->OnWalkable({-3, 0, -3}));
+  EXPECT_TRUE(nav.grid()->SameCells(NavGrid::Bake(Floor(), Cells(kCell))));
+  // Other bounds: a grid of their own.
+  const Aabb smaller{{-5, 0, -5}, {5, 3, 5}};
+  nav.Bake(smaller, Cells(kCell), &engine.activeScene());
+  EXPECT_EQ(nav.grid()->width(), 40);
+  EXPECT_TRUE(nav.grid()->SameCells(NavGrid::Bake(smaller, Cells(kCell))));
+}
+
 TEST_F(NavGridTest, BadSettingsAreRefusedWithAClearError) {
   struct Case {
     Aabb bounds;

@@ -180,3 +180,24 @@ TEST_F(ControllerTest, WalksThroughTheCollidersOfRigidBodies) {
     EXPECT_EQ(through, body) << body;
   }
 }
+
+// A body put on a box the character already met, and taken off again.
+TEST_F(ControllerTest, ABodyAddedOrRemovedLaterCountsAtOnce) {
+  Engine e;
+  Node* box = e.activeScene().CreateNode("Crate");
+  box->SetPosition({0, 0.5f, 1.5f});
+  box->AddComponent<BoxCollider>()->size = {2, 1, 0.5f};
+  auto* cc = e.activeScene().CreateNode("Cook")->AddComponent<CharacterController>();
+  cc->center = {0, 1, 0};
+  auto walk = [&](float dz) {
+    for (int i = 0; i < 30; ++i) cc->Move({0, 0, dz});
+    return cc->node()->position().z;
+  };
+  EXPECT_LT(walk(0.1f), 1.25f);  // stopped at the crate
+  auto* rb = box->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  EXPECT_GT(walk(0.1f), 3.0f);  // through it now
+  e.Destroy(rb);
+  e.Frame(1.0f / 60.0f);
+  EXPECT_GT(walk(-0.1f), 1.75f);  // stopped on the far side
+}

@@ -80,3 +80,19 @@ TEST_F(RenderTest, EffectsDoNotDrawFromTheGamesRandomSequence) {
   engine.Advance(0.3);
   EXPECT_EQ(Random::value(), first);
 }
+
+// Particles are only seen: where nothing is drawn none are made, and a
+// system still plays for as long as it would.
+TEST_F(RenderTest, WhereNothingIsDrawnNoParticleIsMade) {
+  engine.SetDrawing(false);
+  ParticleSystem* ps = MakeSystem(engine);
+  ps->duration = 1.0f;
+  ps->rate = 20;
+  ps->Play();
+  ps->Emit(5);
+  engine.Advance(0.5);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_TRUE(ps->isPlaying());
+  engine.Advance(0.6);
+  EXPECT_FALSE(ps->isPlaying());
+}

@@ -34,6 +34,8 @@ class Animation : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
+  // It poses its node's subtree; what its events reach is judged on its own.
+  bool onlyDraws() const override { return true; }
 
  private:
   std::string playing_;

@@ -48,6 +48,8 @@ class Animator : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
+  // It poses its node's subtree; what its events reach is judged on its own.
+  bool onlyDraws() const override { return true; }
 
  protected:
   std::map<std::string, float> floats_;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/anim/AnimationEventReceiver.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ProcessState.h"
@@ -16,6 +17,17 @@ bool FirstReport(const std::string& key) {
   static ProcessLocal<std::set<std::string>> seen;
   return seen->insert(key).second;
 }
+
+// Nothing but the picture depends on where `n` and its subtree are. A leaf
+// with no components may be a mount point that something is put on later.
+bool OnlyDrawn(const Node& n) {
+  if (n.components().empty() && n.childCount() == 0) return false;
+  for (const auto& c : n.components())
+    if (!c->onlyDraws()) return false;
+  for (const auto& child : n.children())
+    if (!OnlyDrawn(*child)) return false;
+  return true;
+}
 }  // namespace
 
 void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, Node* root) {
@@ -23,12 +35,15 @@ void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, Node* root) 
   clip_ = std::move(clip);
   root_ = Handle<Node>::From(root);
   bound_.clear();
+  posed_ = 0;
   time_ = 0;
   fresh_ = true;
   if (!clip_ || !root) {
     clip_ = nullptr;
     return;
   }
+  const Engine* engine = Engine::Current();
+  const bool drawing = !engine || engine->drawing();
   for (const auto& t : clip_->tracks) {
     Node* n = t.path.empty() ? root : root->Find(t.path);
     if (!n) {
@@ -36,7 +51,9 @@ void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, Node* root) 
         Log::Error(clip_->file, ": track path \"", t.path, "\" not found below \"", root->Path(), "\"");
       continue;
     }
-    bound_.push_back({Handle<Node>::From(n), &t});
+    Bound& b = bound_.emplace_back(Bound{Handle<Node>::From(n), &t});
+    b.unseen = !drawing && OnlyDrawn(*n);
+    posed_ += !b.unseen;
   }
   Sample();
 }
@@ -45,6 +62,7 @@ void ClipPlayback::Stop() {
   ++generation_;
   clip_ = nullptr;
   bound_.clear();
+  posed_ = 0;
 }
 
 float ClipPlayback::normalizedTime() const {
@@ -96,13 +114,13 @@ void ClipPlayback::Advance(float dt) {
 }
 
 void ClipPlayback::Sample() {
-  if (!clip_) return;
+  if (!clip_ || posed_ == 0) return;
   const AnimationClip& c = *clip_;
   float t =
       static_cast<float>(c.loop ? std::fmod(time_, static_cast<double>(c.length)) : std::min(time_, double(c.length)));
   for (Bound& b : bound_) {
     Node* n = b.node.get();
-    if (!n) continue;
+    if (!n || b.unseen) continue;
     Vector3 v = b.track->Sample(t);
     switch (b.track->property) {
       case AnimationClip::Property::Position: n->SetLocalPosition(v); break;

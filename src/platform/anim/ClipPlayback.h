@@ -14,7 +14,10 @@ class Node;
 // at start, its time, and its events. Used by Animator and Animation.
 class ClipPlayback {
  public:
-  // Plays `clip` on `root` from time 0 and applies its first pose.
+  // Plays `clip` on `root` from time 0 and applies its first pose. Where the
+  // engine draws nothing, tracks whose nodes carry only drawing (Component::
+  // onlyDraws) are timed but not applied; a node put below one later is posed
+  // again from the next clip on.
   void Start(std::shared_ptr<const AnimationClip> clip, Node* root);
   void Stop();
   const AnimationClip* clip() const { return clip_.get(); }
@@ -41,6 +44,8 @@ class ClipPlayback {
     Vector3 euler{0.0f};
     Quaternion rotation{1, 0, 0, 0};
     bool converted = false;
+    // Only pictures hang on this node: where nothing is drawn it is not posed.
+    bool unseen = false;
   };
   // The quaternion of a rotation track's sample `euler`.
   static const Quaternion& RotationOf(Bound& b, const Vector3& euler);
@@ -48,6 +53,7 @@ class ClipPlayback {
   Handle<Node> root_;
   std::vector<Bound> bound_;
   double time_ = 0;
+  size_t posed_ = 0;    // bound tracks that are applied
   bool fresh_ = false;  // events at time 0 are still due
   uint32_t generation_ = 0;
 };

@@ -46,6 +46,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnTriggerEnter(Collider*) {}
   virtual void OnTriggerStay(Collider*) {}
   virtual void OnTriggerExit(Collider*) {}
+  // True for a component whose only effect is the picture (a renderer,
+  // particles): where nothing is drawn, moving its node changes nothing.
+  virtual bool onlyDraws() const { return false; }
   // Reads the fields a prefab gives this component (see PrefabReader).
   virtual void Deserialize(PrefabReader&) {}
   // The name this type was registered under (ComponentRegistry), which

@@ -94,6 +94,11 @@ class Engine {
   int targetFrameRate() const { return targetFrameRate_; }
   float FrameInterval() const { return 1.0f / static_cast<float>(targetFrameRate_); }
 
+  // False when no frame of this engine is ever drawn (the headless shell):
+  // work whose only effect is the picture, such as posing meshes, may be left out.
+  void SetDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
+
   // The weak slot `key` names in this engine (see EngineSingleton).
   Handle<Component>& SingletonSlot(const void* key);
 
@@ -166,6 +171,7 @@ class Engine {
   bool needsCompact_ = false;
   bool inFrame_ = false;
   int targetFrameRate_ = Time::kTargetFrameRate;
+  bool drawing_ = true;
 };
 
 // Engine-style free functions acting on the current engine.

@@ -223,7 +223,11 @@ void Node::MarkDependentsDirty() {
     mayHaveDependents_ = false;
     return;
   }
-  for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
+  if (transformListeners_) {
+    // A listener may hold on to what it heard: the next move must reach it too.
+    NoteSeen();
+    for (TransformListener* l = transformListeners_; l; l = l->nextListener_) l->TransformChanged();
+  }
   for (auto& c : children_) c->MarkTransformDirty();
 }
 
@@ -231,6 +235,7 @@ void Node::AddTransformListener(TransformListener* l) {
   l->nextListener_ = transformListeners_;
   transformListeners_ = l;
   mayHaveDependents_ = true;
+  NoteSeen();
 }
 
 void Node::RemoveTransformListener(TransformListener* l) {
@@ -252,8 +257,18 @@ const Matrix4& Node::localToWorld() const {
     local[3] = Vector4(localPosition_, 1.0f);
     world_ = parent_ ? parent_->localToWorld() * local : local;
     worldDirty_ = false;
+    inverseStale_ = true;
   }
   return world_;
+}
+
+const Matrix4& Node::worldToLocal() const {
+  const Matrix4& m = localToWorld();
+  if (inverseStale_) {
+    inverse_ = glm::inverse(m);
+    inverseStale_ = false;
+  }
+  return inverse_;
 }
 
 Vector3 Node::position() const {
@@ -263,9 +278,11 @@ Vector3 Node::position() const {
 }
 
 Quaternion Node::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Node* n = parent_; n; n = n->parent_) q = n->localRotation_ * q;
-  return q;
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 Vector3 Node::lossyScale() const {
@@ -288,9 +305,7 @@ void Node::LookAt(const Vector3& worldPoint) {
 
 Vector3 Node::TransformPoint(const Vector3& p) const { return Vector3(localToWorld() * Vector4(p, 1.0f)); }
 
-Vector3 Node::InverseTransformPoint(const Vector3& p) const {
-  return Vector3(glm::inverse(localToWorld()) * Vector4(p, 1.0f));
-}
+Vector3 Node::InverseTransformPoint(const Vector3& p) const { return Vector3(worldToLocal() * Vector4(p, 1.0f)); }
 
 // --- Component bits that need Node
 

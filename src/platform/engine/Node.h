@@ -93,12 +93,17 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 up() const { return rotation() * Vec::up; }
   void LookAt(const Vector3& worldPoint);
   const Matrix4& localToWorld() const;
-  Matrix4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  // Kept until the world matrix changes: agents and tweens place children
+  // under parents that rarely move.
+  const Matrix4& worldToLocal() const;
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
   // Bumped on every change of this node's world transform (renderer caches).
-  uint32_t transformVersion() const { return version_; }
+  uint32_t transformVersion() const {
+    NoteSeen();
+    return version_;
+  }
   // Tells `l` of every later change of this node's world transform until
   // removed; the listener must be removed before it dies.
   void AddTransformListener(TransformListener* l);
@@ -170,12 +175,21 @@ class Node : public std::enable_shared_from_this<Node> {
   static std::shared_ptr<Node> TakeFrom(std::vector<std::shared_ptr<Node>>& list, const Node* n);
   bool Attach(std::shared_ptr<Component> c);
   void MarkTransformDirty() {
+    // A dirty node's subtree is dirty already: unless a version below was
+    // read or a listener below heard since, marking it again tells no one.
+    const bool repeat = worldDirty_ && rotationDirty_ && !seen_;
     worldDirty_ = true;
+    rotationDirty_ = true;
     ++version_;
-    if (mayHaveDependents_) MarkDependentsDirty();
+    seen_ = false;
+    if (mayHaveDependents_ && !repeat) MarkDependentsDirty();
   }
   // Tells the transform listeners and marks the children.
   void MarkDependentsDirty();
+  // Something holds this node's world state: its next move must reach it.
+  void NoteSeen() const {
+    for (const Node* n = this; n && !n->seen_; n = n->parent_) n->seen_ = true;
+  }
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
   void BecameActive();
@@ -200,8 +214,15 @@ class Node : public std::enable_shared_from_this<Node> {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
   mutable Matrix4 world_{1.0f};
+  mutable Matrix4 inverse_{1.0f};
+  mutable bool inverseStale_ = true;  // world_ changed since inverse_ was made
   mutable bool worldDirty_ = true;
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable bool rotationDirty_ = true;  // like worldDirty_, for worldRotation_
   mutable uint32_t version_ = 1;
+  // Its version, or one below it, was read, or a listener on it or below it
+  // heard, since its last change. Whenever set, set on its ancestors too.
+  mutable bool seen_ = false;
   TransformListener* transformListeners_ = nullptr;  // linked through the listeners
   // Set wherever a child or a transform listener is added, cleared by a
   // change that finds neither: most nodes skip the call on every move.

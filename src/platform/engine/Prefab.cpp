@@ -36,13 +36,30 @@ Node* ResolveNodePath(Node* from, Node* prefabRoot, const std::string& path) {
 }
 
 PrefabReader::PrefabReader(PrefabBuild& build, const json& fields, Node* node, Node* prefabRoot, std::string where)
-    : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(std::move(where)) {}
+    : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(std::move(where)) {
+  if (!fields_.is_object() || fields_.size() > kListed) return;
+  useList_ = true;
+  for (auto it = fields_.begin(); it != fields_.end(); ++it) entries_[listed_++] = {it.key(), &it.value()};
+}
 
-bool PrefabReader::Has(const char* key) const { return fields_.contains(key); }
+const json* PrefabReader::Find(const char* key) const {
+  if (!useList_) {
+    auto it = fields_.find(key);
+    return it == fields_.end() ? nullptr : &*it;
+  }
+  const std::string_view k(key);
+  for (size_t i = 0; i < listed_; ++i)
+    if (entries_[i].key.size() == k.size() &&
+        std::char_traits<char>::compare(entries_[i].key.data(), key, k.size()) == 0)
+      return entries_[i].value;
+  return nullptr;
+}
+
+bool PrefabReader::Has(const char* key) const { return Find(key) != nullptr; }
 
 size_t PrefabReader::Size(const char* key) const {
-  auto it = fields_.find(key);
-  return it == fields_.end() ? 0 : it->size();
+  const json* j = Find(key);
+  return j ? j->size() : 0;
 }
 
 std::string PrefabReader::FieldPath(const char* key) const { return where_ + "." + key; }
@@ -50,13 +67,13 @@ std::string PrefabReader::FieldPath(const char* key) const { return where_ + "."
 void PrefabReader::Error(const std::string& message) { build_.Error(where_, message); }
 
 const json* PrefabReader::Field(const char* key, bool (*ok)(const json&), const char* expected) {
-  auto it = fields_.find(key);
-  if (it == fields_.end()) return nullptr;
-  if (!ok(*it)) {
-    build_.Error(FieldPath(key), std::string("expected ") + expected + ", got " + it->dump());
+  const json* j = Find(key);
+  if (!j) return nullptr;
+  if (!ok(*j)) {
+    build_.Error(FieldPath(key), std::string("expected ") + expected + ", got " + j->dump());
     return nullptr;
   }
-  return &*it;
+  return j;
 }
 
 static bool IsNum(const json& j) { return j.is_number(); }

@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -81,6 +83,20 @@ class PrefabReader {
   void DeferRef(const char* key, std::function<bool(Node*)> assign);
   void DeferRefList(const char* key, std::function<void(size_t)> size, std::function<bool(size_t, Node*)> assign);
   const nlohmann::json* Field(const char* key, bool (*ok)(const nlohmann::json&), const char* expected);
+  // The field named `key`, or null.
+  const nlohmann::json* Find(const char* key) const;
+
+  // Components read many fields, most of them absent, from objects of a few
+  // keys: those are looked up by length and bytes in a list made once, not
+  // through the object's map (longer objects still are).
+  struct Entry {
+    std::string_view key;
+    const nlohmann::json* value;
+  };
+  static constexpr size_t kListed = 12;
+  std::array<Entry, kListed> entries_;
+  size_t listed_ = 0;
+  bool useList_ = false;
 
   PrefabBuild& build_;
   const nlohmann::json& fields_;

@@ -78,7 +78,36 @@ bool IsObstacle(Collider* c) {
          !n->GetComponentInParent<NavAgent>();
 }
 
+std::vector<WorldShape> SolidObstacles() {
+  std::vector<WorldShape> shapes;
+  PhysicsWorld::Get().ForEachSolid([&](Collider* c) {
+    if (IsObstacle(c)) shapes.push_back(c->worldShape());
+  });
+  return shapes;
+}
+
+// By what its footprint is made of (a box keeps stale fields of a swept shape).
+bool SameShape(const WorldShape& s, const WorldShape& t) {
+  if (s.kind != t.kind || s.bounds.min != t.bounds.min || s.bounds.max != t.bounds.max) return false;
+  if (s.kind == WorldShape::Kind::Swept) return s.a == t.a && s.b == t.b && s.radius == t.radius;
+  return s.center == t.center && s.half == t.half && s.axis[0] == t.axis[0] && s.axis[1] == t.axis[1] &&
+         s.axis[2] == t.axis[2];
+}
+
+// The steps back along a diagonal line from (s, ...) whose cell ahead, at
+// s - (step - 1) * d, lies in lo..hi, within 0..len-1 (lo > hi when none).
+std::pair<int, int> StepsAheadIn(int s, int d, int lo, int hi, int len) {
+  int a = (s - lo) * d, b = (s - hi) * d;
+  return {std::max(0, std::min(a, b) + 1), std::min(len - 1, std::max(a, b) + 1)};
+}
+
 }  // namespace
+
+NavGrid::CellRect NavGrid::CellRect::Union(const CellRect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return {std::min(x0, o.x0), std::min(z0, o.z0), std::max(x1, o.x1), std::max(z1, o.z1)};
+}
 
 NavGrid NavGrid::Bake(const Aabb& bounds, float cellSize, float agentRadius) {
   Settings s;
@@ -87,13 +116,7 @@ NavGrid NavGrid::Bake(const Aabb& bounds, float cellSize, float agentRadius) {
   return Bake(bounds, s);
 }
 
-NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings) {
-  std::vector<WorldShape> shapes;
-  PhysicsWorld::Get().ForEachSolid([&](Collider* c) {
-    if (IsObstacle(c)) shapes.push_back(c->worldShape());
-  });
-  return Bake(bounds, settings, shapes);
-}
+NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings) { return Bake(bounds, settings, SolidObstacles()); }
 
 NavGrid NavGrid::Bake(const Aabb& bounds, float cellSize, float agentRadius, std::span<const NavBox> boxes) {
   std::vector<WorldShape> shapes;
@@ -125,50 +148,114 @@ NavGrid NavGrid::Bake(const Aabb& bounds, const Settings& settings, std::span<co
     return g;
   }
   g.Allocate(bounds, settings);
-  for (const WorldShape& s : obstacles) g.Block(s, settings.agentRadius);
-  g.Derive();
+  for (const WorldShape& s : obstacles) {
+    CellRect r = g.Reach(s);
+    if (r.empty()) continue;
+    g.Block(s, r);
+    g.obstacles_.push_back(s);
+  }
+  g.Derive({0, 0, g.width_ - 1, g.depth_ - 1});
   return g;
 }
 
-NavGrid NavGrid::WithObstacles(std::span<const WorldShape> more, float clearance) const {
-  NavGrid g = *this;
-  if (g.empty()) return g;
-  for (const WorldShape& s : more) g.Block(s, clearance);
-  std::fill(g.region_.begin(), g.region_.end(), -1);
-  g.Derive();
-  return g;
+void NavGrid::Rebake() {
+  if (!empty()) Rebake(SolidObstacles());
 }
 
-void NavGrid::Derive() {
-  const Bordered open(*this);
-  LabelRegions(open);
-  ComputeJumps(open);
-  ComputeDiagonalJumps(open);
-  BuildRuns();
+void NavGrid::Rebake(std::span<const WorldShape> obstacles) {
+  if (empty()) return;
+  // Each obstacle that blocks something pairs with an equal one of the last
+  // bake; the cells in reach of the rest, old and new, are the changed ones.
+  std::vector<WorldShape> now;
+  std::vector<uint8_t> kept(obstacles_.size(), 0);
+  CellRect changed;
+  for (const WorldShape& s : obstacles) {
+    CellRect r = Reach(s);
+    if (r.empty()) continue;
+    now.push_back(s);
+    size_t i = 0;
+    while (i < obstacles_.size() && (kept[i] || !SameShape(obstacles_[i], s))) ++i;
+    if (i < obstacles_.size())
+      kept[i] = 1;
+    else
+      changed = changed.Union(r);
+  }
+  for (size_t i = 0; i < obstacles_.size(); ++i)
+    if (!kept[i]) changed = changed.Union(Reach(obstacles_[i]));
+  obstacles_ = std::move(now);
+  if (changed.empty()) return;
+  for (int z = changed.z0; z <= changed.z1; ++z)
+    std::fill_n(walkable_.begin() + Index(changed.x0, z), changed.x1 - changed.x0 + 1, 1);
+  for (const WorldShape& s : obstacles_) {
+    CellRect r = Reach(s);
+    r = {std::max(r.x0, changed.x0), std::max(r.z0, changed.z0), std::min(r.x1, changed.x1),
+         std::min(r.z1, changed.z1)};
+    if (!r.empty()) Block(s, r);
+  }
+  Derive(changed);
 }
 
 void NavGrid::Allocate(const Aabb& bounds, const Settings& settings) {
   settings_ = settings;
+  bounds_ = bounds;
   origin_ = bounds.min;
   width_ = static_cast<int>(std::ceil((bounds.max.x - bounds.min.x) / settings.cellSize));
   depth_ = static_cast<int>(std::ceil((bounds.max.z - bounds.min.z) / settings.cellSize));
-  walkable_.assign(static_cast<size_t>(width_) * depth_, 1);
-  region_.assign(walkable_.size(), -1);
+  const size_t cells = static_cast<size_t>(width_) * depth_;
+  walkable_.assign(cells, 1);
+  region_.assign(cells, -1);
+  for (auto& t : jumps_) t.assign(cells, 0);
+  for (auto& t : diagonalJumps_) t.assign(cells, 0);
+  rowRuns_.assign(cells, 0);
+  colRuns_.assign(cells, 0);
 }
 
-void NavGrid::Block(const WorldShape& shape, float reach) {
+NavGrid NavGrid::WithObstacles(std::span<const WorldShape> more, float clearance) const {
+  NavGrid g = *this;
+  CellRect changed;
+  for (const WorldShape& s : more) {
+    CellRect r = g.Reach(s, clearance);
+    if (r.empty()) continue;
+    g.Block(s, r, clearance);
+    changed = changed.Union(r);
+  }
+  if (!changed.empty()) g.Derive(changed);
+  return g;
+}
+
+NavGrid::CellRect NavGrid::Reach(const WorldShape& shape, float reach) const {
   float floor = origin_.y;
-  if (shape.bounds.max.y <= floor + settings_.maxClimb || shape.bounds.min.y >= floor + settings_.agentHeight) return;
+  if (shape.bounds.max.y <= floor + settings_.maxClimb || shape.bounds.min.y >= floor + settings_.agentHeight)
+    return {};
+  Vector2 lo = Flat(shape.bounds.min), hi = Flat(shape.bounds.max);
+  return {std::max(0, static_cast<int>(std::floor(GridX(lo.x - reach)))),
+          std::max(0, static_cast<int>(std::floor(GridZ(lo.y - reach)))),
+          std::min(width_ - 1, static_cast<int>(std::floor(GridX(hi.x + reach)))),
+          std::min(depth_ - 1, static_cast<int>(std::floor(GridZ(hi.y + reach))))};
+}
+
+void NavGrid::Block(const WorldShape& shape, const CellRect& within, float reach) {
   Footprint f = FootprintOf(shape);
-  int x0 = std::max(0, static_cast<int>(std::floor(GridX(f.lo.x - reach))));
-  int z0 = std::max(0, static_cast<int>(std::floor(GridZ(f.lo.y - reach))));
-  int x1 = std::min(width_ - 1, static_cast<int>(std::floor(GridX(f.hi.x + reach))));
-  int z1 = std::min(depth_ - 1, static_cast<int>(std::floor(GridZ(f.hi.y + reach))));
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) {
+  for (int z = within.z0; z <= within.z1; ++z)
+    for (int x = within.x0; x <= within.x1; ++x) {
       int i = Index(x, z);
       if (walkable_[i] && f.Distance(Flat(CellCenter(i))) < reach) walkable_[i] = 0;
     }
+}
+
+void NavGrid::Derive(const CellRect& changed) {
+  const Bordered open(*this);
+  BuildRuns(changed);
+  LabelRegions();
+  ComputeJumps(open, changed);
+  ComputeDiagonalJumps(open, changed);
+}
+
+bool NavGrid::SameCells(const NavGrid& o) const {
+  bool same = width_ == o.width_ && depth_ == o.depth_ && origin_ == o.origin_ && walkable_ == o.walkable_ &&
+              region_ == o.region_ && rowRuns_ == o.rowRuns_ && colRuns_ == o.colRuns_;
+  for (int k = 0; k < 4 && same; ++k) same = jumps_[k] == o.jumps_[k] && diagonalJumps_[k] == o.diagonalJumps_[k];
+  return same;
 }
 
 NavGrid::Bordered::Bordered(const NavGrid& g)
@@ -178,46 +265,76 @@ NavGrid::Bordered::Bordered(const NavGrid& g)
                 open.begin() + static_cast<ptrdiff_t>((z + 1) * stride + 1));
 }
 
-void NavGrid::LabelRegions(const Bordered& open) {
-  std::vector<int> queue;
-  queue.reserve(walkable_.size());
-  int next = 0;
-  for (int start = 0; start < cellCount(); ++start) {
-    if (!walkable_[start] || region_[start] >= 0) continue;
-    queue.clear();
-    queue.push_back(start);
-    region_[start] = next;
-    for (size_t q = 0; q < queue.size(); ++q) {
-      int x = X(queue[q]), z = Z(queue[q]);
-      for (int dz = -1; dz <= 1; ++dz)
-        for (int dx = -1; dx <= 1; ++dx) {
-          if ((dx == 0 && dz == 0) || !open(x + dx, z + dz)) continue;
-          if (dx != 0 && dz != 0 && (!open(x + dx, z) || !open(x, z + dz))) continue;
-          int n = Index(x + dx, z + dz);
-          if (region_[n] >= 0) continue;
-          region_[n] = next;
-          queue.push_back(n);
-        }
+// A diagonal step that cuts no corner passes an open cell beside it anyway,
+// so regions are the groups of cells joined side by side: the runs of each
+// row joined with the runs they touch in the row before. They are numbered
+// in the order of their first cell.
+void NavGrid::LabelRegions() {
+  struct Run {
+    int first, last;  // cells, in one row
+  };
+  std::vector<Run> runs;
+  std::vector<size_t> rowStart(static_cast<size_t>(depth_) + 1);
+  for (int z = 0; z < depth_; ++z) {
+    rowStart[z] = runs.size();
+    for (int x = 0; x < width_;) {
+      int i = Index(x, z);
+      if (!walkable_[i]) {
+        ++x;
+        continue;
+      }
+      runs.push_back({i, i + rowRuns_[i] - 1});
+      x += rowRuns_[i];
     }
-    ++next;
+  }
+  rowStart[depth_] = runs.size();
+  std::vector<size_t> parent(runs.size());
+  for (size_t r = 0; r < runs.size(); ++r) parent[r] = r;
+  auto find = [&](size_t r) {
+    while (parent[r] != r) r = parent[r] = parent[parent[r]];
+    return r;
+  };
+  for (int z = 1; z < depth_; ++z) {
+    size_t a = rowStart[z - 1], b = rowStart[z];
+    while (a < rowStart[z] && b < rowStart[z + 1]) {
+      int aFirst = runs[a].first + width_, aLast = runs[a].last + width_;  // the row before, lifted
+      if (aFirst <= runs[b].last && runs[b].first <= aLast) {
+        size_t ra = find(a), rb = find(b);
+        parent[std::max(ra, rb)] = std::min(ra, rb);
+      }
+      if (aLast < runs[b].last)
+        ++a;
+      else
+        ++b;
+    }
+  }
+  std::fill(region_.begin(), region_.end(), -1);
+  std::vector<int> label(runs.size(), -1);
+  int next = 0;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    int& id = label[find(r)];
+    if (id < 0) id = next++;
+    std::fill(region_.begin() + runs[r].first, region_.begin() + runs[r].last + 1, id);
   }
 }
 
 // Moving one step along (dx, dz) onto `next`: a jump point when a side cell of
 // `next` is open while the cell beside the step's start is not, since the only
 // shortest way into that side cell then turns at `next`.
-void NavGrid::ComputeJumps(const Bordered& open) {
+// Only the lines through or beside `changed` read a changed cell.
+void NavGrid::ComputeJumps(const Bordered& open, const CellRect& changed) {
   constexpr int kDx[4] = {1, -1, 0, 0};
   constexpr int kDz[4] = {0, 0, 1, -1};
   for (int dir = 0; dir < 4; ++dir) {
     auto& table = jumps_[dir];
-    table.assign(walkable_.size(), 0);
     int dx = kDx[dir], dz = kDz[dir];
     int sx = dz, sz = dx;  // the side axis
     // Visit cells against the direction, so each reads the cell ahead of it.
     int n = dx != 0 ? width_ : depth_;
     int lines = dx != 0 ? depth_ : width_;
-    for (int line = 0; line < lines; ++line)
+    int from = std::max(0, (dx != 0 ? changed.z0 : changed.x0) - 1);
+    int to = std::min(lines - 1, (dx != 0 ? changed.z1 : changed.x1) + 1);
+    for (int line = from; line <= to; ++line)
       for (int k = n - 1; k >= 0; --k) {
         int along = (dx + dz) > 0 ? k : n - 1 - k;
         int x = dx != 0 ? along : line, z = dx != 0 ? line : along;
@@ -234,22 +351,40 @@ void NavGrid::ComputeJumps(const Bordered& open) {
   }
 }
 
-void NavGrid::ComputeDiagonalJumps(const Bordered& open) {
+// Each diagonal line is walked from its far end back, so each cell reads the
+// one diagonally ahead. A cell reads changed values only where the cell ahead
+// lies in a row or column whose straight jumps were worked out again, or
+// where the one ahead changed: past those the line keeps what it had.
+void NavGrid::ComputeDiagonalJumps(const Bordered& open, const CellRect& changed) {
   for (int dx : {1, -1})
     for (int dz : {1, -1}) {
       auto& table = diagonalJumps_[DiagonalIndex(dx, dz)];
-      table.assign(walkable_.size(), 0);
       int alongX = dx > 0 ? 0 : 1, alongZ = dz > 0 ? 2 : 3;
-      // Against the direction, so each cell reads the one diagonally ahead.
-      for (int kz = 0; kz < depth_; ++kz)
-        for (int kx = 0; kx < width_; ++kx) {
-          int x = dx > 0 ? width_ - 1 - kx : kx, z = dz > 0 ? depth_ - 1 - kz : kz;
-          if (!open(x, z) || !open(x + dx, z) || !open(x, z + dz) || !open(x + dx, z + dz)) continue;
-          int next = Index(x + dx, z + dz);
-          bool turn = jumps_[alongX][next] > 0 || jumps_[alongZ][next] > 0;
-          int16_t ahead = table[next];
-          table[Index(x, z)] = turn ? 1 : static_cast<int16_t>(ahead > 0 ? ahead + 1 : ahead - 1);
+      auto line = [&](int fx, int fz) {
+        int len = std::min(dx > 0 ? fx + 1 : width_ - fx, dz > 0 ? fz + 1 : depth_ - fz);
+        auto [rowFirst, rowLast] = StepsAheadIn(fz, dz, changed.z0 - 1, changed.z1 + 1, len);
+        auto [colFirst, colLast] = StepsAheadIn(fx, dx, changed.x0 - 1, changed.x1 + 1, len);
+        int first = rowFirst > rowLast ? colFirst : colFirst > colLast ? rowFirst : std::min(rowFirst, colFirst);
+        int last = std::max(rowFirst > rowLast ? -1 : rowLast, colFirst > colLast ? -1 : colLast);
+        if (last < 0) return;
+        for (int t = first; t < len; ++t) {
+          int x = fx - t * dx, z = fz - t * dz;
+          int16_t v = 0;
+          if (open(x, z) && open(x + dx, z) && open(x, z + dz) && open(x + dx, z + dz)) {
+            int next = Index(x + dx, z + dz);
+            bool turn = jumps_[alongX][next] > 0 || jumps_[alongZ][next] > 0;
+            int16_t ahead = table[next];
+            v = turn ? 1 : static_cast<int16_t>(ahead > 0 ? ahead + 1 : ahead - 1);
+          }
+          int16_t& at = table[Index(x, z)];
+          if (t > last && at == v) break;
+          at = v;
         }
+      };
+      int farX = dx > 0 ? width_ - 1 : 0, farZ = dz > 0 ? depth_ - 1 : 0;
+      for (int z = 0; z < depth_; ++z) line(farX, z);
+      for (int x = 0; x < width_; ++x)
+        if (x != farX) line(x, farZ);
     }
 }
 
@@ -300,20 +435,19 @@ int NavGrid::NearestWalkable(const Vector3& p, int region) const {
   return best;
 }
 
-// Runs are counted from the far end of each row (and column) back.
-void NavGrid::BuildRuns() {
-  rowRuns_.assign(walkable_.size(), 0);
-  colRuns_.assign(walkable_.size(), 0);
-  for (int z = 0; z < depth_; ++z)
-    for (int x = width_ - 1; x >= 0; --x)
-      if (walkable_[Index(x, z)])
-        rowRuns_[Index(x, z)] = static_cast<uint16_t>(x + 1 < width_ ? rowRuns_[Index(x + 1, z)] + 1 : 1);
-  for (int x = 0; x < width_; ++x)
-    for (int z = depth_ - 1; z >= 0; --z)
-      if (walkable_[Index(x, z)]) {
-        size_t at = static_cast<size_t>(x) * depth_ + z;
-        colRuns_[at] = static_cast<uint16_t>(z + 1 < depth_ ? colRuns_[at + 1] + 1 : 1);
-      }
+// Runs are counted from the far end of each row (and column) back; only the
+// rows and columns through `changed` change.
+void NavGrid::BuildRuns(const CellRect& changed) {
+  for (int z = changed.z0; z <= changed.z1; ++z)
+    for (int x = width_ - 1; x >= 0; --x) {
+      int i = Index(x, z);
+      rowRuns_[i] = walkable_[i] ? static_cast<uint16_t>(x + 1 < width_ ? rowRuns_[i + 1] + 1 : 1) : 0;
+    }
+  for (int x = changed.x0; x <= changed.x1; ++x)
+    for (int z = depth_ - 1; z >= 0; --z) {
+      size_t at = static_cast<size_t>(x) * depth_ + z;
+      colRuns_[at] = walkable_[Index(x, z)] ? static_cast<uint16_t>(z + 1 < depth_ ? colRuns_[at + 1] + 1 : 1) : 0;
+    }
 }
 
 // Walks the lines of cells across the segment's shorter extent; in each, the

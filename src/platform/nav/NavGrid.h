@@ -28,6 +28,7 @@ class NavGrid {
     float agentRadius = 0.4f;
     float agentHeight = 2.0f;
     float maxClimb = 0.2f;
+    bool operator==(const Settings&) const = default;
   };
 
   NavGrid() = default;
@@ -37,10 +38,18 @@ class NavGrid {
   static NavGrid Bake(const Aabb& bounds, const Settings& settings);
   static NavGrid Bake(const Aabb& bounds, const Settings& settings, std::span<const WorldShape> obstacles);
   static NavGrid Bake(const Aabb& bounds, float cellSize, float agentRadius, std::span<const NavBox> boxes);
-
+  // Bakes again for the obstacles as they are now, working out only the
+  // cells near those that came, went or changed since the last bake: the
+  // same grid a full bake makes. Empty grids stay empty.
+  void Rebake();
+  void Rebake(std::span<const WorldShape> obstacles);
+  const Aabb& bounds() const { return bounds_; }
   // This grid with more obstacles, kept `clearance` away from (instead of the
   // agent radius): places an agent may cross but should not, such as a bin.
+  // They are not obstacles of a later Rebake.
   NavGrid WithObstacles(std::span<const WorldShape> more, float clearance) const;
+  // The same cells, regions, jumps and runs.
+  bool SameCells(const NavGrid& o) const;
 
   int width() const { return width_; }
   int depth() const { return depth_; }
@@ -93,10 +102,21 @@ class NavGrid {
   }
 
  private:
+  // Cells x0..x1 by z0..z1, inclusive.
+  struct CellRect {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    bool empty() const { return x1 < x0 || z1 < z0; }
+    CellRect Union(const CellRect& o) const;
+  };
   void Allocate(const Aabb& bounds, const Settings& settings);
-  void Block(const WorldShape& shape, float reach);
-  // Regions, jumps and runs from the walkable flags.
-  void Derive();
+  // The cells an obstacle may block (empty for one above or below the
+  // agents), kept `reach` away from (the agent radius unless said).
+  CellRect Reach(const WorldShape& shape) const { return Reach(shape, settings_.agentRadius); }
+  CellRect Reach(const WorldShape& shape, float reach) const;
+  void Block(const WorldShape& shape, const CellRect& within) { Block(shape, within, settings_.agentRadius); }
+  void Block(const WorldShape& shape, const CellRect& within, float reach);
+  // Works out again what follows from the cells in `changed`.
+  void Derive(const CellRect& changed);
   // The walkable flags inside a blocked border one cell wide, so the bake's
   // reads of neighbours need no bounds checks.
   struct Bordered {
@@ -105,15 +125,17 @@ class NavGrid {
     size_t stride;
     std::vector<uint8_t> open;
   };
-  void LabelRegions(const Bordered& open);
-  void ComputeJumps(const Bordered& open);
-  void ComputeDiagonalJumps(const Bordered& open);
-  void BuildRuns();
+  void LabelRegions();
+  void ComputeJumps(const Bordered& open, const CellRect& changed);
+  void ComputeDiagonalJumps(const Bordered& open, const CellRect& changed);
+  void BuildRuns(const CellRect& changed);
   float GridX(float worldX) const { return (worldX - origin_.x) / settings_.cellSize; }
   float GridZ(float worldZ) const { return (worldZ - origin_.z) / settings_.cellSize; }
 
   Settings settings_;
-  Vector3 origin_{0.0f};  // corner of cell (0, 0), at floor height
+  Aabb bounds_;
+  std::vector<WorldShape> obstacles_;  // those that block some cell, as of the last bake
+  Vector3 origin_{0.0f};               // corner of cell (0, 0), at floor height
   int width_ = 0;
   int depth_ = 0;
   std::vector<uint8_t> walkable_;

@@ -15,6 +15,17 @@ void NavSystem::SetGrid(NavGrid grid, const Scene* owner) {
   ++version_;
 }
 
+void NavSystem::Bake(const Aabb& bounds, const NavGrid::Settings& settings, const Scene* owner) {
+  const Aabb& had = grid_.bounds();
+  if (grid_.empty() || owner != owner_ || !(grid_.settings() == settings) || had.min != bounds.min ||
+      had.max != bounds.max) {
+    SetGrid(NavGrid::Bake(bounds, settings), owner);
+    return;
+  }
+  grid_.Rebake();
+  ++version_;
+}
+
 void NavSystem::ClearGrid() {
   grid_ = NavGrid();
   owner_ = nullptr;

@@ -19,6 +19,10 @@ class NavSystem : public System {
 
   // Installs a baked grid; `owner` is the scene whose unloading drops it.
   void SetGrid(NavGrid grid, const Scene* owner = nullptr);
+  // Bakes the grid of `bounds` from the physics world and installs it; when
+  // the grid in place is `owner`'s, of the same bounds and settings, only the
+  // cells near obstacles that came, went or moved are baked again.
+  void Bake(const Aabb& bounds, const NavGrid::Settings& settings, const Scene* owner);
   void ClearGrid();
   // Null while no map has set a grid.
   const NavGrid* grid() const { return grid_.empty() ? nullptr : &grid_; }

@@ -10,6 +10,7 @@ namespace pm {
 class Collider;
 class PhysicsWorld;
 class CharacterController;
+class Rigidbody;
 
 // A collider field that shapes its volume (size, radius, centre, trigger
 // flag). It reads as its value; writing it has the physics world re-shape the
@@ -94,6 +95,11 @@ class Collider : public Component, private TransformListener {
   bool slotIsTrigger_ = false;
   bool shapeStale_ = true;
   bool queued_ = false;  // in the world's list of changed colliders
+  // The node's rigid body when it was last looked for, and the node's
+  // lastAttachment() then: with no component added since, none has appeared.
+  bool hadRigidbody_ = false;
+  uint64_t rigidbodyAt_ = 0;
+  Handle<Rigidbody> rigidbody_;
   WorldShape shape_;
 };
 

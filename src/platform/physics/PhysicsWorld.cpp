@@ -288,17 +288,32 @@ void PhysicsWorld::GatherSolids(const Aabb& box, const Node* except) {
     Collider* c = solids_.items[slot];
     if (!c || !c->shape_.bounds.Overlaps(box) || InSubtree(c->node(), except)) return;
     // Rigid bodies are loose things (coins): characters walk through them.
-    if (c->node()->GetComponent<Rigidbody>()) return;
+    if (OnRigidbody(*c)) return;
     candidates_.push_back(c);
   });
+}
+
+bool PhysicsWorld::OnRigidbody(Collider& c) {
+  Node* n = c.node();
+  if (c.rigidbodyAt_ != n->lastAttachment()) {
+    Rigidbody* rb = n->GetComponent<Rigidbody>();
+    c.rigidbodyAt_ = n->lastAttachment();
+    c.rigidbody_ = Handle<Rigidbody>::From(rb);
+    c.hadRigidbody_ = rb != nullptr;
+    return c.hadRigidbody_;
+  }
+  if (!c.hadRigidbody_) return false;
+  if (Rigidbody* rb = c.rigidbody_.get(); rb && !rb->destroyPending()) return true;
+  return n->GetComponent<Rigidbody>() != nullptr;  // the one seen is going: look again
 }
 
 void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags) {
   for (int iter = 0; iter < 4; ++iter) {
     bool pushed = false;
+    // The capsule where it is now: made again only after a push moves it.
+    Vector3 a = pos + offA, b = pos + offB;
+    Aabb mine = WorldShape::Swept(a, b, r).bounds;
     for (Collider* c : candidates_) {
-      Vector3 a = pos + offA, b = pos + offB;
-      Aabb mine = WorldShape::Swept(a, b, r).bounds;
       if (!mine.Overlaps(c->shape_.bounds)) continue;
       Vector3 n;
       float depth;
@@ -306,6 +321,9 @@ void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Ve
       pos += n * depth;
       flags |= FlagFor(n);
       pushed = true;
+      a = pos + offA;
+      b = pos + offB;
+      mine = WorldShape::Swept(a, b, r).bounds;
     }
     if (groundEnabled) {
       float bottom = std::min(offA.y, offB.y) + pos.y - r;
@@ -378,7 +396,8 @@ bool PhysicsWorld::RaycastExcept(const Vector3& origin, const Vector3& direction
   Collider* bestCollider = nullptr;
   Vector3 bestNormal(0.0f);
   auto test = [&](Collider* c) {
-    if (!c || (except && InSubtree(c->node(), except))) return;
+    // A shape the ray's box does not reach cannot be hit: most neighbours in the grid are not near.
+    if (!c || !c->shape_.bounds.Overlaps(box) || (except && InSubtree(c->node(), except))) return;
     float t;
     Vector3 nrm;
     if (!RayShape(origin, dir, best, c->shape_, t, nrm)) return;

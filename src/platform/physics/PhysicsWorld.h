@@ -110,6 +110,8 @@ class PhysicsWorld : public System {
   void DetectTriggers();
   void CollectOverlaps(const Body& body, Collider* shape);
   void GatherSolids(const Aabb& box, const Node* except);
+  // The collider's node has a Rigidbody (GetComponent), remembered per collider.
+  static bool OnRigidbody(Collider& c);
   void ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags);
   uint8_t TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin);
   bool RaycastExcept(const Vector3& origin, const Vector3& dir, float maxDistance, RaycastHit& hit,

@@ -23,6 +23,7 @@ class MeshRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
+  bool onlyDraws() const override { return true; }
 
   // Where the render world keeps this renderer's instance (-1: not drawn).
   int batchIndex() const { return batch_; }

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ProcessState.h"
@@ -57,6 +58,8 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+  // Particles are only ever seen: where nothing is drawn none are made (playing and its timing go on).
+  if (!Engine::Get().drawing()) return;
   if (particles_.capacity() < static_cast<size_t>(maxParticles)) particles_.reserve(maxParticles);
   const Node* n = node();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {

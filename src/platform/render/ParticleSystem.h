@@ -58,6 +58,7 @@ class ParticleSystem : public Component {
   void OnDisable() override;
   void Update() override;
   void Deserialize(PrefabReader& r) override;
+  bool onlyDraws() const override { return true; }
 
  private:
   float Random01();

@@ -25,6 +25,7 @@ class SpriteRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
+  bool onlyDraws() const override { return true; }
 
  private:
   std::string sprite_;

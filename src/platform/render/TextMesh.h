@@ -34,6 +34,7 @@ class TextMesh : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(PrefabReader& r) override;
+  bool onlyDraws() const override { return true; }
 
  private:
   std::string text_;
