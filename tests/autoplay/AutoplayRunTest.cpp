@@ -119,7 +119,8 @@ TEST(AutoplayRunTest, OpensTheFirstMapInItsRevealOrderAndReachesTheNextOnAnyLayo
 
 TEST(AutoplayRunTest, AFreshSaveReachesMapOneWithinThreeToSixMinutesOfGameTime) {
   TempDir dir;
-  RunResult r = Autoplay(dir, "fresh", "--until 900");
+  // Seven minutes: past the window, and short of what map 1 takes.
+  RunResult r = Autoplay(dir, "fresh", "--until 420");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.last["userData"]["NowLevel"], 1) << r.err;
   double t = MapReachedAt(r.last["autoplay"], 1);

@@ -45,6 +45,8 @@ class PathFollower {
   // Plans made again since Start because of lost headway.
   int stalls() const { return stalls_; }
   const pm::Vector3& end() const { return corners_.empty() ? goal_ : corners_.back(); }
+  // The planned way, from where the avatar stood.
+  const std::vector<pm::Vector3>& corners() const { return corners_; }
 
  private:
   void Plan(const pm::Vector3& from, const pm::Vector3& goal);

@@ -604,7 +604,10 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
   if (bestPrice != std::numeric_limits<int>::max()) return true;
   pm::Node* door = map.allNextLevelNode.get();
   if (savingToHire || nextMap <= 0 || !Shown(door) || v.coins < std::min(nextMap, kNextMapInstalment)) return false;
-  t = PayTask(BotPad::NextLevel, VolumePoint(door->GetComponent<pm::Collider>(), door), door, -1);
+  pm::Vector3 at = VolumePoint(door->GetComponent<pm::Collider>(), door);
+  // A walk to the door is made for the whole price or a large part of it; smaller sums go in in passing.
+  if (v.coins < std::min(nextMap, kNextMapTrip) && Distance2(*v.player, at) > kNextMapNear * kNextMapNear) return false;
+  t = PayTask(BotPad::NextLevel, at, door, -1);
   return true;
 }
 

@@ -31,6 +31,9 @@ class Planner {
  public:
   // Coins paid into the next-map pad at a time once it is the only thing left to buy.
   static constexpr int kNextMapInstalment = 20;
+  // Coins worth a walk to the next-map pad from afar; within kNextMapNear units an instalment goes in.
+  static constexpr int kNextMapTrip = 100;
+  static constexpr float kNextMapNear = 6.0f;
   // An upgrade is worth it while it costs at most this share of what the next map still needs
   // (so it pays back on this map).
   // Measured on the first maps: dearer upgrades did not pay back before the next map.
