@@ -298,6 +298,32 @@ TEST_F(NavGridTest, KeptOutPlacesApartOrTogetherMatchAFullBake) {
     }
 }
 
+// A grid with places kept out follows its base's bakes in place, change by
+// change, as if made again from the base each time.
+TEST_F(NavGridTest, AGridWithPlacesKeptOutFollowsItsBaseBakedInPlace) {
+  const std::vector<WorldShape> bin = {Upright({-7, 1, 7}, {1.5f, 2, 1.5f})};
+  const std::vector<WorldShape> crops = {Upright({5, 1, -5}, {1, 2, 1}), Upright({6, 1, -5}, {1, 2, 1})};
+  const NavGrid::KeptOut kept[] = {{bin, 0.6f}, {crops, 0.3f}};
+  const WorldShape counter = Upright({-4, 0.5f, -4}, {2, 1, 2});
+  const std::vector<std::vector<WorldShape>> steps = {
+      {counter, Upright({-6, 1, 6}, {2, 2, 2})},                                     // a station rises beside the bin
+      {counter, Upright({-6, 1, 6}, {2, 2, 2}), Upright({5.5f, 1, -3}, {3, 2, 1})},  // and one by the crops
+      {counter, Upright({5.5f, 1, -3}, {3, 2, 1})},                                  // one goes
+      {counter, Upright({5.5f, 1, -3}, {3, 2, 1})},                                  // nothing changes
+      {Upright({0, 1, 0}, {20, 2, 0.5f})},                                           // a wall across the floor
+  };
+  NavGrid base = NavGrid::Bake(Floor(), Cells(kCell), std::vector<WorldShape>{counter});
+  NavGrid follow = base.WithObstacles(bin, 0.6f).WithObstacles(crops, 0.3f);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    base.Rebake(steps[i]);
+    ASSERT_TRUE(follow.FollowRebake(base, kept));
+    EXPECT_TRUE(follow.SameCells(base.WithObstacles(bin, 0.6f).WithObstacles(crops, 0.3f)));
+  }
+  NavGrid other = NavGrid::Bake({{-5, 0, -5}, {5, 3, 5}}, Cells(kCell));
+  EXPECT_FALSE(follow.FollowRebake(other, kept)) << "a grid of another size";
+}
+
 // Many changes in a row, each baked again on the last: random boxes come, go
 // and move about a crowded floor.
 TEST_F(NavGridTest, BakingAgainAndAgainStaysAFullBake) {
@@ -338,11 +364,16 @@ TEST_F(NavGridTest, TheNavSystemBakesAgainOnlyForTheSameBoundsAndOwner) {
   EXPECT_TRUE(nav.grid()->OnWalkable({2, 0, 2}));
   EXPECT_FALSE(nav.grid()->OnWalkable({-3, 0, -3}));
   EXPECT_TRUE(nav.grid()->SameCells(NavGrid::Bake(Floor(), Cells(kCell))));
+  EXPECT_TRUE(nav.RebakedFrom(version)) << "baked in place from the grid before";
+  EXPECT_FALSE(nav.RebakedFrom(nav.version()));
   // Other bounds: a grid of their own.
   const Aabb smaller{{-5, 0, -5}, {5, 3, 5}};
+  version = nav.version();
   nav.Bake(smaller, Cells(kCell), &engine.activeScene());
   EXPECT_EQ(nav.grid()->width(), 40);
   EXPECT_TRUE(nav.grid()->SameCells(NavGrid::Bake(smaller, Cells(kCell))));
+  EXPECT_FALSE(nav.RebakedFrom(version)) << "a new grid, not one baked in place";
+  EXPECT_FALSE(nav.RebakedFrom(0));
 }
 
 TEST_F(NavGridTest, BadSettingsAreRefusedWithAClearError) {

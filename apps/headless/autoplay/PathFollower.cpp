@@ -24,14 +24,24 @@ void PathFollower::SetKeepOut(int layer, std::span<const pm::WorldShape> shapes,
 
 const pm::NavGrid* PathFollower::DetourFor(const pm::NavGrid& grid, uint32_t version, unsigned layers) {
   DetourGrid& d = detours_[layers];
-  if (d.version != version) {
-    // Built on the grid of the layers below the top one, which the bot wants too.
-    int top = std::bit_width(layers) - 1;
-    unsigned below = layers & ~(1u << top);
-    d.grid = below ? *DetourFor(grid, version, below) : grid;
-    if (!keepOut_[top].shapes.empty()) d.grid = d.grid.WithObstacles(keepOut_[top].shapes, keepOut_[top].clearance);
-    d.version = version;
+  if (d.version == version) return &d.grid;
+  if (d.version != 0 && pm::NavSystem::Get().RebakedFrom(d.version)) {
+    // A station rose: only the cells the map's grid baked again change here too.
+    pm::NavGrid::KeptOut kept[kKeepOutLayers];
+    size_t n = 0;
+    for (int i = 0; i < kKeepOutLayers; ++i)
+      if (layers & (1u << i)) kept[n++] = {keepOut_[i].shapes, keepOut_[i].clearance};
+    if (d.grid.FollowRebake(grid, std::span(kept, n))) {
+      d.version = version;
+      return &d.grid;
+    }
   }
+  // Built on the grid of the layers below the top one, which the bot wants too.
+  int top = std::bit_width(layers) - 1;
+  unsigned below = layers & ~(1u << top);
+  d.grid = below ? *DetourFor(grid, version, below) : grid;
+  if (!keepOut_[top].shapes.empty()) d.grid = d.grid.WithObstacles(keepOut_[top].shapes, keepOut_[top].clearance);
+  d.version = version;
   return &d.grid;
 }
 

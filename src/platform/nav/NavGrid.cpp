@@ -183,13 +183,12 @@ void NavGrid::Rebake(std::span<const WorldShape> obstacles) {
   for (size_t i = 0; i < obstacles_.size(); ++i)
     if (!kept[i]) changed = changed.Union(Reach(obstacles_[i]));
   obstacles_ = std::move(now);
+  rebaked_ = changed;
   if (changed.empty()) return;
   for (int z = changed.z0; z <= changed.z1; ++z)
     std::fill_n(walkable_.begin() + Index(changed.x0, z), changed.x1 - changed.x0 + 1, 1);
   for (const WorldShape& s : obstacles_) {
-    CellRect r = Reach(s);
-    r = {std::max(r.x0, changed.x0), std::max(r.z0, changed.z0), std::min(r.x1, changed.x1),
-         std::min(r.z1, changed.z1)};
+    CellRect r = Reach(s).Intersect(changed);
     if (!r.empty()) Block(s, r);
   }
   Derive(changed);
@@ -245,6 +244,23 @@ NavGrid NavGrid::WithObstacles(std::span<const WorldShape> more, float clearance
     g.Derive(group.rect);
   }
   return g;
+}
+
+bool NavGrid::FollowRebake(const NavGrid& base, std::span<const KeptOut> more) {
+  if (width_ != base.width_ || depth_ != base.depth_ || origin_ != base.origin_) return false;
+  const CellRect& changed = base.rebaked_;
+  obstacles_ = base.obstacles_;
+  if (changed.empty()) return true;
+  for (int z = changed.z0; z <= changed.z1; ++z)
+    std::copy_n(base.walkable_.begin() + base.Index(changed.x0, z), changed.x1 - changed.x0 + 1,
+                walkable_.begin() + Index(changed.x0, z));
+  for (const KeptOut& k : more)
+    for (const WorldShape& s : k.shapes) {
+      CellRect r = Reach(s, k.clearance).Intersect(changed);
+      if (!r.empty()) Block(s, r, k.clearance);
+    }
+  Derive(changed);
+  return true;
 }
 
 NavGrid::CellRect NavGrid::Reach(const WorldShape& shape, float reach) const {

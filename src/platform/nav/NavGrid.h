@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -48,6 +49,15 @@ class NavGrid {
   // agent radius): places an agent may cross but should not, such as a bin.
   // They are not obstacles of a later Rebake.
   NavGrid WithObstacles(std::span<const WorldShape> more, float clearance) const;
+  struct KeptOut {
+    std::span<const WorldShape> shapes;
+    float clearance = 0;
+  };
+  // Follows `base`'s last Rebake in place: this grid was `base` before that
+  // bake with the `more` places kept out (WithObstacles, in that order), and
+  // becomes that of `base` now, for the price of the cells the bake changed.
+  // False, and nothing done, for a grid of another size.
+  bool FollowRebake(const NavGrid& base, std::span<const KeptOut> more);
   // The same cells, regions, jumps and runs.
   bool SameCells(const NavGrid& o) const;
 
@@ -107,6 +117,9 @@ class NavGrid {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     bool empty() const { return x1 < x0 || z1 < z0; }
     CellRect Union(const CellRect& o) const;
+    CellRect Intersect(const CellRect& o) const {
+      return {std::max(x0, o.x0), std::max(z0, o.z0), std::min(x1, o.x1), std::min(z1, o.z1)};
+    }
   };
   void Allocate(const Aabb& bounds, const Settings& settings);
   // The cells an obstacle may block (empty for one above or below the
@@ -135,6 +148,7 @@ class NavGrid {
   Settings settings_;
   Aabb bounds_;
   std::vector<WorldShape> obstacles_;  // those that block some cell, as of the last bake
+  CellRect rebaked_;                   // the cells the last Rebake worked out again
   Vector3 origin_{0.0f};               // corner of cell (0, 0), at floor height
   int width_ = 0;
   int depth_ = 0;

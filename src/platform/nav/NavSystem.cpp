@@ -12,6 +12,7 @@ NavSystem& NavSystem::Get() { return Engine::Get().GetSystem<NavSystem>(); }
 void NavSystem::SetGrid(NavGrid grid, const Scene* owner) {
   grid_ = std::move(grid);
   owner_ = owner;
+  rebakedFrom_ = 0;
   ++version_;
 }
 
@@ -23,12 +24,13 @@ void NavSystem::Bake(const Aabb& bounds, const NavGrid::Settings& settings, cons
     return;
   }
   grid_.Rebake();
-  ++version_;
+  rebakedFrom_ = version_++;
 }
 
 void NavSystem::ClearGrid() {
   grid_ = NavGrid();
   owner_ = nullptr;
+  rebakedFrom_ = 0;
   ++version_;
 }
 

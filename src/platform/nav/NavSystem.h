@@ -28,6 +28,9 @@ class NavSystem : public System {
   const NavGrid* grid() const { return grid_.empty() ? nullptr : &grid_; }
   // Bumped whenever the grid changes, so agents know to plan again.
   uint32_t version() const { return version_; }
+  // Whether the grid of `version` became the one in place by a single bake in
+  // place (NavGrid::Rebake), so a copy of it can follow (NavGrid::FollowRebake).
+  bool RebakedFrom(uint32_t version) const { return rebakedFrom_ != 0 && rebakedFrom_ == version; }
   NavPathfinder& pathfinder() { return pathfinder_; }
   // Agents asked to walk without a grid go straight; the log says so once.
   void WarnNoGridOnce();
@@ -38,6 +41,7 @@ class NavSystem : public System {
   NavGrid grid_;
   const Scene* owner_ = nullptr;
   uint32_t version_ = 1;
+  uint32_t rebakedFrom_ = 0;  // the version the last in-place bake started from; 0: none since a new grid
   bool warnedNoGrid_ = false;
   NavPathfinder pathfinder_;
 };
