@@ -64,6 +64,18 @@ double BalanceMap::EarnedPerMinute() const {
   return minutes > 0 ? earned / minutes : 0;
 }
 
+double BalanceMap::GoalSeconds(int mapCount) const {
+  return PacingWindowOf(index, mapCount).allPads ? allPadsPaid : nextMap;
+}
+
+std::vector<std::pair<double, int>> BalanceMap::CoinsUntilGoal(int mapCount) const {
+  double goal = GoalSeconds(mapCount);
+  if (goal < 0) return coins;
+  auto end = std::upper_bound(coins.begin(), coins.end(), goal,
+                              [](double t, const std::pair<double, int>& p) { return t < p.first; });
+  return {coins.begin(), end};
+}
+
 PacingWindow PacingWindowOf(int map, int mapCount) {
   if (map == mapCount - 1) return {true, 20, 30};
   if (map == 0) return {false, 3, 6};
@@ -203,7 +215,7 @@ std::string BalanceReport::Text(int mapCount) const {
       << (maps_.size() == 1 ? "" : "s") << " played\n";
   for (const BalanceMap& m : maps_) {
     PacingWindow w = PacingWindowOf(m.index, mapCount);
-    double timed = w.allPads ? m.allPadsPaid : m.nextMap;
+    double timed = m.GoalSeconds(mapCount);
     out << "\nmap " << m.index << ": opened at " << GameClock(m.opened) << ", "
         << (w.allPads ? "every pad paid" : "next map bought");
     if (timed >= 0)
@@ -246,7 +258,8 @@ int RunBalanceReport(const std::string& dir) {
   if (!report.Read(in, *matter, error)) return fail(dumpFile + ": " + error);
   std::string text = report.Text(static_cast<int>(matter->allMap.size()));
   std::vector<PlotSeries> series;
-  for (const BalanceMap& m : report.maps()) series.push_back({m.index, m.coins});
+  for (const BalanceMap& m : report.maps())
+    series.push_back({m.index, m.CoinsUntilGoal(static_cast<int>(matter->allMap.size()))});
   CoinPlot plot(series);
   if (!pm::WriteWholeFile(dir + "/balance.txt", text, &error)) return fail(dir + "/balance.txt: " + error);
   if (!plot.WritePng(dir + "/coins.png", error)) return fail(dir + "/coins.png: " + error);

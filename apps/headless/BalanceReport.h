@@ -30,6 +30,12 @@ struct BalanceMap {
   std::vector<std::pair<double, int>> coins;  // (seconds on the map, coins earned so far)
 
   double EarnedPerMinute() const;
+  // Game seconds on the map until its pacing goal was met (the next map bought;
+  // on the last map every pad paid), -1 while it is not.
+  double GoalSeconds(int mapCount) const;
+  // The coins samples up to the goal, or all of them while it is not met: the
+  // last map plays on after its goal, and its tail would squeeze the others.
+  std::vector<std::pair<double, int>> CoinsUntilGoal(int mapCount) const;
 };
 
 // The pacing goal of a map: what is timed and the window it should fall in.

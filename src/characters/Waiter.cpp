@@ -33,7 +33,11 @@ const PeopleConfig* Waiter::LevelConfig(int level) const { return Entry(Levels()
 const char* Waiter::LabelTerm() const { return GameTerms::upWaiter; }
 
 bool Waiter::Arrived(const pm::Node& target) const {
-  return pm::Vec::Distance(node()->position(), target.position()) < dis;
+  // The bin's spot may lie near the edge of its volume: stopping at a desk's
+  // distance from it would leave the waiter outside, holding the dish for ever.
+  Map* map = MapNow();
+  float within = map && &target == map->throwAIPos.get() ? kMachineDistance : dis;
+  return pm::Vec::Distance(node()->position(), target.position()) < within;
 }
 
 pm::Node* Waiter::DealTargetPos() {

@@ -16,6 +16,8 @@
 #include "platform/services/SaveStore.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
+#include "publisher/PXNParamKey.h"
+#include "publisher/PXNParams.h"
 #include "publisher/PXNSDKManager.h"
 #include "publisher/PXNUtils.h"
 
@@ -89,6 +91,8 @@ void GameSet::SetGameConfig() {
   LoadUserData();
   CheckData();
   SaveUserData();
+  // Until remote values arrive the online prices are the configuration's own.
+  SetOnlineDefaults();
   PXNSDKManager::Instance().InitSDK(ApplyMusicSetting);
   IAPTool::Instance().OnPurchaseDone.Add(
       [](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
@@ -361,10 +365,28 @@ void GameSet::ResetSellSkinData() {
   for (size_t i = 0; i < 2 && i < rock.size(); ++i) offer.push_back(rock[i]);
 }
 
+namespace {
+// The dishes whose prices the online parameter GoodsData sets, in its order.
+constexpr AllGoodsKind kOnlineGoods[] = {AllGoodsKind::KFC,      AllGoodsKind::Sushi, AllGoodsKind::MilkTea,
+                                         AllGoodsKind::Sandwich, AllGoodsKind::Beer,  AllGoodsKind::Juice,
+                                         AllGoodsKind::Noodles};
+
+void Append(std::string& list, int n) { list += (list.empty() ? "" : ",") + std::to_string(n); }
+}  // namespace
+
+void GameSet::SetOnlineDefaults() {
+  std::string prices, goods;
+  for (const auto& m : matter->allMap) Append(prices, m.needCoin);
+  for (AllGoodsKind k : kOnlineGoods) {
+    const ::AllGoods* g = matter->CheckGood(k);
+    Append(goods, g ? g->sellNum : 0);
+  }
+  PXNParams::SetDefault(PXNParamKey::NextLevelPay, prices);
+  PXNParams::SetDefault(PXNParamKey::GoodsData, goods);
+}
+
 void GameSet::SetMatterGoodConfig(const std::vector<int>& allPrice) {
-  static const AllGoodsKind kinds[] = {AllGoodsKind::KFC,      AllGoodsKind::Sushi, AllGoodsKind::MilkTea,
-                                       AllGoodsKind::Sandwich, AllGoodsKind::Beer,  AllGoodsKind::Juice,
-                                       AllGoodsKind::Noodles};
+  const auto& kinds = kOnlineGoods;
   if (!matter) return;
   for (size_t i = 0; i < allPrice.size() && i < std::size(kinds); ++i) {
     ::AllGoods* entry = nullptr;

@@ -2,21 +2,28 @@
 
 #include "publisher/PXNParamKey.h"
 
-const PXNParams::Table& PXNParams::OnlineParamDic() {
-  static const Table table = [] {
+const PXNParams::Table& PXNParams::OnlineParamDic() { return Defaults(); }
+
+PXNParams::Table& PXNParams::Defaults() {
+  static Table table = [] {
     Table t;
     auto add = [&t](PXNParamKey k, Value v) { t.emplace_back(std::string(PXNParamKeyName(k)), std::move(v)); };
     add(PXNParamKey::inter_FirstTime, 90);
     add(PXNParamKey::inter_Time, 60);
     add(PXNParamKey::ShowMoreGame, 0);
-    add(PXNParamKey::NextLevelPay, std::string("70,300,450,600,600"));
-    add(PXNParamKey::GoodsData, std::string("3,3,3,3,3,3,3"));
+    add(PXNParamKey::NextLevelPay, std::string());
+    add(PXNParamKey::GoodsData, std::string());
     add(PXNParamKey::EatSpeed, 1);
     add(PXNParamKey::ShowLuckRotate, 0);
     add(PXNParamKey::LuckNum, 3);
     return t;
   }();
   return table;
+}
+
+void PXNParams::SetDefault(PXNParamKey key, Value v) {
+  for (auto& [k, value] : Defaults())
+    if (k == PXNParamKeyName(key)) value = std::move(v);
 }
 
 std::string PXNParams::Text(const Value& v) {

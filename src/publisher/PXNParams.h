@@ -4,13 +4,22 @@
 #include <variant>
 #include <vector>
 
+enum class PXNParamKey : int;
+
 // Built-in defaults of the game's online parameters, answered until remote
 // values arrive.
 class PXNParams {
  public:
   using Value = std::variant<int, std::string>;
   using Table = std::vector<std::pair<std::string, Value>>;
-  // The eight parameters in key order.
+  // The eight parameters in key order. The next-map prices and the dish
+  // prices are the configuration's own, set once it is loaded (empty before).
   static const Table& OnlineParamDic();
+  // Replaces a parameter's default; before the remote-configuration layer
+  // starts (it takes the table over then).
+  static void SetDefault(PXNParamKey key, Value v);
   static std::string Text(const Value& v);
+
+ private:
+  static Table& Defaults();
 };

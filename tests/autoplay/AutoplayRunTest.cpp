@@ -104,7 +104,7 @@ TEST(AutoplayRunTest, OpensTheFirstMapInItsRevealOrderAndReachesTheNextOnAnyLayo
     c.change(map, matter);
     WriteJson(assets / "maps/map0.json", map);
     WriteJson(assets / "config/Matter.json", matter);
-    RunResult r = Autoplay(dir, c.name, "--assets '" + assets.string() + "' --until 900");
+    RunResult r = Autoplay(dir, c.name, "--assets '" + assets.string() + "' --until 600");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(r.last.contains("autoplay")) << r.err;
     EXPECT_EQ(r.last["userData"]["NowLevel"], 1) << r.err;
@@ -149,4 +149,24 @@ TEST(AutoplayRunTest, AScriptThatSteersTakesTheJoystickFromTheBotWhileItRuns) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_GT(r.last["autoplay"]["time"].get<double>(), 27.0);
   EXPECT_FALSE(r.last["autoplay"]["opened"].empty()) << r.err;
+}
+
+// Map 3 with every pad paid and 200 coins: the bot buys whole levels, each
+// a purchase of its own. Standing on after a level was bought put the rest
+// of the coins into the next, dearer level, one the bot had not chosen.
+TEST(AutoplayRunTest, AnUpgradeBoughtIsOneLevelAndTheRestOfTheCoinsStayForOtherPurchases) {
+  TempDir dir;
+  fs::create_directories(dir.path / "upgrades-save");
+  fs::copy_file(fs::path(PANMIRE_TEST_DATA) / "autoplay/fixtures/map3-open-200-coins.save.json",
+                dir.path / "upgrades-save/save.json");
+  RunResult r = Autoplay(dir, "upgrades", "--until 40");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json& map3 = r.last["userData"]["allMapLevelData"][3];
+  int levels = 0;
+  for (const char* station : {"farm1", "farm2", "farm3", "machine1", "machine2", "machine3", "worker", "waiter"}) {
+    SCOPED_TRACE(station);
+    EXPECT_EQ(map3[station]["pay"], 0) << "coins left in a level not bought";
+    levels += map3[station]["level"].get<int>();
+  }
+  EXPECT_GE(levels, 3) << r.err;
 }

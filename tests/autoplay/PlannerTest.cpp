@@ -5,7 +5,9 @@
 #include "farms/Farm.h"
 #include "farms/FarmItem.h"
 #include "floor/CoinPiles.h"
+#include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/StationsMap.h"
 #include "floor/Unlock.h"
 #include "headless/autoplay/Planner.h"
 #include "meta/TeachManager.h"
@@ -116,4 +118,53 @@ TEST_F(PlannerTest, TheNextRevealPadIsPaidOnlyOnceTheCoinsCoverIt) {
   t = planner.Next(BotView::Now());
   EXPECT_EQ(t.job, BotJob::Pay);
   EXPECT_EQ(t.target.get(), first->node());
+}
+
+namespace {
+
+// The stations map with both desks open and the first machine next in the
+// reveal sequence; the worker's and waiter's pads show from the start.
+class HirePlannerTest : public SceneWorld {
+ protected:
+  void SetUp() override {
+    SceneWorld::SetUp();
+    StartGame([this] {
+      UseMap(0, StationsMap(0));
+      PriceStationsMap(*game().matter, 0);
+      auto& m = game().matter->allMap[0];
+      m.unlockData.allDeskUnlockPay = {5, 5, -1, -1, -1, -1, -1, -1};
+      m.unlockConfig.config = {{UnlockKind::Desk, 0}, {UnlockKind::Desk, 1}, {UnlockKind::Machine, 0}};
+      MapLevelData& L = user().allMapLevelData[0];
+      L.desk[0] = L.desk[1] = true;
+      L.unlockData.allDeskUnlockPay[0] = L.unlockData.allDeskUnlockPay[1] = 5;
+    });
+    Run(0.1);
+  }
+  Unlock& Pad(const char* name) { return *map().node()->Find(name)->GetComponent<Unlock>(); }
+  void Waiting(Desk& d) {
+    d.nowDeal = std::make_shared<PartNPCData>();
+    d.nowDeal->allOrder = {{AllGoodsKind::bigDumpling, 2}};
+    d.state = DeskState::eatting;
+  }
+  Planner planner;
+};
+
+}  // namespace
+
+// One desk waiting: the next pad of the sequence; two: a hand first, and
+// saved for when the coins only cover the machine.
+TEST_F(HirePlannerTest, StaffComeBeforeTheNextPadOnceTwoDesksWait) {
+  ASSERT_EQ(Planner::NextRevealPad(map()), &Pad("M0Pad"));
+  for (auto* pile : CoinPiles::Of(*map().node()).piles()) pile->canTake = false;
+  user().Coin = 25;
+  Waiting(*map().desks.at(0));
+  BotTask t = planner.Next(BotView::Now());
+  ASSERT_EQ(t.job, BotJob::Pay) << panmire::BotJobName(t.job);
+  EXPECT_EQ(t.target.get(), Pad("M0Pad").node());
+  Waiting(*map().desks.at(1));
+  t = planner.Next(BotView::Now());
+  ASSERT_EQ(t.job, BotJob::Pay) << panmire::BotJobName(t.job);
+  EXPECT_EQ(t.target.get(), Pad("W0Pad").node());
+  user().Coin = 15;  // the machine's 10, not the worker's 20
+  EXPECT_NE(planner.Next(BotView::Now()).job, BotJob::Pay);
 }

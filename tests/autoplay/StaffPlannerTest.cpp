@@ -105,6 +105,89 @@ TEST_F(StaffPlannerTest, AFullStackOfDishesNobodyWantsIsThrownAway) {
   }
 }
 
+// Beside a wheat field whose machine nobody orders from, the avatar goes for
+// the truck's boxes when a desk waits for what they make; with no order
+// waiting it fills the nearest machine.
+TEST_F(StaffPlannerTest, GoodsForAWaitingOrderAreFetchedBeforeNearerOnes) {
+  for (bool ordered : {true, false}) {
+    SCOPED_TRACE(ordered ? "an order waits" : "no order");
+    SetUp();
+    Floor f;
+    f.machines = 2;
+    f.rawKinds = {"wheat", "box"};
+    f.outKinds = {"bigDumpling", "Sandwich"};
+    f.truck = true;
+    f.desks = 1;
+    StartOn(f, {.worker = false, .waiter = false});
+    truck().outKind = AllGoodsKind::box;
+    StackOnTruck(3);
+    if (ordered) Order(desk(0), {{AllGoodsKind::Sandwich, 2}});
+    player().node()->SetPosition({-15, 0, -2});
+    BotTask t = planner.Next(BotView::Now());
+    EXPECT_EQ(t.job, ordered ? BotJob::TakeFromTruck : BotJob::Harvest) << panmire::BotJobName(t.job);
+    TearDown();
+  }
+}
+
+// Milk for a full machine takes all but one place of the stack: while a desk
+// waits for what the truck's boxes make it goes into the bin (one place
+// would mean one box a trip); with nothing waiting the avatar keeps it.
+TEST_F(StaffPlannerTest, GoodsWithNowhereToGoAreThrownAwayWhenOtherWorkNeedsTheRoom) {
+  for (bool ordered : {true, false}) {
+    SCOPED_TRACE(ordered ? "an order waits" : "no order");
+    SetUp();
+    Floor f;
+    f.field = false;
+    f.machines = 2;
+    f.rawKinds = {"Milk", "box"};
+    f.outKinds = {"MilkTea", "Sandwich"};
+    f.truck = true;
+    f.desks = 1;
+    StartOn(f, {.worker = false, .waiter = false});
+    truck().outKind = AllGoodsKind::box;
+    StackOnTruck(3);
+    Fill(machine(0));
+    FillOutput(machine(0));
+    if (ordered) Order(desk(0), {{AllGoodsKind::Sandwich, 2}});
+    Carry(player(), std::vector<AllGoodsKind>(static_cast<size_t>(player().config.takeMax - 1), AllGoodsKind::Milk));
+    ASSERT_TRUE(player().HasRoom());
+    BotTask t = planner.Next(BotView::Now());
+    EXPECT_EQ(t.job == BotJob::Throw, ordered) << panmire::BotJobName(t.job);
+    TearDown();
+  }
+}
+
+// A stack of feed for a full pasture: the cows stop while their milk tray is
+// full, so while milk waits for a machine whose dishes a desk wants the feed
+// goes into the bin (all of it: the avatar needs the room); with no milk
+// waiting the avatar keeps it for when the cows have eaten.
+TEST_F(StaffPlannerTest, FeedForAFullPastureIsThrownAwayWhileItsMilkWaits) {
+  for (bool milkWaits : {true, false}) {
+    SCOPED_TRACE(milkWaits ? "milk waits" : "no milk");
+    SetUp();
+    Floor f;
+    f.field = false;
+    f.cows = true;
+    f.rawKinds = {"Milk"};
+    f.desks = 1;
+    StartOn(f, {.worker = false, .waiter = false});
+    Order(desk(0), {{machine(0).outKind, 3}});
+    auto& cows = dynamic_cast<FarmForCow&>(*map().farms.at(0));
+    while (cows.canGiveGood()) cows.GiveGoods(MakeGoods(AllGoodsKind::wheat));
+    if (milkWaits) cows.outGoods.push_back(pm::Handle<Goods>::From(MakeGoods(AllGoodsKind::Milk)));
+    Carry(player(), std::vector<AllGoodsKind>(static_cast<size_t>(player().config.takeMax), AllGoodsKind::wheat));
+    BotTask t = planner.Next(BotView::Now());
+    ASSERT_EQ(t.job == BotJob::Throw, milkWaits) << panmire::BotJobName(t.job);
+    if (milkWaits) {
+      player().takingGoods.pop_back();
+      EXPECT_FALSE(planner.Finished(t, BotView::Now())) << "stops with feed left that the cows cannot take";
+      player().takingGoods.clear();
+      EXPECT_TRUE(planner.Finished(t, BotView::Now()));
+    }
+    TearDown();
+  }
+}
+
 // Cheap upgrades of the truck and of hired staff are bought; staff not yet
 // hired have no upgrade to buy.
 TEST_F(StaffPlannerTest, BuysTheTrucksAndHiredStaffsUpgradesWhenTheyPayBack) {

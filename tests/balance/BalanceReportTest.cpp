@@ -116,6 +116,33 @@ TEST_F(BalanceReportTest, RefusesDumpsItCannotRead) {
   }
 }
 
+// The chart follows each map until its goal: the last map plays on after
+// every pad is paid, and that tail would squeeze the other maps' lines.
+TEST(BalanceMapTest, CoinsStopAtTheGoalOfTheMap) {
+  struct Case {
+    int index;
+    double nextMap, allPadsPaid;
+    size_t kept;
+  } cases[] = {
+      {0, 100, -1, 3},  // next map bought at 100: samples at 0, 50, 100
+      {0, 120, -1, 3},  // between samples
+      {0, -1, 50, 4},   // not the last map: its pads do not end it
+      {4, 100, 50, 2},  // the last map ends with its pads
+      {4, -1, -1, 4},   // goal not met: every sample
+      {4, -1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    panmire::BalanceMap m;
+    m.index = c.index;
+    m.nextMap = c.nextMap;
+    m.allPadsPaid = c.allPadsPaid;
+    m.coins = {{0, 0}, {50, 10}, {100, 20}, {150, 30}};
+    auto kept = m.CoinsUntilGoal(5);
+    EXPECT_EQ(kept.size(), c.kept) << "map " << c.index << " next " << c.nextMap << " pads " << c.allPadsPaid;
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), m.coins.begin()));
+  }
+}
+
 TEST(CoinPlotTest, DrawsEachMapInItsColourOnTheGrid) {
   using panmire::CoinPlot;
   std::vector<panmire::PlotSeries> series = {{0, {{0, 0}, {120, 100}, {240, 200}}}, {1, {{30, 0}, {600, 500}}}};

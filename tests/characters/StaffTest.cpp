@@ -248,21 +248,33 @@ TEST_F(WaiterTest, ArrivalDistances) {
 }
 
 // The avatar serves the dish the waiter was bringing: the waiter finds no
-// desk for it and, 5 s later, takes it to the bin.
+// desk for it and, 5 s later, takes it to the bin. It walks into the bin's
+// volume even when the bin's spot lies near the edge it comes from (a stop
+// at the serving distance of a desk would leave it outside, for ever).
 TEST_F(WaiterTest, AnOrderFinishedByTheAvatarMeanwhileSendsTheDishToTheBin) {
-  Floor f;
-  f.desks = 1;
-  StartOn(f, {.worker = false});
-  Order(desk(0), {{AllGoodsKind::bigDumpling, 1}});
-  Carry(waiter(), {AllGoodsKind::bigDumpling});
-  ASSERT_TRUE(StepUntil([&] { return waiter().activity() == Staff::Activity::walking; }, 1));
-  desk(0).GiveGoods(MakeGoods(AllGoodsKind::bigDumpling));  // the avatar's
-  ASSERT_TRUE(desk(0).nowDeal->allOrder.empty());
-  size_t served = desk(0).served.size();
-  ASSERT_TRUE(StepUntil([&] { return waiter().takingGoods.empty(); }, 40));
-  EXPECT_EQ(desk(0).served.size(), served);
-  pm::Vector3 bin = map().throwAIPos->position();
-  EXPECT_LT(pm::Vec::Distance(waiter().node()->position(), bin), waiter().dis + 0.1f);
+  struct Case {
+    const char* spot;
+    pm::Vector3 at;  // in the bin's 2 x 2 volume; the waiter comes from +x, +z
+  } cases[] = {{"the bin's middle", {0, 0, 0}}, {"near the edge it comes from", {0.7f, 0, 0.7f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    SetUp();
+    Floor f;
+    f.desks = 1;
+    StartOn(f, {.worker = false});
+    map().throwAIPos->SetLocalPosition(c.at);
+    Order(desk(0), {{AllGoodsKind::bigDumpling, 1}});
+    Carry(waiter(), {AllGoodsKind::bigDumpling});
+    ASSERT_TRUE(StepUntil([&] { return waiter().activity() == Staff::Activity::walking; }, 1));
+    desk(0).GiveGoods(MakeGoods(AllGoodsKind::bigDumpling));  // the avatar's
+    ASSERT_TRUE(desk(0).nowDeal->allOrder.empty());
+    size_t served = desk(0).served.size();
+    ASSERT_TRUE(StepUntil([&] { return waiter().takingGoods.empty(); }, 40));
+    EXPECT_EQ(desk(0).served.size(), served);
+    pm::Vector3 bin = map().throwAIPos->position();
+    EXPECT_LT(pm::Vec::Distance(waiter().node()->position(), bin), waiter().dis + 0.1f);
+    TearDown();
+  }
 }
 
 TEST_F(WaiterTest, FetchesADishAndServesTheDeskThatOrderedIt) {

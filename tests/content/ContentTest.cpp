@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "characters/TriggerZone.h"
 #include "characters/Waiter.h"
 #include "characters/Worker.h"
 #include "core/GameScenes.h"
@@ -43,7 +44,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Localization.h"
-#include "publisher/PXNParams.h"
 
 namespace {
 
@@ -195,14 +195,11 @@ TEST_F(ContentTest, EveryStartingPilePaysForTheFirstMachineAndDesk) {
   }
 }
 
-TEST_F(ContentTest, NextMapPricesMatchTheOnlineDefaults) {
-  std::string table;
-  for (const auto& [k, v] : PXNParams::OnlineParamDic())
-    if (k == "NextLevelPay") table = PXNParams::Text(v);
+// The online defaults are taken from these prices at start-up (GameManagerTest).
+TEST_F(ContentTest, NextMapPricesAreTheDesignsOwn) {
   std::string prices;
   for (const auto& m : matter->allMap) prices += (prices.empty() ? "" : ",") + std::to_string(m.needCoin);
-  EXPECT_EQ(prices, table);
-  EXPECT_EQ(prices.rfind("70,300,450,600", 0), 0u);
+  EXPECT_EQ(prices.rfind("70,300,450,600", 0), 0u) << prices;
 }
 
 TEST_F(ContentTest, PilesPickupsAndPartiesFit) {
@@ -657,6 +654,48 @@ TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
         }
     }
     EXPECT_GE(named, 3 * m->machines.size() + m->desks.size() + m->farms.size());
+  });
+}
+
+// A carrier standing at a spot where items are handed over (within the
+// bot's arrival distance of it) touches no other volume: every volume it
+// stands in shares one hand-over cadence, so a pad beside the truck's stack
+// could take every tick and the stack would hand out nothing.
+TEST_F(ContentTest, HandOverSpotsTouchOnlyTheVolumeTheyServe) {
+  constexpr float kReach = 0.45f + 0.3f;  // the avatar's radius and the bot's arrival distance
+  EachMap([&](size_t, Map* m) {
+    pm::PhysicsWorld::Get().SyncTransforms();
+    std::vector<pm::Collider*> all, volumes;
+    m->node()->GetComponentsInChildren(all, true);
+    for (pm::Collider* c : all) {
+      TriggerZone z = TriggerZones::Of(c->node()->tag);
+      if (c->isTrigger && z >= TriggerZone::MachineOut && z <= TriggerZone::FarmUp) volumes.push_back(c);
+    }
+    std::vector<std::pair<const char*, pm::Node*>> spots = {{"waste bin AI spot", m->throwAIPos.get()}};
+    for (const auto& mc : m->machines) {
+      spots.push_back({"machine input spot", mc->AIGoodPos.get()});
+      spots.push_back({"machine output spot", mc->AIOutGoodPos.get()});
+    }
+    if (m->truck) spots.push_back({"truck stack spot", m->truck->AIPos.get()});
+    for (const auto& farm : m->farms) {
+      if (auto* fed = dynamic_cast<FedFarm*>(farm.get())) spots.push_back({"farm feeding spot", fed->AIGoodPos.get()});
+      if (auto* cows = dynamic_cast<FarmForCow*>(farm.get())) spots.push_back({"milk spot", cows->AIOutGoodPos.get()});
+    }
+    for (auto& [what, spot] : spots) {
+      ASSERT_NE(spot, nullptr) << what;
+      pm::Vector3 p = spot->position();
+      std::vector<std::string> touched;
+      for (pm::Collider* c : volumes) {
+        const pm::WorldShape& box = c->worldShape();
+        pm::Vector3 local = box.ToBoxSpace(p);
+        float dx = std::max(std::fabs(local.x) - box.half.x, 0.0f);
+        float dz = std::max(std::fabs(local.z) - box.half.z, 0.0f);
+        if (std::hypot(dx, dz) < kReach) touched.push_back(c->node()->Path());
+      }
+      std::string list;
+      for (const auto& t : touched) list += " " + t;
+      EXPECT_EQ(touched.size(), 1u) << what << " " << spot->Path() << " touches" << list;
+    }
   });
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/JoysticksPanel.h"
+#include "core/Matter.h"
 #include "core/PopUpPanel.h"
 #include "core/SceneWorld.h"
 #include "core/ToastUI.h"
@@ -9,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteConfig.h"
@@ -149,6 +151,44 @@ TEST_F(GameManagerTest, BuiltInParametersApplyThreeSecondsIn) {
   EXPECT_FALSE(game().canAutoInsertAD);
   Run(90);
   EXPECT_TRUE(game().canAutoInsertAD) << "the first interstitial is armed inter_FirstTime seconds later";
+}
+
+// Without a remote value the online step leaves the configuration's dish
+// values and next-map prices as they are, whatever the configuration says.
+TEST_F(GameManagerTest, TheBuiltInParametersAreTheConfigurationsOwn) {
+  StartGame();
+  std::string error;
+  auto config = Matter::Load(error);
+  ASSERT_TRUE(config) << error;
+  Run(3.0);
+  for (K dish : {K::KFC, K::Sushi, K::MilkTea, K::Sandwich, K::Beer, K::Juice, K::Noodles}) {
+    SCOPED_TRACE(EnumName(dish));
+    EXPECT_EQ(game().matter->CheckGood(dish)->sellNum, config->CheckGood(dish)->sellNum);
+  }
+  for (size_t i = 0; i < config->allMap.size(); ++i)
+    EXPECT_EQ(game().matter->allMap[i].needCoin, config->allMap[i].needCoin) << "map " << i;
+}
+
+// Without remote values the online step keeps the configuration's prices:
+// its defaults are read from the configuration, not kept beside it.
+TEST_F(GameManagerTest, WithoutRemoteValuesTheConfigurationsPricesStand) {
+  // A configuration whose prices differ from the shipped ones.
+  nlohmann::json config = *pm::Resources::LoadJson(Matter::kResource);
+  int sushi = 0;
+  for (auto& g : config["AllGoods"]) {
+    if (g["kind"] == "Noodles" || g["kind"] == "KFC") g["sellNum"] = 7;
+    if (g["kind"] == "Sushi") sushi = g["sellNum"];
+  }
+  config["allMap"][1]["needCoin"] = 310;
+  pm::Resources::Put(Matter::kResource, config);
+  StartGame();
+  Run(3.0);  // past the online step
+  EXPECT_EQ(game().matter->CheckGood(K::Noodles)->sellNum, 7);
+  EXPECT_EQ(game().matter->CheckGood(K::KFC)->sellNum, 7);
+  EXPECT_EQ(game().matter->CheckGood(K::Sushi)->sellNum, sushi);
+  std::vector<int> prices;
+  for (auto& m : game().matter->allMap) prices.push_back(m.needCoin);
+  EXPECT_EQ(prices, (std::vector<int>{70, 310, 450, 600, 600}));
 }
 
 TEST_F(GameManagerTest, RemoteParametersReplaceTheFirstPricesAndBadValuesAreIgnored) {

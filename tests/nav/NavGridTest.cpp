@@ -3,6 +3,7 @@
 
 #include "NavFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/nav/NavPathfinder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -100,6 +101,35 @@ TEST_F(NavGridTest, WallsSplitTheFloorIntoRegions) {
   ASSERT_GE(near, 0);
   Vector3 c = g.CellCenter(near);
   EXPECT_NEAR(std::max(std::fabs(c.x - 5), std::fabs(c.z - 5)), 2.1f + kRadius + kCell * 0.5f, kCell);
+}
+
+// A place to keep out of is blocked with its own clearance; the rest of the
+// grid stays as baked, and a keep-out band across the floor splits it.
+TEST_F(NavGridTest, MoreObstaclesBlockTheirOwnClearanceAndSplitRegionsAgain) {
+  NavGrid base = Grid({{{-6, 0.5f, -6}, {2, 1, 2}}});
+  WorldShape bin = WorldShape::Box({4, 1, 0}, Quat::Identity(), {1, 1, 1});  // faces at x 3..5
+  NavGrid g = base.WithObstacles(std::span(&bin, 1), 1.0f);
+  EXPECT_FALSE(WalkableAt(g, {4.125f, 0, 0.125f}));
+  EXPECT_FALSE(WalkableAt(g, {5.875f, 0, 0.125f})) << "0.875 from the face, inside the clearance";
+  EXPECT_TRUE(WalkableAt(g, {6.125f, 0, 0.125f}));
+  EXPECT_TRUE(WalkableAt(base, {5.875f, 0, 0.125f})) << "the grid it came from is left as it was";
+  EXPECT_FALSE(WalkableAt(g, {-6.125f, 0, -6.125f})) << "the baked obstacle stays";
+  EXPECT_EQ(g.Region(g.CellAt({9.875f, 0, 9.875f})), g.Region(g.CellAt({-9.875f, 0, -9.875f})));
+  WorldShape band = WorldShape::Box({0, 1, 0}, Quat::Identity(), {10, 1, 0.5f});
+  NavGrid split = base.WithObstacles(std::span(&band, 1), 0.5f);
+  EXPECT_NE(split.Region(split.CellAt({0.125f, 0, 5.125f})), split.Region(split.CellAt({0.125f, 0, -5.125f})));
+  // The path search reads the new flags: a way across goes round the bin.
+  NavPathfinder finder;
+  std::vector<Vector3> corners;
+  bool partial = false;
+  ASSERT_TRUE(finder.FindPath(g, {0, 0, 0.1f}, {8, 0, 0.1f}, corners, partial));
+  EXPECT_FALSE(partial);
+  for (size_t i = 1; i < corners.size(); ++i)
+    for (float t = 0; t <= 1.0f; t += 0.05f) {
+      Vector3 p = glm::mix(corners[i - 1], corners[i], t);
+      float dx = std::max(std::fabs(p.x - 4) - 1, 0.0f), dz = std::max(std::fabs(p.z) - 1, 0.0f);
+      EXPECT_GT(std::hypot(dx, dz), 1.0f - kCell) << p.x << ", " << p.z;
+    }
 }
 
 TEST_F(NavGridTest, LineOfSightNeedsOpenCellsAndCutsNoCorner) {

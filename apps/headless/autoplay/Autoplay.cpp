@@ -1,10 +1,18 @@
 #include "headless/autoplay/Autoplay.h"
 
+#include <vector>
+
 #include "characters/Player.h"
+#include "characters/TriggerZone.h"
+#include "farms/FarmForAutoChicken.h"
+#include "farms/FarmForCow.h"
+#include "farms/FarmItem.h"
+#include "floor/Map.h"
 #include "headless/Runner.h"
 #include "headless/UiCommands.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/physics/Collider.h"
 
 namespace panmire {
 
@@ -13,19 +21,51 @@ void Autoplay::Pause() {
   busy_ = false;
 }
 
-void Autoplay::Begin(const BotView& v) {
+void Autoplay::KeepOut(Map& map) {
+  if (keptOutOf_.get() == &map) return;
+  keptOutOf_ = pm::Handle<Map>::From(&map);
+  std::vector<pm::Collider*> volumes;
+  map.node()->GetComponentsInChildren(volumes);
+  std::vector<pm::WorldShape> bins, crops;
+  for (pm::Collider* c : volumes)
+    if (c->isTrigger && TriggerZones::Of(c->node()->tag) == TriggerZone::Throw) bins.push_back(c->worldShape());
+  path_.SetKeepOut(kBinLayer, bins, kKeepOutClearance);
+  // Crops and penned animals stay where they are; cows give nothing when
+  // touched and free-range chickens roam.
+  for (const auto& h : map.farms) {
+    Farm* farm = h.get();
+    if (!farm || dynamic_cast<FarmForCow*>(farm) || dynamic_cast<FarmForAutoChicken*>(farm)) continue;
+    for (const auto& item : farm->allGoods)
+      if (pm::Collider* c = item ? item->node()->GetComponent<pm::Collider>() : nullptr; c && c->isTrigger)
+        crops.push_back(c->worldShape());
+  }
+  path_.SetKeepOut(kCropLayer, crops, kKeepOutClearance);
+}
+
+unsigned Autoplay::KeepOutLayers(BotJob job) {
+  constexpr unsigned bin = 1u << kBinLayer, crops = 1u << kCropLayer;
+  switch (job) {
+    case BotJob::Throw: return 0;
+    case BotJob::Harvest: return bin;
+    default: return bin | crops;
+  }
+}
+
+void Autoplay::Begin(const BotView& v, double time) {
   task_ = planner_.Next(v);
   pm::Vector3 at = v.player->node()->position();
-  path_.Start(at, task_.goal);
+  KeepOut(*v.map);
+  planner_.Avoid(v, avoid_);
+  path_.Start(at, task_.goal, KeepOutLayers(task_.job), avoid_);
   busy_ = true;
   arrived_ = false;
   elapsed_ = standing_ = sinceCoin_ = 0;
-  padLeft_ = -1;
+  padLeft_ = task_.job == BotJob::Pay ? Planner::PadLeft(task_, v) : -1;
   float walk = WalkTimeout(glm::length(pm::Vector2(task_.goal.x - at.x, task_.goal.z - at.z)));
   timeout_ = walk + (task_.job == BotJob::Wait ? task_.seconds : kStandLimit);
   if (task_.job == BotJob::Pay) timeout_ = walk + 60.0f;  // the pay step keeps it going; a stall ends it
-  pm::Log::Info("autoplay: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z, ") from (", at.x, ", ",
-                at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
+  pm::Log::Info("autoplay: ", time, " s: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z,
+                ") from (", at.x, ", ", at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
 }
 
 void Autoplay::End() {
@@ -43,15 +83,16 @@ void Autoplay::Frame(float dt, double time) {
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
   for (int tries = 0; tries < 2; ++tries) {
-    if (!busy_) Begin(v);
+    if (!busy_) Begin(v, time);
     elapsed_ += dt;
-    if (planner_.Finished(task_, v)) {
+    if (planner_.Finished(task_, v) || Bought(v)) {
+      planner_.Done(task_);
       End();
       continue;
     }
     if (elapsed_ <= timeout_ && path_.stalls() <= kMaxStalls) break;
     // Given up: the finger comes off, so a joystick the game let go of (a panel, an advert) is pressed afresh.
-    planner_.PassGuide(task_);
+    planner_.GiveUp(task_);
     busy_ = false;
     finger_.Lift();
   }
@@ -83,6 +124,12 @@ bool Autoplay::Walk(const BotView& v, float dt) {
   }
   finger_.Lift();
   return false;
+}
+
+bool Autoplay::Bought(const BotView& v) const {
+  // The pad asks for more than before: a level was bought and the next one
+  // is another purchase, to be chosen afresh rather than paid on by standing there.
+  return task_.job == BotJob::Pay && padLeft_ >= 0 && Planner::PadLeft(task_, v) > padLeft_;
 }
 
 void Autoplay::Stand(const BotView& v, float dt) {

@@ -21,6 +21,9 @@ class Autoplay {
   static constexpr float kStandLimit = 6.0f;  // longest stay for any other job
   static constexpr int kMaxStalls = 4;        // lost headway this often: the job is given up
   static constexpr int kUnheardFrames = 10;   // frames the avatar may ignore a pressed finger
+  // How far a way keeps from the bin and the crops: the avatar's radius and
+  // some more, as string-pulled paths pass close to blocked cells.
+  static constexpr float kKeepOutClearance = 1.0f;
 
   explicit Autoplay(Runner& runner) : runner_(runner) {}
 
@@ -31,20 +34,30 @@ class Autoplay {
   const AutoplaySummary& summary() const { return summary_; }
 
  private:
-  void Begin(const BotView& v);
+  // `time` (the run's game time) heads the job's line in the log.
+  void Begin(const BotView& v, double time);
   void End();
   bool Walk(const BotView& v, float dt);
   void Stand(const BotView& v, float dt);
+  bool Bought(const BotView& v) const;
+  // On a map newly played, its bins and crops become places a way keeps out of.
+  void KeepOut(Map& map);
+  // Walking over the bin throws the top of the stack away, into a crop takes
+  // it: only a throw goes to the bin, and crops are crossed only to harvest.
+  static unsigned KeepOutLayers(BotJob job);
+  static constexpr int kBinLayer = 0, kCropLayer = 1;
   Runner& runner_;
   Planner planner_;
   PathFollower path_;
   JoystickFinger finger_;
   AutoplaySummary summary_;
   BotTask task_;
+  std::vector<pm::Vector3> avoid_;
   bool busy_ = false, arrived_ = false;
   float elapsed_ = 0, timeout_ = 0, standing_ = 0, sinceCoin_ = 0;
   int padLeft_ = -1;
   int unheard_ = 0;
+  pm::Handle<Map> keptOutOf_;
 };
 
 }  // namespace panmire

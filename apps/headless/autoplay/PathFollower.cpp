@@ -1,5 +1,8 @@
 #include "headless/autoplay/PathFollower.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "headless/JoystickFinger.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/nav/NavPathfinder.h"
@@ -11,6 +14,25 @@ namespace {
 float Flat(const pm::Vector3& a, const pm::Vector3& b) { return glm::length(pm::Vector2(b.x - a.x, b.z - a.z)); }
 }  // namespace
 
+void PathFollower::SetKeepOut(int layer, std::span<const pm::WorldShape> shapes, float clearance) {
+  if (layer < 0 || layer >= kKeepOutLayers) return;
+  keepOut_[layer].shapes.assign(shapes.begin(), shapes.end());
+  keepOut_[layer].clearance = clearance;
+  for (DetourGrid& d : detours_) d.version = 0;
+}
+
+const pm::NavGrid* PathFollower::DetourFor(const pm::NavGrid& grid, uint32_t version, unsigned layers) {
+  DetourGrid& d = detours_[layers];
+  if (d.version != version) {
+    d.grid = grid;
+    for (int i = 0; i < kKeepOutLayers; ++i)
+      if (layers & (1u << i) && !keepOut_[i].shapes.empty())
+        d.grid = d.grid.WithObstacles(keepOut_[i].shapes, keepOut_[i].clearance);
+    d.version = version;
+  }
+  return &d.grid;
+}
+
 void PathFollower::Plan(const pm::Vector3& from, const pm::Vector3& goal) {
   goal_ = goal;
   checkAt_ = from;
@@ -19,13 +41,61 @@ void PathFollower::Plan(const pm::Vector3& from, const pm::Vector3& goal) {
   next_ = 0;
   pm::NavSystem& nav = pm::NavSystem::Get();
   gridVersion_ = nav.version();
+  const pm::NavGrid* grid = nav.grid();
   bool partial = false;
-  if (const pm::NavGrid* grid = nav.grid(); grid && nav.pathfinder().FindPath(*grid, from, goal, corners_, partial)) {
-    // The first corner is where the avatar stands.
-    next_ = corners_.size() > 1 ? 1 : 0;
+  if (!grid || !nav.pathfinder().FindPath(*grid, from, goal, corners_, partial)) {
+    corners_.clear();
+    corners_.push_back(goal);
     return;
   }
-  corners_.push_back(goal);
+  // The first corner is where the avatar stands.
+  next_ = corners_.size() > 1 ? 1 : 0;
+  const pm::NavGrid* detour = layers_ ? DetourFor(*grid, gridVersion_, layers_) : nullptr;
+  if (detour) GoRound(*detour, goal);
+  if (avoid_.empty() || !Crosses()) return;
+  const pm::NavGrid& base = detour ? *detour : *grid;
+  blocks_.clear();
+  for (const pm::Vector3& p : avoid_)
+    blocks_.push_back(
+        pm::WorldShape::Box({p.x, base.floorY() + 1.0f, p.z}, pm::Quat::Identity(), {kAvoidHalf, 1.0f, kAvoidHalf}));
+  clear_ = base.WithObstacles(blocks_, base.settings().agentRadius);
+  GoRound(clear_, goal);
+}
+
+bool PathFollower::Crosses() const {
+  // Within the blocked square's reach of the avatar's own half width.
+  float reach = kAvoidHalf + 0.5f;
+  for (const pm::Vector3& p : avoid_)
+    for (size_t i = 1; i < corners_.size(); ++i) {
+      pm::Vector2 a(corners_[i - 1].x, corners_[i - 1].z), b(corners_[i].x, corners_[i].z), q(p.x, p.z);
+      pm::Vector2 ab = b - a;
+      float len2 = glm::dot(ab, ab);
+      float t = len2 > 0 ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+      if (glm::length(q - (a + ab * t)) < reach) return true;
+    }
+  return false;
+}
+
+bool PathFollower::GoRound(const pm::NavGrid& detour, const pm::Vector3& goal) {
+  // Where the plain way first stands clear of the keep-out places (at once,
+  // unless the avatar stands in one: it leaves the plain way).
+  float step = detour.cellSize() * 0.5f;
+  for (size_t i = 1; i < corners_.size(); ++i) {
+    const pm::Vector3 a = corners_[i - 1], b = corners_[i];
+    int steps = std::max(1, static_cast<int>(std::ceil(Flat(a, b) / step)));
+    for (int k = 0; k <= steps; ++k) {
+      pm::Vector3 out = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(steps));
+      if (!detour.OnWalkable(out)) continue;
+      bool partial = false;
+      // A way round that does not reach the goal (it lies in a keep-out place) leaves the plain way.
+      if (!pm::NavSystem::Get().pathfinder().FindPath(detour, out, goal, round_, partial) || partial) return false;
+      corners_.resize(k == 0 ? i - 1 : i);
+      corners_.insert(corners_.end(), round_.begin(), round_.end());
+      next_ = corners_.size() > 1 ? 1 : 0;
+      return true;
+    }
+  }
+  return false;
 }
 
 float PathFollower::LengthFrom(const pm::Vector3& at) const {

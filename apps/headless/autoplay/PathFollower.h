@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/nav/NavGrid.h"
 
 namespace panmire {
 
@@ -17,9 +19,23 @@ class PathFollower {
   static constexpr float kHeadwayCheck = 0.75f;  // seconds between headway checks
   static constexpr float kMinHeadway = 0.1f;     // units per check below which it plans again
 
-  // A new way from `from` to `goal` (a straight line without a grid).
-  void Start(const pm::Vector3& from, const pm::Vector3& goal) {
+  static constexpr int kKeepOutLayers = 2;
+  // Half the side of the square kept clear around each avoided point.
+  static constexpr float kAvoidHalf = 0.6f;
+
+  // Places a way may keep `clearance` away from where it can go round them
+  // (the bin, which takes what the avatar carries; crops, which fill its
+  // stack), in layers each walk chooses from.
+  void SetKeepOut(int layer, std::span<const pm::WorldShape> shapes, float clearance);
+  // A new way from `from` to `goal` (a straight line without a grid), round
+  // the places of the keep-out layers in `layers` (bit i for layer i), and
+  // clear of the `avoid` points (for this walk only), where a way round
+  // reaches the goal.
+  void Start(const pm::Vector3& from, const pm::Vector3& goal, unsigned layers = 0,
+             std::span<const pm::Vector3> avoid = {}) {
     stalls_ = 0;
+    layers_ = layers & ((1u << kKeepOutLayers) - 1);
+    avoid_.assign(avoid.begin(), avoid.end());
     Plan(from, goal);
   }
   // Steers one frame of `dt` seconds; false once the avatar is within
@@ -32,14 +48,38 @@ class PathFollower {
 
  private:
   void Plan(const pm::Vector3& from, const pm::Vector3& goal);
+  // Turns the way into one round the places blocked on `detour`, from where
+  // it first stands clear of them; false (the way kept) when that way does
+  // not reach `goal`.
+  bool GoRound(const pm::NavGrid& detour, const pm::Vector3& goal);
+  // The way in corners_ passes near an avoided point.
+  bool Crosses() const;
+  // The map's grid with the places of `layers` blocked; null without any.
+  const pm::NavGrid* DetourFor(const pm::NavGrid& grid, uint32_t version, unsigned layers);
   float LengthFrom(const pm::Vector3& at) const;
   std::vector<pm::Vector3> corners_;
+  std::vector<pm::Vector3> round_;  // the way round, before it joins corners_
+  std::vector<pm::Vector3> avoid_;
+  std::vector<pm::WorldShape> blocks_;  // the avoided points' squares
+  pm::NavGrid clear_;                   // the grid walked with them blocked
   size_t next_ = 0;
   pm::Vector3 goal_{0.0f};
   uint32_t gridVersion_ = 0;
   pm::Vector3 checkAt_{0.0f};
   float sinceCheck_ = 0;
   int stalls_ = 0;
+  unsigned layers_ = 0;
+  struct Layer {
+    std::vector<pm::WorldShape> shapes;
+    float clearance = 0;
+  };
+  Layer keepOut_[kKeepOutLayers];
+  // Per combination of layers, made when first walked.
+  struct DetourGrid {
+    pm::NavGrid grid;
+    uint32_t version = 0;  // of the map's grid it was made from; 0: to be made
+  };
+  DetourGrid detours_[1u << kKeepOutLayers];
 };
 
 }  // namespace panmire

@@ -1,5 +1,6 @@
 #include "headless/autoplay/Planner.h"
 
+#include <cmath>
 #include <limits>
 
 #include "characters/Player.h"
@@ -101,13 +102,51 @@ void ForEachConsumer(const Map& map, F&& f) {
         PointOf(f2->AIGoodPos, *f2), *f2->node());
 }
 
-// Whether a station with room is short of raw goods of `kind`, counting what the avatar carries.
-bool Needed(const Map& map, const Player& p, AllGoodsKind kind) {
-  bool needed = false;
-  ForEachConsumer(map, [&](AllGoodsKind k, bool, int held, int capacity, const pm::Vector3&, pm::Node&) {
-    if (k == kind && held + Carried(p, k) < capacity) needed = true;
-  });
-  return needed;
+// Whether a station with room is short of raw goods of `kind`, counting
+// what the avatar carries: a machine while what it holds and has cooked
+// falls short of the dishes ordered and a stackful more (beyond that the
+// dishes only wait on the counter), a fed farm while what it grows is needed.
+bool Needed(const Map& map, const Player& p, AllGoodsKind kind, bool forFarm = false) {
+  int carried = Carried(p, kind);
+  for (const auto& h : map.machines)
+    if (Machine* m = h.get(); Shown(m) && m->rawKind == kind) {
+      int held = static_cast<int>(m->rawGoods.size()) + carried;
+      int cooked = held + m->dealing + static_cast<int>(m->outGoods.size());
+      // Without orders a machine is only stocked once it has nothing at all.
+      int wanted = Planner::Wanted(map, m->outKind);
+      if (held < static_cast<int>(m->config.goodsMax) && cooked < (wanted > 0 ? wanted + p.config.takeMax : 1))
+        return true;
+    }
+  if (forFarm) return false;
+  for (const auto& h : map.farms)
+    if (auto* f = dynamic_cast<FedFarm*>(h.get()); f && Shown(f) && f->RawKind == kind &&
+                                                   static_cast<int>(f->rawGoods.size()) + carried < f->rawGoodNum &&
+                                                   Needed(map, p, f->OutKind, true))
+      return true;
+  return false;
+}
+
+// Whether a waiting order needs raw goods of `kind`: a machine that makes
+// an ordered dish takes them, or a fed farm whose output such a machine takes.
+bool Ordered(const Map& map, AllGoodsKind kind, bool forFarm = false) {
+  for (const auto& h : map.machines)
+    if (Machine* m = h.get(); Shown(m) && m->rawKind == kind && Planner::Wanted(map, m->outKind) > 0) return true;
+  if (forFarm) return false;
+  for (const auto& h : map.farms)
+    if (auto* f = dynamic_cast<FedFarm*>(h.get());
+        f && Shown(f) && f->RawKind == kind && Ordered(map, f->OutKind, true))
+      return true;
+  return false;
+}
+
+// Whether a machine stands idle with nothing to cook while its dishes are ordered.
+bool Starving(const Map& map, const Player& p) {
+  for (const auto& h : map.machines)
+    if (Machine* m = h.get();
+        Shown(m) && m->rawGoods.empty() && m->dealing == 0 &&
+        static_cast<int>(m->outGoods.size()) + Carried(p, m->outKind) < Planner::Wanted(map, m->outKind))
+      return true;
+  return false;
 }
 
 // Whether the avatar carries more dishes of a kind than the desks want.
@@ -117,6 +156,73 @@ bool CarriesUnwanted(const Map& map, const Player& p) {
   return false;
 }
 
+// Whether the avatar carries what nothing on the floor takes: raw goods no
+// open station uses and dishes no open machine makes (picked up walking
+// through a field on the way somewhere).
+bool CarriesUseless(const Map& map, const Player& p) {
+  for (const auto& g : p.takingGoods) {
+    if (!g) continue;
+    bool used = false;
+    ForEachConsumer(map,
+                    [&](AllGoodsKind kind, bool, int, int, const pm::Vector3&, pm::Node&) { used |= kind == g->kind; });
+    for (const auto& h : map.machines)
+      if (const Machine* m = h.get(); Shown(m) && m->outKind == g->kind) used = true;
+    if (!used) return true;
+  }
+  return false;
+}
+
+// Whether a carried raw good has nowhere to go now: no station of its kind has room.
+bool CarriesStuck(const Map& map, const Player& p) {
+  for (const auto& g : p.takingGoods) {
+    if (!g || Planner::Wanted(map, g->kind) > 0) continue;
+    bool taker = false, room = false;
+    ForEachConsumer(map, [&](AllGoodsKind k, bool hasRoom, int, int, const pm::Vector3&, pm::Node&) {
+      if (k != g->kind) return;
+      taker = true;
+      room |= hasRoom;
+    });
+    if (taker && !room) return true;
+  }
+  return false;
+}
+
+// Something a stack with nowhere to go keeps the avatar from taking: dishes
+// a desk waits for, or a raw good on a source (a ripe crop, the truck's
+// stack, a pasture's milk) that a waiting order needs.
+bool WorkWaiting(const Map& map, const Player& p) {
+  for (const auto& h : map.machines)
+    if (Machine* m = h.get(); Shown(m) && m->canTakeGood() && Planner::Wanted(map, m->outKind) > Carried(p, m->outKind))
+      return true;
+  for (const auto& h : map.farms) {
+    Farm* farm = h.get();
+    if (!Shown(farm) || !Needed(map, p, farm->OutKind) || !Ordered(map, farm->OutKind)) continue;
+    if (auto* cows = dynamic_cast<FarmForCow*>(farm); cows && cows->canTakeGood()) return true;
+    for (const auto& ih : farm->allGoods)
+      if (FarmItem* item = ih.get(); Shown(item) && item->isReady) return true;
+  }
+  Truck* truck = map.truck.get();
+  return Shown(truck) && !truck->OutGoods.empty() && Needed(map, p, truck->outKind) && Ordered(map, truck->outKind);
+}
+
+// Desks whose seated party still waits for part of its order.
+int WaitingDesks(const Map& map) {
+  int n = 0;
+  ForEachDesk(map, [&](const Desk& d, int) {
+    n += d.state == DeskState::eatting && d.nowDeal && !d.nowDeal->allOrder.empty();
+  });
+  return n;
+}
+
+// A walk to the bin; false when the map has none.
+bool ThrowAway(const Map& map, BotTask& t) {
+  if (!map.throwAIPos) return false;
+  t = BotTask{};
+  t.job = BotJob::Throw;
+  t.goal = map.throwAIPos->position();
+  return true;
+}
+
 // A hired member of staff (its pad shows), or null.
 template <class T>
 T* Hired(const std::vector<pm::Handle<T>>& staff, int index) {
@@ -124,14 +230,39 @@ T* Hired(const std::vector<pm::Handle<T>>& staff, int index) {
   return s && s->IsHired() && Shown(s->allUI.get()) ? s : nullptr;
 }
 
+template <class T>
+bool AnyHired(const std::vector<pm::Handle<T>>& staff) {
+  for (int i = 0; i < static_cast<int>(staff.size()); ++i)
+    if (Hired(staff, i)) return true;
+  return false;
+}
+
+// Whether the avatar carries raw goods a station with room takes now.
+bool CarriesFeed(const Map& map, const Player& p) {
+  bool feed = false;
+  ForEachConsumer(map, [&](AllGoodsKind kind, bool room, int, int, const pm::Vector3&, pm::Node&) {
+    if (room && Carried(p, kind) > 0) feed = true;
+  });
+  return feed;
+}
+
+// Whether the avatar carries a dish some seated party waits for.
+bool CarriesWanted(const Map& map, const Player& p) {
+  for (const auto& g : p.takingGoods)
+    if (g && Planner::Wanted(map, g->kind) > 0) return true;
+  return false;
+}
+
 // The nearest of the candidates `f` offers (through `offer(point, node, index)`).
 struct Nearest {
-  explicit Nearest(const Player& p) : player(p) {}
+  explicit Nearest(const Player& p, const pm::Node* skip = nullptr) : player(p), skip(skip) {}
   const Player& player;
+  const pm::Node* skip;  // a station given up on
   float best = std::numeric_limits<float>::max();
   bool found = false;
   BotTask task;
   void Offer(BotJob job, const pm::Vector3& at, pm::Node* target, int index = -1) {
+    if (target && target == skip) return;
     float d = Distance2(player, at);
     if (d >= best) return;
     best = d;
@@ -143,6 +274,65 @@ struct Nearest {
     task.index = index;
   }
 };
+
+// Dishes to take and desks to serve.
+void OfferDishes(const Map& map, const Player& p, Nearest& near, bool carrying) {
+  // Desks waiting for a dish the avatar carries.
+  if (carrying)
+    ForEachDesk(map, [&](Desk& d, int i) {
+      for (const auto& g : p.takingGoods)
+        if (g && Wants(d, g->kind) > 0) {
+          near.Offer(BotJob::Serve, PointOf(d.AIPos, d), d.node(), i);
+          break;
+        }
+    });
+  // Ready dishes some desk wants more of than the avatar carries.
+  if (!p.HasRoom()) return;
+  for (size_t i = 0; i < map.machines.size(); ++i)
+    if (Machine* m = map.machines[i].get();
+        Shown(m) && m->canTakeGood() && Planner::Wanted(map, m->outKind) > Carried(p, m->outKind))
+      near.Offer(BotJob::TakeDishes, PointOf(m->AIOutGoodPos, *m), m->node(), static_cast<int>(i));
+}
+
+// Stations with room for raw goods the avatar carries.
+void OfferFeed(const Map& map, const Player& p, Nearest& near) {
+  ForEachConsumer(map, [&](AllGoodsKind kind, bool room, int, int, const pm::Vector3& at, pm::Node& station) {
+    if (room && Carried(p, kind) > 0) near.Offer(BotJob::Feed, at, &station);
+  });
+}
+
+// Raw goods to fetch for the stations that are short of them; with
+// `ordered`, only those a waiting order needs.
+void OfferSources(const Map& map, const Player& p, Nearest& near, bool ordered) {
+  if (!p.HasRoom()) return;
+  auto worth = [&](AllGoodsKind kind) { return Needed(map, p, kind) && (!ordered || Ordered(map, kind)); };
+  for (const auto& h : map.farms) {
+    Farm* farm = h.get();
+    if (!Shown(farm)) continue;
+    // Only what a station with room is short of: raw goods carried beyond that are wasted trips.
+    if (!worth(farm->OutKind)) continue;
+    for (const auto& ih : farm->allGoods)
+      if (FarmItem* item = ih.get(); Shown(item) && item->isReady) {
+        near.Offer(BotJob::Harvest, item->node()->position(), item->node());
+        if (near.task.target.get() == item->node()) near.task.walkInto = true;
+      }
+  }
+  // The truck's stack and a pasture's milk tray are sources like a field:
+  // stand in their volume while they hand items out.
+  if (Truck* truck = map.truck.get(); Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && worth(truck->outKind))
+    near.Offer(BotJob::TakeFromTruck, truck->AIPos->position(), truck->node());
+  for (const auto& h : map.farms)
+    if (auto* cows = dynamic_cast<FarmForCow*>(h.get());
+        Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() && worth(cows->OutKind))
+      near.Offer(BotJob::TakeMilk, cows->AIOutGoodPos->position(), cows->node());
+}
+
+// What a waiting order needs comes first, however far: the nearest source
+// alone would keep one chain stocked while the desks wait on another.
+void OfferSources(const Map& map, const Player& p, Nearest& near) {
+  OfferSources(map, p, near, true);
+  if (!near.found) OfferSources(map, p, near, false);
+}
 
 BotTask PayTask(BotPad pad, const pm::Vector3& at, pm::Node* target, int index) {
   BotTask t;
@@ -240,9 +430,51 @@ int Planner::PadLeft(const BotTask& t, const BotView& v) {
 BotTask Planner::Next(const BotView& v) const {
   BotTask t;
   if (!v.ready()) return t;
-  if (Guide(v, t) || Collect(v, t) || Purchase(v, t) || Carry(v, t) || Harvest(v, t) || Feed(v, t)) return t;
+  if (Guide(v, t)) return t;
+  // A bill keeps its desk from the next party: it is fetched first, unless
+  // dishes are on their way to the desks, when it is picked up in passing.
+  bool serving = CarriesWanted(*v.map, *v.player);
+  if (!serving && Collect(v, nullptr, t)) return t;
+  if (Purchase(v, t)) return t;
+  BotTask work;
+  bool busy = Work(v, work);
+  if (serving && Collect(v, busy ? &work.goal : nullptr, t)) return t;
+  if (busy) {
+    t = work;
+    return t;
+  }
   Idle(v, t);
   return t;
+}
+
+bool Planner::Work(const BotView& v, BotTask& t) const {
+  const Map& map = *v.map;
+  const Player& p = *v.player;
+  // Hired hands do their own job: the worker brings the raw goods, the
+  // waiter the dishes. The avatar does what is left, and serves when both are hired.
+  bool worker = AnyHired(map.workers), waiter = AnyHired(map.waiters);
+  bool dishes = CarriesWanted(map, p), feed = CarriesFeed(map, p);
+  // A stack of raw goods once started is filled at the farms, then fed to
+  // the stations (all of it, once feeding began), before anything else; a
+  // starving machine gets help.
+  if (feed && !dishes) return (p.HasRoom() && !restocked_ && Harvest(v, t)) || Feed(v, t);
+  bool fetch = !worker || Starving(map, p), serve = !waiter || worker;
+  // Goods no station has room for take up the room other work needs: the
+  // bin first (one free place would mean one dish a trip).
+  if (!dishes && CarriesStuck(map, p) && WorkWaiting(map, p)) return ThrowAway(map, t);
+  // Dishes: filled to the stack's capacity from the machines, then served
+  // desk by desk, the nearest first (raw goods still carried go into their
+  // stations on the way). An empty stack goes to the nearest source, dishes
+  // or raw goods, but to the dishes right after a round that fed the stations.
+  Nearest near{p, gaveUp_.get()};
+  if (serve) OfferDishes(map, p, near, dishes);
+  if (feed) OfferFeed(map, p, near);
+  if (fetch && !dishes && !(restocked_ && near.found)) OfferSources(map, p, near);
+  if (near.found) {
+    t = near.task;
+    return true;
+  }
+  return Feed(v, t);
 }
 
 namespace {
@@ -262,6 +494,24 @@ pm::Node* Planner::Guidance() const {
 
 void Planner::PassGuide(const BotTask& t) {
   if (t.job == BotJob::Guide) passedGuide_ = t.target;
+}
+
+void Planner::Done(const BotTask& t) {
+  gaveUp_ = {};
+  switch (t.job) {
+    case BotJob::Feed: restocked_ = true; break;
+    case BotJob::Serve:
+    case BotJob::TakeDishes:
+    case BotJob::Harvest:
+    case BotJob::TakeFromTruck:
+    case BotJob::TakeMilk: restocked_ = false; break;
+    default: break;
+  }
+}
+
+void Planner::GiveUp(const BotTask& t) {
+  PassGuide(t);
+  if (t.job != BotJob::Guide) gaveUp_ = t.target;
 }
 
 bool Planner::Guide(const BotView& v, BotTask& t) const {
@@ -286,8 +536,10 @@ bool Planner::Guide(const BotView& v, BotTask& t) const {
   return true;
 }
 
-bool Planner::Collect(const BotView& v, BotTask& t) const {
-  Nearest near{*v.player};
+bool Planner::Collect(const BotView& v, const pm::Vector3* goal, BotTask& t) const {
+  Nearest near{*v.player, gaveUp_.get()};
+  // On the way to a job only what lies about as near as the job itself.
+  if (goal) near.best = std::pow(std::sqrt(Distance2(*v.player, *goal)) + kCollectDetour, 2.0f);
   ForEachDesk(*v.map, [&](Desk& d, int i) {
     if (d.state == DeskState::takeMoney) near.Offer(BotJob::CollectBill, PointOf(d.AIPos, d), d.node(), i);
   });
@@ -300,11 +552,21 @@ bool Planner::Collect(const BotView& v, BotTask& t) const {
 
 bool Planner::Purchase(const BotView& v, BotTask& t) const {
   const Map& map = *v.map;
-  if (Unlock* next = NextRevealPad(map)) {
-    if (!Shown(next) || v.coins < next->Left()) return false;
-    t = PayTask(BotPad::Unlock, VolumePoint(next->node()->GetComponent<pm::Collider>(), next->node()), next->node(),
-                next->index);
+  auto pay = [&t](Unlock& pad) {
+    t = PayTask(BotPad::Unlock, VolumePoint(pad.node()->GetComponent<pm::Collider>(), pad.node()), pad.node(),
+                pad.index);
     return true;
+  };
+  if (Unlock* next = NextRevealPad(map)) {
+    // While desks already wait on their orders another desk only adds
+    // waiting guests; a hand hired serves them: staff first, saved for.
+    if (WaitingDesks(map) >= kHireWhenDesksWait)
+      for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
+        for (const auto& h : *pads)
+          if (Unlock* staff = h.get(); Shown(staff) && staff->Left() > 0)
+            return v.coins >= staff->Left() && pay(*staff);
+    if (!Shown(next) || v.coins < next->Left()) return false;
+    return pay(*next);
   }
   int nextMap = map.HasNextLevel() ? map.NextLevelLeft() : 0;
   // The cheapest affordable upgrade (or staff pad) that pays back before the next map.
@@ -346,89 +608,31 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
   return true;
 }
 
-bool Planner::Carry(const BotView& v, BotTask& t) const {
-  const Map& map = *v.map;
-  const Player& p = *v.player;
-  Nearest near{p};
-  // Dishes a seated party is waiting for.
-  ForEachDesk(map, [&](Desk& d, int i) {
-    for (const auto& g : p.takingGoods)
-      if (g && Wants(d, g->kind) > 0) {
-        near.Offer(BotJob::Serve, PointOf(d.AIPos, d), d.node(), i);
-        break;
-      }
-  });
-  if (near.found) {
-    t = near.task;
-    return true;
-  }
-  if (!p.HasRoom()) return false;
-  for (size_t i = 0; i < map.machines.size(); ++i)
-    if (Machine* m = map.machines[i].get();
-        Shown(m) && m->canTakeGood() && Wanted(map, m->outKind) > Carried(p, m->outKind))
-      near.Offer(BotJob::TakeDishes, PointOf(m->AIOutGoodPos, *m), m->node(), static_cast<int>(i));
-  if (near.found) t = near.task;
-  return near.found;
-}
-
 bool Planner::Harvest(const BotView& v, BotTask& t) const {
-  const Map& map = *v.map;
-  const Player& p = *v.player;
-  if (!p.HasRoom()) return false;
-  Nearest near{p};
-  for (const auto& h : map.farms) {
-    Farm* farm = h.get();
-    if (!Shown(farm)) continue;
-    // Only what a station with room is short of: raw goods carried beyond that are wasted trips.
-    if (!Needed(map, p, farm->OutKind)) continue;
-    for (const auto& ih : farm->allGoods)
-      if (FarmItem* item = ih.get(); Shown(item) && item->isReady)
-        near.Offer(BotJob::Harvest, item->node()->position(), item->node());
-  }
-  near.task.walkInto = true;
-  // The truck's stack and a pasture's milk tray are sources like a field:
-  // stand in their volume while they hand items out.
-  auto stack = [&](BotJob job, const pm::Vector3& at, pm::Node* station) {
-    bool walkInto = near.task.walkInto;
-    float before = near.best;
-    near.Offer(job, at, station);
-    near.task.walkInto = near.best < before ? false : walkInto;
-  };
-  if (Truck* truck = map.truck.get();
-      Shown(truck) && truck->AIPos && !truck->OutGoods.empty() && Needed(map, p, truck->outKind))
-    stack(BotJob::TakeFromTruck, truck->AIPos->position(), truck->node());
-  for (const auto& h : map.farms)
-    if (auto* cows = dynamic_cast<FarmForCow*>(h.get());
-        Shown(cows) && cows->AIOutGoodPos && cows->canTakeGood() && Needed(map, p, cows->OutKind))
-      stack(BotJob::TakeMilk, cows->AIOutGoodPos->position(), cows->node());
+  Nearest near{*v.player, gaveUp_.get()};
+  OfferSources(*v.map, *v.player, near);
   if (near.found) t = near.task;
   return near.found;
 }
 
 bool Planner::Feed(const BotView& v, BotTask& t) const {
   const Player& p = *v.player;
-  Nearest near{p};
-  ForEachConsumer(*v.map, [&](AllGoodsKind kind, bool room, int, int, const pm::Vector3& at, pm::Node& station) {
-    if (room && Carried(p, kind) > 0) near.Offer(BotJob::Feed, at, &station);
-  });
+  Nearest near{p, gaveUp_.get()};
+  OfferFeed(*v.map, p, near);
   if (near.found) {
     t = near.task;
     return true;
   }
-  if (p.HasRoom() || p.takingGoods.empty() || !v.map->throwAIPos) return false;
-  // A full stack goes into the bin when it keeps waiting dishes from the
-  // desks (nowhere to put it and no room for them), or when it holds dishes
-  // nobody ordered: they would block the avatar until a desk happened to
-  // order them again, while the desks wait for other dishes.
-  bool dishesWaiting = false;
-  for (const auto& h : v.map->machines)
-    if (Machine* m = h.get(); Shown(m) && m->canTakeGood() && Wanted(*v.map, m->outKind) > Carried(p, m->outKind))
-      dishesWaiting = true;
-  if (!dishesWaiting && !CarriesUnwanted(*v.map, p)) return false;
-  t = BotTask{};
-  t.job = BotJob::Throw;
-  t.goal = v.map->throwAIPos->position();
-  return true;
+  if (p.takingGoods.empty()) return false;
+  bool useless = CarriesUseless(*v.map, p);
+  if (p.HasRoom() && !useless) return false;
+  // A full stack goes into the bin when it keeps the avatar from other work
+  // (nowhere to put it and no room for what waits: the wheat for a full
+  // pasture whose milk nobody else takes would wait for ever), or when it
+  // holds dishes nobody ordered: they would block the avatar until a desk
+  // happened to order them again, while the desks wait for other dishes.
+  if (!useless && !WorkWaiting(*v.map, p) && !CarriesUnwanted(*v.map, p)) return false;
+  return ThrowAway(*v.map, t);
 }
 
 void Planner::Idle(const BotView& v, BotTask& t) const {
@@ -442,6 +646,16 @@ void Planner::Idle(const BotView& v, BotTask& t) const {
       t.goal = PointOf(m->AIOutGoodPos, *m);
       return;
     }
+}
+
+void Planner::Avoid(const BotView& v, std::vector<pm::Vector3>& out) const {
+  out.clear();
+  if (!v.ready() || !v.player->HasRoom()) return;
+  // Walking through a ready crop picks it up: the ones nothing needs would only take room.
+  for (const auto& h : v.map->farms)
+    if (Farm* farm = h.get(); Shown(farm) && !Needed(*v.map, *v.player, farm->OutKind))
+      for (const auto& ih : farm->allGoods)
+        if (FarmItem* item = ih.get(); Shown(item) && item->isReady) out.push_back(item->node()->position());
 }
 
 // ---------------------------------------------------------------- progress
@@ -499,8 +713,9 @@ bool Planner::Finished(const BotTask& t, const BotView& v) const {
       auto* cows = dynamic_cast<FarmForCow*>(t.target->GetComponent<Farm>());
       return !cows || !cows->canTakeGood() || !p.HasRoom() || !Needed(*v.map, p, cows->OutKind);
     }
-    // Down to the unwanted dishes, whatever lies on them.
-    case BotJob::Throw: return p.HasRoom() && !CarriesUnwanted(*v.map, p);
+    // Down to the unwanted dishes and the goods with nowhere to go, whatever lies on them.
+    case BotJob::Throw:
+      return p.HasRoom() && !CarriesUnwanted(*v.map, p) && !CarriesUseless(*v.map, p) && !CarriesStuck(*v.map, p);
     case BotJob::Wait: return false;
   }
   return true;

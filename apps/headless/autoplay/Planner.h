@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "core/GameEnums.h"
 #include "headless/autoplay/BotTask.h"
 
@@ -35,10 +37,17 @@ class Planner {
   static constexpr float kUpgradeShare = 0.1f;
   // Hiring staff is worth it up to this share of what the next map still needs.
   static constexpr float kHireShare = 0.5f;
+  // Desks waiting on their orders at once from which staff come before the next desk or machine.
+  static constexpr int kHireWhenDesksWait = 2;
+  // A bill or a pile is picked up on the way to a job while it is at most
+  // this many units farther than the job.
+  static constexpr float kCollectDetour = 2.0f;
 
   BotTask Next(const BotView& v) const;
   // The job is done, or no longer possible or worth it, as things stand.
   bool Finished(const BotTask& t, const BotView& v) const;
+  // Where the avatar should not walk now (ready crops nothing needs).
+  void Avoid(const BotView& v, std::vector<pm::Vector3>& out) const;
   // Coins still to pay into a Pay task's pad; -1 once the pad is gone.
   static int PadLeft(const BotTask& t, const BotView& v);
   // The first pad of the map's reveal sequence that still wants coins; null
@@ -52,13 +61,21 @@ class Planner {
   // The bot went to the tutorial's target and the tutorial stayed: it
   // carries on with its own plan until the arrow points elsewhere.
   void PassGuide(const BotTask& t);
+  // The job could not be done (no headway, or nothing happened there): its
+  // station is left alone until some other job gets done.
+  void GiveUp(const BotTask& t);
+  void Done(const BotTask& t);
 
  private:
   pm::Handle<pm::Node> passedGuide_;
+  pm::Handle<pm::Node> gaveUp_;
+  // The last job fed a station: the rest of the stack goes in too, then dishes come next.
+  bool restocked_ = false;
   bool Guide(const BotView& v, BotTask& t) const;
   bool Purchase(const BotView& v, BotTask& t) const;
-  bool Collect(const BotView& v, BotTask& t) const;
-  bool Carry(const BotView& v, BotTask& t) const;
+  // Bills and piles: the nearest, and with a `goal` only one about as near as that.
+  bool Collect(const BotView& v, const pm::Vector3* goal, BotTask& t) const;
+  bool Work(const BotView& v, BotTask& t) const;
   bool Harvest(const BotView& v, BotTask& t) const;
   bool Feed(const BotView& v, BotTask& t) const;
   void Idle(const BotView& v, BotTask& t) const;

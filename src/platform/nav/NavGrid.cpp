@@ -210,21 +210,32 @@ void NavGrid::Allocate(const Aabb& bounds, const Settings& settings) {
   colRuns_.assign(cells, 0);
 }
 
-NavGrid::CellRect NavGrid::Reach(const WorldShape& shape) const {
+NavGrid NavGrid::WithObstacles(std::span<const WorldShape> more, float clearance) const {
+  NavGrid g = *this;
+  CellRect changed;
+  for (const WorldShape& s : more) {
+    CellRect r = g.Reach(s, clearance);
+    if (r.empty()) continue;
+    g.Block(s, r, clearance);
+    changed = changed.Union(r);
+  }
+  if (!changed.empty()) g.Derive(changed);
+  return g;
+}
+
+NavGrid::CellRect NavGrid::Reach(const WorldShape& shape, float reach) const {
   float floor = origin_.y;
   if (shape.bounds.max.y <= floor + settings_.maxClimb || shape.bounds.min.y >= floor + settings_.agentHeight)
     return {};
   Vector2 lo = Flat(shape.bounds.min), hi = Flat(shape.bounds.max);
-  float reach = settings_.agentRadius;
   return {std::max(0, static_cast<int>(std::floor(GridX(lo.x - reach)))),
           std::max(0, static_cast<int>(std::floor(GridZ(lo.y - reach)))),
           std::min(width_ - 1, static_cast<int>(std::floor(GridX(hi.x + reach)))),
           std::min(depth_ - 1, static_cast<int>(std::floor(GridZ(hi.y + reach))))};
 }
 
-void NavGrid::Block(const WorldShape& shape, const CellRect& within) {
+void NavGrid::Block(const WorldShape& shape, const CellRect& within, float reach) {
   Footprint f = FootprintOf(shape);
-  float reach = settings_.agentRadius;
   for (int z = within.z0; z <= within.z1; ++z)
     for (int x = within.x0; x <= within.x1; ++x) {
       int i = Index(x, z);

@@ -44,6 +44,10 @@ class NavGrid {
   void Rebake();
   void Rebake(std::span<const WorldShape> obstacles);
   const Aabb& bounds() const { return bounds_; }
+  // This grid with more obstacles, kept `clearance` away from (instead of the
+  // agent radius): places an agent may cross but should not, such as a bin.
+  // They are not obstacles of a later Rebake.
+  NavGrid WithObstacles(std::span<const WorldShape> more, float clearance) const;
   // The same cells, regions, jumps and runs.
   bool SameCells(const NavGrid& o) const;
 
@@ -105,9 +109,12 @@ class NavGrid {
     CellRect Union(const CellRect& o) const;
   };
   void Allocate(const Aabb& bounds, const Settings& settings);
-  // The cells an obstacle may block (empty for one above or below the agents).
-  CellRect Reach(const WorldShape& shape) const;
-  void Block(const WorldShape& shape, const CellRect& within);
+  // The cells an obstacle may block (empty for one above or below the
+  // agents), kept `reach` away from (the agent radius unless said).
+  CellRect Reach(const WorldShape& shape) const { return Reach(shape, settings_.agentRadius); }
+  CellRect Reach(const WorldShape& shape, float reach) const;
+  void Block(const WorldShape& shape, const CellRect& within) { Block(shape, within, settings_.agentRadius); }
+  void Block(const WorldShape& shape, const CellRect& within, float reach);
   // Works out again what follows from the cells in `changed`.
   void Derive(const CellRect& changed);
   // The walkable flags inside a blocked border one cell wide, so the bake's
