@@ -65,6 +65,9 @@ void FarmAnimal::TurnToTarget() {
 }
 
 void FarmAnimal::LookAhead(bool trayToo) {
+  // What the ray sees only ever starts a flight, and none can start while
+  // the last one's half second runs: the ray would be wasted.
+  if (!canChangeAngle) return;
   pm::Node* n = node();
   pm::RaycastHit hit;
   if (!pm::Raycast(n->position() + pm::Vec::up * kRayHeight, n->forward(), kLookAhead, hit)) return;

@@ -52,7 +52,8 @@ class FarmAnimal : public FarmItem {
   // Walks `speed` units per second along the facing (and down onto the floor).
   void Walk(float speed, float dt);
   void TurnToTarget();
-  // Flees from a wall (or, with `trayToo`, the feed tray) the ray sees ahead.
+  // Flees from a wall (or, with `trayToo`, the feed tray) the ray sees ahead;
+  // looks only when it may flee.
   void LookAhead(bool trayToo);
   // Distance to the avatar, with its position; false without an avatar.
   bool AvatarDistance(float& d, pm::Vector3& at) const;

@@ -177,6 +177,24 @@ TEST_F(PenTest, AWallAheadTurnsItAround) {
   EXPECT_LT((n->rotation() * pm::Vec::forward).z, 0);
 }
 
+TEST_F(PenTest, AWallSeenDuringTheHalfSecondAfterAFlightTurnsItTheStepItEnds) {
+  pm::Node* n = chicken().node();
+  pm::Node* wall = engine->activeScene().CreateNode("Fence");
+  wall->tag = "Wall";
+  wall->SetPosition(n->position() + pm::Vector3(0, 0, 1.5f));
+  wall->AddComponent<pm::BoxCollider>()->size = {4, 2, 0.2f};
+  n->SetRotation(pm::Quat::Identity());
+  chicken().TargetRot = pm::Quat::Identity();
+  chicken().canChangeAngle = false;
+  chicken().canChangeAngleTimer = 0.1f;
+  auto headingZ = [&] { return (chicken().TargetRot * pm::Vec::forward).z; };
+  float took = Until([&] { return headingZ() < 0; }, 1);
+  // The timer runs out in 0.1 s and the flag comes back the step after.
+  EXPECT_GT(took, 0.1f - 1e-4f) << "no flight while the last one's half second runs";
+  EXPECT_LT(took, 0.1f + 2.5f * pm::Time::kFixedStep) << "the wall is still ahead the step it may flee";
+  EXPECT_LT(headingZ(), -0.9f);
+}
+
 TEST_F(PenTest, ItClucksOnlyWithMusicOnAndNotTooOften) {
   auto& played = pm::Audio::nullBackend()->played;
   size_t from = played.size();

@@ -102,6 +102,79 @@ TEST_F(NavAgentTest, PlansAgainWhenTheDestinationChangesOnly) {
   EXPECT_EQ(a->node()->position(), Vector3(3, 0, 5));
 }
 
+// Chasing a moving target: while it stays in its cell the path is kept (it
+// still starts where it was planned) and only its end follows; another cell,
+// a new grid or a last leg that would cross a blocked cell plan again.
+TEST_F(NavAgentTest, ADestinationMovedWithinItsCellKeepsThePathAndMovesItsEnd) {
+  Use({kWall});
+  const NavGrid& grid = *NavSystem::Get().grid();
+  NavAgent* a = Agent({-5, 0, 0});
+  ASSERT_TRUE(a->SetDestination({5.05f, 0, 0.05f}));
+  Vector3 planned = a->corners().front();
+  ASSERT_GT(a->corners().size(), 2u) << "around the wall";
+  Run(0.5f);
+  for (float step : {0.02f, 0.04f, 0.06f}) {
+    Vector3 to(5.05f + step, 0, 0.05f + step);
+    ASSERT_EQ(grid.CellAt(to), grid.CellAt({5.05f, 0, 0.05f}));
+    a->SetDestination(to);
+    EXPECT_EQ(a->corners().front(), planned) << "kept";
+    EXPECT_EQ(a->corners().back(), to);
+    Run(0.1f);
+  }
+  Vector3 here = a->node()->position();
+  a->SetDestination({5.5f, 0, 0.5f});  // the next cell
+  EXPECT_EQ(a->corners().front(), here);
+  EXPECT_EQ(a->corners().back(), Vector3(5.5f, 0, 0.5f));
+  Run(0.1f);
+  here = a->node()->position();
+  Use({kWall});  // baked again
+  a->SetDestination({5.55f, 0, 0.55f});
+  EXPECT_EQ(a->corners().front(), here);
+  Run(8.0f);
+  EXPECT_EQ(a->node()->position(), Vector3(5.55f, 0, 0.55f));
+}
+
+TEST_F(NavAgentTest, AnEndMovedWithinItsCellOutOfSightOfTheLastCornerPlansAgain) {
+  // Pillars beyond the wall hide parts of some cells from the corner at the
+  // wall's end; the fixture finds such a cell and a hidden point in it.
+  std::vector<NavBox> boxes = {kWall};
+  for (float z : {-4.0f, -1.0f, 2.0f, 5.0f}) boxes.push_back({{2.5f, 1, z}, {0.6f, 2, 0.6f}, 30});
+  Use(boxes);
+  const NavGrid& grid = *NavSystem::Get().grid();
+  const Vector3 start(-5, 0, 0);
+  Vector3 first(0.0f), hidden(0.0f);
+  bool found = false;
+  for (float x = 3.0f; x < 9.0f && !found; x += 0.25f)
+    for (float z = -5.0f; z < 5.0f && !found; z += 0.25f) {
+      Vector3 to(x + 0.125f, 0, z + 0.125f);
+      NavPathfinder fresh;
+      std::vector<Vector3> path;
+      bool partial = false;
+      if (!grid.OnWalkable(to) || !fresh.FindPath(grid, start, to, path, partial) || partial || path.size() < 3)
+        continue;
+      const Vector3& corner = path[path.size() - 2];
+      for (float dx : {-0.12f, 0.12f})
+        for (float dz : {-0.12f, 0.12f}) {
+          Vector3 p = to + Vector3(dx, 0, dz);
+          if (found || grid.CellAt(p) != grid.CellAt(to) || !grid.OnWalkable(p) || grid.LineOfSight(corner, p))
+            continue;
+          first = to;
+          hidden = p;
+          found = true;
+        }
+    }
+  ASSERT_TRUE(found) << "the fixture needs a point of a cell the last corner cannot see";
+  NavAgent* a = Agent(start);
+  ASSERT_TRUE(a->SetDestination(first));
+  Run(0.1f);
+  Vector3 here = a->node()->position();
+  ASSERT_NE(here, start);
+  a->SetDestination(hidden);
+  EXPECT_EQ(a->corners().front(), here) << "planned again";
+  for (size_t i = 1; i < a->corners().size(); ++i)
+    EXPECT_TRUE(grid.LineOfSight(a->corners()[i - 1], a->corners()[i])) << "leg " << i;
+}
+
 TEST_F(NavAgentTest, UnreachableDestinationWalksToTheNearestReachableCellAndKeepsTrying) {
   Use(kPen);
   NavAgent* a = Agent({-5, 0, 5});

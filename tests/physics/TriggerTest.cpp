@@ -271,6 +271,53 @@ TEST_F(TriggerTest, HandlerSwitchingTheVolumeOffStopsFurtherNotices) {
   EXPECT_TRUE(Take().empty());
 }
 
+namespace {
+// Stays go only to the types that override them: these hear them through a
+// base, or added as a plain Component; the last hears only enters and exits.
+struct JournalOfAJournal : TriggerJournal {
+  using TriggerJournal::TriggerJournal;
+};
+struct EntersAndExits : Component {
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerEnter(Collider*) override { log->push_back("Enter"); }
+  void OnTriggerExit(Collider*) override { log->push_back("Exit"); }
+};
+}  // namespace
+
+TEST_F(TriggerTest, StaysReachEveryTypeThatHearsThemHoweverItWasAdded) {
+  struct Case {
+    const char* what;
+    std::function<void(Node*, std::vector<std::string>*)> add;
+    Events heard;  // over entering, two steps inside, leaving
+  };
+  const Case cases[] = {
+      {"an override in a base",
+       [](Node* n, auto* log) { n->AddComponent<JournalOfAJournal>(log); },
+       {"Cook:Enter:Pad", "Cook:Stay:Pad", "Cook:Stay:Pad", "Cook:Exit:Pad"}},
+      {"added as a plain Component",
+       [](Node* n, auto* log) {
+         n->AddComponentShared(std::shared_ptr<Component>(std::make_shared<TriggerJournal>(log)));
+       },
+       {"Cook:Enter:Pad", "Cook:Stay:Pad", "Cook:Stay:Pad", "Cook:Exit:Pad"}},
+      {"no stay handler", [](Node* n, auto* log) { n->AddComponent<EntersAndExits>()->log = log; }, {"Enter", "Exit"}},
+  };
+  float x = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> heard;
+    x += 20;  // each case on its own pad
+    Box("Pad", {x, 0, 0}, {2, 2, 2}, true);
+    auto* w = Walker("Cook", {x + 5, 0, 0}, false);
+    c.add(w->node(), &heard);
+    w->node()->SetPosition({x + 0.5f, 0, 0});
+    Steps(3);
+    w->Move({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(heard, c.heard) << c.what;
+  }
+  static_assert(Component::StepsOf<JournalOfAJournal>() & Component::kTriggerStay);
+  static_assert(!(Component::StepsOf<EntersAndExits>() & Component::kTriggerStay));
+}
+
 TEST_F(TriggerTest, VolumesOfEveryShapeAreDetected) {
   struct Case {
     const char* name;

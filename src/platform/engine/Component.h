@@ -61,10 +61,12 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // The per-frame callbacks a type overrides, found once per type when it is
   // added (Node::AddComponent): the engine steps a component only in the
-  // passes it takes part in.
-  enum StepCallback : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllSteps = 7 };
+  // passes it takes part in. OnTriggerStay, sent every step for every body in
+  // a volume, likewise goes only to the types that override it.
+  enum StepCallback : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllSteps = 7, kTriggerStay = 8 };
   template <class T>
   static constexpr uint8_t StepsOf();
+  bool hearsTriggerStay() const { return steps_ & kTriggerStay; }
 
  private:
   friend class Node;
@@ -98,16 +100,23 @@ PM_INHERITS_STEP(FixedUpdate)
 PM_INHERITS_STEP(Update)
 PM_INHERITS_STEP(LateUpdate)
 #undef PM_INHERITS_STEP
+template <class T, class = void>
+struct InheritsTriggerStay : std::false_type {};
+template <class T>
+struct InheritsTriggerStay<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)>>> : std::true_type {
+};
 }  // namespace detail
 
 template <class T>
 constexpr uint8_t Component::StepsOf() {
   if constexpr (std::is_same_v<T, Component>) {
-    return kAllSteps;  // the real type is not known
+    return kAllSteps | kTriggerStay;  // the real type is not known
   } else {
     return static_cast<uint8_t>((detail::InheritsFixedUpdate<T>::value ? 0 : kFixedUpdate) |
                                 (detail::InheritsUpdate<T>::value ? 0 : kUpdate) |
-                                (detail::InheritsLateUpdate<T>::value ? 0 : kLateUpdate));
+                                (detail::InheritsLateUpdate<T>::value ? 0 : kLateUpdate) |
+                                (detail::InheritsTriggerStay<T>::value ? 0 : kTriggerStay));
   }
 }
 

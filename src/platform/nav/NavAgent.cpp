@@ -17,15 +17,32 @@ constexpr float kDisplaced = 1e-3f;
 }  // namespace
 
 bool NavAgent::SetDestination(const Vector3& target) {
-  bool same = wantsPath_ && Vec::Distance(target, destination_) < kSameDestination;
+  bool had = wantsPath_;
+  bool same = had && Vec::Distance(target, destination_) < kSameDestination;
+  Vector3 previous = destination_;
   destination_ = target;
   wantsPath_ = true;
   if (!isActiveAndEnabled()) {
     needsPlan_ = true;
     return false;
   }
-  if (!same || needsPlan_ || gridVersion_ != NavSystem::Get().version()) Plan();
+  bool current = !needsPlan_ && gridVersion_ == NavSystem::Get().version();
+  if (!current || !(same || (had && MoveEnd(previous)))) Plan();
   return hasPath();
+}
+
+// Chasing something that moves (an animal) sets a new destination every step;
+// while it stays in its cell the way there is the same but for the last leg.
+bool NavAgent::MoveEnd(const Vector3& previous) {
+  const NavGrid* grid = NavSystem::Get().grid();
+  if (!grid || partial_ || next_ >= corners_.size()) return false;
+  if (Vec::Distance(node()->position(), lastPosition_) > kDisplaced) return false;
+  if (!grid->OnWalkable(destination_) || grid->CellAt(destination_) != grid->CellAt(previous)) return false;
+  Vector3 end(destination_.x, grid->floorY(), destination_.z);
+  bool onLastLeg = next_ + 1 == corners_.size();
+  if (!grid->LineOfSight(onLastLeg ? node()->position() : corners_[corners_.size() - 2], end)) return false;
+  corners_.back() = end;
+  return true;
 }
 
 float NavAgent::remainingDistance() const {

@@ -21,8 +21,9 @@ class NavAgent : public Component {
   bool isStopped = false;  // keeps the path but stands still
 
   // Plans at once when the destination differs from the current one (or the
-  // grid changed); the same destination again keeps the path. False when no
-  // path could be made, or the agent is switched off.
+  // grid changed); the same destination again keeps the path, and so does one
+  // moved within its cell while the last leg to it stays clear (only the end
+  // moves). False when no path could be made, or the agent is switched off.
   bool SetDestination(const Vector3& target);
   const Vector3& destination() const { return destination_; }
   bool hasPath() const { return !corners_.empty(); }
@@ -45,6 +46,9 @@ class NavAgent : public Component {
 
  private:
   void Plan();
+  // Moves the path's end to the new destination instead of planning again;
+  // false when the agent must plan.
+  bool MoveEnd(const Vector3& previous);
   void Walk(float dt);
   void Turn(const Vector3& motion, float dt);
 

@@ -13,6 +13,12 @@ using Callback = void (Component::*)(Collider*);
 
 bool Hears(const Node* n) { return n->activeInHierarchy() && !n->destroyPending(); }
 
+// Stays go out every step: only to the types that override them.
+template <Callback fn>
+constexpr bool kIsStay = false;
+template <>
+constexpr bool kIsStay<&Component::OnTriggerStay> = true;
+
 // The callback is a template argument: a direct virtual call per component.
 template <Callback fn>
 void Send(Node* to, Collider* other) {
@@ -22,6 +28,7 @@ void Send(Node* to, Collider* other) {
   const auto& list = to->components();
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i].get();
+    if (kIsStay<fn> && !c->hearsTriggerStay()) continue;
     if (c->enabled() && !c->destroyPending()) (c->*fn)(other);
     if (!Hears(to)) return;
   }
