@@ -45,10 +45,11 @@ void ExpectNextMapWithinItsWindow(const char* fixture, int map, int seed) {
   fs::remove_all(dir);
 }
 
-// Map 1 from fixtures/map1-staff-hired: the first map done, the avatar a
-// level up, the worker and the waiter hired, nothing else paid on map 1.
+// Map 1 from fixtures/map1-start: the first map done and map 1 just reached
+// as the built-in player reaches it (the avatar at its first level, nothing
+// paid on map 1), on three seeds.
 TEST(AutoplayPacingTest, MapOneOpensMapTwoWithinItsWindow) {
-  ExpectNextMapWithinItsWindow("map1-staff-hired.save.json", 1, 1);
+  for (int seed : {1, 5, 6}) ExpectNextMapWithinItsWindow("map1-start.save.json", 1, seed);
 }
 
 // Map 3 from fixtures/map3-start: map 3 just reached as a player reaches it
