@@ -74,6 +74,16 @@ class PenTest : public ProducerTest {
   FarmForChicken& pen() { return FarmAt<FarmForChicken>(0); }
   FarmItemForChicken& chicken() { return Item<FarmItemForChicken>(pen(), 0); }
   pm::Node& spot() { return *pen().allEatPos[0]; }
+  // A fence 1.5 ahead of the chicken, which faces it and means to keep its heading.
+  void FenceAhead() {
+    pm::Node* n = chicken().node();
+    pm::Node* wall = engine->activeScene().CreateNode("Fence");
+    wall->tag = "Wall";
+    wall->SetPosition(n->position() + pm::Vector3(0, 0, 1.5f));
+    wall->AddComponent<pm::BoxCollider>()->size = {4, 2, 0.2f};
+    n->SetRotation(pm::Quat::Identity());
+    chicken().TargetRot = pm::Quat::Identity();
+  }
 };
 
 TEST_F(PenTest, WithoutFeedAChickenNeverGrows) {
@@ -159,12 +169,7 @@ TEST_F(PenTest, ACaughtChickenGivesAChickenAndGoesBackToItsSpotSmall) {
 
 TEST_F(PenTest, AWallAheadTurnsItAround) {
   pm::Node* n = chicken().node();
-  pm::Node* wall = engine->activeScene().CreateNode("Fence");
-  wall->tag = "Wall";
-  wall->SetPosition(n->position() + pm::Vector3(0, 0, 1.5f));
-  wall->AddComponent<pm::BoxCollider>()->size = {4, 2, 0.2f};
-  n->SetRotation(pm::Quat::Identity());
-  chicken().TargetRot = pm::Quat::Identity();
+  FenceAhead();
   chicken().canChangeAngle = true;
   chicken().canChangeAngleTimer = 0;
   Steps(1);
@@ -178,13 +183,7 @@ TEST_F(PenTest, AWallAheadTurnsItAround) {
 }
 
 TEST_F(PenTest, AWallSeenDuringTheHalfSecondAfterAFlightTurnsItTheStepItEnds) {
-  pm::Node* n = chicken().node();
-  pm::Node* wall = engine->activeScene().CreateNode("Fence");
-  wall->tag = "Wall";
-  wall->SetPosition(n->position() + pm::Vector3(0, 0, 1.5f));
-  wall->AddComponent<pm::BoxCollider>()->size = {4, 2, 0.2f};
-  n->SetRotation(pm::Quat::Identity());
-  chicken().TargetRot = pm::Quat::Identity();
+  FenceAhead();
   chicken().canChangeAngle = false;
   chicken().canChangeAngleTimer = 0.1f;
   auto headingZ = [&] { return (chicken().TargetRot * pm::Vec::forward).z; };
