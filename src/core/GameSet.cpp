@@ -197,7 +197,7 @@ void GameSet::CheckData() {
 void GameSet::SaveUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
   if (store && !lastSaveFailed_ && lastSaved_ && lastSavedTo_ == store->serial() && *lastSaved_ == userData) return;
-  bool ok = store && store->Save(kSaveKey, nlohmann::json(userData));
+  bool ok = store && store->SaveText(kSaveKey, saveText_.Write(userData));
   if (ok) {
     lastSaved_ = userData;  // assigned in place: the lists keep their room
     lastSavedTo_ = store->serial();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "core/JsonTextWriter.h"
 #include "core/Matter.h"
 #include "core/UserData.h"
 #include "platform/engine/Handle.h"
@@ -122,6 +123,8 @@ class GameSet {
   // comes every second and mostly finds the record unchanged.
   std::optional<UserData> lastSaved_;
   uint64_t lastSavedTo_ = 0;
+  // A changed record goes to the store as text, built in this writer's buffers.
+  JsonTextWriter saveText_;
 };
 
 template <class T>

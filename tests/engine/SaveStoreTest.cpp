@@ -373,3 +373,61 @@ TEST(BoundedJsonTest, LimitsAreKeptWhileParsing) {
   ASSERT_TRUE(ParseJsonBounded(R"({"k": [1, 2.5, "x", null]})", JsonLimits{}, out, why)) << why;
   EXPECT_EQ(out, json::parse(R"({"k": [1, 2.5, "x", null]})"));
 }
+
+namespace {
+std::string FileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+// The same saves given as values to one store and as text to another leave
+// byte-identical files, beside keys saved as values, through every change.
+TEST(SaveStoreTest, ValuesSavedAsTextWriteTheSameFiles) {
+  TempDir a, b;
+  FileSaveStore values(a.path), texts(b.path);
+  auto same = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(FileText(texts.file()), FileText(values.file()));
+    EXPECT_EQ(FileText(texts.previousFile()), FileText(values.previousFile()));
+    EXPECT_EQ(texts.writes(), values.writes());
+    EXPECT_EQ(texts.HasKey("GameData"), values.HasKey("GameData"));
+    EXPECT_EQ(texts.Load("GameData"), values.Load("GameData"));
+    EXPECT_EQ(texts.LoadPrevious("GameData"), values.LoadPrevious("GameData"));
+  };
+  auto save = [&](const json& v) {
+    EXPECT_TRUE(values.Save("GameData", v));
+    EXPECT_TRUE(texts.SaveText("GameData", v.dump()));
+  };
+  save(json{{"Coin", 1}, {"name", "a\"b"}});
+  same("first");
+  for (auto* s : {&values, &texts}) {
+    s->Save("Aardvark", json{1, 2});
+    s->Save("Zebra", json{{"z", true}});
+  }
+  same("keys before and after");
+  save(json{{"Coin", 2}, {"name", "a\"b"}});
+  save(json{{"Coin", 2}, {"name", "a\"b"}});
+  same("unchanged");
+  save(json{{"Coin", 3}, {"list", {1, 2}}});
+  same("changed");
+  for (auto* s : {&values, &texts}) s->Save("GameData", json{{"Coin", 4}});
+  same("saved as a value again");
+  save(json{{"Coin", 5}});
+  for (auto* s : {&values, &texts}) s->Delete("GameData");
+  same("deleted");
+  save(json{{"Coin", 6}});
+  same("saved again");
+  FileSaveStore reopened(b.path);
+  EXPECT_EQ(reopened.Load("GameData"), values.Load("GameData"));
+}
+
+TEST(SaveStoreTest, QuarantineKeepsAValueSavedAsText) {
+  TempDir dir;
+  FileSaveStore s(dir.path);
+  s.now = [] { return 99LL; };
+  s.SaveText("GameData", R"({"Coin":3})");
+  LogCapture log;
+  std::string where = s.Quarantine("GameData", "not a record");
+  EXPECT_EQ(json::parse(FileText(where)), (json{{"Coin", 3}}));
+}

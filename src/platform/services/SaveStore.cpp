@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
+#include "platform/services/JsonText.h"
 
 namespace pm {
 
@@ -112,6 +113,7 @@ void FileSaveStore::Open() {
 }
 
 bool FileSaveStore::Save(const std::string& key, json value) {
+  if (texts_.erase(key)) data_.erase(key);
   // The game saves every second, mostly what it saved before: only the one
   // value is compared, and taken only when it changed.
   auto it = data_.find(key);
@@ -128,13 +130,49 @@ bool FileSaveStore::Save(const std::string& key, json value) {
   return Write();
 }
 
+bool FileSaveStore::SaveText(const std::string& key, std::string_view text) {
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    texts_.emplace(key, text);
+    data_[key] = nullptr;
+    pending_ = true;
+  } else if (it->second != text) {
+    it->second.assign(text);  // in place: the text keeps its room
+    pending_ = true;
+  }
+  if (currentGood_ && !pending_) return true;
+  return Write();
+}
+
 void FileSaveStore::Delete(const std::string& key) {
+  texts_.erase(key);
   if (data_.erase(key)) pending_ = true;
   Write();
 }
 
+void FileSaveStore::Compose(std::string& out) const {
+  out.clear();
+  if (texts_.empty()) {
+    out = data_.dump();
+    return;
+  }
+  out += '{';
+  for (auto it = data_.begin(); it != data_.end(); ++it) {
+    if (it != data_.begin()) out += ',';
+    json_text::AppendString(out, it.key());
+    out += ':';
+    auto text = texts_.find(it.key());
+    if (text != texts_.end())
+      out += text->second;
+    else
+      out += it.value().dump();
+  }
+  out += '}';
+}
+
 bool FileSaveStore::Write() {
-  std::string text = data_.dump();
+  std::string& text = spareText_;
+  Compose(text);
   std::filesystem::path tmp = file_;
   tmp += ".tmp";
   std::error_code ec;
@@ -170,7 +208,7 @@ bool FileSaveStore::Write() {
       Log::Error("SaveStore: cannot keep the previous copy: ", ec.message());
       ec.clear();
     } else {
-      previousText_ = std::move(committedText_);
+      previousText_.swap(committedText_);
     }
   }
   std::filesystem::rename(tmp, file_, ec);
@@ -178,7 +216,7 @@ bool FileSaveStore::Write() {
     lastError_ = "cannot commit " + file_.string() + ": " + ec.message();
     return false;
   }
-  committedText_ = std::move(text);
+  committedText_.swap(text);  // the old buffer is the next write's
   pending_ = false;
   currentGood_ = true;
   currentDurable_ = durable;
@@ -188,7 +226,11 @@ bool FileSaveStore::Write() {
   return true;
 }
 
-std::optional<json> FileSaveStore::Load(const std::string& key) const { return Find(data_, key); }
+std::optional<json> FileSaveStore::Load(const std::string& key) const {
+  auto text = texts_.find(key);
+  if (text != texts_.end()) return json::parse(text->second);
+  return Find(data_, key);
+}
 
 std::optional<json> FileSaveStore::LoadPrevious(const std::string& key) const {
   json previous = json::parse(previousText_, nullptr, false);
@@ -198,11 +240,11 @@ std::optional<json> FileSaveStore::LoadPrevious(const std::string& key) const {
 
 std::string FileSaveStore::Quarantine(const std::string& key, const std::string& why) {
   currentGood_ = false;
-  auto it = data_.find(key);
-  if (it == data_.end()) return "";
+  std::optional<json> value = Load(key);
+  if (!value) return "";
   auto aside = folder_ / (key + ".unreadable-" + std::to_string(now()) + ".json");
   std::string error;
-  if (!WriteFileAtomically(aside, it->dump(1), &error)) {
+  if (!WriteFileAtomically(aside, value->dump(1), &error)) {
     Log::Error("SaveStore: cannot keep the unreadable ", key, " at ", aside.string(), ": ", error);
     return "";
   }

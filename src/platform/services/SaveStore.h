@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,11 @@ class SaveStore {
   // value is kept in memory and written with the next successful save). A
   // value passed as a temporary is moved in, not copied.
   virtual bool Save(const std::string& key, nlohmann::json value) = 0;
+  // As Save, for a value given as the JSON text nlohmann's dump() would write
+  // for it (one value, compact, keys sorted); the text is not checked.
+  virtual bool SaveText(const std::string& key, std::string_view text) {
+    return Save(key, nlohmann::json::parse(text));
+  }
   // The stored value, or nothing when the key is absent.
   virtual std::optional<nlohmann::json> Load(const std::string& key) const = 0;
   // The value under `key` in the previous good copy of the store, if any.
@@ -92,6 +99,9 @@ class FileSaveStore : public SaveStore {
   explicit FileSaveStore(std::filesystem::path folder);
   bool HasKey(const std::string& key) const override { return data_.contains(key); }
   bool Save(const std::string& key, nlohmann::json value) override;
+  // Keeps the text as it is and writes it into the file as it stands: the
+  // game's every-second save builds no DOM.
+  bool SaveText(const std::string& key, std::string_view text) override;
   std::optional<nlohmann::json> Load(const std::string& key) const override;
   std::optional<nlohmann::json> LoadPrevious(const std::string& key) const override;
   std::string Quarantine(const std::string& key, const std::string& why) override;
@@ -113,13 +123,18 @@ class FileSaveStore : public SaveStore {
  private:
   bool Write();
   void Open();
+  // The store's text: data_'s own, with the values saved as text in place.
+  void Compose(std::string& out) const;
   std::filesystem::path folder_, file_, prevFile_;
+  // Every key; one saved as text holds null here and its text in texts_.
   nlohmann::json data_ = nlohmann::json::object();
+  std::map<std::string, std::string, std::less<>> texts_;
   // What save.prev.json and save.json hold (the latter when it is good), as
   // written: the text moves from one to the other, and only the rare
   // LoadPrevious parses it.
   std::string previousText_ = "{}";
   std::string committedText_;
+  std::string spareText_;  // the buffer the next write composes into
   bool currentGood_ = false;     // save.json may become the previous copy
   bool pending_ = false;         // data_ differs from committed_
   bool currentDurable_ = false;  // save.json was forced to storage by this store
