@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <concepts>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -41,13 +42,32 @@ class JsonTextWriter {
   // A field's value as written in field-list order; put in key order once
   // the object is complete.
   struct Span {
-    std::string_view key;
+    const char* key;
     size_t begin, end;
   };
   struct Level {
     std::vector<Span> fields;
     std::string scratch;
   };
+  // A record's fields in key order, each key quoted with its colon: a field
+  // list is the same every time, so this is worked out once per record type.
+  struct KeyOrder {
+    std::vector<size_t> index;
+    std::vector<std::string> keys;
+  };
+  static KeyOrder MakeKeyOrder(const std::vector<Span>& fields) {
+    KeyOrder order;
+    order.index.resize(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) order.index[i] = i;
+    std::sort(order.index.begin(), order.index.end(), [&fields](size_t a, size_t b) {
+      return std::string_view(fields[a].key) < std::string_view(fields[b].key);
+    });
+    for (size_t i : order.index) {
+      pm::json_text::AppendString(order.keys.emplace_back(), fields[i].key);
+      order.keys.back() += ':';
+    }
+    return order;
+  }
 
   template <class T>
   void Field(const char* key, const T& value) {
@@ -64,18 +84,18 @@ class JsonTextWriter {
     size_t start = out_.size();
     T::Fields(record, *this);
     --depth_;
-    SortFields(levels_[depth_], start);
+    static const KeyOrder order = MakeKeyOrder(levels_[depth_].fields);
+    PutInOrder(levels_[depth_], start, order);
   }
-  void SortFields(Level& level, size_t start) {
-    std::sort(level.fields.begin(), level.fields.end(), [](const Span& a, const Span& b) { return a.key < b.key; });
+  void PutInOrder(Level& level, size_t start, const KeyOrder& order) {
+    if (order.index.size() != level.fields.size()) throw std::logic_error("a field list that changes length");
     level.scratch.assign(out_, start);
     out_.resize(start);
     out_ += '{';
-    for (size_t i = 0; i < level.fields.size(); ++i) {
-      const Span& f = level.fields[i];
+    for (size_t i = 0; i < order.index.size(); ++i) {
+      const Span& f = level.fields[order.index[i]];
       if (i) out_ += ',';
-      pm::json_text::AppendString(out_, f.key);
-      out_ += ':';
+      out_ += order.keys[i];
       out_.append(level.scratch, f.begin - start, f.end - f.begin);
     }
     out_ += '}';
@@ -88,8 +108,7 @@ class JsonTextWriter {
     pm::json_text::AppendDouble(out_, static_cast<double>(x));
   }
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  void Value(T n) {
+  requires(!std::same_as<T, bool>) void Value(T n) {
     if constexpr (std::is_signed_v<T>)
       pm::json_text::AppendInt(out_, n);
     else

@@ -79,8 +79,18 @@ Everything Filled() {
   e.flags = {true, false, true};
   e.words = {"", "caf\xc3\xa9", "\xe6\xbc\xa2\xe5\xad\x97", "tab\there"};
   e.inners = {Inner{"one", {1, -1}}, Inner{"", {}}};
-  e.numbers = {0.0, -0.0, 1.0, 1e20, 1e21, 1e-7, 123456789012345678.0, -2.5e-300, 5e-324, 1.7976931348623157e308,
-               std::nan(""), std::numeric_limits<double>::infinity()};
+  e.numbers = {0.0,
+               -0.0,
+               1.0,
+               1e20,
+               1e21,
+               1e-7,
+               123456789012345678.0,
+               -2.5e-300,
+               5e-324,
+               1.7976931348623157e308,
+               std::nan(""),
+               std::numeric_limits<double>::infinity()};
   e.inner = Inner{"x", {2147483647, 0}};
   e.maybe = Inner{"in\"side", {3}};
   e.maybeNumber = 7;

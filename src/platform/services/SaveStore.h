@@ -134,7 +134,7 @@ class FileSaveStore : public SaveStore {
   // LoadPrevious parses it.
   std::string previousText_ = "{}";
   std::string committedText_;
-  std::string spareText_;  // the buffer the next write composes into
+  std::string spareText_;        // the buffer the next write composes into
   bool currentGood_ = false;     // save.json may become the previous copy
   bool pending_ = false;         // data_ differs from committed_
   bool currentDurable_ = false;  // save.json was forced to storage by this store
