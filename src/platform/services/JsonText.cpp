@@ -8,19 +8,30 @@
 namespace pm::json_text {
 
 namespace {
-bool PlainAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+enum class Chars { Plain, Escaped, NotAscii };
+Chars Classify(std::string_view s) {
+  Chars kind = Chars::Plain;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) return Chars::NotAscii;
+    if (u < 0x20 || c == '"' || c == '\\') kind = Chars::Escaped;
+  }
+  return kind;
 }
 }  // namespace
 
 void AppendString(std::string& out, std::string_view s) {
-  if (!PlainAscii(s)) {
+  Chars kind = Classify(s);
+  if (kind == Chars::NotAscii) {
     out += nlohmann::json(s).dump();
     return;
   }
   out += '"';
+  if (kind == Chars::Plain) {
+    out += s;
+    out += '"';
+    return;
+  }
   for (char c : s) {
     switch (c) {
       case '"': out += "\\\""; break;
