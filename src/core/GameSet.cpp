@@ -6,7 +6,6 @@
 #include "core/ExtendFun.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameTerms.h"
-#include "core/JsonWriter.h"
 #include "core/SheetServiceSettings.h"
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Engine.h"
