@@ -422,6 +422,29 @@ TEST(SaveStoreTest, ValuesSavedAsTextWriteTheSameFiles) {
   EXPECT_EQ(reopened.Load("GameData"), values.Load("GameData"));
 }
 
+// The game saves what it has just read at start-up: neither a text nor a
+// value already on disk is written again, whichever way it was saved.
+TEST(SaveStoreTest, WhatTheFileHoldsIsNotWrittenAgainAsTextOrValue) {
+  TempDir dir;
+  const json one{{"Coin", 1}}, two{{"Coin", 2}};
+  {
+    FileSaveStore s(dir.path);
+    s.Save("GameData", one);
+    s.Save("GameData", two);
+  }
+  const std::string current = FileText(dir.path / "save.json"), previous = FileText(dir.path / "save.prev.json");
+  FileSaveStore s(dir.path);
+  EXPECT_TRUE(s.SaveText("GameData", two.dump()));
+  EXPECT_TRUE(s.Save("GameData", two));
+  EXPECT_TRUE(s.SaveText("GameData", two.dump()));
+  EXPECT_EQ(s.writes(), 0);
+  EXPECT_EQ(FileText(s.file()), current);
+  EXPECT_EQ(FileText(s.previousFile()), previous);
+  EXPECT_TRUE(s.SaveText("GameData", one.dump()));
+  EXPECT_EQ(s.writes(), 1);
+  EXPECT_EQ(FileText(s.previousFile()), current);
+}
+
 TEST(SaveStoreTest, QuarantineKeepsAValueSavedAsText) {
   TempDir dir;
   FileSaveStore s(dir.path);

@@ -113,7 +113,10 @@ void FileSaveStore::Open() {
 }
 
 bool FileSaveStore::Save(const std::string& key, json value) {
-  if (texts_.erase(key)) data_.erase(key);
+  if (auto text = texts_.find(key); text != texts_.end()) {
+    data_[key] = json::parse(text->second, nullptr, false);
+    texts_.erase(text);
+  }
   // The game saves every second, mostly what it saved before: only the one
   // value is compared, and taken only when it changed.
   auto it = data_.find(key);
@@ -133,9 +136,11 @@ bool FileSaveStore::Save(const std::string& key, json value) {
 bool FileSaveStore::SaveText(const std::string& key, std::string_view text) {
   auto it = texts_.find(key);
   if (it == texts_.end()) {
+    // Once a session: the value read from the file may be this very text.
+    auto held = data_.find(key);
+    if (held == data_.end() || held->dump() != text) pending_ = true;
     texts_.emplace(key, text);
     data_[key] = nullptr;
-    pending_ = true;
   } else if (it->second != text) {
     it->second.assign(text);  // in place: the text keeps its room
     pending_ = true;
