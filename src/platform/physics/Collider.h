@@ -95,6 +95,9 @@ class Collider : public Component, private TransformListener {
   bool slotIsTrigger_ = false;
   bool shapeStale_ = true;
   bool queued_ = false;  // in the world's list of changed colliders
+  // The world's sync count when this shape last reached its grid: pairs
+  // tested later with an unchanged partner need no new test.
+  uint64_t syncedAt_ = 0;
   // The node's rigid body when it was last looked for, and the node's
   // lastAttachment() then: with no component added since, none has appeared.
   bool hadRigidbody_ = false;

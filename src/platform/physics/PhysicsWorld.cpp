@@ -86,12 +86,14 @@ void PhysicsWorld::Place(Collider* c) {
   c->slot_ = static_cast<int>(slots.Insert(c));
   if (!c->slotIsTrigger_) {
     if (nearVolumes_.size() <= static_cast<size_t>(c->slot_)) nearVolumes_.resize(static_cast<size_t>(c->slot_) + 1);
-    SpatialGrid::CachedQuery& near = nearVolumes_[static_cast<size_t>(c->slot_)];
-    near.version = 0;  // a new tenant of the slot
-    near.ids.reserve(32);
+    NearVolumes& near = nearVolumes_[static_cast<size_t>(c->slot_)];
+    near.query.version = 0;  // a new tenant of the slot
+    near.query.ids.reserve(32);
+    near.overlaps.reserve(32);
   }
   c->shapeStale_ = true;
   c->RefreshShape();
+  c->syncedAt_ = ++syncs_;
   slots.grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
 }
 
@@ -180,6 +182,7 @@ void PhysicsWorld::SyncOne(Collider* c) {
   }
   // Set even when the shape was already rebuilt by a reader: the grid was not.
   c->RefreshShape();
+  c->syncedAt_ = ++syncs_;
   SlotsFor(c->slotIsTrigger_).grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
 }
 
@@ -270,14 +273,23 @@ void PhysicsWorld::CollectOverlaps(const Body& body, Collider* shape) {
   // Bodies are solids: the solid grid already knows their cells.
   auto& next = pairs_.next();
   uint32_t solid = static_cast<uint32_t>(shape->slot_);
-  volumes_.grid.Query(solids_.grid.RangeOf(solid), nearVolumes_[solid], [&](uint32_t slot) {
-    Collider* v = volumes_.items[slot];
+  NearVolumes& near = nearVolumes_[solid];
+  const auto& ids = near.query.ids;
+  bool regathered = volumes_.grid.Refresh(solids_.grid.RangeOf(solid), near.query);
+  if (regathered) near.overlaps.assign(ids.size(), 0);
+  // Most bodies and volumes stand still most steps: a pair neither side of
+  // which was re-shaped since its last test keeps that test's answer.
+  bool bodyMoved = regathered || shape->syncedAt_ > near.testedAt;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    Collider* v = volumes_.items[ids[i]];
+    if (!v) continue;
     // Most neighbours in the grid are not even near: bounds first.
-    if (!v || !v->shape_.bounds.Overlaps(s.bounds) || v->node()->destroyPending() || !OverlapWithinBounds(s, v->shape_))
-      return;
-    if (InSubtree(v->node(), bodyNode)) return;
+    if (bodyMoved || v->syncedAt_ > near.testedAt)
+      near.overlaps[i] = v->shape_.bounds.Overlaps(s.bounds) && OverlapWithinBounds(s, v->shape_);
+    if (!near.overlaps[i] || v->node()->destroyPending() || InSubtree(v->node(), bodyNode)) continue;
     next.push_back({shape, body.rigidbody, v, body.serial, v->serial(), bodyEpoch, v->enableEpoch()});
-  });
+  }
+  near.testedAt = syncs_;
 }
 
 // ---------------------------------------------------------------- controllers

@@ -89,6 +89,13 @@ class PhysicsWorld : public System {
     uint32_t Insert(Collider* c);
     void Erase(uint32_t slot);
   };
+  // The volumes in a body collider's cells, and which of them it overlapped
+  // when last tested (by index into query.ids).
+  struct NearVolumes {
+    SpatialGrid::CachedQuery query;
+    std::vector<uint8_t> overlaps;
+    uint64_t testedAt = 0;  // syncs_ then
+  };
   struct Body {
     uint64_t serial;
     CharacterController* controller;
@@ -125,7 +132,8 @@ class PhysicsWorld : public System {
   std::vector<Collider*> candidates_;  // solids near a moving controller, reused
   std::vector<Collider*> changed_;     // moved or re-shaped since the last sync
   // By solid slot: the volumes a body's collider found near it last step.
-  std::vector<SpatialGrid::CachedQuery> nearVolumes_;
+  std::vector<NearVolumes> nearVolumes_;
+  uint64_t syncs_ = 0;  // shapes placed or re-shaped in a grid so far
 };
 
 }  // namespace pm
