@@ -583,3 +583,18 @@ TEST_F(TriggerTest, PairsWithinTheSameCellsFollowEitherSide) {
     EXPECT_TRUE(Take().empty());
   }
 }
+
+// A side where nothing heard stays starts hearing them as soon as a component
+// that does is added, while the pair goes on staying.
+TEST_F(TriggerTest, StaysReachAHearerAddedWhileInside) {
+  auto* pad = Box("Pad", {0, 0, 0}, {2, 2, 2}, true);
+  auto* w = Walker("Cook", {0.5f, 0, 0}, false);
+  Steps(3);
+  EXPECT_TRUE(Take().empty());
+  w->node()->AddComponent<TriggerJournal>(&log);
+  Steps(1);
+  EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad"}));
+  pad->node()->AddComponent<TriggerJournal>(&log);
+  Steps(2);
+  EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad", "Pad:Stay:Cook", "Cook:Stay:Pad", "Pad:Stay:Cook"}));
+}
