@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <span>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -319,17 +320,28 @@ bool PhysicsWorld::OnRigidbody(Collider& c) {
   return n->GetComponent<Rigidbody>() != nullptr;  // the one seen is going: look again
 }
 
-void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags) {
+bool PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin,
+                                     uint8_t& flags, uint8_t& touching) {
   for (int iter = 0; iter < 4; ++iter) {
     bool pushed = false;
+    // A pass that moves nothing has run the touching test where the capsule
+    // ends, if it looked at every solid: a contact within the skin is a push
+    // at no tolerance exactly when it sinks in deeper than the push threshold.
+    bool sawAll = true;
+    uint8_t near = 0;
     // The capsule where it is now: made again only after a push moves it.
     Vector3 a = pos + offA, b = pos + offB;
     Aabb mine = WorldShape::Swept(a, b, r).bounds;
     for (Collider* c : candidates_) {
-      if (!mine.Overlaps(c->shape_.bounds)) continue;
+      if (!mine.Overlaps(c->shape_.bounds)) {
+        sawAll = false;
+        continue;
+      }
       Vector3 n;
       float depth;
-      if (!SweptContact(a, b, r, c->shape_, 0.0f, n, depth) || depth <= 1e-5f) continue;
+      if (!SweptContact(a, b, r, c->shape_, skin, n, depth)) continue;
+      near |= FlagFor(n);
+      if (depth <= 1e-5f) continue;
       pos += n * depth;
       flags |= FlagFor(n);
       pushed = true;
@@ -337,21 +349,28 @@ void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Ve
       b = pos + offB;
       mine = WorldShape::Swept(a, b, r).bounds;
     }
+    bool lifted = false;
     if (groundEnabled) {
       float bottom = std::min(offA.y, offB.y) + pos.y - r;
       if (bottom < groundHeight) {
         pos.y += groundHeight - bottom;
         flags |= CollisionBelow;
+        lifted = true;
       }
     }
-    if (!pushed) break;
+    if (!pushed) {
+      touching = near;
+      return sawAll && !lifted;
+    }
   }
+  return false;
 }
 
-uint8_t PhysicsWorld::TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin) {
-  uint8_t flags = 0;
+uint8_t PhysicsWorld::TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin,
+                                    bool solidsKnown, uint8_t touching) {
+  uint8_t flags = solidsKnown ? touching : 0;
   Vector3 a = pos + offA, b = pos + offB;
-  for (Collider* c : candidates_) {
+  for (Collider* c : solidsKnown ? std::span<Collider* const>() : std::span<Collider* const>(candidates_)) {
     Vector3 n;
     float depth;
     if (SweptContact(a, b, r, c->shape_, skin, n, depth)) flags |= FlagFor(n);
@@ -379,11 +398,13 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vecto
   Vector3 step = motion / static_cast<float>(steps);
   Vector3 pos = start;
   uint8_t flags = 0;
+  uint8_t touching = 0;
+  bool solidsKnown = false;
   for (int i = 0; i < steps; ++i) {
     pos += step;
-    ResolveController(pos, offA, offB, r, flags);
+    solidsKnown = ResolveController(pos, offA, offB, r, skin, flags, touching);
   }
-  flags |= TouchingFlags(pos, offA, offB, r, skin);
+  flags |= TouchingFlags(pos, offA, offB, r, skin, solidsKnown, touching);
   n->SetPosition(pos);
   SyncOne(&cc);
   return static_cast<CollisionFlags>(flags);

@@ -119,8 +119,15 @@ class PhysicsWorld : public System {
   void GatherSolids(const Aabb& box, const Node* except);
   // The collider's node has a Rigidbody (GetComponent), remembered per collider.
   static bool OnRigidbody(Collider& c);
-  void ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags);
-  uint8_t TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin);
+  // Pushes the capsule out of the gathered solids and off the floor. True
+  // when `touching` holds what the solids' part of TouchingFlags would find
+  // where the capsule ends (the last pass moved nothing and saw every solid).
+  bool ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin, uint8_t& flags,
+                         uint8_t& touching);
+  // The sides the capsule touches within the skin; the solids' part is
+  // `touching` when solidsKnown.
+  uint8_t TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin,
+                        bool solidsKnown, uint8_t touching);
   bool RaycastExcept(const Vector3& origin, const Vector3& dir, float maxDistance, RaycastHit& hit,
                      bool includeTriggers, const Node* except);
 
