@@ -142,6 +142,28 @@ TEST_F(ControllerTest, ReportsContactsWithinItsSkinOnly) {
   }
 }
 
+// Lifted out of the floor, a move ends nearer to what hangs above than where
+// it was pushed from: the touching test is of the end, not of the sunken spot.
+TEST_F(ControllerTest, ReportsContactsWhereTheFloorLiftsItTo) {
+  Engine e;
+  // A beam turned onto an edge, beside and above the walker's head: its box
+  // reaches the walker's, the edge itself is 0.06 from where the walker ends
+  // and 0.10 (past the skin) from where it starts, 0.06 into the floor.
+  Node* beam = e.activeScene().CreateNode("Beam");
+  beam->SetPosition({0.39f, 1.9f + std::sqrt(0.5f), 0});
+  beam->SetEuler({0, 0, 45});
+  beam->AddComponent<BoxCollider>()->size = {1, 1, 4};
+  Node* n = e.activeScene().CreateNode("Cook");
+  n->SetPosition({0, -0.06f, 0});
+  auto* cc = n->AddComponent<CharacterController>();
+  cc->center = {0, 1, 0};
+  CollisionFlags got = cc->Move({0, 0, 0});
+  EXPECT_EQ(got & (CollisionSides | CollisionAbove), CollisionAbove);
+  EXPECT_TRUE(got & CollisionBelow);
+  EXPECT_NEAR(n->position().y, 0.0f, 1e-5f);
+  EXPECT_EQ(n->position().x, 0.0f);
+}
+
 TEST_F(ControllerTest, FastMoveDoesNotTunnelThroughAThinWall) {
   Box("Wall", {3, 1, 0}, {0.1f, 4, 10}, false);
   auto* cc = Walker("Cook", {0, 0, 0}, false);

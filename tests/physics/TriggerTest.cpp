@@ -500,3 +500,101 @@ TEST_F(TriggerTest, VolumesThatComeGoOrMoveAreFoundAgainByAStillBody) {
   Steps(1);
   EXPECT_EQ(Take(), (Events{"Cook:Stay:Second", "Second:Stay:Cook"}));
 }
+
+// Bodies and volumes that move only within their grid cells (2 units), or
+// stand still for many steps: every step still tells the truth about each
+// pair, whichever side moved, stopped or went.
+TEST_F(TriggerTest, PairsWithinTheSameCellsFollowEitherSide) {
+  using Act = std::function<void(CharacterController*, BoxCollider*)>;
+  auto padTo = [](Vector3 p) { return [p](CharacterController*, BoxCollider* pad) { pad->node()->SetPosition(p); }; };
+  auto bodyTo = [](Vector3 p) { return [p](CharacterController* b, BoxCollider*) { b->node()->SetPosition(p); }; };
+  struct Case {
+    const char* name;
+    Vector3 body, pad;  // apart, in the same cells
+    Act meet, part;
+    Events parted;
+  };
+  const Case cases[] = {
+      {"volume moves onto a still body",
+       {0, 0, 0},
+       {1.5f, 1, 0},
+       padTo({0.3f, 1, 0}),
+       padTo({1.5f, 1, 0}),
+       {"Cook:Exit:Pad", "Pad:Exit:Cook"}},
+      {"body moves into a still volume",
+       {-1.4f, 0, 0},
+       {-0.4f, 1, 0},
+       bodyTo({-0.95f, 0, 0}),
+       bodyTo({-1.4f, 0, 0}),
+       {"Cook:Exit:Pad", "Pad:Exit:Cook"}},
+      {"volume switched off",
+       {0, 0, 0},
+       {1.5f, 1, 0},
+       padTo({0.3f, 1, 0}),
+       [](CharacterController*, BoxCollider* pad) { pad->SetEnabled(false); },
+       {"Cook:Exit:Pad", "Pad:Exit:Cook"}},
+      {"body switched off",
+       {-1.4f, 0, 0},
+       {-0.4f, 1, 0},
+       bodyTo({-0.95f, 0, 0}),
+       [](CharacterController* b, BoxCollider*) { b->SetEnabled(false); },
+       {"Cook:Exit:Pad", "Pad:Exit:Cook"}},
+      {"volume destroyed",
+       {0, 0, 0},
+       {1.5f, 1, 0},
+       padTo({0.3f, 1, 0}),
+       [](CharacterController*, BoxCollider* pad) { Destroy(pad->node()); },
+       {"Cook:Exit:Pad"}},
+      {"body destroyed",
+       {-1.4f, 0, 0},
+       {-0.4f, 1, 0},
+       bodyTo({-0.95f, 0, 0}),
+       [](CharacterController* b, BoxCollider*) { Destroy(b->node()); },
+       {"Pad:Exit:Cook"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    log.clear();
+    auto* pad = e.activeScene().CreateNode("Pad")->AddComponent<BoxCollider>();
+    pad->size = {0.5f, 0.5f, 0.5f};
+    pad->isTrigger = true;
+    pad->node()->SetPosition(c.pad);
+    pad->node()->AddComponent<TriggerJournal>(&log);
+    auto* body = e.activeScene().CreateNode("Cook")->AddComponent<CharacterController>();
+    body->center = {0, 1, 0};
+    body->node()->SetPosition(c.body);
+    body->node()->AddComponent<TriggerJournal>(&log);
+    for (int i = 0; i < 3; ++i) e.Frame(Time::kFixedStep);
+    ASSERT_TRUE(Take().empty());
+
+    c.meet(body, pad);
+    e.Frame(Time::kFixedStep);
+    EXPECT_EQ(Take(), (Events{"Cook:Enter:Pad", "Pad:Enter:Cook"}));
+    // Neither side moves any more: the pair stays, step after step.
+    for (int i = 0; i < 3; ++i) {
+      e.Frame(Time::kFixedStep);
+      EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad", "Pad:Stay:Cook"})) << "still step " << i;
+    }
+    c.part(body, pad);
+    e.Frame(Time::kFixedStep);
+    EXPECT_EQ(Take(), c.parted);
+    for (int i = 0; i < 2; ++i) e.Frame(Time::kFixedStep);
+    EXPECT_TRUE(Take().empty());
+  }
+}
+
+// A side where nothing heard stays starts hearing them as soon as a component
+// that does is added, while the pair goes on staying.
+TEST_F(TriggerTest, StaysReachAHearerAddedWhileInside) {
+  auto* pad = Box("Pad", {0, 0, 0}, {2, 2, 2}, true);
+  auto* w = Walker("Cook", {0.5f, 0, 0}, false);
+  Steps(3);
+  EXPECT_TRUE(Take().empty());
+  w->node()->AddComponent<TriggerJournal>(&log);
+  Steps(1);
+  EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad"}));
+  pad->node()->AddComponent<TriggerJournal>(&log);
+  Steps(2);
+  EXPECT_EQ(Take(), (Events{"Cook:Stay:Pad", "Pad:Stay:Cook", "Cook:Stay:Pad", "Pad:Stay:Cook"}));
+}

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Node.h"
@@ -24,6 +25,16 @@ void Collider::ShapeChanged() {
 void Collider::TransformChanged() {
   shapeStale_ = true;
   if (!queued_ && registered()) world_->Changed(this);
+}
+
+bool Collider::NodeHearsStay() {
+  const Node* n = node();
+  if (stayLookAt_ != n->lastAttachment()) {
+    stayLookAt_ = n->lastAttachment();
+    const auto& list = n->components();
+    hearsStay_ = std::any_of(list.begin(), list.end(), [](const auto& c) { return c->hearsTriggerStay(); });
+  }
+  return hearsStay_;
 }
 
 Vector3 Collider::WorldCenter() const {

@@ -57,6 +57,9 @@ class Collider : public Component, private TransformListener {
   uint32_t enableEpoch() const { return epoch_; }
 
   virtual CharacterController* AsController() { return nullptr; }
+  // Some component of the node overrides OnTriggerStay. Looked for again only
+  // after a component is added there (one going away leaves a harmless yes).
+  bool NodeHearsStay();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -95,6 +98,11 @@ class Collider : public Component, private TransformListener {
   bool slotIsTrigger_ = false;
   bool shapeStale_ = true;
   bool queued_ = false;  // in the world's list of changed colliders
+  // The world's sync count when this shape last reached its grid: pairs
+  // tested later with an unchanged partner need no new test.
+  uint64_t syncedAt_ = 0;
+  uint64_t stayLookAt_ = 0;  // the node's lastAttachment() when NodeHearsStay looked
+  bool hearsStay_ = false;
   // The node's rigid body when it was last looked for, and the node's
   // lastAttachment() then: with no component added since, none has appeared.
   bool hadRigidbody_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <span>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -86,12 +87,14 @@ void PhysicsWorld::Place(Collider* c) {
   c->slot_ = static_cast<int>(slots.Insert(c));
   if (!c->slotIsTrigger_) {
     if (nearVolumes_.size() <= static_cast<size_t>(c->slot_)) nearVolumes_.resize(static_cast<size_t>(c->slot_) + 1);
-    SpatialGrid::CachedQuery& near = nearVolumes_[static_cast<size_t>(c->slot_)];
-    near.version = 0;  // a new tenant of the slot
-    near.ids.reserve(32);
+    NearVolumes& near = nearVolumes_[static_cast<size_t>(c->slot_)];
+    near.query.version = 0;  // a new tenant of the slot
+    near.query.ids.reserve(32);
+    near.overlaps.reserve(32);
   }
   c->shapeStale_ = true;
   c->RefreshShape();
+  c->syncedAt_ = ++syncs_;
   slots.grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
 }
 
@@ -180,6 +183,7 @@ void PhysicsWorld::SyncOne(Collider* c) {
   }
   // Set even when the shape was already rebuilt by a reader: the grid was not.
   c->RefreshShape();
+  c->syncedAt_ = ++syncs_;
   SlotsFor(c->slotIsTrigger_).grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
 }
 
@@ -270,14 +274,23 @@ void PhysicsWorld::CollectOverlaps(const Body& body, Collider* shape) {
   // Bodies are solids: the solid grid already knows their cells.
   auto& next = pairs_.next();
   uint32_t solid = static_cast<uint32_t>(shape->slot_);
-  volumes_.grid.Query(solids_.grid.RangeOf(solid), nearVolumes_[solid], [&](uint32_t slot) {
-    Collider* v = volumes_.items[slot];
+  NearVolumes& near = nearVolumes_[solid];
+  const auto& ids = near.query.ids;
+  bool regathered = volumes_.grid.Refresh(solids_.grid.RangeOf(solid), near.query);
+  if (regathered) near.overlaps.assign(ids.size(), 0);
+  // Most bodies and volumes stand still most steps: a pair neither side of
+  // which was re-shaped since its last test keeps that test's answer.
+  bool bodyMoved = regathered || shape->syncedAt_ > near.testedAt;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    Collider* v = volumes_.items[ids[i]];
+    if (!v) continue;
     // Most neighbours in the grid are not even near: bounds first.
-    if (!v || !v->shape_.bounds.Overlaps(s.bounds) || v->node()->destroyPending() || !OverlapWithinBounds(s, v->shape_))
-      return;
-    if (InSubtree(v->node(), bodyNode)) return;
+    if (bodyMoved || v->syncedAt_ > near.testedAt)
+      near.overlaps[i] = v->shape_.bounds.Overlaps(s.bounds) && OverlapWithinBounds(s, v->shape_);
+    if (!near.overlaps[i] || v->node()->destroyPending() || InSubtree(v->node(), bodyNode)) continue;
     next.push_back({shape, body.rigidbody, v, body.serial, v->serial(), bodyEpoch, v->enableEpoch()});
-  });
+  }
+  near.testedAt = syncs_;
 }
 
 // ---------------------------------------------------------------- controllers
@@ -307,17 +320,28 @@ bool PhysicsWorld::OnRigidbody(Collider& c) {
   return n->GetComponent<Rigidbody>() != nullptr;  // the one seen is going: look again
 }
 
-void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags) {
+bool PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin,
+                                     uint8_t& flags, uint8_t& touching) {
   for (int iter = 0; iter < 4; ++iter) {
     bool pushed = false;
+    // A pass that moves nothing has run the touching test where the capsule
+    // ends, if it looked at every solid: a contact within the skin is a push
+    // at no tolerance exactly when it sinks in deeper than the push threshold.
+    bool sawAll = true;
+    uint8_t near = 0;
     // The capsule where it is now: made again only after a push moves it.
     Vector3 a = pos + offA, b = pos + offB;
     Aabb mine = WorldShape::Swept(a, b, r).bounds;
     for (Collider* c : candidates_) {
-      if (!mine.Overlaps(c->shape_.bounds)) continue;
+      if (!mine.Overlaps(c->shape_.bounds)) {
+        sawAll = false;
+        continue;
+      }
       Vector3 n;
       float depth;
-      if (!SweptContact(a, b, r, c->shape_, 0.0f, n, depth) || depth <= 1e-5f) continue;
+      if (!SweptContact(a, b, r, c->shape_, skin, n, depth)) continue;
+      near |= FlagFor(n);
+      if (depth <= 1e-5f) continue;
       pos += n * depth;
       flags |= FlagFor(n);
       pushed = true;
@@ -325,21 +349,28 @@ void PhysicsWorld::ResolveController(Vector3& pos, const Vector3& offA, const Ve
       b = pos + offB;
       mine = WorldShape::Swept(a, b, r).bounds;
     }
+    bool lifted = false;
     if (groundEnabled) {
       float bottom = std::min(offA.y, offB.y) + pos.y - r;
       if (bottom < groundHeight) {
         pos.y += groundHeight - bottom;
         flags |= CollisionBelow;
+        lifted = true;
       }
     }
-    if (!pushed) break;
+    if (!pushed) {
+      touching = near;
+      return sawAll && !lifted;
+    }
   }
+  return false;
 }
 
-uint8_t PhysicsWorld::TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin) {
-  uint8_t flags = 0;
+uint8_t PhysicsWorld::TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin,
+                                    bool solidsKnown, uint8_t touching) {
+  uint8_t flags = solidsKnown ? touching : 0;
   Vector3 a = pos + offA, b = pos + offB;
-  for (Collider* c : candidates_) {
+  for (Collider* c : solidsKnown ? std::span<Collider* const>() : std::span<Collider* const>(candidates_)) {
     Vector3 n;
     float depth;
     if (SweptContact(a, b, r, c->shape_, skin, n, depth)) flags |= FlagFor(n);
@@ -367,11 +398,13 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vecto
   Vector3 step = motion / static_cast<float>(steps);
   Vector3 pos = start;
   uint8_t flags = 0;
+  uint8_t touching = 0;
+  bool solidsKnown = false;
   for (int i = 0; i < steps; ++i) {
     pos += step;
-    ResolveController(pos, offA, offB, r, flags);
+    solidsKnown = ResolveController(pos, offA, offB, r, skin, flags, touching);
   }
-  flags |= TouchingFlags(pos, offA, offB, r, skin);
+  flags |= TouchingFlags(pos, offA, offB, r, skin, solidsKnown, touching);
   n->SetPosition(pos);
   SyncOne(&cc);
   return static_cast<CollisionFlags>(flags);

@@ -89,6 +89,13 @@ class PhysicsWorld : public System {
     uint32_t Insert(Collider* c);
     void Erase(uint32_t slot);
   };
+  // The volumes in a body collider's cells, and which of them it overlapped
+  // when last tested (by index into query.ids).
+  struct NearVolumes {
+    SpatialGrid::CachedQuery query;
+    std::vector<uint8_t> overlaps;
+    uint64_t testedAt = 0;  // syncs_ then
+  };
   struct Body {
     uint64_t serial;
     CharacterController* controller;
@@ -112,8 +119,15 @@ class PhysicsWorld : public System {
   void GatherSolids(const Aabb& box, const Node* except);
   // The collider's node has a Rigidbody (GetComponent), remembered per collider.
   static bool OnRigidbody(Collider& c);
-  void ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, uint8_t& flags);
-  uint8_t TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin);
+  // Pushes the capsule out of the gathered solids and off the floor. True
+  // when `touching` holds what the solids' part of TouchingFlags would find
+  // where the capsule ends (the last pass moved nothing and saw every solid).
+  bool ResolveController(Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin, uint8_t& flags,
+                         uint8_t& touching);
+  // The sides the capsule touches within the skin; the solids' part is
+  // `touching` when solidsKnown.
+  uint8_t TouchingFlags(const Vector3& pos, const Vector3& offA, const Vector3& offB, float r, float skin,
+                        bool solidsKnown, uint8_t touching);
   bool RaycastExcept(const Vector3& origin, const Vector3& dir, float maxDistance, RaycastHit& hit,
                      bool includeTriggers, const Node* except);
 
@@ -125,7 +139,8 @@ class PhysicsWorld : public System {
   std::vector<Collider*> candidates_;  // solids near a moving controller, reused
   std::vector<Collider*> changed_;     // moved or re-shaped since the last sync
   // By solid slot: the volumes a body's collider found near it last step.
-  std::vector<SpatialGrid::CachedQuery> nearVolumes_;
+  std::vector<NearVolumes> nearVolumes_;
+  uint64_t syncs_ = 0;  // shapes placed or re-shaped in a grid so far
 };
 
 }  // namespace pm

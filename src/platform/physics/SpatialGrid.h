@@ -48,15 +48,21 @@ class SpatialGrid {
   void Query(const Aabb& box, F&& visit) {
     Query(RangeOf(box), visit);
   }
+  // Brings the cache up to date for the cells r: afterwards cache.ids are the
+  // ids Query(r, visit) would visit, in another order. True when they were
+  // gathered again (the order and the slots may have changed).
+  bool Refresh(const Range& r, CachedQuery& cache) {
+    if (cache.version == version_ && cache.range == r) return false;
+    cache.ids.clear();
+    Query(r, [&cache](uint32_t id) { cache.ids.push_back(id); });
+    cache.range = r;
+    cache.version = version_;
+    return true;
+  }
   // Through a cache: the same ids as Query(r, visit), in another order.
   template <class F>
   void Query(const Range& r, CachedQuery& cache, F&& visit) {
-    if (cache.version != version_ || !(cache.range == r)) {
-      cache.ids.clear();
-      Query(r, [&cache](uint32_t id) { cache.ids.push_back(id); });
-      cache.range = r;
-      cache.version = version_;
-    }
+    Refresh(r, cache);
     for (size_t i = 0; i < cache.ids.size(); ++i) visit(cache.ids[i]);
   }
   // The same for a range of cells (of a grid with the same cell size).

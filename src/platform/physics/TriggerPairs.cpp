@@ -42,8 +42,9 @@ void SendToLive(const std::vector<TriggerPair>& pairs, const std::vector<uint32_
   for (size_t k = 0; k < which.size(); ++k) {
     const TriggerPair& p = pairs[which[k]];
     if (!p.Live()) continue;
-    Send<fn>(BodyNode(p), p.volume);
-    if (p.Live()) Send<fn>(p.volume->node(), p.bodyShape);
+    // Most staying pairs have a side where nobody hears stays (a pad's volume).
+    if (!kIsStay<fn> || p.bodyShape->NodeHearsStay()) Send<fn>(BodyNode(p), p.volume);
+    if (p.Live() && (!kIsStay<fn> || p.volume->NodeHearsStay())) Send<fn>(p.volume->node(), p.bodyShape);
   }
 }
 
