@@ -385,18 +385,17 @@ void GameSet::SetOnlineDefaults() {
 }
 
 void GameSet::SetMatterGoodConfig(const std::vector<int>& allPrice) {
-  const auto& kinds = kOnlineGoods;
   if (!matter) return;
-  for (size_t i = 0; i < allPrice.size() && i < std::size(kinds); ++i) {
+  for (size_t i = 0; i < allPrice.size() && i < std::size(kOnlineGoods); ++i) {
     ::AllGoods* entry = nullptr;
     for (auto& g : matter->AllGoods)
-      if (g.kind == kinds[i]) {
+      if (g.kind == kOnlineGoods[i]) {
         entry = &g;
         break;
       }
     if (entry)
       entry->sellNum = allPrice[i];
     else
-      pm::Log::Error("GameSet: no goods entry for ", EnumName(kinds[i]), "; its online price is ignored");
+      pm::Log::Error("GameSet: no goods entry for ", EnumName(kOnlineGoods[i]), "; its online price is ignored");
   }
 }

@@ -219,13 +219,14 @@ NavGrid NavGrid::WithObstacles(std::span<const WorldShape> more, float clearance
     std::vector<size_t> shapes;
   };
   std::vector<Group> groups;
+  std::vector<CellRect> reach(more.size());
   auto near = [](const CellRect& a, const CellRect& b) {
     return a.x0 <= b.x1 + 1 && b.x0 <= a.x1 + 1 && a.z0 <= b.z1 + 1 && b.z0 <= a.z1 + 1;
   };
   for (size_t i = 0; i < more.size(); ++i) {
-    CellRect r = g.Reach(more[i], clearance);
-    if (r.empty()) continue;
-    Group joined{r, {i}};
+    reach[i] = g.Reach(more[i], clearance);
+    if (reach[i].empty()) continue;
+    Group joined{reach[i], {i}};
     for (bool merged = true; merged;) {
       merged = false;
       for (size_t k = 0; k < groups.size(); ++k)
@@ -240,7 +241,7 @@ NavGrid NavGrid::WithObstacles(std::span<const WorldShape> more, float clearance
     groups.push_back(std::move(joined));
   }
   for (const Group& group : groups) {
-    for (size_t i : group.shapes) g.Block(more[i], g.Reach(more[i], clearance), clearance);
+    for (size_t i : group.shapes) g.Block(more[i], reach[i], clearance);
     g.Derive(group.rect);
   }
   return g;

@@ -62,10 +62,10 @@ JsonFileRead ReadStoreFile(const std::filesystem::path& f) {
 }  // namespace
 
 FileSaveStore::FileSaveStore(std::filesystem::path folder)
-    : folder_(std::move(folder)),
+    : now(SystemSeconds),
+      folder_(std::move(folder)),
       file_(folder_ / "save.json"),
-      prevFile_(folder_ / "save.prev.json"),
-      now(SystemSeconds) {
+      prevFile_(folder_ / "save.prev.json") {
   Open();
 }
 

@@ -136,7 +136,7 @@ class FileSaveStore : public SaveStore {
   std::string committedText_;
   std::string spareText_;        // the buffer the next write composes into
   bool currentGood_ = false;     // save.json may become the previous copy
-  bool pending_ = false;         // data_ differs from committed_
+  bool pending_ = false;         // data_ and texts_ differ from what save.json holds
   bool currentDurable_ = false;  // save.json was forced to storage by this store
   int writes_ = 0, durableWrites_ = 0;
   std::string lastError_;
