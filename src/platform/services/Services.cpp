@@ -22,6 +22,7 @@ static void Common(Services& s) {
   s.adNetwork = std::make_unique<StandInAdNetwork>();
   s.store = std::make_unique<StandInStore>();
   s.remoteConfig = std::make_unique<StandInRemoteConfig>();
+  s.web = MakeWebRequests();
 }
 
 void Services::InstallFiles(const std::filesystem::path& saveDir) {

@@ -9,6 +9,7 @@
 #include "platform/services/Localization.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Store.h"
+#include "platform/services/WebRequest.h"
 
 namespace pm {
 
@@ -34,6 +35,7 @@ struct Services {
   std::unique_ptr<Store> store;
   std::unique_ptr<RemoteConfigService> remoteConfig;
   std::unique_ptr<AnalyticsSink> analytics;
+  std::unique_ptr<WebRequests> web;
 
   static Services& Get();
   // File-backed stores in `saveDir` (analytics in analytics.jsonl there),
