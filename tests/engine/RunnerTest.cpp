@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -7,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 #include "TempDir.h"
@@ -251,4 +257,57 @@ TEST(RunnerTest, DumpEveryWritesLinesAtThatPace) {
     EXPECT_EQ(got[i].first, expected[i].first) << i;
     EXPECT_NEAR(got[i].second, expected[i].second, 0.02) << i;
   }
+}
+
+namespace {
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+// Two processes on one save folder would stage saves through the same files
+// and overwrite each other's progress: the second one is refused, says who
+// holds the folder, and leaves it alone; the lock goes with the holder, even
+// when it is killed.
+TEST(RunnerTest, OneProcessAtATimeWritesASaveFolder) {
+  TempDir dir;
+  const auto save = dir.path / "save";
+  std::ofstream(dir.path / "forever.txt") << "wait 1e9\n";
+  std::string bin = PANMIRE_BINARY, saveArg = save.string(), scriptArg = (dir.path / "forever.txt").string();
+  std::vector<char*> argv = {bin.data(), const_cast<char*>("--headless"), const_cast<char*>("--save-dir"),
+                             saveArg.data(), const_cast<char*>("--script"), scriptArg.data(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t first = 0;
+  ASSERT_EQ(posix_spawn(&first, bin.c_str(), &quiet, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  // The first one is playing once it holds the lock and has saved.
+  const std::string pid = std::to_string(first);
+  for (int i = 0; i < 200 && !(std::filesystem::exists(save / "save.json") &&
+                               ReadAll(save / "panmire.lock").rfind(pid, 0) == 0);
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(ReadAll(save / "panmire.lock"), pid + "\n");
+
+  std::ofstream(dir.path / "s.txt") << "wait 3\ndump\n";
+  auto refused = RunCommand(bin + " --headless --save-dir " + saveArg + " --script " + (dir.path / "s.txt").string() +
+                            " --dump " + (save / "second.jsonl").string() + " 2>&1");
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_NE(refused.out.find("save folder \"" + saveArg + "\" is in use by another panmire (process " + pid + ")"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_EQ(CountLines(refused.out), 1) << refused.out;
+  EXPECT_FALSE(std::filesystem::exists(save / "second.jsonl"));  // nothing of its own in the folder
+
+  ::kill(first, SIGKILL);
+  int status = 0;
+  ::waitpid(first, &status, 0);
+  auto next = RunCommand(bin + " --headless --save-dir " + saveArg + " --script " + (dir.path / "s.txt").string() +
+                         " 2>&1");
+  EXPECT_EQ(next.status, 0) << next.out;
+  ASSERT_EQ(DumpLines(next.out).size(), 1u) << next.out;
+  EXPECT_EQ(DumpLines(next.out)[0]["scene"], "Game");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
+#include "platform/services/SaveFolderLock.h"
 #include "platform/services/SaveStore.h"
 
 using namespace pm;
@@ -453,4 +455,25 @@ TEST(SaveStoreTest, QuarantineKeepsAValueSavedAsText) {
   LogCapture log;
   std::string where = s.Quarantine("GameData", "not a record");
   EXPECT_EQ(json::parse(FileText(where)), (json{{"Coin", 3}}));
+}
+
+// One holder at a time, even within a process (each holder is its own open
+// file); the next one gets the lock once the holder lets go.
+TEST(SaveFolderLockTest, OneHolderAtATime) {
+  TempDir dir;
+  std::string why;
+  SaveFolderLock first, second;
+  ASSERT_EQ(first.Acquire(dir.path, why), SaveFolderLock::Result::Taken) << why;
+  EXPECT_EQ(second.Acquire(dir.path, why), SaveFolderLock::Result::InUse);
+  EXPECT_EQ(why, std::to_string(::getpid()));  // the holder named, for the refusal
+  EXPECT_FALSE(second.held());
+  first.Release();
+  EXPECT_EQ(second.Acquire(dir.path, why), SaveFolderLock::Result::Taken) << why;
+  // A lock file that is a link is not followed (it could point anywhere).
+  TempDir other;
+  std::filesystem::create_symlink(dir.path / "elsewhere", other.path / SaveFolderLock::kFileName);
+  SaveFolderLock third;
+  EXPECT_EQ(third.Acquire(other.path, why), SaveFolderLock::Result::Failed);
+  EXPECT_NE(why.find(SaveFolderLock::kFileName), std::string::npos) << why;
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "elsewhere"));
 }
