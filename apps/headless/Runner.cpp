@@ -96,7 +96,7 @@ bool Runner::Prepare(std::string& error) {
               ": one process at a time may write it; close that one or choose another --save-dir";
       return false;
     case pm::SaveFolderLock::Result::Failed:
-      error = "cannot use save folder \"" + saveDir + "\": " + why;
+      error = "cannot write in save folder \"" + saveDir + "\": " + why;
       return false;
   }
 #endif

@@ -146,6 +146,38 @@ TEST(RunnerTest, BadInputEndsWithStatusTwoAndOneLine) {
   EXPECT_NE(std::string(buf, n).find("cannot read script"), std::string::npos);
 }
 
+// Arguments an unfriendly user might give: two modes at once, or an empty
+// value (which once meant the user's own save folder, standard output, or a
+// headless run that never ends). Each is refused before anything runs.
+TEST(RunnerTest, ConflictingModesAndEmptyValuesAreRefused) {
+  TempDir dir;
+  const std::string save = "--save-dir " + (dir.path / "save").string() + " ";
+  struct Case {
+    std::string args, expect;
+  } cases[] = {
+      {"--window --headless", "--window and --headless cannot be used together: choose one mode"},
+      {"--headless --offscreen 96x160", "--headless and --offscreen cannot be used together"},
+      {"--offscreen 96x160 --window", "--offscreen and --window cannot be used together"},
+      {"--headless --save-dir ''", "--save-dir needs a value (DIR), got an empty one"},
+      {"--headless --dump ''", "--dump needs a value (FILE), got an empty one"},
+      {"--headless --assets ''", "--assets needs a value (DIR), got an empty one"},
+      {"--headless --remote-config ''", "--remote-config needs a value (FILE), got an empty one"},
+      {"--headless --script ''", "--script needs a value (FILE|-), got an empty one"},
+      {"--balance-report ''", "--balance-report needs a value (DIR), got an empty one"},
+  };
+  for (const auto& c : cases) {
+    // timeout: a refusal that is not made must not hang the suite.
+    auto r = RunCommand("timeout 30 " + std::string(PANMIRE_BINARY) + " " + save + c.args + " --until 1 2>&1");
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find("panmire: " + c.expect), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_EQ(CountLines(r.out), 1) << c.args << ": " << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "save")) << "a refused run touched the save folder";
+  // One mode named twice is still one mode.
+  auto fine = RunCommand(std::string(PANMIRE_BINARY) + " " + save + "--headless --headless --until 1 2>&1");
+  EXPECT_EQ(fine.status, 0) << fine.out;
+}
+
 // Output that is lost is a failed run, with one line saying what was lost.
 TEST(RunnerTest, LostOutputFailsTheRun) {
   TempDir dir;

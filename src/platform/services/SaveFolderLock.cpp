@@ -32,7 +32,7 @@ SaveFolderLock::Result SaveFolderLock::Acquire(const std::filesystem::path& fold
   const std::filesystem::path file = folder / kFileName;
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
-    why = "cannot make " + file.string() + ": " + std::strerror(errno);
+    why = std::string("cannot make ") + kFileName + ": " + std::strerror(errno);
     return Result::Failed;
   }
   // flock, not fcntl: a record lock would go when any descriptor of the file
@@ -42,7 +42,7 @@ SaveFolderLock::Result SaveFolderLock::Acquire(const std::filesystem::path& fold
   }
   if (r != 0) {
     int e = errno;
-    why = e == EWOULDBLOCK ? HolderOf(fd) : "cannot lock " + file.string() + ": " + std::strerror(e);
+    why = e == EWOULDBLOCK ? HolderOf(fd) : std::string("cannot lock ") + kFileName + ": " + std::strerror(e);
     ::close(fd);
     return e == EWOULDBLOCK ? Result::InUse : Result::Failed;
   }

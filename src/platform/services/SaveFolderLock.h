@@ -25,7 +25,8 @@ class SaveFolderLock {
   enum class Result { Taken, InUse, Failed };
   // Takes the lock without waiting. InUse: another process holds it (`why`
   // is its process id, or "" when it has not written it yet). Failed: the
-  // lock file cannot be made or locked (`why` says why).
+  // lock file cannot be made or locked (`why` says why, naming the file
+  // but not the folder).
   Result Acquire(const std::filesystem::path& folder, std::string& why);
   void Release();
   bool held() const { return fd_ >= 0; }
