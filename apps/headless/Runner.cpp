@@ -88,8 +88,7 @@ bool Runner::Prepare(std::string& error) {
   // the first one's saves, log and dump alone. (In the browser the page holds
   // the tab's lock before the saves are read.)
   switch (saveLock_.Acquire(saveDir, why)) {
-    case pm::SaveFolderLock::Result::Taken:
-      break;
+    case pm::SaveFolderLock::Result::Taken: break;
     case pm::SaveFolderLock::Result::InUse:
       error = "save folder \"" + saveDir + "\" is in use by another panmire" +
               (why.empty() ? "" : " (process " + why + ")") +

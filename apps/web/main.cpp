@@ -277,14 +277,15 @@ EMSCRIPTEN_KEEPALIVE const char* panmire_dump() {
 EM_JS(void, ClaimSavesThenStart, (), {
   function start() {
     // Saves live in IndexedDB; the game starts once they are read back.
-    FS.syncfs(true, function(err) {
-      if (err) console.warn('panmire: saved progress could not be read: ' + err);
-      Module._panmire_start();
-    });
+    FS.syncfs(
+        true, function(err) {
+          if (err) console.warn('panmire: saved progress could not be read: ' + err);
+          Module._panmire_start();
+        });
   }
   var held = function() {
     start();
-    return new Promise(function() {});  // never settles: kept until the tab goes
+    return new Promise(function(){});  // never settles: kept until the tab goes
   };
   if (!navigator.locks) {
     console.warn('panmire: this browser cannot keep two tabs from saving over each other; play in one tab only');
@@ -292,15 +293,17 @@ EM_JS(void, ClaimSavesThenStart, (), {
     return;
   }
   var name = 'panmire-saves';
-  navigator.locks.request(name, {ifAvailable: true}, function(lock) {
-    if (lock) return held();
-    if (Module.panmireSavesInUse) Module.panmireSavesInUse(true);
-    navigator.locks.request(name, function() {
-      if (Module.panmireSavesInUse) Module.panmireSavesInUse(false);
-      return held();
-    });
-    return null;
-  });
+  navigator.locks.request(
+      name, {ifAvailable : true}, function(lock) {
+        if (lock) return held();
+        if (Module.panmireSavesInUse) Module.panmireSavesInUse(true);
+        navigator.locks.request(
+            name, function() {
+              if (Module.panmireSavesInUse) Module.panmireSavesInUse(false);
+              return held();
+            });
+        return null;
+      });
 });
 
 int main() {

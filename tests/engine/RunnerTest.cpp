@@ -307,8 +307,10 @@ TEST(RunnerTest, OneProcessAtATimeWritesASaveFolder) {
   const auto save = dir.path / "save";
   std::ofstream(dir.path / "forever.txt") << "wait 1e9\n";
   std::string bin = PANMIRE_BINARY, saveArg = save.string(), scriptArg = (dir.path / "forever.txt").string();
-  std::vector<char*> argv = {bin.data(), const_cast<char*>("--headless"), const_cast<char*>("--save-dir"),
-                             saveArg.data(), const_cast<char*>("--script"), scriptArg.data(), nullptr};
+  std::vector<std::string> args = {bin, "--headless", "--save-dir", saveArg, "--script", scriptArg};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -318,10 +320,10 @@ TEST(RunnerTest, OneProcessAtATimeWritesASaveFolder) {
   posix_spawn_file_actions_destroy(&quiet);
   // The first one is playing once it holds the lock and has saved.
   const std::string pid = std::to_string(first);
-  for (int i = 0; i < 200 && !(std::filesystem::exists(save / "save.json") &&
-                               ReadAll(save / "panmire.lock").rfind(pid, 0) == 0);
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  auto playing = [&] {
+    return std::filesystem::exists(save / "save.json") && ReadAll(save / "panmire.lock").rfind(pid, 0) == 0;
+  };
+  for (int i = 0; i < 200 && !playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(ReadAll(save / "panmire.lock"), pid + "\n");
 
   std::ofstream(dir.path / "s.txt") << "wait 3\ndump\n";
@@ -337,8 +339,8 @@ TEST(RunnerTest, OneProcessAtATimeWritesASaveFolder) {
   ::kill(first, SIGKILL);
   int status = 0;
   ::waitpid(first, &status, 0);
-  auto next = RunCommand(bin + " --headless --save-dir " + saveArg + " --script " + (dir.path / "s.txt").string() +
-                         " 2>&1");
+  auto next =
+      RunCommand(bin + " --headless --save-dir " + saveArg + " --script " + (dir.path / "s.txt").string() + " 2>&1");
   EXPECT_EQ(next.status, 0) << next.out;
   ASSERT_EQ(DumpLines(next.out).size(), 1u) << next.out;
   EXPECT_EQ(DumpLines(next.out)[0]["scene"], "Game");

@@ -120,7 +120,7 @@ FileReadStatus ReadRegular(const std::filesystem::path& file, size_t limit, std:
     std::error_code ec;
     bool named = std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
     if (e == ENOENT && !named) return FileReadStatus::Missing;
-    why = e == ENOENT ? "a link that leads nowhere"
+    why = e == ENOENT  ? "a link that leads nowhere"
           : e == ELOOP ? "a link that leads to itself"
                        : "unreadable (" + ErrnoText(e) + ")";
     return e == ENOENT || e == ELOOP ? FileReadStatus::NotRegular : FileReadStatus::Unreadable;

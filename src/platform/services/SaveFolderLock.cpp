@@ -38,8 +38,7 @@ SaveFolderLock::Result SaveFolderLock::Acquire(const std::filesystem::path& fold
   // flock, not fcntl: a record lock would go when any descriptor of the file
   // closes, and is shared by the whole process.
   int r;
-  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-  }
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
   if (r != 0) {
     int e = errno;
     why = e == EWOULDBLOCK ? HolderOf(fd) : std::string("cannot lock ") + kFileName + ": " + std::strerror(e);
