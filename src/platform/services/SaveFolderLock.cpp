@@ -1,6 +1,6 @@
 #include "platform/services/SaveFolderLock.h"
 
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
