@@ -225,3 +225,17 @@ TEST_F(AnalyticsTest, NewPlayerMilestonesAreSentOnceOnlyOnTheFirstDay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PublisherWorld, ThePolicyPagesOpenTheAddressesOfTheSettings) {
+  auto& links = static_cast<pm::RecordingExternalLinks&>(*pm::Services::Get().externalLinks);
+  OrvoUtils::OpenPrivacyURL();
+  OrvoUtils::OpenUserPolicy();
+  OrvoUtils::OpenReviewURL();
+  ASSERT_EQ(links.opened.size(), 3u);
+  EXPECT_EQ(links.opened[0], "https://quillbrook.games/panmire/privacy");
+  EXPECT_EQ(links.opened[2].rfind("https://play.google.com/", 0), 0u);
+}
+
+}  // namespace
