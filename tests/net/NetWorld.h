@@ -1,7 +1,6 @@
 #pragma once
-// A fresh process per test with the fake outside services running: memory
-// services (fixed clock), the shipped assets, an engine, and the platform's
-// real web requests.
+// The game's fresh process per test (GameWorld) with the fake outside
+// services running and the platform's real web requests.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,33 +9,11 @@
 #include <thread>
 
 #include "FakeServices.h"
-#include "core/GameScenes.h"
-#include "platform/Registration.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/ProcessState.h"
-#include "platform/engine/Resources.h"
-#include "platform/services/Services.h"
+#include "core/GameWorld.h"
 #include "platform/services/WebRequest.h"
 
-class NetWorld : public ::testing::Test {
+class NetWorld : public GameWorld {
  protected:
-  static constexpr int64_t kNow = 1767225600;  // 2026-01-01 00:00 UTC
-
-  void SetUp() override {
-    pm::ProcessState::Reset();
-    pm::Resources::SetRoot(PANMIRE_ASSETS);
-    pm::Services::InstallMemory(kNow);
-    pm::Services::Get().localization->Load();
-    engine = std::make_unique<pm::Engine>();
-    pm::RegisterPlatformComponents();
-    RegisterGameComponents();
-    RegisterGameScenes(engine->scenes());
-  }
-  void TearDown() override {
-    engine.reset();
-    pm::ProcessState::Reset();
-  }
-
   pm::WebRequests& web() { return *pm::Services::Get().web; }
   void Frame() { engine->Frame(1.0f / 60); }
   // Runs frames until `done` holds or `seconds` of real time pass.
@@ -59,5 +36,4 @@ class NetWorld : public ::testing::Test {
   }
 
   FakeServices server;
-  std::unique_ptr<pm::Engine> engine;
 };

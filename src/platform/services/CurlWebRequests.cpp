@@ -52,12 +52,7 @@ class CurlWebRequests : public WebRequests {
 
   void Send(WebRequest request, WebDone done) override {
     if (std::string why = RefuseReason(request); !why.empty()) {
-      WebResponse r;
-      r.error = WebError::Refused;
-      r.errorText = why;
-      MainLoop::Post(0, [done = std::move(done), r = std::move(r)]() mutable {
-        if (done) done(std::move(r));
-      });
+      RefuseLater(std::move(done), std::move(why));
       return;
     }
     auto t = std::make_unique<Transfer>();
@@ -70,9 +65,7 @@ class CurlWebRequests : public WebRequests {
       r.error = WebError::Network;
       r.errorText = "the request could not be set up";
       Release(*t);
-      MainLoop::Post(0, [done = std::move(t->done), r = std::move(r)]() mutable {
-        if (done) done(std::move(r));
-      });
+      AnswerLater(std::move(t->done), std::move(r));
       return;
     }
     transfers_.push_back(std::move(t));

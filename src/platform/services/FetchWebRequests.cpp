@@ -28,8 +28,7 @@ struct Pending {
 
 void Deliver(Pending* p, WebResponse r) {
   if (!p->alive.expired()) --*p->inFlight;
-  if (!p->alive.expired() && p->loop == MainLoop::Current() && p->done)
-    MainLoop::Post(0, [done = std::move(p->done), r = std::move(r)]() mutable { done(std::move(r)); });
+  if (!p->alive.expired() && p->loop == MainLoop::Current() && p->done) AnswerLater(std::move(p->done), std::move(r));
   delete p;
 }
 
@@ -93,12 +92,7 @@ class FetchWebRequests : public WebRequests {
  public:
   void Send(WebRequest request, WebDone done) override {
     if (std::string why = RefuseReason(request); !why.empty()) {
-      WebResponse r;
-      r.error = WebError::Refused;
-      r.errorText = why;
-      MainLoop::Post(0, [done = std::move(done), r = std::move(r)]() mutable {
-        if (done) done(std::move(r));
-      });
+      RefuseLater(std::move(done), std::move(why));
       return;
     }
     auto* p = new Pending();

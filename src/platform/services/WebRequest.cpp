@@ -1,5 +1,7 @@
 #include "platform/services/WebRequest.h"
 
+#include "platform/services/MainLoop.h"
+
 namespace pm {
 
 const char* WebErrorName(WebError e) {
@@ -97,6 +99,19 @@ std::string RefuseReason(const WebRequest& r) {
   }
   if (!(r.timeoutSeconds > 0)) return "the time limit is not positive";
   return "";
+}
+
+void AnswerLater(WebDone done, WebResponse r) {
+  MainLoop::Post(0, [done = std::move(done), r = std::move(r)]() mutable {
+    if (done) done(std::move(r));
+  });
+}
+
+void RefuseLater(WebDone done, std::string why) {
+  WebResponse r;
+  r.error = WebError::Refused;
+  r.errorText = std::move(why);
+  AnswerLater(std::move(done), std::move(r));
 }
 
 }  // namespace pm

@@ -74,5 +74,9 @@ std::string UrlForLog(std::string_view url);
 std::string PercentEncode(std::string_view text);
 // Why a request cannot be sent as it stands ("" when it can).
 std::string RefuseReason(const WebRequest& r);
+// For the backends: `done` gets `r` on the main loop in a later frame.
+void AnswerLater(WebDone done, WebResponse r);
+// For the backends: `done` gets a refusal saying `why`, in a later frame.
+void RefuseLater(WebDone done, std::string why);
 
 }  // namespace pm
