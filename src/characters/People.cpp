@@ -5,7 +5,7 @@
 #include "characters/Waiter.h"
 #include "characters/Worker.h"
 #include "core/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/Goods.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
@@ -41,8 +41,8 @@ int VolumeIndex(const pm::Collider& volume) {
 }  // namespace
 
 Map* People::CurrentMap() {
-  GameManager* gm = GameManager::Get();
-  return gm ? gm->nowMap.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  return door ? door->nowMap.get() : nullptr;
 }
 
 void People::Deserialize(pm::PrefabReader& r) {

@@ -5,7 +5,7 @@
 // upgrade pad ("MachineUp"), whose level selects the cooking time and the
 // capacities from the configuration asset. Subclasses replace the cooking
 // animation (DealGoods) with their own sequence.
-// Needs: GameSet (record, asset), GameManager (boost flag, avatar), Map.
+// Needs: GameSet (record, asset), the scene controller's door (boost flag, avatar), Map.
 #include <functional>
 #include <vector>
 

@@ -5,7 +5,7 @@
 // then comes back with a fresh load. Carriers take from the stack ("Truck");
 // the avatar upgrades it on its pad ("TruckUp"), which changes speed, load,
 // stack height and look, and restarts the trip (the stack stays).
-// Needs: GameSet (record, asset), GameManager (avatar, labels), aniState.
+// Needs: GameSet (record, asset), the scene controller's door (avatar, labels), aniState.
 #include <functional>
 #include <vector>
 
