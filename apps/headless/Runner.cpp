@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "characters/KeyboardJoystick.h"
-#include "core/GameScenes.h"
 #include "core/GameSet.h"
+#include "game/GameScenes.h"
 #include "headless/autoplay/Autoplay.h"
 #include "platform/Registration.h"
 #include "platform/engine/ContentFaults.h"

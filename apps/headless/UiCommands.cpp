@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "characters/Player.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "headless/JoystickFinger.h"
 #include "headless/Runner.h"
 #include "headless/Script.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "characters/NPC.h"
 #include "core/AudioManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
@@ -11,6 +10,7 @@
 #include "floor/DeskHeadUI.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/NPC.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"

@@ -11,8 +11,8 @@
 
 #include "core/GameEnums.h"
 #include "core/MachineConfig.h"
+#include "core/PayPad.h"
 #include "core/PayStep.h"
-#include "floor/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/ExtendFun.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
@@ -14,11 +12,13 @@
 #include "farms/Farm.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
 #include "floor/Machine.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
-#include "meta/LuckRotate.h"
-#include "meta/NoADSeller.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 #include "platform/anim/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

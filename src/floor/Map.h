@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "core/PayPad.h"
 #include "core/PayStep.h"
-#include "floor/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"

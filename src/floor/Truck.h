@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "core/PayPad.h"
 #include "core/PayStep.h"
 #include "core/TransformList.h"
 #include "core/TruckConfig.h"
-#include "floor/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"

@@ -7,7 +7,7 @@
 // The pad's trigger volume (tag "Unlock") is on the same object.
 // Needs: GameSet (record, asset), the scene controller's door (map, label layer), Map.
 #include "core/GameEnums.h"
-#include "floor/PayPad.h"
+#include "core/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 

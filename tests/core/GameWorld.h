@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/GameManagerHooks.h"
-#include "core/GameScenes.h"
 #include "core/GameSet.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "characters/Player.h"
-#include "characters/TriggerZone.h"
 #include "farms/FarmForAutoChicken.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Map.h"
+#include "floor/TriggerZone.h"
 #include "headless/Runner.h"
 #include "headless/UiCommands.h"
 #include "platform/engine/Log.h"

@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 #include <algorithm>
 #include <charconv>

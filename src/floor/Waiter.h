@@ -5,8 +5,8 @@
 // rotate through growing counters. Its pad is "WaiterUp".
 #include <vector>
 
-#include "characters/Staff.h"
 #include "core/GameEnums.h"
+#include "floor/Staff.h"
 
 class Desk;
 

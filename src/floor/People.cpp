@@ -1,9 +1,7 @@
-#include "characters/People.h"
+#include "floor/People.h"
 
 #include <memory>
 
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/AudioManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/Goods.h"
@@ -11,12 +9,14 @@
 #include "farms/FarmItem.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
-#include "meta/LuckRotate.h"
-#include "meta/NoADSeller.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "characters/People.h"
+#include "core/PayPad.h"
 #include "core/PayStep.h"
-#include "floor/PayPad.h"
+#include "floor/People.h"
 #include "platform/engine/Handle.h"
 
 namespace pm {

@@ -1,4 +1,4 @@
-#include "characters/Waiter.h"
+#include "floor/Waiter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "characters/NPC.h"
+#include "floor/NPC.h"
 
 #include "core/ExtendFun.h"
 #include "core/GameManagerHooks.h"
