@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "characters/Player.h"
 #include "core/ExtendFun.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameTerms.h"
