@@ -14,7 +14,6 @@
 #include "platform/services/Services.h"
 
 class AudioManager;
-class GameManagerHooks;
 class SheetDataRead;
 class TeachManager;
 
@@ -35,7 +34,6 @@ class GameSet {
   UserData userData;
   std::unique_ptr<Matter> matter;
   pm::Handle<AudioManager> audioManager;
-  pm::Handle<GameManagerHooks> gameManager;
   pm::Handle<TeachManager> teachManager;
   float NPCAniSpeed = 1;
   Action ADDoneCall;
