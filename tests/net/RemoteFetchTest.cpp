@@ -34,6 +34,8 @@ TEST_F(RemoteFetchTest, ValidValuesAreUsedAndEachBadOneKeepsItsBuiltInValue) {
                            {"EatSpeed", -3},
                            {"GoodsData", "9,9"},
                            {"inter_FirstTime", 1e12},
+                           {"IV2_MinTimeL", "NaN"},
+                           {"ShowMoreGame", true},
                            {"NotOurs", "whatever"}});
   pm::LogCapture log;
   FirebaseTool& f = StartUpFrom("/params");
@@ -47,9 +49,12 @@ TEST_F(RemoteFetchTest, ValidValuesAreUsedAndEachBadOneKeepsItsBuiltInValue) {
   std::vector<std::string> refused;
   json dump = f.DumpJson();
   for (auto& r : dump["rejected"]) refused.push_back(r["key"]);
-  EXPECT_EQ(refused, (std::vector<std::string>{"EatSpeed", "GoodsData", "NextLevelPay", "inter_FirstTime"}));
-  for (const char* key : {"EatSpeed", "GoodsData", "NextLevelPay", "inter_FirstTime"})
-    EXPECT_TRUE(log.Contains(key, pm::LogLevel::Error)) << key;
+  const std::vector<std::string> bad = {"EatSpeed",     "GoodsData",    "IV2_MinTimeL",
+                                        "NextLevelPay", "ShowMoreGame", "inter_FirstTime"};
+  EXPECT_EQ(refused, bad);
+  EXPECT_EQ(f.GetInt("IV2_MinTimeL", 0), 15);
+  EXPECT_EQ(f.GetString("ShowMoreGame", ""), "0");
+  for (const std::string& key : bad) EXPECT_TRUE(log.Contains(key, pm::LogLevel::Error)) << key;
 }
 
 TEST_F(RemoteFetchTest, AFetchThatFailsLeavesTheGameAsItWas) {
