@@ -70,7 +70,7 @@ bool PageParameter(const char* name, std::string& out) {
   int n = EM_ASM_INT(
       {
         var v = new URLSearchParams(window.location.search).get(UTF8ToString($0));
-        return v == = null ? -1 : lengthBytesUTF8(v);
+        return v == null ? -1 : lengthBytesUTF8(v);
       },
       name);
   if (n < 0) return false;
