@@ -161,7 +161,7 @@ void Farm::ScaleAni() {
 }
 
 void Farm::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenPadHeight);
+  pay.SetShown(allUI.get(), isShow, kHiddenPadHeight);
   canShowTipsUI = isShow;
 }
 

@@ -310,10 +310,7 @@ void Machine::Pay1() {
   Player* player = gm ? gm->player.get() : nullptr;
   bool top = r->level >= MaxLevel();
   int price = (*list)[static_cast<size_t>(std::clamp(r->level, 0, static_cast<int>(list->size()) - 1))].upPay;
-  // With its marker down (the tutorial's first steps) the pad takes
-  // nothing: it stands where the machine is bought, and the coins the
-  // avatar still holds there are for the first desk.
-  bool refuses = isMax || top || !canShowTipsUI || (player && !player->canPay);
+  bool refuses = isMax || top || (player && !player->canPay);
   if (!pay.Pay1(price, r->pay, TipNode.get(), refuses, kCoinTime)) return;
   Invoke(&GameSet::Teach_10_Call);
   if (r->pay < price) return;
@@ -334,7 +331,7 @@ void Machine::ScaleAni() {
 }
 
 void Machine::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
+  pay.SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
   canShowTipsUI = isShow;
 }
 
