@@ -61,7 +61,8 @@ json Pad(const char* tag, json kind, json index, bool visible, json left, const 
 void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, json& out) {
   for (const auto& h : pads)
     if (const Unlock* u = h.get())
-      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), u->Left(), u->node()->position()));
+      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()) && u->canShowTipsUI, u->Left(),
+                        u->node()->position()));
 }
 
 // Each machine's upgrade pad ("MachineUp"), named by the machine's kind.

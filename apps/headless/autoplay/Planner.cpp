@@ -563,7 +563,7 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
     if (WaitingDesks(map) >= kHireWhenDesksWait)
       for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
         for (const auto& h : *pads)
-          if (Unlock* staff = h.get(); Shown(staff) && staff->Left() > 0)
+          if (Unlock* staff = h.get(); Shown(staff) && staff->canShowTipsUI && staff->Left() > 0)
             return v.coins >= staff->Left() && pay(*staff);
     if (!Shown(next) || v.coins < next->Left()) return false;
     return pay(*next);
@@ -582,7 +582,7 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
   bool savingToHire = false;
   for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
     for (const auto& h : *pads)
-      if (Unlock* p = h.get(); Shown(p)) {
+      if (Unlock* p = h.get(); Shown(p) && p->canShowTipsUI) {
         offer(BotPad::Unlock, p->Left(), p->node()->GetComponent<pm::Collider>(), p->node(), p->index, kHireShare);
         savingToHire |= p->Left() > v.coins && (nextMap <= 0 || p->Left() <= kHireShare * static_cast<float>(nextMap));
       }
