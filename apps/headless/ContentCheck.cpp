@@ -1,6 +1,7 @@
 #include "headless/ContentCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
