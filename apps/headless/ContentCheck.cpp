@@ -6,12 +6,12 @@
 #include <iostream>
 #include <memory>
 
-#include "characters/TriggerZone.h"
-#include "core/GameScenes.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
 #include "floor/Map.h"
+#include "floor/TriggerZone.h"
 #include "floor/Unlock.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"

@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "characters/NPC.h"
 #include "core/SceneWorld.h"
 #include "floor/CoinPiles.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
 #include "floor/Machine.h"
+#include "floor/NPC.h"
 #include "floor/Truck.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/TextMesh.h"

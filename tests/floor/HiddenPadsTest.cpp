@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/SceneWorld.h"
 #include "farms/Farm.h"
 #include "floor/Machine.h"
 #include "floor/Unlock.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/physics/Collider.h"
 

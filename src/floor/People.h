@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "characters/TriggerZone.h"
 #include "core/GameEnums.h"
 #include "core/GameSet.h"
 #include "core/PeopleConfig.h"
+#include "floor/TriggerZone.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
