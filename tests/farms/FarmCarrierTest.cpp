@@ -55,7 +55,7 @@ class FarmCarrierTest : public FarmWorld {
     player().SetAllGoodPos();
   }
   void Tick(pm::Collider* volume) {
-    player().TakeTimer = 0;
+    player().SetTakeTimer(*volume, 0);
     player().DealColliderStay(volume);
   }
   // Makes the chicken or fish ready by feeding its farm.
@@ -70,7 +70,7 @@ TEST_F(FarmCarrierTest, ARipeProducerIsPickedUpOnEntryWhateverTheTakeTimer) {
   auto& crop = Item<FarmItemForWheat>(grove(), 0);
   int picks = 0;
   game().Teach_5_Call = [&] { ++picks; };
-  player().TakeTimer = 100;
+  player().SetTakeTimer(*VolumeOf(crop), 100);
   player().OnTriggerEnter(VolumeOf(crop));
   ASSERT_EQ(Stack(), std::vector<K>{K::Orange});
   EXPECT_FALSE(crop.isReady);
@@ -229,7 +229,7 @@ TEST_F(FarmyardTest, EachPlacedFarmAnswersToItsOwnIndex) {
   Goods* wheat = MakeGoods(AllGoodsKind::wheat);
   wheat->node()->SetParent(player().takingGoodsNode.get(), false);
   player().takingGoods.push_back(pm::Handle<Goods>::From(wheat));
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*tray, 0);
   player().DealColliderStay(tray);
   EXPECT_EQ(pond.rawGoods.size(), 1u);
   EXPECT_TRUE(player().takingGoods.empty());

@@ -378,13 +378,13 @@ TEST_F(DeskTest, CollectingAgainDuringTheBurstCreditsNothingMore) {
   int bill = desk().nowDeal->payNum;
   int before = user().Coin;
   pm::Collider* volume = DeskVolume(desk());
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   Run(0.2);
   // Stepping out and in again while the coins are in the air.
   pm::Node* coin = desk().allCoin[0].get();
   player().OnTriggerEnter(coin->GetComponent<pm::Collider>());
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   desk().TakeMoney();
   Run(2);
@@ -456,7 +456,7 @@ TEST_F(DeskTest, TheVipGuestComesTwoMinutesAfterTheDeskRisesAndTwoMinutesAfterEa
   ASSERT_NO_FATAL_FAILURE(EatUp(vip()));
   EXPECT_EQ(vip().nowDeal->payNum, 3 * value);
   int before = user().Coin;
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*DeskVolume(vip()), 0);
   player().DealColliderStay(DeskVolume(vip()));
   Run(0.6);
   EXPECT_EQ(user().Coin, before + 3 * value);
@@ -537,7 +537,7 @@ TEST_F(DeskTest, TheAvatarServesOneDishPerLineEachTickAndStaffNeverCollect) {
   while (desk().nowDeal && !desk().nowDeal->allOrder.empty() && served < 20) {
     size_t before = player().takingGoods.size();
     size_t lineCount = desk().nowDeal->allOrder.size();
-    player().TakeTimer = 0;
+    player().SetTakeTimer(*volume, 0);
     player().DealColliderStay(volume);
     size_t given = before - player().takingGoods.size();
     EXPECT_LE(given, lineCount);
@@ -596,7 +596,7 @@ TEST_F(CoinPileTest, ThePileCreditsItsValueOnceWhenTheFirstModelLandsAndGoesAfte
   pm::Handle<pm::Node> node = pile->node()->handle();
   pm::Collider* volume = pile->colliderSelf.get();
   int before = user().Coin;
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   EXPECT_FALSE(pile->canTake);
   EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "takeCoinAudio");
@@ -608,7 +608,7 @@ TEST_F(CoinPileTest, ThePileCreditsItsValueOnceWhenTheFirstModelLandsAndGoesAfte
   EXPECT_FALSE(volume->enabled());
   // Touching it again while its coins fly credits nothing.
   pile->TakeMoney();
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   Run(2.0);
   EXPECT_EQ(user().Coin, before + 100);
