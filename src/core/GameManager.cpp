@@ -399,12 +399,12 @@ void GameManager::PlaceFreeCoinGift() {
 
 void GameManager::BoostFlags() {
   const UserData& u = GameSet::Instance().userData;
-  int now = GameSet::NowSeconds();
+  const int64_t now = GameSet::NowSeconds();
   isDoubleCoin = now < u.doubleCoinTimer;
   isMoreTake = now < u.moreTakeTimer;
   isEatSpeed = now < u.eatSpeedTimer;
   isDealSpeed = now < u.dealSpeedTimer;
-  auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int end) {
+  auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int64_t end) {
     Show(shown, active);
     if (active) NodeDisplay::SetText(label.get(), GameSet::DealTime(end - now));
   };

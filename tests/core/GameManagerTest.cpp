@@ -240,7 +240,7 @@ TEST_F(GameManagerTest, CashIsHeldBelowAHundredWhileTheHudRefreshes) {
 TEST_F(GameManagerTest, RunningBoostsShowTheirCountdowns) {
   StartGame();
   Run(3.0);
-  int now = GameSet::NowSeconds();
+  int64_t now = GameSet::NowSeconds();
   user().doubleCoinTimer = now + 125;
   user().eatSpeedTimer = now + 3725;
   Steps(1);
@@ -252,6 +252,34 @@ TEST_F(GameManagerTest, RunningBoostsShowTheirCountdowns) {
   EXPECT_EQ(gm().eatSpeedTimeLab->text, "01:02:05");
   EXPECT_FALSE(gm().takeMoreTimeShowNode->activeSelf());
   EXPECT_FALSE(gm().DoubleCoinBtnNode->activeSelf()) << "no double-coin offer while it runs";
+}
+
+// The boosts' end times are Unix seconds: past 2038 they must not wrap, or
+// every boost counts as running for good (and ended ones as never ending).
+TEST_F(GameManagerTest, BoostsEndOnTimeAroundAndPast2038) {
+  StartGame();
+  Run(3.0);
+  for (int64_t at : {int64_t{2147483647}, int64_t{2147483648} + 100, int64_t{4294967296} + 5}) {
+    SCOPED_TRACE(at);
+    clock().Set(at);
+    user().doubleCoinTimer = at + 125;  // running
+    user().moreTakeTimer = 0;           // never bought
+    user().eatSpeedTimer = at - 1;      // ended a second ago
+    user().dealSpeedTimer = at + 3725;  // running
+    Steps(1);
+    EXPECT_TRUE(gm().isDoubleCoin);
+    EXPECT_FALSE(gm().isMoreTake);
+    EXPECT_FALSE(gm().isEatSpeed);
+    EXPECT_TRUE(gm().isDealSpeed);
+    EXPECT_EQ(gm().doubleCoinTimeLab->text, "02:05");
+    EXPECT_EQ(gm().dealSpeedTimeLab->text, "01:02:05");
+    EXPECT_FALSE(gm().takeMoreTimeShowNode->activeSelf());
+    EXPECT_FALSE(gm().eatSpeedTimeShowNode->activeSelf());
+    user().doubleCoinTimer = at;  // ends now
+    Steps(1);
+    EXPECT_FALSE(gm().isDoubleCoin);
+    EXPECT_TRUE(gm().DoubleCoinBtnNode->activeSelf()) << "the offer is back once the boost ends";
+  }
 }
 
 TEST_F(GameManagerTest, NoNetworkShowsTheSign) {
