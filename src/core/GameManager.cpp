@@ -36,6 +36,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "publisher/PXNParamKey.h"
+#include "publisher/PXNParams.h"
 #include "publisher/PXNSDKManager.h"
 
 namespace {
@@ -251,12 +252,12 @@ void GameManager::ApplyOnlineParameters() {
   GameSet& g = GameSet::Instance();
   std::string text = Param(PXNParamKey::inter_FirstTime);
   int firstAd = 0;
-  if (ParseInt(text, firstAd)) {
-    pm::Log::Info("在线参数", firstAd);
-    ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
-  } else {
+  if (!ParseInt(text, firstAd)) {
     BadParam(PXNParamKey::inter_FirstTime, text);
+    firstAd = PXNParams::BuiltInInt(PXNParamKey::inter_FirstTime);
   }
+  pm::Log::Info("在线参数", firstAd);
+  ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
   text = Param(PXNParamKey::ShowMoreGame);
   pm::Log::Info("是否显示更多游戏", text);
   Show(MoreGameBtnNode, text == "1");
@@ -331,7 +332,7 @@ void GameManager::InterstitialPacing(float dt) {
   int every = 0;
   if (!ParseInt(text, every)) {
     BadParam(PXNParamKey::inter_Time, text);
-    every = 60;
+    every = PXNParams::BuiltInInt(PXNParamKey::inter_Time);
   }
   pm::Log::Info("在线参数", every);
   g.insertTimer = static_cast<float>(every);

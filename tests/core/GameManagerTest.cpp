@@ -214,6 +214,27 @@ TEST_F(GameManagerTest, RemoteParametersReplaceTheFirstPricesAndBadValuesAreIgno
   EXPECT_TRUE(log.Contains("GoodsData", pm::LogLevel::Error));
 }
 
+// A malformed advert delay says the built-in value stays, and it does: the
+// first interstitial is still armed 90 s in, the next ones 60 s apart.
+TEST_F(GameManagerTest, MalformedAdvertDelaysFallBackToTheBuiltInOnes) {
+  auto remote = std::make_unique<pm::StandInRemoteConfig>();
+  remote->SetRemoteValues({{"inter_FirstTime", "soon"}, {"inter_Time", "often"}});
+  pm::Services::Get().remoteConfig = std::move(remote);
+  StartGame();
+  pm::LogCapture log;
+  Run(3.0);
+  EXPECT_TRUE(log.Contains("inter_FirstTime", pm::LogLevel::Error));
+  Run(89.5);
+  EXPECT_FALSE(game().canAutoInsertAD);
+  Run(1.0);
+  ASSERT_TRUE(game().canAutoInsertAD) << "armed 90 s after the online step";
+  game().adTimer = 25;
+  player().SetCanMove(true);
+  Steps(1);
+  EXPECT_TRUE(log.Contains("inter_Time", pm::LogLevel::Error));
+  EXPECT_FLOAT_EQ(game().insertTimer, 60);
+}
+
 // ---------------------------------------------------------------- fixed step
 
 TEST_F(GameManagerTest, TheRecordIsSavedAboutOnceASecond) {
