@@ -449,7 +449,7 @@ TEST_F(GameManagerTest, ADragOnTheScreenWalksTheAvatar) {
 TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoins) {
   StartGame();
   Run(1.0);
-  size_t sounds = pm::Audio::nullBackend()->played.size();
+  size_t sounds = pm::Audio::nullBackend()->played.count();
   pm::Node* button = gm().addCoinBtnNode.get();
   pm::Vector2 at = button->GetComponent<pm::RectTransform>()->GetScreenCenter();
   engine->input().PushPointer(pm::PointerPhase::Down, at);
@@ -457,8 +457,8 @@ TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoins) {
   engine->input().PushPointer(pm::PointerPhase::Up, at);
   Run(1.0 / 60);
   EXPECT_EQ(user().Coin, 5);
-  ASSERT_GT(pm::Audio::nullBackend()->played.size(), sounds);
-  EXPECT_EQ(pm::Audio::nullBackend()->played[sounds].clip, "BtnAudio");
+  ASSERT_GT(pm::Audio::nullBackend()->played.count(), sounds);
+  EXPECT_EQ(pm::Audio::nullBackend()->played.at(sounds)->clip, "BtnAudio");
 }
 
 TEST_F(GameManagerTest, PanelButtonsCloseTheOtherPanelsOpenTheirOwnAndAreCounted) {
@@ -528,7 +528,7 @@ TEST_F(GameManagerTest, ToastsLiveThreeSecondsEach) {
   StartGame();
   pm::Node* toasts = gm().toastUINode.get();
   gm().ShowToast("first");
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "ToastAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "ToastAudio");
   Run(1.0);
   gm().ShowToast("second");
   Run(0.1);
@@ -589,7 +589,7 @@ TEST_F(GameManagerTest, PanelsPopOpenAndShrinkAwayWhenClosed) {
   Run(0.12);
   EXPECT_NEAR(content->localScale().x, 1, 1e-3);
   panel->CloseMe();
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "BtnAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "BtnAudio");
   Run(0.1);
   EXPECT_TRUE(n->activeSelf());
   Run(0.12);

@@ -599,7 +599,7 @@ TEST_F(CoinPileTest, ThePileCreditsItsValueOnceWhenTheFirstModelLandsAndGoesAfte
   player().TakeTimer = 0;
   player().DealColliderStay(volume);
   EXPECT_FALSE(pile->canTake);
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "takeCoinAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "takeCoinAudio");
   Run(0.45);
   EXPECT_EQ(user().Coin, before);
   Run(0.1);
