@@ -5,9 +5,9 @@
 #include <iostream>
 #include <memory>
 
-#include "core/GameScenes.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "characters/People.h"
 #include "core/PlayerConfig.h"
+#include "floor/People.h"
 #include "platform/engine/Tween.h"
 
 namespace pm {

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "characters/Player.h"
 #include "core/AudioManager.h"
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/PadMarker.h"
 #include "platform/engine/Engine.h"
@@ -47,8 +46,7 @@ void PayStep::LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider*
   paid = 0;
   ++level;
   payNum = 0;
-  if (GameManager* gm = GameManager::Get())
-    if (Player* p = gm->player.get()) p->canPay = false;
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->StopPlayerPaying();
   if (trigger && owner) {
     trigger->SetEnabled(false);
     ExtendFun::DelayDoSecond(owner, kTriggerPause, [t = pm::Handle<pm::Collider>::From(trigger)] {
@@ -59,9 +57,8 @@ void PayStep::LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider*
 }
 
 bool PayStep::AvatarRefuses() {
-  GameManager* gm = GameManager::Get();
-  Player* p = gm ? gm->player.get() : nullptr;
-  return p && !p->canPay;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  return door && !door->PlayerMayPay();
 }
 
 void PayStep::CoinFeedback(const pm::Node* tipNode, float coinTime) {
@@ -69,12 +66,12 @@ void PayStep::CoinFeedback(const pm::Node* tipNode, float coinTime) {
   if (!g.matter) return;
   AudioManager::Play(&Matter::payCoinAudio);
   g.Shake(AllShake::lit);
-  GameManager* gm = GameManager::Get();
-  Player* p = gm ? gm->player.get() : nullptr;
-  if (!p || !tipNode) return;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* avatar = door ? door->PlayerNode() : nullptr;
+  if (!avatar || !tipNode) return;
   pm::Node* coin = g.matter->coin.Instantiate();
   if (!coin) return;
-  coin->SetPosition(p->node()->position());
+  coin->SetPosition(avatar->position());
   pm::DOJump(coin, tipNode->position(), kCoinJumpHeight, 1, coinTime).OnComplete([h = coin->handle()] {
     if (pm::Node* c = h.get()) pm::Destroy(c);
   });

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "characters/Player.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/NodeDisplay.h"
@@ -15,14 +12,14 @@
 #include "farms/Farm.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
 #include "floor/Machine.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
-#include "meta/LuckRotate.h"
-#include "meta/NoADSeller.h"
-#include "meta/TeachManager.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 #include "platform/anim/Animation.h"
-#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -357,13 +354,11 @@ void Map::Pay1() {
   MapData& pd = g.userData.PlayerData;
   const auto& levels = g.matter->allPlayerConfig;
   int price = levels[static_cast<size_t>(std::clamp(pd.level, 0, static_cast<int>(levels.size()) - 1))].upPay;
-  GameManager* gm = GameManager::Get();
-  Player* player = gm ? gm->player.get() : nullptr;
-  bool refuses = isMax || pd.level >= static_cast<int>(levels.size()) - 1 || (player && !player->canPay);
+  bool refuses = isMax || pd.level >= static_cast<int>(levels.size()) - 1 || PayStep::AvatarRefuses();
   if (!playerPay.Pay1(price, pd.pay, TipNode.get(), refuses)) return;
   if (pd.pay < price) return;
   playerPay.LevelUp(this, pd.pay, pd.level, payCollider.get(), "player_level");
-  if (player) player->SetState();
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->PlayerLevelChanged();
 }
 
 // ---------------------------------------------------------------- next-map pad
@@ -419,8 +414,8 @@ void Map::StartNextLevel() {
         pm::Engine::Get().scenes().LoadScene("Load");
       });
   };
-  if (GameManager* gm = GameManager::Get())
-    gm->NextLevelAni(moveOn);
+  if (GameManagerHooks* door = GameManagerHooks::Current())
+    door->NextLevelAni(moveOn);
   else
     moveOn();
 }
@@ -455,11 +450,7 @@ void Map::SetNextLevelTipState() {
 }
 
 void Map::BuyableTeach() {
-  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->BuyableTeach(*this);
-}
-
-void Map::CheckThrow() {
-  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->CheckThrow(*this);
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->TutorialHints(*this);
 }
 
 void Map::CheckSeller() {
@@ -471,8 +462,7 @@ void Map::CheckSeller() {
   seller->node()->SetActive(offer);
   // Near the seller the music gives way to its tune; with the seller gone it is back in full.
   if (!offer)
-    if (GameManager* gm = GameManager::Get())
-      if (pm::AudioSource* music = gm->bgm.get()) music->SetVolume(1);
+    if (GameManagerHooks* door = GameManagerHooks::Current()) door->SetMusicVolume(1);
 }
 
 void Map::Update() {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/SceneWorld.h"
 #include "farms/FarmWorld.h"
 #include "floor/Machine.h"
 #include "floor/StationsMap.h"
 #include "floor/Truck.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 
 namespace stafftest {
 

@@ -11,10 +11,6 @@
 #include <map>
 #include <set>
 
-#include "characters/TriggerZone.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
-#include "core/GameScenes.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
@@ -30,8 +26,12 @@
 #include "floor/MachineForKFC.h"
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/TriggerZone.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
+#include "game/GameScenes.h"
 #include "headless/ContentCheck.h"
 #include "platform/Registration.h"
 #include "platform/engine/ComponentRegistry.h"

@@ -58,7 +58,7 @@ TEST_F(AudioTest, AmbientVolumeFadesWithTheAvatarsDistance) {
   n->AddComponent<pm::AudioSource>();
   auto* s = n->AddComponent<Sound3D>();
   EXPECT_EQ(s->VolumeNow(), 0);  // no avatar yet
-  gm.player = avatar->handle();
+  gm.avatar = avatar->handle();
   struct Case {
     float distance, volume;
   } cases[] = {{0, 1}, {5, 0.5f}, {10, 0}, {14, 0}};

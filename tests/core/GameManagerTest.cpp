@@ -59,6 +59,16 @@ TEST_F(GameManagerTest, TheSceneComesUpOnTheSavedMapWithTheAvatarAtItsSpawn) {
   EXPECT_TRUE(Logged("stage_start"));
 }
 
+TEST_F(GameManagerTest, TheMapAsksTheTutorialForItsHintsEveryFixedStepThroughTheController) {
+  StartGame();
+  auto* teach = engine->activeScene().CreateNode("Teach")->AddComponent<FakeTeachManager>();
+  game().teachManager = pm::Handle<TeachManager>::From(teach);
+  int before = teach->buyable;
+  Steps(5);
+  EXPECT_EQ(teach->buyable - before, 5);
+  EXPECT_EQ(teach->throws, 0);  // the throw check is the tutorial's own business
+}
+
 TEST_F(GameManagerTest, TheCameraGreetsTheAvatarThenZoomsOutAndTheTutorialIsAsked) {
   StartGame();
   auto* teach = engine->activeScene().CreateNode("Teach")->AddComponent<FakeTeachManager>();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmWorld.h"
-#include "characters/Worker.h"
+#include "floor/Worker.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Analytics.h"
 

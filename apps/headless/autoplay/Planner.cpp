@@ -4,9 +4,6 @@
 #include <limits>
 
 #include "characters/Player.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
-#include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "farms/FarmForCow.h"
@@ -19,6 +16,9 @@
 #include "floor/Map.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
+#include "game/GameManager.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"

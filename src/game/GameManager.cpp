@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -103,11 +103,7 @@ void BadParam(PXNParamKey key, const std::string& value) {
 
 }  // namespace
 
-GameManager* GameManager::Get() {
-  GameSet* g = GameSet::Existing();
-  GameManagerHooks* hooks = g ? g->gameManager.get() : nullptr;
-  return hooks ? hooks->AsGameManager() : nullptr;
-}
+GameManager* GameManager::Get() { return dynamic_cast<GameManager*>(GameManagerHooks::Current()); }
 
 // ---------------------------------------------------------------- scene start
 
@@ -115,7 +111,7 @@ void GameManager::Awake() {
   GameSet& g = GameSet::Instance();
   g.gameTimer = 0;
   g.adTimer = kMinAdGap;
-  g.gameManager = pm::Handle<GameManagerHooks>::From(this);
+  GameManagerHooks::Register(*this);
   g.SetGameConfig();
   WireJoystick();
   BindButtons();
@@ -453,6 +449,10 @@ void GameManager::SetBGMState() {
   if (!music->isPlaying()) music->Play();
 }
 
+void GameManager::SetMusicVolume(float volume) {
+  if (pm::AudioSource* music = bgm.get()) music->SetVolume(volume);
+}
+
 void GameManager::SetBGM(bool isDance) {
   GameSet& g = GameSet::Instance();
   pm::AudioSource* music = bgm.get();
@@ -503,6 +503,10 @@ void GameManager::CheckTeachState() {
   if (TeachManager* t = GameSet::Instance().teachManager.get()) t->CheckTeachState();
 }
 
+void GameManager::TutorialHints(Map& map) {
+  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->BuyableTeach(map);
+}
+
 void GameManager::ForBoosts(void (BoostPickups::*fn)()) {
   if (BoostPickups* b = boostPickups.get()) (b->*fn)();
 }
@@ -519,6 +523,28 @@ void GameManager::ShowAddDealSpeedUIClick() { ForBoosts(&BoostPickups::ShowAddDe
 pm::Node* GameManager::PlayerNode() const {
   Player* p = player.get();
   return p ? p->node() : nullptr;
+}
+
+pm::Node* GameManager::PlayerCoinNode() const {
+  Player* p = player.get();
+  return p ? p->coinNode.get() : nullptr;
+}
+
+void GameManager::PlayerCoinArrived() {
+  if (Player* p = player.get()) p->GiveCoin();
+}
+
+bool GameManager::PlayerMayPay() const {
+  Player* p = player.get();
+  return !p || p->canPay;
+}
+
+void GameManager::StopPlayerPaying() {
+  if (Player* p = player.get()) p->canPay = false;
+}
+
+void GameManager::PlayerLevelChanged() {
+  if (Player* p = player.get()) p->SetState();
 }
 
 void GameManager::SetLoadingShown(bool shown) { Show(loadNode, shown); }

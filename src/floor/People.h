@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "characters/TriggerZone.h"
 #include "core/GameEnums.h"
 #include "core/GameSet.h"
 #include "core/PeopleConfig.h"
+#include "floor/TriggerZone.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 

@@ -1,22 +1,22 @@
-#include "characters/People.h"
+#include "floor/People.h"
 
 #include <memory>
 
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/Goods.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
-#include "meta/LuckRotate.h"
-#include "meta/NoADSeller.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -41,8 +41,8 @@ int VolumeIndex(const pm::Collider& volume) {
 }  // namespace
 
 Map* People::CurrentMap() {
-  GameManager* gm = GameManager::Get();
-  return gm ? gm->nowMap.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  return door ? door->nowMap.get() : nullptr;
 }
 
 void People::Deserialize(pm::PrefabReader& r) {

@@ -1,4 +1,4 @@
-#include "characters/Staff.h"
+#include "floor/Staff.h"
 
 #include <algorithm>
 

@@ -1,13 +1,10 @@
-#include "core/GameDump.h"
+#include "game/GameDump.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "characters/Player.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
-#include "core/GameManager.h"
 #include "core/Goods.h"
 #include "core/ToastUI.h"
 #include "farms/FarmForCow.h"
@@ -18,6 +15,9 @@
 #include "floor/Map.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
+#include "game/GameManager.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Input.h"
