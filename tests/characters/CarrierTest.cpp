@@ -79,7 +79,7 @@ TEST_F(CarrierTest, TakenItemsStackBottomFirstSevenTenthsApart) {
   Carry({K::wheat, K::chicken, K::wheat});
   EXPECT_EQ(Stack(), (std::vector<K>{K::wheat, K::chicken, K::wheat}));
   EXPECT_EQ(Heights(), (std::vector<float>{0, 0.7f, 1.4f}));
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "takeGoodAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "takeGoodAudio");
 }
 
 TEST_F(CarrierTest, AMachineGetsTheLowestItemOfItsKind) {
@@ -125,15 +125,15 @@ TEST_F(CarrierTest, MachineExchangesCallTheirTutorialSlotsForTheAvatarOnly) {
     Goods* item = MakeGoods(c.raw);
     item->node()->SetParent(who.takingGoodsNode.get(), false);
     who.takingGoods.push_back(pm::Handle<Goods>::From(item));
-    size_t sounds = pm::Audio::nullBackend()->played.size();
+    size_t sounds = pm::Audio::nullBackend()->played.count();
     Tick(who, Volume(c.zone));
     EXPECT_EQ(take, c.take);
     EXPECT_EQ(put, c.put);
     EXPECT_EQ(chicken, c.chicken);
     if (c.sound)
-      EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, c.sound);
+      EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, c.sound);
     else
-      EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
+      EXPECT_EQ(pm::Audio::nullBackend()->played.count(), sounds);
     if (std::string(c.zone) == "Machine") EXPECT_EQ(Given(), std::vector<Goods*>{item}) << "staff deliver too";
     machine->outGoods.clear();
     for (auto& g : who.takingGoods) pm::Destroy(g->node());
@@ -211,7 +211,7 @@ TEST_F(CarrierTest, TheBinTakesTheTopItemEachTickAndNothingFromAnEmptyStack) {
   pm::Handle<pm::Node> top = player().takingGoods.back()->node()->handle();
   Tick(player(), bin);
   EXPECT_EQ(Stack(), (std::vector<K>{K::wheat, K::chicken}));
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "throwGoodAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "throwGoodAudio");
   Run(0.2);
   EXPECT_FALSE(top) << "the thrown item is gone once it reached the bin";
   Tick(player(), bin);

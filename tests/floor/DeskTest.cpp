@@ -213,7 +213,7 @@ TEST_F(DeskTest, EatingLastsTheClipAtTheAnimatorsSpeedAndEndsOnItsEvent) {
   const float clip = 1.6f;  // NPC_eat
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.boost) + " " + std::to_string(c.npcSpeed));
-    user().eatSpeedTimer = c.boost ? static_cast<int>(GameSet::NowSeconds()) + 100 : 0;
+    user().eatSpeedTimer = c.boost ? GameSet::NowSeconds() + 100 : 0;
     game().NPCAniSpeed = c.npcSpeed;
     Steps(2);
     EXPECT_FLOAT_EQ(a->speed, c.animator);
@@ -258,7 +258,7 @@ TEST_F(DeskTest, TheDoubleCoinBoostCountsWhenTheLastDishIsEaten) {
   } cases[] = {{false, true, 2}, {true, false, 1}, {false, false, 1}, {true, true, 2}};
   Start({});
   auto boost = [&](bool on) {
-    user().doubleCoinTimer = on ? static_cast<int>(GameSet::NowSeconds()) + 1000 : 0;
+    user().doubleCoinTimer = on ? GameSet::NowSeconds() + 1000 : 0;
     Steps(1);
   };
   for (const auto& c : cases) {
@@ -599,7 +599,7 @@ TEST_F(CoinPileTest, ThePileCreditsItsValueOnceWhenTheFirstModelLandsAndGoesAfte
   player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   EXPECT_FALSE(pile->canTake);
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "takeCoinAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "takeCoinAudio");
   Run(0.45);
   EXPECT_EQ(user().Coin, before);
   Run(0.1);
