@@ -192,21 +192,21 @@ void Player::PlaceFullMarker() {
 
 // ---------------------------------------------------------------- zones
 
-void Player::ResetCadence() {
-  TakeTimer = kEnterTakeTimer;
+void Player::ResetCadence(pm::Collider& volume, bool entering) {
+  if (entering) SetTakeTimer(volume, kEnterTakeTimer);
   payNeedTime = kEnterPayInterval;
 }
 
 bool Player::StartOrEndPad(TriggerZone zone, pm::Collider& volume, Map& map, bool entering) {
   if (TriggerZones::IsPayPad(zone)) {
-    ResetCadence();
+    ResetCadence(volume, entering);
     if (PayPad* pad = PadOf(zone, volume, map)) entering ? pad->PayStart() : pad->PayEnd();
     // The next-map pad takes coins whatever the avatar's canPay says.
     if (entering && zone != TriggerZone::NextLevel) canPay = true;
     return true;
   }
   if (zone != TriggerZone::Throw) return false;
-  ResetCadence();
+  ResetCadence(volume, entering);
   if (entering) {
     map.ThrowStart();
     canPay = true;
@@ -243,5 +243,6 @@ void Player::OnTriggerEnter(pm::Collider* other) {
 }
 
 void Player::OnTriggerExit(pm::Collider* other) {
+  People::OnTriggerExit(other);
   if (Map* map = CurrentMap(); other && map) StartOrEndPad(TriggerZones::Of(other->node()->tag), *other, *map, false);
 }

@@ -23,6 +23,11 @@ void PayStep::Tread(pm::Node* marker, bool onto) {
   Restart();
 }
 
+void PayStep::SetShown(pm::Node* marker, bool shown, float hiddenHeight) {
+  shown_ = shown;
+  PadMarker::SetShown(marker, shown, hiddenHeight);
+}
+
 int PayStep::Instalment(int payNum, int coins, int left) {
   int step = std::min({payNum / 5, coins, left});
   return step < 2 ? 1 : step;
@@ -34,7 +39,7 @@ bool PayStep::Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses, 
   int step = Instalment(payNum, u.Coin, left);
   everyPay = step;
   // A paid-up pad takes nothing more (the next-map pad has no level-up to stop it).
-  if (u.Coin < step || refuses || left <= 0) return false;
+  if (!shown_ || u.Coin < step || refuses || left <= 0) return false;
   ++payNum;
   CoinFeedback(tipNode, coinTime);
   u.Coin -= step;

@@ -157,7 +157,7 @@ void Farm::ScaleAni() {
 }
 
 void Farm::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenPadHeight);
+  pay.SetShown(allUI.get(), isShow, kHiddenPadHeight);
   canShowTipsUI = isShow;
 }
 

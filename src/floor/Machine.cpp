@@ -307,10 +307,7 @@ void Machine::Pay1() {
   if (!list || !r) return;
   bool top = r->level >= MaxLevel();
   int price = (*list)[static_cast<size_t>(std::clamp(r->level, 0, static_cast<int>(list->size()) - 1))].upPay;
-  // With its marker down (the tutorial's first steps) the pad takes
-  // nothing: it stands where the machine is bought, and the coins the
-  // avatar still holds there are for the first desk.
-  bool refuses = isMax || top || !canShowTipsUI || PayStep::AvatarRefuses();
+  bool refuses = isMax || top || PayStep::AvatarRefuses();
   if (!pay.Pay1(price, r->pay, TipNode.get(), refuses, kCoinTime)) return;
   Invoke(&GameSet::Teach_10_Call);
   if (r->pay < price) return;
@@ -331,7 +328,7 @@ void Machine::ScaleAni() {
 }
 
 void Machine::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
+  pay.SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
   canShowTipsUI = isShow;
 }
 

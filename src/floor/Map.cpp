@@ -180,6 +180,7 @@ void Map::SetAllUnlockState() {
   ShowStaff();
   ShowDesks(lastDesk);
   if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) RaiseDesk(*vip);
+  firstDisplay_ = false;
 }
 
 void Map::RecordOpenFlags() {
@@ -273,6 +274,7 @@ void Map::ShowDesks(int lastDesk) {
   MapLevelData& L = g.userData.allMapLevelData[static_cast<size_t>(mapIndex)];
   static const char* kBuildTable[] = {"Build_Table_1", "Build_Table_2", "Build_Table_3"};
   int count = static_cast<int>(std::max(desks.size(), desksUnlock.size()));
+  bool rebakeNow = false;
   for (int j = 0; j < count; ++j) {
     // A pad laid out before its desk still shows and hides along the sequence.
     Desk* d = At(desks, j);
@@ -287,10 +289,18 @@ void Map::ShowDesks(int lastDesk) {
     }
     Show(pad ? pad->node() : nullptr, false);
     if (!d || d->node()->activeSelf()) continue;
+    if (firstDisplay_) {
+      // Open before this scene: it stands where it is, as open machines do.
+      // The rise, its effect and the event belong to its opening.
+      d->node()->SetActive(true);
+      rebakeNow = true;
+      continue;
+    }
     RaiseDesk(*d);
     Invoke(&GameSet::Teach_3_Call);
     if (g.userData.NowLevel == 0 && j < 3) LogTeach(kBuildTable[j]);
   }
+  if (rebakeNow) BakeNavigation();
 }
 
 void Map::RaiseDesk(Desk& desk) {
@@ -426,8 +436,8 @@ void Map::ThrowStart() { PadMarker::Press(ThrowAllUI.get()); }
 void Map::ThrowEnd() { PadMarker::Release(ThrowAllUI.get()); }
 
 void Map::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
-  PadMarker::SetShown(allUINextLevel.get(), isShow, kHiddenMarkerHeight);
+  playerPay.SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
+  nextLevelPay.SetShown(allUINextLevel.get(), isShow, kHiddenMarkerHeight);
   canShow1 = isShow;
   canShow3 = isShow;
 }

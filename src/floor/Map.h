@@ -180,4 +180,5 @@ class Map : public pm::Component {
   void RebakeAfterRise();
   bool transitionStarted_ = false;
   bool rebakeQueued_ = false;
+  bool firstDisplay_ = true;  // the display at scene start, before anything opens in this scene
 };

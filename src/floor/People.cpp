@@ -108,14 +108,38 @@ Goods* People::TakeOutLowest(AllGoodsKind kind) {
 
 // ---------------------------------------------------------------- exchange
 
+float& People::ClockOf(const pm::Collider& volume) {
+  for (ExchangeClock& c : clocks_)
+    if (c.volume == volume.serial()) return c.timer;
+  clocks_.push_back({volume.serial(), 0.0f});
+  return clocks_.back().timer;
+}
+
+float People::TakeTimer(const pm::Collider& volume) const {
+  for (const ExchangeClock& c : clocks_)
+    if (c.volume == volume.serial()) return c.timer;
+  return 0;
+}
+
+void People::SetTakeTimer(const pm::Collider& volume, float seconds) { ClockOf(volume) = seconds; }
+
+void People::OnTriggerExit(pm::Collider* other) {
+  if (!other) return;
+  std::erase_if(clocks_, [serial = other->serial()](const ExchangeClock& c) { return c.volume == serial; });
+}
+
+// A character switched off hears no exits: every volume is entered afresh.
+void People::OnDisable() { clocks_.clear(); }
+
 void People::DealColliderStay(pm::Collider* other) {
   Map* map = CurrentMap();
   if (!other || !map) return;
   TriggerZone zone = TriggerZones::Of(other->node()->tag);
   float dt = pm::Time::fixedDeltaTime();
-  TakeTimer -= dt;
-  if (TakeTimer <= 0) {
-    TakeTimer = TakeTime();
+  float& timer = ClockOf(*other);
+  timer -= dt;
+  if (timer <= 0) {
+    timer = TakeTime();
     if (canDealGood) ExchangeTick(zone, *other, *map);
   }
   PayTick(zone, *other, *map, dt);
@@ -254,6 +278,7 @@ void People::PayTick(TriggerZone zone, pm::Collider& volume, Map& map, float dt)
 
 void People::OnTriggerEnter(pm::Collider* other) {
   if (!other) return;
+  SetTakeTimer(*other, 0);
   switch (TriggerZones::Of(other->node()->tag)) {
     case TriggerZone::Farm:
       if (auto* item = other->node()->GetComponent<FarmItem>()) PickUp(*item);

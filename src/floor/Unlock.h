@@ -33,7 +33,7 @@ class Unlock : public pm::Component, public PayPad {
 
   // --- run time
   pm::Handle<TipsUI> tipsUINode;
-  bool canShowTipsUI = true;
+  bool canShowTipsUI = true;  // in place, not sunk with the other pads (what the dump and the bot read)
 
   // Worker and waiter pads: raised into place or sunk out of sight with the
   // other pads (local height 0.1 or -100), label included.

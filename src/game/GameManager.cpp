@@ -36,6 +36,7 @@
 #include "platform/ui/Text.h"
 #include "publisher/OnlineParamRules.h"
 #include "publisher/PXNParamKey.h"
+#include "publisher/PXNParams.h"
 #include "publisher/PXNSDKManager.h"
 
 namespace {
@@ -237,12 +238,12 @@ void GameManager::ApplyOnlineParameters() {
   GameSet& g = GameSet::Instance();
   std::string text = Param(PXNParamKey::inter_FirstTime);
   int firstAd = 0;
-  if (ParseInt(text, firstAd)) {
-    pm::Log::Info("在线参数", firstAd);
-    ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
-  } else {
+  if (!ParseInt(text, firstAd)) {
     BadParam(PXNParamKey::inter_FirstTime, text);
+    firstAd = PXNParams::BuiltInInt(PXNParamKey::inter_FirstTime);
   }
+  pm::Log::Info("在线参数", firstAd);
+  ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
   text = Param(PXNParamKey::ShowMoreGame);
   pm::Log::Info("是否显示更多游戏", text);
   Show(MoreGameBtnNode, text == "1");
@@ -317,7 +318,7 @@ void GameManager::InterstitialPacing(float dt) {
   int every = 0;
   if (!ParseInt(text, every)) {
     BadParam(PXNParamKey::inter_Time, text);
-    every = 60;
+    every = PXNParams::BuiltInInt(PXNParamKey::inter_Time);
   }
   pm::Log::Info("在线参数", every);
   g.insertTimer = static_cast<float>(every);
@@ -385,12 +386,12 @@ void GameManager::PlaceFreeCoinGift() {
 
 void GameManager::BoostFlags() {
   const UserData& u = GameSet::Instance().userData;
-  int now = GameSet::NowSeconds();
+  const int64_t now = GameSet::NowSeconds();
   isDoubleCoin = now < u.doubleCoinTimer;
   isMoreTake = now < u.moreTakeTimer;
   isEatSpeed = now < u.eatSpeedTimer;
   isDealSpeed = now < u.dealSpeedTimer;
-  auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int end) {
+  auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int64_t end) {
     Show(shown, active);
     if (active) NodeDisplay::SetText(label.get(), GameSet::DealTime(end - now));
   };

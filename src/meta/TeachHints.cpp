@@ -136,6 +136,12 @@ void TeachManager::BuyableTeach(Map& map) {
       }
       return;
     case 1:
+      // The second machine brings back the pads the first steps hid,
+      // whether or not its hint ran (it needs 10 coins at the right moment).
+      if (L.machine2.isUnlock && !padsBack_) {
+        padsBack_ = true;
+        if (GameManagerHooks* door = GameManagerHooks::Current()) door->ShowSome();
+      }
       if (!DeskOpen(L, 1)) return;
       if (!DeskOpen(L, 2)) {
         if (Offer(map.canShowTeach3, Afford(kDeskHintCoins))) OnlyUnlockDesk3();

@@ -208,11 +208,17 @@ void TeachManager::CheckTeachState() {
 
 void TeachManager::RunCheckOnFirstMap() {
   TeachData& t = GameSet::Instance().userData.teachData;
-  Step firsts[] = {&TeachManager::Teach_1, &TeachManager::Teach_2, &TeachManager::Teach_3, &TeachManager::Teach_4,
-                   &TeachManager::Teach_5};
+  // A switch, not a table of member pointers: GCC 12's bounds sanitizer
+  // reports in-range reads of such a table as out of bounds.
   for (int n = 1; n <= 5; ++n)
     if (!t.Done(n)) {
-      (this->*firsts[n - 1])();
+      switch (n) {
+        case 1: Teach_1(); break;
+        case 2: Teach_2(); break;
+        case 3: Teach_3(); break;
+        case 4: Teach_4(); break;
+        default: Teach_5(); break;
+      }
       return;
     }
   // Steps 5 to 9 are one chain, redone from its start: the goods carried
