@@ -97,7 +97,16 @@ async function main() {
 
     // The map's start is an event; so is a tap on the HUD's skins button.
     const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
-    const [bx, by] = (await dump()).ui.buttons['Game/Canvas/AllUI/Buttons/Skins'].map((v) => v / scale);
+    const skins = 'Game/Canvas/AllUI/Buttons/Skins';
+    const at = async (path) => (await dump()).ui.buttons[path].map((v) => v / scale);
+    // The skins button is folded into the HUD's menu: open it first, as a player does.
+    const menu = (await dump()).ui.folded[skins];
+    if (menu) {
+      const [mx, my] = await at(menu);
+      await page.touchscreen.tap(mx, my);
+      await page.waitForFunction((p) => !window.panmireDump().ui.folded[p], skins, { timeout: 10000 });
+    }
+    const [bx, by] = await at(skins);
     await page.touchscreen.tap(bx, by);
     let events = [];
     for (let i = 0; i < 100 && !events.some((e) => e.event === 'click_skin'); i++) {

@@ -138,6 +138,7 @@ void Runner::StartProcessState() {
   engine_ = std::make_unique<pm::Engine>();
   engine_->input().SetScreenSize(options_.width, options_.height);
   engine_->SetDrawing(options_.mode != Mode::Headless);
+  engine_->SetScreenLayout(options_.screenLayout);
   // The clock follows this engine's game time from now on.
   if (auto* m = dynamic_cast<pm::ManualClock*>(svc.clock.get())) m->Set(m->UtcNowSeconds());
   svc.localization->Load();

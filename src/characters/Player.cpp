@@ -187,7 +187,8 @@ void Player::PlaceFullMarker() {
   SetActiveIfChanged(marker, full);
   pm::Node* stack = takingGoodsNode.get();
   if (!full || !stack) return;
-  TipsUI::PlaceAt(*marker, stack->position() + pm::Vector3(0, static_cast<float>(config.takeMax) * 0.5f + 1.5f, 0));
+  TipsUI::PlaceAt(*marker, stack->position() + pm::Vector3(0, static_cast<float>(config.takeMax) * 0.5f + 1.5f, 0),
+                  TipsUI::Footprint(*marker, *marker), LabelLayout::Kind::Marker, &markerAt_);
 }
 
 // ---------------------------------------------------------------- zones

@@ -1,12 +1,14 @@
 #include "floor/Desk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/AudioManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "floor/CoinBurst.h"
+#include "floor/CustomerQueue.h"
 #include "floor/DeskHeadUI.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
@@ -125,8 +127,11 @@ void Desk::SetOrder() {
   GameSet& g = GameSet::Instance();
   Map* map = CurrentMap();
   if (!g.matter || !map || !map->NPCNode || allSitEatPos.empty()) return;
+  // Parties wait one behind the other in the desk's line.
+  int place = 0;
+  for (const auto& waiting : allOrder) place += static_cast<int>(waiting->allNPC.size());
   if (isVIPDesk) {
-    if (auto party = MakeParty(1, true, *map)) allOrder.push_back(std::move(party));
+    if (auto party = MakeParty(1, true, *map, place)) allOrder.push_back(std::move(party));
     return;
   }
   const auto& maps = g.matter->allMap;
@@ -136,11 +141,14 @@ void Desk::SetOrder() {
   for (int tries = kQueueLength; tries > 0 && static_cast<int>(allOrder.size()) < kQueueLength; --tries) {
     int n = pm::Random::Range(1, maxNpc);
     if (!g.userData.teachData.Teach_8) n = 1;
-    if (auto party = MakeParty(n, false, *map)) allOrder.push_back(std::move(party));
+    if (auto party = MakeParty(n, false, *map, place)) {
+      place += static_cast<int>(party->allNPC.size());
+      allOrder.push_back(std::move(party));
+    }
   }
 }
 
-std::shared_ptr<PartNPCData> Desk::MakeParty(int customers, bool vip, Map& map) {
+std::shared_ptr<PartNPCData> Desk::MakeParty(int customers, bool vip, Map& map, int place) {
   const Matter& m = *GameSet::Instance().matter;
   const std::vector<PrefabRef>& models = vip ? m.VIPNpc : m.npc;
   if (models.empty()) return nullptr;
@@ -150,14 +158,23 @@ std::shared_ptr<PartNPCData> Desk::MakeParty(int customers, bool vip, Map& map) 
   auto party = std::make_shared<PartNPCData>();
   for (int j = 0; j < customers; ++j) {
     const PrefabRef& model = models[static_cast<size_t>(pm::Random::Range(0, static_cast<int>(models.size())))];
-    if (NPC* npc = MakeCustomer(model, map, seats[static_cast<size_t>(j)]))
+    if (NPC* npc = MakeCustomer(model, map, seats[static_cast<size_t>(j)], place)) {
       party->allNPC.push_back(pm::Handle<NPC>::From(npc));
+      ++place;
+    }
   }
   if (party->allNPC.empty()) return nullptr;
   return party;
 }
 
-NPC* Desk::MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat) {
+void Desk::QueueLine(const Map& map, int& line, int& lines) const {
+  lines = static_cast<int>(map.desks.size()) + (map.VIPDesk ? 1 : 0);
+  line = static_cast<int>(map.desks.size());  // the VIP desk's, after the others
+  for (size_t i = 0; i < map.desks.size(); ++i)
+    if (map.desks[i].get() == this) line = static_cast<int>(i);
+}
+
+NPC* Desk::MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat, int place) {
   pm::Node* n = model.Instantiate(map.NPCNode.get());
   NPC* npc = n ? n->GetComponent<NPC>() : nullptr;
   if (!npc) {
@@ -165,10 +182,15 @@ NPC* Desk::MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& s
     if (n) pm::Destroy(n);
     return nullptr;
   }
+  // The offsets are drawn as the spots once were, so the seed still decides
+  // everything else the same way.
   float x = pm::Random::Range(-kSpawnHalfWidth, kSpawnHalfWidth);
   float z = pm::Random::Range(-kSpawnHalfDepth, kSpawnHalfDepth);
-  n->SetLocalPosition({x, 0, z});
-  n->SetLocalRotation(pm::Quat::Euler(0, static_cast<float>(pm::Random::Range(0, 360)), 0));
+  float yaw = static_cast<float>(pm::Random::Range(0, 360));
+  int line = 0, lines = 1;
+  QueueLine(map, line, lines);
+  n->SetLocalPosition(CustomerQueue::Spot(line, lines, place, x / kSpawnHalfWidth, z / kSpawnHalfDepth));
+  n->SetLocalRotation(pm::Quat::Euler(0, std::round(CustomerQueue::Facing(yaw / 180.0f - 1.0f)), 0));
   npc->posData = seat;
   return npc;
 }

@@ -85,5 +85,6 @@ void DeskHeadUI::Update() {
   pm::Node* bubble = AllUINode.get();
   const Desk* d = father.get();
   if (!bubble || !bubble->activeSelf() || !d || !d->UINode) return;
-  TipsUI::PlaceAt(*node(), d->UINode->position());
+  TipsUI::PlaceAt(*node(), d->UINode->position(), TipsUI::Footprint(*node(), *bubble), LabelLayout::Kind::Bubble,
+                  &placedAt_);
 }

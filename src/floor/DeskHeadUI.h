@@ -4,6 +4,7 @@
 #include "core/PrefabRef.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace pm {
 class Image;
@@ -18,8 +19,8 @@ class Desk;
 // anchor every frame. Entries are made once and reused.
 class DeskHeadUI : public pm::Component {
  public:
-  static constexpr float kEntryGap = 8.0f;
-  static constexpr float kPadding = 16.0f;
+  static constexpr float kEntryGap = 4.0f;
+  static constexpr float kPadding = 10.0f;
 
   pm::Handle<pm::Node> AllUINode;  // the bubble
   pm::Handle<pm::Node> ItemNode;   // parent of the entries
@@ -45,4 +46,5 @@ class DeskHeadUI : public pm::Component {
   bool Wanted() const;
   void Layout(size_t shown);
   std::vector<Entry> entries_;
+  pm::Vector2 placedAt_{-1e9f, -1e9f};  // where the bubble was last put
 };

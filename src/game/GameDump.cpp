@@ -18,8 +18,11 @@
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameManager.h"
+#include "game/HudMenu.h"
+#include "game/ScreenDump.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
@@ -244,24 +247,37 @@ json MapDump(const Map& m) {
 
 // Where each button of the HUD that a finger can press now sits, in script
 // coordinates (screen pixels from the top left); and the toasts on screen.
-void CollectButtons(const pm::Node& n, json& out) {
-  if (!n.activeInHierarchy()) return;
+// With `folded`, the buttons are in the closed menu: they count as shown
+// when their own flag is set, and sit where the menu will show them.
+void CollectButtons(const pm::Node& n, json& out, bool folded = false) {
+  if (folded ? !n.activeSelf() : !n.activeInHierarchy()) return;
   auto* b = n.GetComponent<pm::Button>();
   auto* rt = n.GetComponent<pm::RectTransform>();
-  if (b && rt && b->IsInteractable()) {
+  if (b && rt && b->interactable && (folded || b->IsInteractable())) {
     pm::Vector2 c = rt->GetScreenCenter();
     out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
   }
-  for (const auto& child : n.children()) CollectButtons(*child, out);
+  for (const auto& child : n.children()) CollectButtons(*child, out, folded);
 }
 
 json UiDump(const GameManager& gm) {
-  json buttons = json::object(), toasts = json::array();
+  json buttons = json::object(), toasts = json::array(), folded = json::object();
   if (const pm::Node* hud = gm.AllUI.get()) CollectButtons(*hud, buttons);
+  // The menu's buttons while it is closed: where they show once it opens,
+  // and the menu button that opens it.
+  if (const HudMenu* menu = gm.hudMenu.get();
+      menu && !menu->IsOpen() && menu->list && gm.AllUI && gm.AllUI->activeInHierarchy()) {
+    json inMenu = json::object();
+    for (const auto& child : menu->list->children()) CollectButtons(*child, inMenu, true);
+    for (auto& [path, at] : inMenu.items()) {
+      buttons[path] = at;
+      folded[path] = menu->node()->Path();
+    }
+  }
   if (const pm::Node* parent = gm.toastUINode.get())
     for (const auto& t : parent->children())
       if (const ToastUI* toast = t->GetComponent<ToastUI>(); toast && toast->tips) toasts.push_back(toast->tips->text);
-  return {{"buttons", buttons}, {"toasts", toasts}};
+  return {{"buttons", buttons}, {"folded", folded}, {"toasts", toasts}};
 }
 
 // The tutorial: what runs (a step or hint name), where the arrow points,
@@ -292,6 +308,11 @@ void RegisterGameDump() {
   pm::DumpRegistry::Add("ui", [](json& j) {
     GameManager* gm = GameManager::Get();
     j["ui"] = gm ? UiDump(*gm) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("screen", [](json& j) {
+    // Only where the screen is laid out: headless runs place nothing without --screen.
+    GameManager* gm = GameManager::Get();
+    j["screen"] = gm && pm::Engine::Get().placesOnScreen() ? ScreenDump(*gm) : json(nullptr);
   });
   pm::DumpRegistry::Add("map", [](json& j) {
     GameManager* gm = GameManager::Get();

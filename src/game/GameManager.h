@@ -19,6 +19,8 @@ class Text;
 }  // namespace pm
 class bagItem;
 class BoostPickups;
+class CameraFit;
+class HudMenu;
 class JoysticksPanel;
 class Map;
 class Player;
@@ -34,9 +36,13 @@ class PopUpPanel;
 class GameManager : public GameManagerHooks {
  public:
   static constexpr float kIntroSize = 7.0f;
-  static constexpr float kPlaySize = 15.0f;
   static constexpr float kFollow = 0.3f;
+  // The camera stops following once it is this near where it should be (no
+  // creeping by fractions of a pixel after the avatar stops).
+  static constexpr float kFollowSnap = 0.002f;
   static constexpr float kTeachHideDistance = 3.0f;
+  // The preference that says the player has walked: the movement hint stays away.
+  static constexpr const char* kMoveHintDone = "MoveHintDone";
   static constexpr float kSpawnYaw = -155.0f;
   static constexpr int kAddCoin = 5;
 
@@ -78,6 +84,10 @@ class GameManager : public GameManagerHooks {
       takePriceUI, payPalMainUI;
   // Buttons whose nodes have no other role: +5 coins, skins, settings.
   pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
+  // The HUD's top band (coin bar, menu): on an upright screen the camera
+  // keeps the map's far edge below it.
+  pm::Handle<pm::Node> topBand;
+  pm::Handle<HudMenu> hudMenu;            // the folded buttons' menu
   pm::Handle<BoostPickups> boostPickups;  // the pickup spawners and offer panels, when the scene has them
   std::string moreGameURL;                // the developer's page of other games
 
@@ -94,6 +104,8 @@ class GameManager : public GameManagerHooks {
   void AddCoin();
   // The tutorial's start or resume check (once per scene start).
   void CheckTeachState();
+  // Whether the player has ever walked away from a map's start (saved in the preferences).
+  static bool MoveHintDone();
   // The boost spawners and offers (by the boost pickups, when present).
   void DealAddCoin();
   void DealDoubleCoin();
@@ -128,6 +140,14 @@ class GameManager : public GameManagerHooks {
   void NoClick();
   void SetLoadingShown(bool shown) override;
 
+  // --- camera
+  // The orthographic size the map is seen at on this screen (CameraFit).
+  float PlaySize() const;
+  // Where the camera rig should stand for the avatar's place: over the
+  // avatar, kept inside the map's view box. The rig's place without a map
+  // or an avatar.
+  pm::Vector3 FollowTarget() const;
+
   // --- the avatar, for the floors below it
   pm::Node* PlayerNode() const override;
   pm::Node* PlayerCoinNode() const override;
@@ -154,6 +174,8 @@ class GameManager : public GameManagerHooks {
   void BoostFlags();
   void ShowUpgradeButtons();
   void UpdateNetworkSign();
+  // The avatar has walked away from its start: the movement hint goes, for good.
+  void MovedAway();
   void PlaceFreeCoinGift();
   void UpdateBagEntry(size_t i, AllGoodsKind kind, int count);
   void OpenPanel(pm::Handle<PopUpPanel>& panel, const char* event);
@@ -162,4 +184,7 @@ class GameManager : public GameManagerHooks {
   // Bag kinds in first-carried order with their counts (reused every step).
   std::vector<std::pair<AllGoodsKind, int>> bagKinds_;
   pm::Quaternion introRotation_{1, 0, 0, 0};
+  // The camera's size follows the screen once the introduction has zoomed out.
+  bool sizeFollowsScreen_ = false;
+  bool moveHintDone_ = false;  // MovedAway has saved it in this scene
 };

@@ -79,10 +79,10 @@ TEST_F(GameManagerTest, TheCameraGreetsTheAvatarThenZoomsOutAndTheTutorialIsAske
   Run(2.9);  // ~3.2 s after the start
   EXPECT_EQ(teach->checks, 1);
   EXPECT_GT(cam().orthographicSize, GameManager::kIntroSize);
-  EXPECT_LT(cam().orthographicSize, GameManager::kPlaySize);
+  EXPECT_LT(cam().orthographicSize, gm().PlaySize());
   EXPECT_FALSE(gm().teachNode->activeSelf());
   Run(1.1);  // the zoom-out ends ~4.2 s in; the camera turns back in 0.5 s
-  EXPECT_FLOAT_EQ(cam().orthographicSize, GameManager::kPlaySize);
+  EXPECT_FLOAT_EQ(cam().orthographicSize, gm().PlaySize());
   EXPECT_FALSE(gm().teachNode->activeSelf());
   Run(0.5);
   EXPECT_TRUE(gm().teachNode->activeSelf());

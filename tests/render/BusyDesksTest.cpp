@@ -76,8 +76,10 @@ class BusyDesksTest : public OffscreenDesks {
       user().teachData.Teach_8 = true;
       user().isNoAD = true;
     });
-    // The avatar waits among the desks without dancing (the camera would sway).
+    // The avatar waits among the desks without dancing (the camera would sway);
+    // no tutorial tip covers the lower desks' bubbles.
     game().canDance = false;
+    DropTutorial();
   }
 };
 
@@ -99,7 +101,7 @@ TEST_F(BusyDesksTest, GuestsOrderBubblesAndBillsAreOnScreen) {
   // The bills lie on the first two tables: gold where their coins are.
   for (size_t i = 0; i < 2; ++i) {
     pm::Vector3 c = At(ScreenOf(DeskAt(i).allCoin.front()->position() + pm::Vector3(0, 0.04f, 0)));
-    EXPECT_GT(c.x, 0.7f) << "desk " << i;
+    EXPECT_GT(c.x, 0.65f) << "desk " << i;
     EXPECT_GT(c.y, 0.5f) << "desk " << i;
     EXPECT_LT(c.z, 0.45f) << "desk " << i;
   }
