@@ -26,9 +26,12 @@ bool Overlap(const pm::Rect& a, const pm::Rect& b) {
 
 LabelLayout& LabelLayout::Get() { return pm::Engine::Get().GetSystem<LabelLayout>(); }
 
-bool LabelLayout::WorldTextShown(const pm::TextMesh& t) {
+// Drawn where it can be seen, unless the layout hides it.
+bool LabelLayout::WorldTextDrawn(const pm::TextMesh& t) {
   return !t.text().empty() && t.color().w > 0 && t.node()->position().y >= kUnderFloor;
 }
+
+bool LabelLayout::WorldTextShown(const pm::TextMesh& t) { return WorldTextDrawn(t) && !t.hidden(); }
 
 void LabelLayout::Offer(pm::Node& element, pm::Vector2 screen, float scale, const pm::Rect& footprint, float distance,
                         Kind kind, pm::Vector2* placedAt) {
@@ -41,17 +44,28 @@ void LabelLayout::Offer(pm::Node& element, pm::Vector2 screen, float scale, cons
 void LabelLayout::Remove(ScreenBlocker* b) { std::erase(blockers_, b); }
 
 // What nothing floating may cover: the HUD's blockers and the floor's texts.
+// A floor text under a HUD element is left out of the picture until it is
+// clear again (the camera moves on), so the HUD never covers a text either.
 void LabelLayout::CollectObstacles() {
   taken_.clear();
   for (const ScreenBlocker* b : blockers_)
     if (pm::Rect r; b->ScreenRect(r)) taken_.push_back(r);
+  const size_t hud = taken_.size();
   GameManagerHooks* door = GameManagerHooks::Current();
   const pm::Camera* cam = door ? door->mainCam.get() : nullptr;
   pm::RenderWorld* world = pm::RenderWorld::Current();
   const pm::Font* font = cam && world && !world->texts.items.empty() ? pm::Font::Default() : nullptr;
   if (!font) return;
-  for (const pm::TextMesh* t : world->texts.items)
-    if (pm::Rect r; WorldTextShown(*t) && pm::WorldTextScreenRect(*t, *cam, *font, r)) taken_.push_back(r);
+  for (pm::TextMesh* t : world->texts.items) {
+    pm::Rect r;
+    bool covered = false;
+    if (WorldTextDrawn(*t) && pm::WorldTextScreenRect(*t, *cam, *font, r)) {
+      covered = std::any_of(taken_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(hud),
+                            [&](const pm::Rect& h) { return Overlap(r, h); });
+      if (!covered) taken_.push_back(r);
+    }
+    t->SetHidden(covered);
+  }
 }
 
 bool LabelLayout::Free(const pm::Rect& r) const {
@@ -59,7 +73,7 @@ bool LabelLayout::Free(const pm::Rect& r) const {
 }
 
 void LabelLayout::AfterUpdate() {
-  if (offers_.empty()) return;
+  if (!pm::Engine::Get().placesOnScreen()) return;
   CollectObstacles();
   std::stable_sort(offers_.begin(), offers_.end(), [](const Offered& a, const Offered& b) { return a.rank < b.rank; });
   for (Offered& o : offers_) {

@@ -19,7 +19,8 @@ class ScreenBlocker;
 // Update the nearer or more important one keeps its place, and one that
 // would cover it, a HUD element (ScreenBlocker) or a text of the floor (a
 // pad's price, which never moves) goes up a little or stays hidden this
-// frame. Nothing is searched: offers and blockers register themselves.
+// frame; a floor text under a HUD element is hidden while it is. Nothing is
+// searched: offers and blockers register themselves.
 class LabelLayout : public pm::System {
  public:
   enum class Kind : uint8_t {
@@ -36,7 +37,7 @@ class LabelLayout : public pm::System {
   // The current engine's layout (made on first use).
   static LabelLayout& Get();
   // Whether a world text is drawn where it can be seen (not below the floor,
-  // not transparent, not empty).
+  // not transparent, not empty, not hidden for being under the HUD).
   static bool WorldTextShown(const pm::TextMesh& t);
 
   // This frame `element` (a node with a RectTransform) wants its pivot at
@@ -63,6 +64,7 @@ class LabelLayout : public pm::System {
     float rank;  // lower goes first
     pm::Vector2* placedAt;
   };
+  static bool WorldTextDrawn(const pm::TextMesh& t);
   bool Free(const pm::Rect& r) const;
   void CollectObstacles();
 

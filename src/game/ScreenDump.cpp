@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/LabelLayout.h"
 #include "floor/DeskHeadUI.h"
 #include "game/GameManager.h"
 #include "platform/engine/Engine.h"
@@ -92,15 +93,12 @@ void WalkHud(const pm::Node& n, const Screen& s, const pm::Font* font, json& ite
   for (const auto& child : n.children()) WalkHud(*child, s, font, items);
 }
 
-// World labels under the floor (a lowered pad marker) are hidden by it.
-constexpr float kUnderFloor = -0.5f;
-
 void WorldTexts(const pm::Camera& cam, const Screen& s, const pm::Font& font, json& items) {
   pm::RenderWorld* world = pm::RenderWorld::Current();
   if (!world) return;
   for (const pm::TextMesh* t : world->texts.items) {
     const pm::Node& n = *t->node();
-    if (n.position().y < kUnderFloor || t->color().w <= 0) continue;
+    if (!LabelLayout::WorldTextShown(*t)) continue;
     pm::Rect r;
     if (pm::WorldTextScreenRect(*t, cam, font, r)) Add(items, s, n, "text", t->text(), r);
   }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -26,9 +27,9 @@ class EndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::vector<json> Play(const std::string& script, int expectStatus = 0) {
+  std::vector<json> Play(const std::string& script, int expectStatus = 0, const std::string& args = "") {
     std::ofstream(dir / "run.script") << script;
-    std::string cmd = std::string("'") + PANMIRE_BINARY + "' --headless --clock 1767225600 --save-dir '" +
+    std::string cmd = std::string("'") + PANMIRE_BINARY + "' --headless " + args + " --clock 1767225600 --save-dir '" +
                       (dir / "save").string() + "' --script '" + (dir / "run.script").string() + "' --dump '" +
                       (dir / "dump.jsonl").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
     int status = std::system(cmd.c_str());
@@ -265,6 +266,60 @@ TEST_F(EndToEnd, TheFirstDishesScriptTurnsWheatIntoDumplingsOnTheStack) {
       dishes["player"]["stack"].size() + m["raw"].get<size_t>() + m["dealing"].get<size_t>() + m["out"].get<size_t>(),
       given)
       << "one dumpling per sheaf, none lost";
+}
+
+// The store, no-ads, skins and settings buttons fold behind the HUD's menu:
+// the dump still names them (where they show once the menu opens, and the
+// menu that opens it) and a script's click reaches them through the menu,
+// which closes again once one is pressed.
+TEST_F(EndToEnd, TheMenuFoldsTheRareButtonsAndScriptsStillReachThem) {
+  const std::string menu = "Game/Canvas/AllUI/Menu", settings = "Game/Canvas/AllUI/Buttons/Settings";
+  auto dumps = Play("wait 5\ndump folded\nclick " + menu + "\nwait 0.2\ndump open\nclick " + settings +
+                    "\nwait 0.2\ndump closed\nclick " + settings + "\nwait 0.2\ndump again\n");
+  ASSERT_EQ(dumps.size(), 4u);
+  const json &folded = dumps[0]["ui"], &open = dumps[1]["ui"], &closed = dumps[2]["ui"];
+  for (const char* b : {"Store", "NoAds", "Skins", "Settings"}) {
+    std::string path = std::string("Game/Canvas/AllUI/Buttons/") + b;
+    EXPECT_EQ(folded["folded"].value(path, ""), menu) << path;
+    ASSERT_TRUE(folded["buttons"].contains(path)) << path;
+    EXPECT_EQ(open["buttons"][path], folded["buttons"][path]) << path << ": where the open menu shows it";
+  }
+  EXPECT_TRUE(open["folded"].empty());
+  EXPECT_EQ(closed["folded"].value(settings, ""), menu) << "pressing a button of the menu closes it";
+  EXPECT_EQ(dumps[3]["ui"]["folded"].value(settings, ""), menu) << "a click while it is closed opens it first";
+}
+
+// Headless the dump has a "screen" section only for a size given with
+// --screen (or the script's screen command): where each HUD button and each
+// text or bubble over the game sits, in pixels from the top left.
+TEST_F(EndToEnd, TheScreenSectionIsThereHeadlessForTheSizeAsked) {
+  auto plain = Play("wait 1\ndump\n");
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_TRUE(plain[0]["screen"].is_null());
+  auto dumps = Play("wait 5\ndump upright\nscreen 844x390\nwait 1\ndump sideways\n", 0, "--screen 390x844");
+  ASSERT_EQ(dumps.size(), 2u);
+  for (const auto& [d, w, h] : {std::tuple{dumps[0], 390, 844}, std::tuple{dumps[1], 844, 390}}) {
+    const json& screen = d["screen"];
+    EXPECT_EQ(screen["width"], w);
+    EXPECT_EQ(screen["height"], h);
+    bool menu = false, text = false;
+    for (const auto& item : screen["items"]) {
+      const auto& r = item["rect"];
+      EXPECT_TRUE(item["kind"] == "button" || item["kind"] == "text" || item["kind"] == "bubble") << item.dump();
+      EXPECT_GT(r[2].get<double>(), 0) << item.dump();
+      EXPECT_LT(r[0].get<double>(), w) << item.dump();
+      EXPECT_LT(r[1].get<double>(), h) << item.dump();
+      if (item["name"] == "Game/Canvas/AllUI/Menu") {
+        menu = true;
+        EXPECT_EQ(item["kind"], "button");
+        EXPECT_GT(r[0].get<double>() + r[2].get<double>(), w - 60) << "at the top right";
+        EXPECT_LT(r[1].get<double>(), 60);
+      }
+      text |= item["kind"] == "text" && item["name"].get<std::string>().rfind("Game/MapNode/", 0) == 0;
+    }
+    EXPECT_TRUE(menu);
+    EXPECT_TRUE(text) << "the floor's texts (pad prices) are listed";
+  }
 }
 
 TEST_F(EndToEnd, WalkStopsWhereItWasSent) {

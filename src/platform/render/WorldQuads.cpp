@@ -71,7 +71,7 @@ bool WorldQuads::Build(RenderWorld& world, const Camera& cam, const Font* font) 
 void WorldQuads::AddLabels(RenderWorld& world, const Camera& cam, const Font& font) {
   const Quaternion camRot = cam.node()->rotation();
   for (const TextMesh* t : world.texts.items) {
-    if (t->text().empty()) continue;
+    if (t->text().empty() || t->hidden()) continue;
     const Node* n = t->node();
     Vector3 ax, ay;
     Axes(*n, t->billboard(), camRot, ax, ay);
