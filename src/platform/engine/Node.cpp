@@ -272,8 +272,12 @@ const Matrix4& Node::worldToLocal() const {
 
 Vector3 Node::position() const {
   if (!parent_) return localPosition_;
-  const Matrix4& m = localToWorld();
-  return Vector3(m[3]);
+  if (!(transform_ & kWorldStale)) return Vector3(world_[3]);
+  // A moved child's world position without its whole matrix: the parent's
+  // matrix times its local position, summed as the matrix product sums its
+  // last column (the same bits), leaving its own rotation and scale alone.
+  const Matrix4& p = parent_->localToWorld();
+  return Vector3(p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3]);
 }
 
 Quaternion Node::rotation() const {
