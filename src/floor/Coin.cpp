@@ -44,8 +44,11 @@ void Coin::Update() {
   pm::Node* n = node();
   pm::Vector3 look = t->position() - n->position();
   if (glm::dot(look, look) > 1e-10f) {
-    pm::Vector3 e = pm::Quat::ToEuler(pm::Quat::LookRotation(look));
-    n->SetRotation(pm::Quat::Lerp(n->rotation(), pm::Quat::Euler(e.x, e.y, kRoll), kTurn));
+    // Facing along the way with the coin on edge: the look's own turn, then
+    // the roll about it (what pitch, yaw and roll as Euler angles make,
+    // without taking the look apart into angles and back every frame).
+    static const pm::Quaternion onEdge = pm::Quat::Euler(0, 0, kRoll);
+    n->SetRotation(pm::Quat::Lerp(n->rotation(), pm::Quat::LookRotation(look) * onEdge, kTurn));
   }
   n->SetLocalScale(pm::Vector3(pm::Mathf::Lerp(n->localScale().x, kFlyingScale, kShrink)));
   n->SetPosition(n->position() + n->forward() * (Speed * pm::Time::deltaTime()));
