@@ -270,8 +270,7 @@ const Matrix4& Node::worldToLocal() const {
   return inverse_;
 }
 
-Vector3 Node::position() const {
-  if (!parent_) return localPosition_;
+Vector3 Node::ChildPosition() const {
   if (!(transform_ & kWorldStale)) return Vector3(world_[3]);
   // A moved child's world position without its whole matrix: the parent's
   // matrix times its local position, summed as the matrix product sums its
@@ -288,7 +287,7 @@ Quaternion Node::rotation() const {
   return worldRotation_;
 }
 
-Vector3 Node::lossyScale() const {
+Vector3 Node::ChildLossyScale() const {
   Vector3 s = localScale_;
   for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
   return s;

@@ -76,9 +76,9 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   void SetLocalEuler(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
-  Vector3 position() const;
+  Vector3 position() const { return parent_ ? ChildPosition() : localPosition_; }
   Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return parent_ ? ChildLossyScale() : localScale_; }
   Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
   void SetPosition(const Vector3& p) {
     if (!parent_)
@@ -188,6 +188,9 @@ class Node : public std::enable_shared_from_this<Node> {
   void NoteSeen() const {
     for (const Node* n = this; n && !(n->transform_ & kSeen); n = n->parent_) n->transform_ |= kSeen;
   }
+  // position() and lossyScale() of a node with a parent.
+  Vector3 ChildPosition() const;
+  Vector3 ChildLossyScale() const;
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
   void BecameActive();
