@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
+#include "publisher/OrvoInnerParams.h"
 #include "publisher/PXNParams.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::optional<T> ParseNumber(const std::string& s) {
 void FirebaseTool::Initialize() {
   if (initialized_) return;
   initialized_ = true;
-  // The advert layer's inner parameters join this table with that layer.
+  for (const auto& [key, value] : OrvoInnerParams::OnlineParamDic()) mConfigDic.emplace(key, std::to_string(value));
   for (const auto& [key, value] : PXNParams::OnlineParamDic()) {
     if (!mConfigDic.emplace(key, PXNParams::Text(value)).second)
       pm::Log::Error("[FirebaseTool] parameter \"", key, "\" is in two default tables");
@@ -84,12 +85,18 @@ void FirebaseTool::FetchDone(pm::RemoteFetchStatus status) {
   }
 }
 
+std::optional<std::string> FirebaseTool::RemoteValue(const std::string& key) const {
+  if (!mIsReady || !mIsConfigDone()) return std::nullopt;
+  auto* s = Service();
+  return s ? s->GetValue(key) : std::nullopt;
+}
+
 std::optional<std::string> FirebaseTool::Lookup(const std::string& key) const {
-  if (mIsReady && mIsConfigDone())
-    if (auto* s = Service())
-      if (auto v = s->GetValue(key)) return v;
+  if (auto v = RemoteValue(key)) return v;
   if (auto it = mConfigDic.find(key); it != mConfigDic.end()) return it->second;
-  // Before Initialize the built-in table still answers.
+  // Before Initialize the built-in tables still answer.
+  for (const auto& [k, v] : OrvoInnerParams::OnlineParamDic())
+    if (k == key) return std::to_string(v);
   for (const auto& [k, v] : PXNParams::OnlineParamDic())
     if (k == key) return PXNParams::Text(v);
   pm::Log::Error("[FirebaseTool] unknown parameter \"", key, "\"");

@@ -29,6 +29,9 @@ class FirebaseTool : public NormalSingleton<FirebaseTool> {
   int GetInt(const std::string& key, int def) const;
   bool GetBool(const std::string& key, bool def) const;
   double GetDouble(const std::string& key, double def) const;
+  // The service's value (fetched, else the registered default) once it is
+  // ready with its defaults and a fetch; nothing before.
+  std::optional<std::string> RemoteValue(const std::string& key) const;
 
  private:
   std::optional<std::string> Lookup(const std::string& key) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "publisher/OrvoSDKManager.h"
+#include "publisher/TrackingEventType.h"
 
 // What the facade forwards to: the publisher's implementation of the advert,
 // analytics and remote-configuration services.
@@ -23,7 +24,10 @@ class IPXNSDK {
   using EventParams = std::vector<std::pair<std::string, std::string>>;
   // One analytics event with its text parameters.
   virtual void LogEvent(const std::string& eventSort, const EventParams& params) = 0;
+  virtual void LogRewardAdBtnShow(const std::string& pos) = 0;
+  virtual void LogTrackingEvent(TrackingEventType eventType) = 0;
   // A map (stage) starts or ends.
   virtual void NotifyGameStart(const std::string& level) = 0;
   virtual void NotifyGameEnd(const std::string& level, bool win) = 0;
+  virtual void SetGameFocusListener(std::function<void(bool)> gameFocusAction) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,9 +33,25 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   void LogEvent(const std::string& _eventSort, const std::string& _key, const std::string& _value);
   void LogEvent(const std::string& _eventSort, const std::string& _key01, const std::string& _value01,
                 const std::string& _key02, const std::string& _value02);
+  void LogEvent(const std::string& _eventSort, const std::map<std::string, std::string>& _eventDic);
+  // "ad_button_show" for a rewarded button on screen; nothing for an empty placement.
+  void LogRewardAdBtnShow(const std::string& _pos);
+  // The tracking event's name, to the attribution service.
+  void LogTrackingEvent(TrackingEventType _eventType);
   // A map starts ("stage_start") or ends ("stage_time" twice, then "stage_success" or "stage_failure").
   void NotifyGameStart(int _level);
+  void NotifyGameStart(const std::string& _level);
   void NotifyGameEnd(int _level, bool _win);
+  void NotifyGameEnd(const std::string& _level, bool _win);
+  // The user agreement and the privacy policy, in the system browser.
+  void OpenUserTermURL();
+  void OpenPolicyPop();
+  void OpenPrivacyURL();
+  // The developer's other games are not linked from here.
+  void OpenMoreGame() {}
+  void Review();
+  // Replaces pausing the sound while an advert is on screen (called with false as it starts, true as it ends).
+  void SetGameFocusListener(std::function<void(bool)> _gameFocusAction);
 
  protected:
   void OnInstanceCreate() override;

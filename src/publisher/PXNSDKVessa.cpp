@@ -1,21 +1,22 @@
 #include "publisher/PXNSDKVessa.h"
 
-#include "platform/services/Analytics.h"
+#include "platform/services/Services.h"
 #include "publisher/AutoIntersititialManager.h"
 #include "publisher/FirebaseTool.h"
-
-#include <nlohmann/json.hpp>
-
-#include "platform/services/Services.h"
+#include "publisher/OrvoAdManager.h"
+#include "publisher/OrvoAnalyticsManager.h"
+#include "publisher/OrvoLogType.h"
 
 namespace Orvo {
 
 void PXNSDKVessa::InitSDK(std::function<void()> initCallback) {
   mInitCallback = std::move(initCallback);
-  // The analytics routing and the advert manager's own start-up join here
-  // with the publisher layers; the stand-in services need none.
+  OrvoSDKManager::initAnalytics();
+  OrvoSDKManager::initAdsSDK();
   if (mInitCallback) mInitCallback();
-  AutoIntersititialManager::Instance();
+  AutoIntersititialManager::Instance().requestInterstitial = [] {
+    OrvoSDKManager::PlayInterstitialAd("autoShowIntersititial", nullptr, OrvoSDKManager::IVType::IV1);
+  };
 }
 
 void PXNSDKVessa::PlayRewardAd(const std::string& adPos, std::function<void(bool)> rewardCallback,
@@ -40,12 +41,19 @@ int PXNSDKVessa::GetConfigInt(const std::string& key, int def) { return Firebase
 void PXNSDKVessa::LogEvent(const std::string& eventSort, const EventParams& params) {
   // An event with a blank name, key or value is not worth sending.
   if (eventSort.empty()) return;
-  nlohmann::json p = nlohmann::json::object();
-  for (const auto& [key, value] : params) {
+  for (const auto& [key, value] : params)
     if (key.empty() || value.empty()) return;
-    p[key] = value;
-  }
-  if (auto* sink = pm::Services::Get().analytics.get()) sink->Send("analytics", eventSort, p);
+  OrvoAnalyticsManager::LogEventByUmeng(eventSort, params);
+}
+
+void PXNSDKVessa::LogRewardAdBtnShow(const std::string& pos) { OrvoAnalyticsManager::LogEventByUmengAdShow(pos); }
+
+void PXNSDKVessa::LogTrackingEvent(TrackingEventType eventType) {
+  OrvoAnalyticsManager::LogEvent(OrvoLogType::Tenjin, TrackingEventTypeName(eventType), "");
+}
+
+void PXNSDKVessa::SetGameFocusListener(std::function<void(bool)> gameFocusAction) {
+  OrvoAdManager::Instance().SetGameFocusAction(std::move(gameFocusAction));
 }
 
 void PXNSDKVessa::NotifyGameStart(const std::string& level) {

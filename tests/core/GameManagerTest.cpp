@@ -326,11 +326,10 @@ TEST_F(GameManagerTest, AdFreePlayersStillSeeThePacingButNoInterstitial) {
   game().canAutoInsertAD = true;
   game().adTimer = 25;
   player().SetCanMove(true);
-  size_t asked = ads().requests.size();
   Steps(1);
   EXPECT_FALSE(game().canAutoInsertAD);
   EXPECT_FLOAT_EQ(game().insertTimer, 60);
-  EXPECT_EQ(ads().requests.size(), asked);
+  EXPECT_EQ(ads().Shows(pm::AdKind::Interstitial), 0u);
   EXPECT_GT(game().adTimer, 25);
   player().SetCanMove(false);
   Run(60.1);
