@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
 #include "publisher/QZUniversalFunc.h"
+#include "publisher/TestAdvertPanel.h"
 
 namespace {
 using pm::AdEvent;
@@ -40,6 +41,7 @@ void QZAdManager::InitSDK(const std::string& /*appID*/, const std::string& /*app
   network->SetListener([me = pm::Handle<QZAdManager>::From(this)](pm::AdKind kind, pm::AdEvent event) {
     if (QZAdManager* m = me.get()) m->OnEvent(kind, event);
   });
+  if (pm::StandInAdNetwork* test = pm::Services::standInAds()) TestAdvertPanel::Attach(*test);
 }
 
 void QZAdManager::Loadinterstitial() {
