@@ -28,6 +28,7 @@ struct Options {
   float speed = 1.0f;
   std::string remoteConfig;
   std::string ads = "ok";
+  std::optional<float> adSeconds;  // how long a test advert plays
   std::string store = "ok";
   std::string assets;
   bool help = false;

@@ -123,6 +123,7 @@ void Runner::StartProcessState() {
   pm::Services::InstallFiles(options_.saveDir);
   // The options were checked when parsed.
   pm::Services::ConfigureStandIns(options_.ads, options_.store, options_.remoteConfig);
+  if (auto* ads = pm::Services::standInAds(); ads && options_.adSeconds) ads->watchSeconds = *options_.adSeconds;
   auto& svc = pm::Services::Get();
   if (clockCarry_ >= 0) {
     svc.clock = std::make_unique<pm::ManualClock>(clockCarry_, true);

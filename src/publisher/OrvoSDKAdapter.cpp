@@ -5,6 +5,19 @@
 #include "publisher/QZUniversalFunc.h"
 
 namespace {
+// Tells the request's callback, if one is stored; a final status lets go of it first.
+template <class Status>
+void Report(std::function<void(Status)>& slot, Status status, bool final) {
+  if (!slot) return;
+  if (!final) {
+    slot(status);
+    return;
+  }
+  auto callback = std::move(slot);
+  slot = nullptr;
+  callback(status);
+}
+
 // Runs `fn` on the adapter of this process, if there still is one.
 template <class F>
 auto OnAdapter(F fn) {
@@ -101,25 +114,11 @@ void OrvoSDKAdapter::ShowVideo(std::function<void(OrvoVideoStatus)> callback, co
 }
 
 void OrvoSDKAdapter::InterstitialStatus(OrvoIntersitialStatus status) {
-  if (!m_intersitialShowCallback) return;
-  if (status == OrvoIntersitialStatus::SHOW) {
-    m_intersitialShowCallback(status);
-    return;
-  }
-  auto callback = std::move(m_intersitialShowCallback);
-  m_intersitialShowCallback = nullptr;
-  callback(status);
+  Report(m_intersitialShowCallback, status, status != OrvoIntersitialStatus::SHOW);
 }
 
 void OrvoSDKAdapter::VideoStatus(OrvoVideoStatus status) {
-  if (!m_videoShowCallback) return;
-  if (status == OrvoVideoStatus::SHOW) {
-    m_videoShowCallback(status);
-    return;
-  }
-  auto callback = std::move(m_videoShowCallback);
-  m_videoShowCallback = nullptr;
-  callback(status);
+  Report(m_videoShowCallback, status, status != OrvoVideoStatus::SHOW);
 }
 
 void OrvoSDKAdapter::RewardedClosed(const std::string& isReward) {
