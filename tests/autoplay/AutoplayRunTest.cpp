@@ -104,9 +104,7 @@ TEST(AutoplayRunTest, OpensTheFirstMapInItsRevealOrderAndReachesTheNextOnAnyLayo
     c.change(map, matter);
     WriteJson(assets / "maps/map0.json", map);
     WriteJson(assets / "config/Matter.json", matter);
-    // No advert loads: an interstitial stops the avatar where it is, and on
-    // a pad that takes its coins for a purchase the bot did not choose.
-    RunResult r = Autoplay(dir, c.name, "--assets '" + assets.string() + "' --ads none --until 600");
+    RunResult r = Autoplay(dir, c.name, "--assets '" + assets.string() + "' --until 600");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(r.last.contains("autoplay")) << r.err;
     EXPECT_EQ(r.last["userData"]["NowLevel"], 1) << r.err;

@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 
 // The built-in player from the fixture save `fixture` (the start of map
 // `map`) with random seed `seed` buys the next map within the map's pacing
-// window; the run stops half a minute after the window's end. The windows are
-// for play: the time spent watching interstitials (one a minute, which the
-// bot waits out) comes on top, so no advert loads here.
+// window; the run stops half a minute after the window's end. The bot waits
+// out the test adverts as a player would (an interstitial a minute).
 void ExpectNextMapWithinItsWindow(const char* fixture, int map, int seed) {
   SCOPED_TRACE(std::string(fixture) + ", seed " + std::to_string(seed));
   pm::Resources::SetRoot(PANMIRE_ASSETS);
@@ -29,10 +28,9 @@ void ExpectNextMapWithinItsWindow(const char* fixture, int map, int seed) {
   fs::remove_all(dir);
   fs::create_directories(dir / "save");
   fs::copy_file(fs::path(PANMIRE_TEST_DATA) / "balance/fixtures" / fixture, dir / "save/save.json");
-  std::string cmd = std::string(PANMIRE_BINARY) + " --headless --autoplay --ads none --save-dir " +
-                    (dir / "save").string() + " --seed " + std::to_string(seed) + " --dump-every 5 --dump " +
-                    (dir / "dump.jsonl").string() + " --until " +
-                    std::to_string(static_cast<int>(window.toMinutes * 60 + 30)) + " >/dev/null 2>&1";
+  std::string cmd = std::string(PANMIRE_BINARY) + " --headless --autoplay --save-dir " + (dir / "save").string() +
+                    " --seed " + std::to_string(seed) + " --dump-every 5 --dump " + (dir / "dump.jsonl").string() +
+                    " --until " + std::to_string(static_cast<int>(window.toMinutes * 60 + 30)) + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream in(dir / "dump.jsonl");
   panmire::BalanceReport report;
