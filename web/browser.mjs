@@ -1,5 +1,6 @@
 // What the browser tests share: Debian's Chromium found on PATH, driven by
-// playwright-core, and a local server for the web build on 127.0.0.1.
+// playwright-core with its switches, a local server for the web build on
+// 127.0.0.1, and the run of one test.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -94,15 +95,20 @@ export function check(ok, what) {
   console.log('ok: ' + what);
 }
 
+// Headless Chromium with software WebGL and nothing of its own on the network.
+export function chromiumArgs() {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
 // A fresh profile in headless Chromium (touch on, one CSS pixel per pixel);
 // `close` ends the browser and removes the profile.
 async function launch(browserPath, viewport) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath, headless: true, args, hasTouch: true, viewport, deviceScaleFactor: 1,
+    executablePath: browserPath, headless: true, args: chromiumArgs(), hasTouch: true, viewport, deviceScaleFactor: 1,
   });
   const close = async () => {
     await context.close();

@@ -17,7 +17,9 @@ namespace {
 constexpr int kEventSent = 10000;
 constexpr const char* kHasUploadEvent = "hasUploadEvent";
 
-int Setting(OrvoInnerParamKey key) { return FirebaseTool::Instance().GetInt(OrvoInnerParamKeyName(key), 0); }
+int Setting(OrvoInnerParamKey key) {
+  return FirebaseTool::Instance().GetInt(std::string(OrvoInnerParamKeyName(key)), 0);
+}
 }  // namespace
 
 void AutoIntersititialManager::Initialize() {

@@ -24,10 +24,13 @@ class IPXNSDK {
   using EventParams = std::vector<std::pair<std::string, std::string>>;
   // One analytics event with its text parameters.
   virtual void LogEvent(const std::string& eventSort, const EventParams& params) = 0;
-  virtual void LogRewardAdBtnShow(const std::string& pos) = 0;
-  virtual void LogTrackingEvent(TrackingEventType eventType) = 0;
   // A map (stage) starts or ends.
   virtual void NotifyGameStart(const std::string& level) = 0;
   virtual void NotifyGameEnd(const std::string& level, bool win) = 0;
+  // "ad_button_show" {"ad_position": pos}; nothing for an empty placement.
+  virtual void LogRewardAdBtnShow(const std::string& pos) = 0;
+  // The tracking event's name to the attribution service.
+  virtual void LogTrackingEvent(TrackingEventType type) = 0;
+  // Replaces pausing the sound while an advert is on screen.
   virtual void SetGameFocusListener(std::function<void(bool)> gameFocusAction) = 0;
 };

@@ -9,13 +9,13 @@
 #include "platform/engine/Scheduler.h"
 #include "platform/services/Services.h"
 #include "publisher/AutoIntersititialManager.h"
+#include "publisher/FirebaseTool.h"
 #include "publisher/OrvoAnalyticsManager.h"
 #include "publisher/OrvoInnerParamKey.h"
 #include "publisher/OrvoLogType.h"
 #include "publisher/OrvoSDKAdapter.h"
 #include "publisher/OrvoUtils.h"
 #include "publisher/OrvoUtilsInner.h"
-#include "publisher/StaticOnlineParams.h"
 #include "publisher/StaticOtherConfig.h"
 
 namespace {
@@ -327,9 +327,11 @@ bool OrvoAdManager::IncreateVideoAndIntersitialShowCount(bool _video) {
   OrvoUtils::SavePlayerPrefsIntByKeyValue(key, OrvoUtils::GetPlayerPrefsIntByKey(key, 0) + 1);
   int total = OrvoUtils::GetPlayerPrefsIntByKey("VideoShowCount", 0) +
               OrvoUtils::GetPlayerPrefsIntByKey("IntersitialShowCount", 0);
-  StaticOnlineParams& params = StaticOnlineParams::Instance();
-  int rvCount = params.GetOnlineInt(OrvoInnerParamKeyName(OrvoInnerParamKey::NewUserRVCount));
-  int adsCount = params.GetOnlineInt(OrvoInnerParamKeyName(OrvoInnerParamKey::NewUserAdsCount));
+  auto online = [](OrvoInnerParamKey k) {
+    return FirebaseTool::Instance().GetInt(std::string(OrvoInnerParamKeyName(k)), 0);
+  };
+  int rvCount = online(OrvoInnerParamKey::NewUserRVCount);
+  int adsCount = online(OrvoInnerParamKey::NewUserAdsCount);
   pm::Log::Info("[OrvoAdManager] new player's adverts: ", total, ", NewUserRVCount ", rvCount, ", NewUserAdsCount ",
                 adsCount);
   bool reached = total >= adsCount;

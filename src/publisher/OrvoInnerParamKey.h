@@ -1,9 +1,8 @@
 #pragma once
 #include <array>
-#include <string>
 #include <string_view>
 
-// The advert layer's own online parameters; a parameter's key text is the member name.
+// The advert layer's online parameters; a parameter's key text is the member name.
 enum class OrvoInnerParamKey : int {
   IV1_PreTimesN = 0,
   IV1_PerM = 1,
@@ -34,6 +33,6 @@ inline constexpr std::array<std::string_view, 13> kOrvoInnerParamKeyNames = {"IV
                                                                              "Auto_Show_IV_MinTime_OnlineParam",
                                                                              "Auto_Show_IV_Counts_OnlineParam"};
 
-inline std::string OrvoInnerParamKeyName(OrvoInnerParamKey k) {
-  return std::string(kOrvoInnerParamKeyNames[static_cast<size_t>(k)]);
+inline std::string_view OrvoInnerParamKeyName(OrvoInnerParamKey k) {
+  return kOrvoInnerParamKeyNames[static_cast<size_t>(k)];
 }

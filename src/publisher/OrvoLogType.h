@@ -1,6 +1,6 @@
 #pragma once
 
-// Which outside analytics services an event goes to; a call may carry both bits.
+// Which outside services one analytics call goes to (flags; both may be set).
 enum OrvoLogType : int {
   GA = 1,       // the design-event analytics service
   Tenjin = 64,  // the attribution service

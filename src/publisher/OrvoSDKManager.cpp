@@ -12,9 +12,10 @@
 namespace Orvo {
 
 void OrvoSDKManager::initAnalytics() {
-  pm::Log::Info("[OrvoAnalyticsManager] Init");
+  // The online-parameter store's data first and its cached values last, around the analytics' own start-up.
   StaticOnlineParams& params = StaticOnlineParams::Instance();
   params.InitData();
+  OrvoAnalyticsManager::Init();
   params.Init();
 }
 

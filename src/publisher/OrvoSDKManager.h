@@ -12,7 +12,7 @@ class OrvoSDKManager {
  public:
   using IVType = OrvoIVType;
 
-  // The online-parameter store the advert layer reads (its data, then the cached values).
+  // The analytics side: the services and login facts, and the online-parameter store the advert layer reads.
   static void initAnalytics();
   // The advert manager: the advert service and the first loads.
   static void initAdsSDK();

@@ -1,99 +1,158 @@
 #include "publisher/OrvoUtils.h"
 
-#include <chrono>
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/services/Calendar.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Services.h"
+#include "publisher/FirebaseTool.h"
+#include "publisher/OrvoAnalyticsManager.h"
+#include "publisher/OrvoInnerParamKey.h"
+#include "publisher/OrvoUtilsInner.h"
 
 namespace {
-
-constexpr int64_t kMinutesInADay = 1440;
-constexpr const char* kFirstLoginTime = "FirstLoginTime";
-
 pm::Prefs* Store() { return pm::Services::Get().prefs.get(); }
-std::string Prefixed(const std::string& key) { return OrvoUtils::ORVO_PREFIX + key; }
+std::string Key(const std::string& key) { return OrvoUtils::ORVO_PREFIX + key; }
 
-// Wall-clock seconds now (UTC plus the local offset): what a stored local date-time is compared with.
-int64_t LocalSeconds() {
-  const pm::Clock* clock = pm::Services::Get().clock.get();
-  return clock ? clock->UtcNowSeconds() + clock->LocalOffsetSeconds() : 0;
+int OnlineInt(OrvoInnerParamKey k) { return FirebaseTool::Instance().GetInt(std::string(OrvoInnerParamKeyName(k)), 0); }
+
+// An address from config/Publisher ("" when there is none).
+std::string Link(const char* field) {
+  const char* kSettings = "config/Publisher";
+  if (!pm::Resources::Exists(kSettings)) return "";
+  const nlohmann::json* j = pm::Resources::LoadJson(kSettings);
+  if (!j || !j->is_object() || !j->contains(field) || !(*j)[field].is_string()) return "";
+  return (*j)[field].get<std::string>();
 }
 
-int64_t SecondsOf(int y, unsigned mo, unsigned d, int h, int mi, int s) {
-  using namespace std::chrono;
-  sys_days date{year{y} / month{mo} / day{d}};
-  return duration_cast<seconds>(date.time_since_epoch()).count() + h * 3600 + mi * 60 + s;
+void Open(const char* field) {
+  std::string url = Link(field);
+  auto* links = pm::Services::Get().externalLinks.get();
+  if (url.empty() || !links || !links->Open(url))
+    pm::Log::Error("[OrvoUtils] the page ", field, " of config/Publisher cannot be opened");
 }
 
+constexpr int64_t kNewUserMinutes = 1440;
 }  // namespace
 
+int64_t OrvoUtils::UtcNow() {
+  auto* clock = pm::Services::Get().clock.get();
+  return clock ? clock->UtcNowSeconds() : 0;
+}
+
+int64_t OrvoUtils::LocalOffset() {
+  auto* clock = pm::Services::Get().clock.get();
+  return clock ? clock->LocalOffsetSeconds() : 0;
+}
+
 int OrvoUtils::GetPlayerPrefsIntByKey(const std::string& key, int defaultValue) {
-  pm::Prefs* p = Store();
-  return p ? p->GetInt(Prefixed(key), defaultValue) : defaultValue;
+  auto* p = Store();
+  return p ? p->GetInt(Key(key), defaultValue) : defaultValue;
 }
 
 std::string OrvoUtils::GetPlayerPrefsStringByKey(const std::string& key, const std::string& defaultValue) {
-  pm::Prefs* p = Store();
-  return p ? p->GetString(Prefixed(key), defaultValue) : defaultValue;
+  auto* p = Store();
+  return p ? p->GetString(Key(key), defaultValue) : defaultValue;
 }
 
 void OrvoUtils::SavePlayerPrefsIntByKeyValue(const std::string& key, int value) {
-  if (pm::Prefs* p = Store()) {
-    p->SetInt(Prefixed(key), value);
+  if (auto* p = Store()) {
+    p->SetInt(Key(key), value);
     p->Save();
   }
 }
 
 void OrvoUtils::SavePlayerPrefsStringByKeyValue(const std::string& key, const std::string& value) {
-  if (pm::Prefs* p = Store()) {
-    p->SetString(Prefixed(key), value);
+  if (auto* p = Store()) {
+    p->SetString(Key(key), value);
     p->Save();
   }
 }
 
 bool OrvoUtils::IfFirstCheckPlayerPrefs(const std::string& key) {
-  int seen = GetPlayerPrefsIntByKey(key, 0);
+  int was = GetPlayerPrefsIntByKey(key, 0);
   SavePlayerPrefsIntByKeyValue(key, 1);
-  return seen == 0;
+  return was == 0;
 }
 
-void OrvoUtils::SaveCurrTime2PlayerPrefs(const std::string& key) {
-  using namespace std::chrono;
-  int64_t now = LocalSeconds();
-  sys_days date = floor<days>(sys_seconds{seconds{now}});
-  year_month_day ymd{date};
-  int64_t inDay = now - duration_cast<seconds>(date.time_since_epoch()).count();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<int>(inDay / 3600),
-                static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60));
+std::string OrvoUtils::NowText() { return pm::FormatDateTime(UtcNow(), LocalOffset()); }
+
+void OrvoUtils::SaveCurrTime2PlayerPrefs(const std::string& key) { SavePlayerPrefsStringByKeyValue(key, NowText()); }
+
+void OrvoUtils::SaveCurrTime2PlayerPrefsWithStringDate(const std::string& key, const std::string& text) {
   SavePlayerPrefsStringByKeyValue(key, text);
 }
 
 int64_t OrvoUtils::GetDateTimeFromPlayerPrefs(const std::string& key) {
   std::string text = GetPlayerPrefsStringByKey(key, "");
-  int y = 0, h = 0, mi = 0, s = 0;
-  unsigned mo = 0, d = 0;
-  char end = 0;
-  bool read = std::sscanf(text.c_str(), "%4d-%2u-%2uT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &end) == 6;
-  bool valid = read &&
-               std::chrono::year_month_day{std::chrono::year{y} / std::chrono::month{mo} / std::chrono::day{d}}.ok() &&
-               h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
-  if (!valid) {
-    if (!text.empty()) pm::Log::Error("[OrvoUtils] \"", key, "\" holds no date-time: \"", text, "\"");
-    return SecondsOf(1990, 1, 1, 0, 0, 0);
+  if (!text.empty()) {
+    if (auto t = pm::ParseDateTime(text)) return *t;
+    pm::Log::Error("[OrvoUtils] ", key, " holds \"", text, "\", not a date-time; read as 1990-01-01");
   }
-  return SecondsOf(y, mo, d, h, mi, s);
+  return pm::DaysFromCivil({1990, 1, 1}) * 86400 - LocalOffset();
 }
 
+std::string OrvoUtils::GetTodayDataStr() { return pm::FormatDate(pm::DateAt(UtcNow(), LocalOffset())); }
+
 bool OrvoUtils::isNewUser() {
-  if (GetPlayerPrefsStringByKey(kFirstLoginTime, "").empty()) {
+  if (GetPlayerPrefsStringByKey("FirstLoginTime", "").empty()) {
     pm::Log::Info("存的值为空，为新用户");
     return true;
   }
-  bool isNew = (LocalSeconds() - GetDateTimeFromPlayerPrefs(kFirstLoginTime)) / 60 < kMinutesInADay;
-  pm::Log::Info(isNew ? "是新用户" : "不是新用户了");
-  return isNew;
+  int64_t minutes = (UtcNow() - GetDateTimeFromPlayerPrefs("FirstLoginTime")) / 60;
+  bool fresh = minutes < kNewUserMinutes;
+  pm::Log::Info(fresh ? "是新用户" : "不是新用户了");
+  return fresh;
+}
+
+bool OrvoUtils::IsCN() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    std::string s(v);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s.rfind("zh", 0) == 0 || s.find("chinese") != std::string::npos;
+  }
+  return false;
+}
+
+bool OrvoUtils::FloatEqual(float a, float b) { return std::fabs(a - b) < 1e-6f; }
+bool OrvoUtils::equalDouble(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+void OrvoUtils::OpenPrivacyURL() { Open("privacyURL"); }
+void OrvoUtils::OpenUserPolicy() { Open("userPolicyURL"); }
+void OrvoUtils::OpenReviewURL() { Open("reviewURL"); }
+void OrvoUtils::OpenSystemReviewPop() { pm::Log::Info("游戏内跳出评价"); }
+
+void OrvoUtils::InitTenjinFirst() {
+  if (IfFirstCheckPlayerPrefs("HasInitTenjinFirst")) OrvoAnalyticsManager::InitTenjinInner();
+}
+
+void OrvoUtils::CheckPassLvAndAdEvent(int levelNumber, bool withAdCheck) {
+  if (!OrvoUtilsInner::isFirstDayLogin()) return;
+  if (levelNumber < OnlineInt(OrvoInnerParamKey::NewUserPassXLevel)) return;
+  if (IfFirstCheckPlayerPrefs("PassLv_Log")) {
+    OrvoAnalyticsManager::LogEvent(OrvoLogType::Tenjin, "new_user_pass_level");
+    OrvoAnalyticsManager::LogEventByUmeng("new_user_pass_level");
+    FirebaseTool::Instance().LogEvent("new_user_pass_level");
+  }
+  if (withAdCheck) CheckAdCount();
+}
+
+void OrvoUtils::CheckAdCount() {
+  int shown = GetPlayerPrefsIntByKey("VideoShowCount", 0) + GetPlayerPrefsIntByKey("IntersitialShowCount", 0);
+  if (shown < OnlineInt(OrvoInnerParamKey::NewUserAdsCount)) return;
+  if (IfFirstCheckPlayerPrefs("PassLv&AdCount_Log")) {
+    OrvoAnalyticsManager::LogEvent(OrvoLogType::Tenjin, "Passlevel&Count_Video");
+    OrvoAnalyticsManager::LogEventByUmeng("Passlevel&Count_Video");
+    FirebaseTool::Instance().LogEvent("Passlevel&Count_Video");
+  }
+}
+
+void OrvoUtils::LogFirstEvent(int logType, const std::string& eventKey) {
+  if (IfFirstCheckPlayerPrefs(eventKey)) OrvoAnalyticsManager::LogEvent(logType, eventKey);
 }

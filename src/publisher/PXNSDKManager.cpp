@@ -1,10 +1,9 @@
 #include "publisher/PXNSDKManager.h"
 
-#include "platform/engine/Log.h"
 #include "publisher/FirebaseTool.h"
 #include "publisher/IAPTool.h"
+#include "publisher/OrvoUtils.h"
 #include "publisher/PXNSDKVessa.h"
-#include "publisher/PublisherLinks.h"
 
 void PXNSDKManager::OnInstanceCreate() { m_sdkInterface = std::make_unique<Orvo::PXNSDKVessa>(); }
 
@@ -47,13 +46,9 @@ void PXNSDKManager::LogEvent(const std::string& _eventSort, const std::string& _
   m_sdkInterface->LogEvent(_eventSort, {{_key01, _value01}, {_key02, _value02}});
 }
 
-void PXNSDKManager::LogEvent(const std::string& _eventSort, const std::map<std::string, std::string>& _eventDic) {
-  m_sdkInterface->LogEvent(_eventSort, IPXNSDK::EventParams(_eventDic.begin(), _eventDic.end()));
+void PXNSDKManager::LogEvent(const std::string& _eventSort, const IPXNSDK::EventParams& _eventDic) {
+  m_sdkInterface->LogEvent(_eventSort, _eventDic);
 }
-
-void PXNSDKManager::LogRewardAdBtnShow(const std::string& _pos) { m_sdkInterface->LogRewardAdBtnShow(_pos); }
-
-void PXNSDKManager::LogTrackingEvent(TrackingEventType _eventType) { m_sdkInterface->LogTrackingEvent(_eventType); }
 
 void PXNSDKManager::NotifyGameStart(int _level) { NotifyGameStart(std::to_string(_level)); }
 void PXNSDKManager::NotifyGameStart(const std::string& _level) { m_sdkInterface->NotifyGameStart(_level); }
@@ -61,11 +56,10 @@ void PXNSDKManager::NotifyGameStart(const std::string& _level) { m_sdkInterface-
 void PXNSDKManager::NotifyGameEnd(int _level, bool _win) { NotifyGameEnd(std::to_string(_level), _win); }
 void PXNSDKManager::NotifyGameEnd(const std::string& _level, bool _win) { m_sdkInterface->NotifyGameEnd(_level, _win); }
 
-void PXNSDKManager::OpenUserTermURL() { PublisherLinks::Open(PublisherLinks::Load().userAgreement, "user agreement"); }
-void PXNSDKManager::OpenPolicyPop() { OpenPrivacyURL(); }
-void PXNSDKManager::OpenPrivacyURL() { PublisherLinks::Open(PublisherLinks::Load().privacyPolicy, "privacy policy"); }
-
-void PXNSDKManager::Review() { pm::Log::Info("游戏内跳出评价"); }
+void PXNSDKManager::OpenUserTermURL() { OrvoUtils::OpenUserPolicy(); }
+void PXNSDKManager::OpenPolicyPop() { OrvoUtils::OpenPrivacyURL(); }
+void PXNSDKManager::OpenPrivacyURL() { OrvoUtils::OpenPrivacyURL(); }
+void PXNSDKManager::Review() { OrvoUtils::OpenSystemReviewPop(); }
 
 void PXNSDKManager::SetGameFocusListener(std::function<void(bool)> _gameFocusAction) {
   m_sdkInterface->SetGameFocusListener(std::move(_gameFocusAction));

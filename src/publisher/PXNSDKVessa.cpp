@@ -1,11 +1,12 @@
 #include "publisher/PXNSDKVessa.h"
 
-#include "platform/services/Services.h"
 #include "publisher/AutoIntersititialManager.h"
 #include "publisher/FirebaseTool.h"
+#include "publisher/OnlineParamRules.h"
 #include "publisher/OrvoAdManager.h"
 #include "publisher/OrvoAnalyticsManager.h"
-#include "publisher/OrvoLogType.h"
+#include "publisher/OrvoStageCommonEvent.h"
+#include "publisher/OrvoUtils.h"
 
 namespace Orvo {
 
@@ -43,33 +44,33 @@ void PXNSDKVessa::LogEvent(const std::string& eventSort, const EventParams& para
   if (eventSort.empty()) return;
   for (const auto& [key, value] : params)
     if (key.empty() || value.empty()) return;
-  OrvoAnalyticsManager::LogEventByUmeng(eventSort, params);
+  if (params.empty())
+    OrvoAnalyticsManager::LogEventByUmeng(eventSort);
+  else
+    OrvoAnalyticsManager::LogEventByUmeng(eventSort, params);
+}
+
+void PXNSDKVessa::NotifyGameStart(const std::string& level) { OrvoStageCommonEvent::StageStartEvent(level); }
+
+void PXNSDKVessa::NotifyGameEnd(const std::string& level, bool win) {
+  // The success and failure events log their own stage time too.
+  OrvoStageCommonEvent::StageTimeEvent(level);
+  if (win) {
+    OrvoStageCommonEvent::StageSuccessEvent(level);
+    if (auto n = OnlineParamRules::Int(level)) OrvoUtils::CheckPassLvAndAdEvent(static_cast<int>(*n), false);
+  } else {
+    OrvoStageCommonEvent::StageFailureEvent(level);
+  }
 }
 
 void PXNSDKVessa::LogRewardAdBtnShow(const std::string& pos) { OrvoAnalyticsManager::LogEventByUmengAdShow(pos); }
 
-void PXNSDKVessa::LogTrackingEvent(TrackingEventType eventType) {
-  OrvoAnalyticsManager::LogEvent(OrvoLogType::Tenjin, TrackingEventTypeName(eventType), "");
+void PXNSDKVessa::LogTrackingEvent(TrackingEventType type) {
+  OrvoAnalyticsManager::LogEvent(OrvoLogType::Tenjin, std::string(TrackingEventTypeName(type)));
 }
 
 void PXNSDKVessa::SetGameFocusListener(std::function<void(bool)> gameFocusAction) {
   OrvoAdManager::Instance().SetGameFocusAction(std::move(gameFocusAction));
-}
-
-void PXNSDKVessa::NotifyGameStart(const std::string& level) {
-  auto* clock = pm::Services::Get().clock.get();
-  stageStart_ = clock ? clock->UtcNowSeconds() : 0;
-  LogEvent("stage_start", {{"stage_level", level}});
-}
-
-void PXNSDKVessa::NotifyGameEnd(const std::string& level, bool win) {
-  auto* clock = pm::Services::Get().clock.get();
-  int64_t seconds = clock ? clock->UtcNowSeconds() - stageStart_ : 0;
-  EventParams time = {{"stage_level", level}, {"time_long", std::to_string(seconds < 0 ? 0 : seconds)}};
-  // The success and failure events log their own stage time too.
-  LogEvent("stage_time", time);
-  LogEvent("stage_time", time);
-  LogEvent(win ? "stage_success" : "stage_failure", {{"stage_level", level}});
 }
 
 }  // namespace Orvo

@@ -3,6 +3,8 @@
 #include "platform/engine/EngineSingleton.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
+#include "publisher/FirebaseTool.h"
+#include "publisher/OrvoAdInfo.h"
 #include "publisher/QZUniversalFunc.h"
 #include "publisher/TestAdvertPanel.h"
 
@@ -10,12 +12,24 @@ namespace {
 using pm::AdEvent;
 using Hub = QZUniversalFunc;
 
+// An advert on screen earns what the network reports for it ("iv" or "rv").
+void RecordRevenue(const char* adType) {
+  const pm::AdNetwork* network = pm::Services::Get().adNetwork.get();
+  auto shown = network ? network->LastImpression() : std::nullopt;
+  if (!shown) return;
+  OrvoAdInfo info{shown->networkName, shown->adUnitId, shown->revenue};
+  FirebaseTool::Instance().RecordAdRevenue(&info, adType);
+}
+
 void Interstitial(AdEvent event) {
   Hub& hub = Hub::Get();
   switch (event) {
     case AdEvent::Loaded: Hub::Raise(hub.onSetInterstitialListener_onAdLoaded); break;
     case AdEvent::LoadFailed: Hub::Raise(hub.onSetInterstitialListener_onAdFailedToLoad); break;
-    case AdEvent::Displayed: Hub::Raise(hub.onSetInterstitialListener_onShowSuccess); break;
+    case AdEvent::Displayed:
+      Hub::Raise(hub.onSetInterstitialListener_onShowSuccess);
+      RecordRevenue("iv");
+      break;
     case AdEvent::DisplayFailed:
       Hub::Raise(hub.onSetInterstitialListener_onShowFailed);
       Hub::Raise(hub.onSetInterstitialListener_onFailedToPlay);
@@ -84,7 +98,10 @@ void QZAdManager::OnEvent(pm::AdKind kind, pm::AdEvent event) {
   switch (event) {
     case AdEvent::Loaded: Hub::Raise(hub.onSetRewardListener_onRewardedVideoAdLoaded); break;
     case AdEvent::LoadFailed: Hub::Raise(hub.onSetRewardListener_onRewardedVideoAdFailedToLoad); break;
-    case AdEvent::Displayed: Hub::Raise(hub.onSetRewardListener_onRewardedVideoStarted); break;
+    case AdEvent::Displayed:
+      Hub::Raise(hub.onSetRewardListener_onRewardedVideoStarted);
+      RecordRevenue("rv");
+      break;
     case AdEvent::DisplayFailed:
       rewardedShowing_ = false;
       Hub::Raise(hub.onSetRewardListener_onRewardedVideoAdPlayFail);

@@ -32,24 +32,24 @@ void StaticOnlineParams::parseGameOnlineConfig() {
   }
 }
 
-std::string StaticOnlineParams::GetOnlineValue(const std::string& pKey) {
+std::string StaticOnlineParams::GetOnlineValue(std::string_view pKey) {
   for (OrvoOnlineParam& p : onlineParamsList)
     if (p.Key == pKey) return p.DefaultValue();
   return "";
 }
 
-int StaticOnlineParams::GetOnlineInt(const std::string& pKey) {
+int StaticOnlineParams::GetOnlineInt(std::string_view pKey) {
   std::string text = GetOnlineValue(pKey);
   int v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   return ec == std::errc() && end == text.data() + text.size() ? v : 0;
 }
 
-float StaticOnlineParams::GetOnlineFloat(const std::string& pKey) {
+float StaticOnlineParams::GetOnlineFloat(std::string_view pKey) {
   std::string text = GetOnlineValue(pKey);
   char* end = nullptr;
   float v = std::strtof(text.c_str(), &end);
   return !text.empty() && end == text.c_str() + text.size() ? v : 0.0f;
 }
 
-bool StaticOnlineParams::GetOnlineBool(const std::string& pKey) { return GetOnlineInt(pKey) == 1; }
+bool StaticOnlineParams::GetOnlineBool(std::string_view pKey) { return GetOnlineInt(pKey) == 1; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "publisher/OrvoOnlineParam.h"
@@ -20,9 +21,9 @@ class StaticOnlineParams : public PXNSingleton<StaticOnlineParams> {
   // Asks the bridge for every parameter's remote value.
   void parseGameOnlineConfig();
   // "" (and so 0 or false) for a key that is not in the store.
-  std::string GetOnlineValue(const std::string& pKey);
-  int GetOnlineInt(const std::string& pKey);
-  float GetOnlineFloat(const std::string& pKey);
+  std::string GetOnlineValue(std::string_view pKey);
+  int GetOnlineInt(std::string_view pKey);
+  float GetOnlineFloat(std::string_view pKey);
   // The value is the whole number 1.
-  bool GetOnlineBool(const std::string& pKey);
+  bool GetOnlineBool(std::string_view pKey);
 };

@@ -1,7 +1,8 @@
-#include "PublisherWorld.h"
+#include "AdvertWorld.h"
 #include "platform/audio/Audio.h"
 #include "platform/services/Reachability.h"
 #include "publisher/OrvoAdManager.h"
+#include "publisher/OrvoAnalyticsManager.h"
 #include "publisher/OrvoSDKManager.h"
 #include "publisher/OrvoUtils.h"
 #include "publisher/OrvoUtilsInner.h"
@@ -11,7 +12,7 @@ namespace {
 using pm::AdKind;
 
 // The advert manager over the test advert network.
-class AdManagerTest : public PublisherWorld {
+class AdManagerTest : public AdvertWorld {
  protected:
   double AdvertSeconds() { return ads().watchSeconds + ads().rewardShownSeconds + ads().loadSeconds + 0.5; }
   // A rewarded advert through the facade; counts what came back.
@@ -43,7 +44,7 @@ TEST_F(AdManagerTest, AFailingLoadIsRetriedThreeTimesThenWaitsForTheNextRequest)
   EXPECT_EQ(m.m_videoRetryTimes, 3);
   EXPECT_EQ(m.m_intersRetryTimes, 3);
   PXNSDKManager::Instance().PlayInterstitialAd("Auto", nullptr, OrvoIVType::IV1);
-  EXPECT_EQ(Count("umeng", "isready_iv_failure"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "isready_iv_failure"), 1);
   Run(10);
   EXPECT_EQ(ads().Loads(AdKind::Interstitial), 8u) << "the request starts a new round of loads";
 }
@@ -53,16 +54,16 @@ TEST_F(AdManagerTest, AnAdvertThatFailsToLoadThenSucceeds) {
   Start();
   Rewarded("free_coin");
   EXPECT_EQ(failures, 1);
-  EXPECT_EQ(Count("umeng", "isready_rv_failure", "free_coin"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "isready_rv_failure", "free_coin"), 1);
   ads().behaviour = pm::AdBehaviour::Ok;
   Run(1);  // the failed request asked for a load, which now succeeds
   Rewarded("free_coin");
   Run(AdvertSeconds());
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(failures, 1);
-  EXPECT_EQ(Count("umeng", "isready_rv_success", "free_coin"), 1);
-  EXPECT_EQ(Count("umeng", "rv_ad_show", "free_coin"), 1);
-  EXPECT_EQ(Count("umeng", "ad_button_click", "free_coin"), 2);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "isready_rv_success", "free_coin"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "rv_ad_show", "free_coin"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "ad_button_click", "free_coin"), 2);
 }
 
 TEST_F(AdManagerTest, WithoutANetworkNothingIsLoadedAndRequestsFail) {
@@ -74,8 +75,8 @@ TEST_F(AdManagerTest, WithoutANetworkNothingIsLoadedAndRequestsFail) {
   Run(5);
   EXPECT_TRUE(ads().requests.empty());
   EXPECT_EQ(failures, 1);
-  EXPECT_EQ(Count("umeng", "isready_rv_failure", "Luck"), 1);
-  EXPECT_EQ(Count("umeng", "isready_iv_failure"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "isready_rv_failure", "Luck"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "isready_iv_failure"), 1);
 }
 
 TEST_F(AdManagerTest, TheSoundIsPausedWhileAnAdvertIsOnScreen) {
@@ -139,26 +140,27 @@ TEST_F(AdManagerTest, WhatIsOnScreenAndHowManyWereShown) {
 
 TEST_F(AdManagerTest, NewPlayersAdvertsAreCountedOnTheirFirstDayAndReportedOnceAtTheThreshold) {
   Remote({{"NewUserAdsCount", 2}});
-  Start();
-  OrvoUtilsInner::isFirstDayLogin() = true;
+  Start();  // the first start-up: the first login day
+  ASSERT_TRUE(OrvoUtilsInner::isFirstDayLogin());
   for (int i = 0; i < 3; ++i) {
     Rewarded("Luck");
     Run(AdvertSeconds());
   }
   EXPECT_EQ(rewards, 3);
   EXPECT_EQ(prefs().GetInt("Orvo_VideoShowCount"), 3);
-  EXPECT_EQ(Count("tenjin", "new_user_ads_count"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kTenjin, "new_user_ads_count"), 1);
   EXPECT_EQ(prefs().GetInt("Orvo_HasTenjinUploadADSCount"), 1);
 
-  OrvoUtilsInner::isFirstDayLogin() = false;
+  static_cast<pm::ManualClock&>(*pm::Services::Get().clock).Shift(2 * 86400);
+  OrvoUtilsInner::Check2DaysLogin();  // a later day's start-up
+  ASSERT_FALSE(OrvoUtilsInner::isFirstDayLogin());
   Rewarded("Luck");
   Run(AdvertSeconds());
   EXPECT_EQ(prefs().GetInt("Orvo_VideoShowCount"), 3) << "counted on the first day only";
 }
 
 TEST_F(AdManagerTest, TheFirstDaysConversionValueIsReportedOnce) {
-  Start();
-  prefs().SetString("Orvo_FirstLoginTime", "2026-01-01T00:00:00");
+  Start();  // the first login is now
   EXPECT_TRUE(OrvoUtils::isNewUser());
   Rewarded("Luck");
   Run(AdvertSeconds());

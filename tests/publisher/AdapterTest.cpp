@@ -1,4 +1,4 @@
-#include "PublisherWorld.h"
+#include "AdvertWorld.h"
 #include "publisher/OrvoAdManager.h"
 #include "publisher/QZAdManager.h"
 #include "publisher/QZUniversalFunc.h"
@@ -12,10 +12,10 @@ using I = OrvoIntersitialStatus;
 
 // The adapter and the platform advert manager over a service that says
 // whatever the test makes it say.
-class AdapterTest : public PublisherWorld {
+class AdapterTest : public AdvertWorld {
  protected:
   void SetUp() override {
-    PublisherWorld::SetUp();
+    AdvertWorld::SetUp();
     net = &Scripted();
     Start();
   }

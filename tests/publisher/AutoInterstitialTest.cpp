@@ -1,7 +1,8 @@
-#include "PublisherWorld.h"
+#include "AdvertWorld.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "publisher/AutoIntersititialManager.h"
+#include "publisher/OrvoAnalyticsManager.h"
 #include "publisher/PXNUtils.h"
 #include "publisher/TimerCounter.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 using pm::AdKind;
 
-class AutoInterstitialTest : public PublisherWorld {};
+class AutoInterstitialTest : public AdvertWorld {};
 
 TEST_F(AutoInterstitialTest, ATimerRepeatsItsCountAndCanBePausedAndCancelled) {
   auto* timer = engine->activeScene().CreateNode("Timer")->AddComponent<TimerCounter>();
@@ -59,7 +60,7 @@ TEST_F(AutoInterstitialTest, WhenSwitchedOnItAsksThroughThePacingOnceEnoughTimeH
   Run(ads().watchSeconds + 1);
   EXPECT_EQ(autoIv.InterstitialShowCount, 1);
   EXPECT_TRUE(autoIv.t->IsRunning()) << "running again once it closed";
-  EXPECT_EQ(Count("umeng", "AUTO_1_0_20"), 1) << "the settings, once";
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "AUTO_1_0_20"), 1) << "the settings, once";
 }
 
 TEST_F(AutoInterstitialTest, ARequestThePacingRefusesLetsTheTimerRunOn) {

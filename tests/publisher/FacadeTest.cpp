@@ -1,10 +1,11 @@
-#include "PublisherWorld.h"
+#include "AdvertWorld.h"
 #include "platform/engine/Log.h"
 #include "platform/services/ExternalLinks.h"
+#include "publisher/OrvoAnalyticsManager.h"
 
 namespace {
 
-class FacadeTest : public PublisherWorld {
+class FacadeTest : public AdvertWorld {
  protected:
   PXNSDKManager& sdk() { return PXNSDKManager::Instance(); }
 };
@@ -13,18 +14,18 @@ TEST_F(FacadeTest, TheRewardedButtonsShowEventNamesItsPlacement) {
   Start();
   sdk().LogRewardAdBtnShow("free_coin");
   sdk().LogRewardAdBtnShow("");
-  EXPECT_EQ(Count("umeng", "ad_button_show", "free_coin"), 1);
-  EXPECT_EQ(Count("umeng", "ad_button_show"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "ad_button_show", "free_coin"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "ad_button_show"), 1);
 }
 
 TEST_F(FacadeTest, EventsWithAnEmptyNameKeyOrValueAreDropped) {
   Start();
-  sdk().LogEvent("teach", std::map<std::string, std::string>{{"event", "Build_Cooker"}, {"step", "3"}});
-  sdk().LogEvent("teach", std::map<std::string, std::string>{{"event", ""}});
+  sdk().LogEvent("teach", IPXNSDK::EventParams{{"event", "Build_Cooker"}, {"step", "3"}});
+  sdk().LogEvent("teach", IPXNSDK::EventParams{{"event", ""}});
   sdk().LogEvent("", "event", "x");
   sdk().LogEvent("TakeFish");
-  ASSERT_EQ(Count("umeng", "teach"), 1);
-  EXPECT_EQ(Count("umeng", "TakeFish"), 1);
+  ASSERT_EQ(Count(OrvoAnalyticsManager::kUmeng, "teach"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kUmeng, "TakeFish"), 1);
   for (const auto& e : events())
     if (e.event == "teach") EXPECT_EQ(e.params, (nlohmann::json{{"event", "Build_Cooker"}, {"step", "3"}}));
 }
@@ -32,7 +33,7 @@ TEST_F(FacadeTest, EventsWithAnEmptyNameKeyOrValueAreDropped) {
 TEST_F(FacadeTest, TrackingEventsGoToTheAttributionServiceByName) {
   Start();
   sdk().LogTrackingEvent(TrackingEventType::FirstOperateGame);
-  EXPECT_EQ(Count("tenjin", "FirstOperateGame"), 1);
+  EXPECT_EQ(Count(OrvoAnalyticsManager::kTenjin, "FirstOperateGame"), 1);
 }
 
 TEST_F(FacadeTest, ThePolicyPagesOpenFromTheSettings) {
@@ -42,9 +43,9 @@ TEST_F(FacadeTest, ThePolicyPagesOpenFromTheSettings) {
   sdk().OpenUserTermURL();
   sdk().OpenMoreGame();
   auto& links = static_cast<pm::RecordingExternalLinks&>(*pm::Services::Get().externalLinks);
-  EXPECT_EQ(links.opened, (std::vector<std::string>{"https://quillbrook.games/panmire/privacy-policy",
-                                                    "https://quillbrook.games/panmire/privacy-policy",
-                                                    "https://quillbrook.games/panmire/terms-of-use"}));
+  EXPECT_EQ(links.opened, (std::vector<std::string>{"https://quillbrook.games/panmire/privacy",
+                                                    "https://quillbrook.games/panmire/privacy",
+                                                    "https://quillbrook.games/panmire/terms"}));
   pm::LogCapture log;
   sdk().Review();
   EXPECT_TRUE(log.Contains("游戏内跳出评价"));

@@ -1,4 +1,4 @@
-#include "PublisherWorld.h"
+#include "AdvertWorld.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "publisher/OrvoInterstitialTimer.h"
@@ -24,7 +24,7 @@ struct PacingCase {
   std::vector<Step> steps;
 };
 
-class PacingTest : public PublisherWorld {
+class PacingTest : public AdvertWorld {
  protected:
   void Play(const std::vector<Step>& steps) {
     for (const Step& s : steps) {

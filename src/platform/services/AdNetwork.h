@@ -1,8 +1,16 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pm {
+
+// What the network reports about the advert on screen, for revenue events.
+struct AdImpression {
+  std::string networkName;
+  std::string adUnitId;
+  double revenue = 0;  // US dollars
+};
 
 // The two kinds of advert the game shows.
 enum class AdKind { Interstitial = 0, Rewarded = 1 };
@@ -31,6 +39,8 @@ class AdNetwork {
   // An advert of that kind is loaded and nothing is on screen.
   virtual bool IsReady(AdKind kind) const = 0;
   virtual void Show(AdKind kind, const std::string& placement) = 0;
+  // The advert last displayed, if the network says what it earned.
+  virtual std::optional<AdImpression> LastImpression() const { return std::nullopt; }
 
  protected:
   void Emit(AdKind kind, AdEvent event) const {

@@ -78,6 +78,9 @@ void StandInAdNetwork::Show(AdKind kind, const std::string& placement) {
   }
   loaded_[Index(kind)] = false;  // each loaded advert plays once
   onScreen_ = Advert{kind, placement, Engine::Current() ? Time::unscaledTime() : 0.0, false};
+  bool rewarded = kind == AdKind::Rewarded;
+  impression_ = AdImpression{"StandIn", rewarded ? "test_rewarded" : "test_interstitial",
+                             rewarded ? rewardedRevenue : interstitialRevenue};
   ++serial_;
   Later(0, [this, kind] { Emit(kind, AdEvent::Displayed); });
   if (behaviour == AdBehaviour::Cancel)

@@ -30,6 +30,9 @@ class StandInAdNetwork : public AdNetwork {
   float watchSeconds = 3.0f;
   // A rewarded advert shows "reward granted" this long before closing itself.
   float rewardShownSeconds = 1.0f;
+  // What each test advert earns, in US dollars (revenue events).
+  double rewardedRevenue = 0.004;
+  double interstitialRevenue = 0.002;
 
   struct Request {
     bool show = false;  // else a load
@@ -57,6 +60,7 @@ class StandInAdNetwork : public AdNetwork {
   void Load(AdKind kind) override;
   bool IsReady(AdKind kind) const override;
   void Show(AdKind kind, const std::string& placement) override;
+  std::optional<AdImpression> LastImpression() const override { return impression_; }
 
   // The viewer or a script acts on the advert on screen; false when there is none.
   // Watched to the end and closed: a rewarded advert pays.
@@ -77,6 +81,7 @@ class StandInAdNetwork : public AdNetwork {
   bool loading_[kAdKinds] = {};
   bool loaded_[kAdKinds] = {};
   std::optional<Advert> onScreen_;
+  std::optional<AdImpression> impression_;
   uint64_t serial_ = 0;  // of the advert on screen
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
