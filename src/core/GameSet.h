@@ -103,7 +103,7 @@ class GameSet {
   // Dish coin values from the online parameter, by position (KFC, Sushi,
   // MilkTea, Sandwich, Beer, Juice, Noodles).
   void SetMatterGoodConfig(const std::vector<int>& allPrice);
-  // The defaults of the online next-map and dish prices, from the loaded configuration.
+  // The default of the online next-map prices, from the loaded configuration.
   void SetOnlineDefaults();
 
   // Localised toast through the scene controller (nothing without one).

@@ -47,6 +47,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Localization.h"
+#include "publisher/PXNParams.h"
 
 namespace {
 
@@ -203,6 +204,24 @@ TEST_F(ContentTest, NextMapPricesAreTheDesignsOwn) {
   std::string prices;
   for (const auto& m : matter->allMap) prices += (prices.empty() ? "" : ",") + std::to_string(m.needCoin);
   EXPECT_EQ(prices.rfind("70,300,450,600", 0), 0u) << prices;
+}
+
+// The online step sets seven dishes' values 3 s into every scene, to the
+// built-in GoodsData without remote values: the configuration says the same,
+// so a scene pays one price from its start and no edit here is lost there.
+TEST_F(ContentTest, OnlineDishValuesAreTheBuiltInOnes) {
+  std::string table;
+  for (const auto& [k, v] : PXNParams::OnlineParamDic())
+    if (k == "GoodsData") table = PXNParams::Text(v);
+  EXPECT_EQ(table, "3,3,3,3,3,3,3");
+  std::string values;
+  for (AllGoodsKind k : {AllGoodsKind::KFC, AllGoodsKind::Sushi, AllGoodsKind::MilkTea, AllGoodsKind::Sandwich,
+                         AllGoodsKind::Beer, AllGoodsKind::Juice, AllGoodsKind::Noodles}) {
+    const AllGoods* g = matter->CheckGood(k);
+    ASSERT_NE(g, nullptr) << EnumName(k);
+    values += (values.empty() ? "" : ",") + std::to_string(g->sellNum);
+  }
+  EXPECT_EQ(values, table);
 }
 
 TEST_F(ContentTest, PilesPickupsAndPartiesFit) {
