@@ -1,7 +1,9 @@
 // Browser smoke test of the web build: headless Chromium (Debian's, found on
 // PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
-// prints the cold-start times, checks the picture and the console, taps the
-// demo button, and proves saved progress comes back from IndexedDB.
+// prints the cold-start times, checks the picture and the console, plays the
+// game (a finger drags the joystick and the avatar walks; taps on the HUD add
+// coins), proves saved progress comes back from IndexedDB, and that a second
+// tab leaves the first one's saves alone until it is closed.
 //
 //   node web/smoke.mjs [BUILD_DIR]      (default: build/web/apps)
 //
@@ -143,9 +145,12 @@ async function main() {
     });
     const page = context.pages()[0] || (await context.newPage());
     const errors = [];
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text() + (m.location().url ? ' (' + m.location().url + ')' : '')); });
-    page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('response', (r) => { if (r.status() >= 400) errors.push(`HTTP ${r.status()} for ${r.url()}`); });
+    const watch = (p) => {
+      p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text() + (m.location().url ? ' (' + m.location().url + ')' : '')); });
+      p.on('pageerror', (e) => errors.push(String(e)));
+      p.on('response', (r) => { if (r.status() >= 400) errors.push(`HTTP ${r.status()} for ${r.url()}`); });
+    };
+    watch(page);
 
     // Haptics reach the page as navigator.vibrate calls.
     await page.addInitScript(() => {
@@ -217,7 +222,7 @@ async function main() {
     await page.waitForTimeout(3500);
 
     // Saves go to IndexedDB (written every 2 s) and are read back by the next visit.
-    const savedRecord = () => page.evaluate(() => new Promise((resolve) => {
+    const savedRecord = (p = page) => p.evaluate(() => new Promise((resolve) => {
       const open = indexedDB.open('/save');
       open.onerror = () => resolve(null);
       open.onsuccess = () => {
@@ -231,13 +236,17 @@ async function main() {
     // Under load the latest record may reach IndexedDB a flush or two later:
     // wait for it (an older record there is not yet a failure).
     const coinsIn = (text) => { try { return JSON.parse(text).GameData.Coin; } catch { return null; } };
-    let stored = null;
-    for (let i = 0; i < 60; i++) {
-      stored = await savedRecord();
-      if (stored && coinsIn(stored) === saved) break;
-      await page.waitForTimeout(250);
-    }
-    check(stored && JSON.parse(stored).GameData.Coin === saved,
+    const waitStored = async (p, value) => {
+      let text = null;
+      for (let i = 0; i < 60; i++) {
+        text = await savedRecord(p);
+        if (text && coinsIn(text) === value) break;
+        await p.waitForTimeout(250);
+      }
+      return text;
+    };
+    let stored = await waitStored(page, saved);
+    check(stored && coinsIn(stored) === saved,
       `the progress record is kept in IndexedDB (${stored ? stored.length : 0} bytes, ${saved} coins)`);
 
     // A value set before the reload must come back after it: with the game
@@ -259,10 +268,54 @@ async function main() {
     await page.addInitScript(() => { window.panmireKeepFirstFrame = true; });
     await page.reload();
     await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
-// PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
-// prints the cold-start times, checks the picture and the console, plays the
-// game (a finger drags the joystick and the avatar walks; taps on the HUD add
-// coins), and proves saved progress comes back from IndexedDB.
+    await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.userData; },
+      null, { timeout: 30000 });
+    const shownAgain = Date.now();
+    const again = (await dump()).userData.Coin;
+    check(again === raised, `the page starts again over its saved progress (${again} coins)`);
+    const first = decodePng(Buffer.from((await page.evaluate(() => window.panmireFirstFrame)).split(',')[1], 'base64'));
+    const at = (fx, fy) => first.pixel(Math.round(fx * (first.width - 1)), Math.round(fy * (first.height - 1)));
+    const near = (c, rgb) => c.every((v, i) => Math.abs(v - rgb[i]) < 24);
+    const sky = [0x9e, 0xd8, 0xf0];
+    check(near(at(0.03, 0.03), sky) && near(at(0.97, 0.97), sky), `the loading screen fills the page (${at(0.03, 0.03)})`);
+    let bar = 0, title = 0;
+    for (let y = 0; y < first.height; y++)
+      for (let x = 0; x < first.width; x++) {
+        const [r, g, b] = first.pixel(x, y);
+        if (r > 220 && g > 110 && g < 170 && b < 80) bar++;
+        if (r < 120 && g < 80 && b < 60) title++;
+      }
+    check(bar > 200 && title > 200, `it shows the logo, the title and the bar (${bar} orange, ${title} brown pixels)`);
+
+    // A second tab on the same saves: it says on screen that the game is open
+    // elsewhere and neither plays nor saves, while the first one goes on saving.
+    const second = await context.newPage();
+    watch(second);
+    await second.goto(url);
+    await second.waitForFunction(() => window.panmireWaitingForSaves === true, null, { timeout: 60000 });
+    const notice = await second.locator('#status').textContent();
+    check(await second.locator('#status').isVisible() && /open in another tab/.test(notice),
+      `a second tab says the game is open elsewhere ("${notice}")`);
+    // The camera introduction of the reloaded game has to end before the HUD takes taps.
+    await page.waitForTimeout(Math.max(0, shownAgain + 5000 - Date.now()));
+    await page.mouse.click(bx, by);
+    const owner = raised + 5;
+    await page.waitForFunction((c) => window.panmireDump().userData.Coin === c, owner, { timeout: 10000 });
+    stored = await waitStored(page, owner);
+    // Longer than the flush interval: a second tab that saved would have written its own record by now.
+    await second.waitForTimeout(3000);
+    stored = await savedRecord(second);
+    const idle = await second.evaluate(() => window.panmireReady === false && window.panmireWaitingForSaves === true);
+    check(idle && coinsIn(stored) === owner,
+      `it leaves the first tab's progress alone (${coinsIn(stored)} coins kept, the first tab's ${owner})`);
+
+    // Once the first tab is closed the second starts, from the first tab's progress.
+    await page.close();
+    await second.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
+    await second.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.userData; },
+      null, { timeout: 30000 });
+    const taken = await second.evaluate(() => window.panmireDump().userData.Coin);
+    check(taken === owner, `with the first tab closed the second starts over its progress (${taken} coins)`);
 
     check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
     return 0;

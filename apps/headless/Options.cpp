@@ -67,14 +67,15 @@ struct OptionSpec {
   const char* value;
   const char* help;
   Apply apply;
+  bool picksMode = false;  // --window, --headless, --offscreen: one of them at most
 };
 
 const std::vector<OptionSpec>& Specs() {
   static const std::vector<OptionSpec> specs = {
       {"--window", nullptr, "play in a desktop window (the default): mouse = finger, WASD/arrows = joystick",
-       Set(Mode::Window)},
+       Set(Mode::Window), true},
       {"--headless", nullptr, "no window and no sound; game time runs as fast as the machine allows",
-       Set(Mode::Headless)},
+       Set(Mode::Headless), true},
       {"--offscreen", "WxH", "render every frame without a display (EGL), 16 to 8192 pixels each way",
        [](const std::string& v, Options& o) {
          auto x = v.find('x');
@@ -86,7 +87,8 @@ const std::vector<OptionSpec>& Specs() {
          o.width = w;
          o.height = h;
          return std::string();
-       }},
+       },
+       true},
       {"--save-dir", "DIR", "saves, preferences, analytics and the log (default: $XDG_DATA_HOME/panmire)",
        Set(&Options::saveDir)},
       {"--seed", "N", "seed of the game's random numbers, 0 to 4294967295 (default 1)",
@@ -182,6 +184,7 @@ std::vector<std::string> OptionNames() {
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  const char* mode = nullptr;  // the option that chose the mode
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const OptionSpec* spec = nullptr;
@@ -198,9 +201,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       value = args[++i];
+      // No option means anything by an empty value ("--script ''" would run for ever, "--save-dir ''"
+      // would fall back to the user's own saves).
+      if (value.empty()) {
+        error = a + " needs a value (" + spec->value + "), got an empty one";
+        return false;
+      }
     }
     error = spec->apply(value, o);
     if (!error.empty()) return false;
+    if (spec->picksMode) {
+      if (mode && a != mode) {
+        error = std::string(mode) + " and " + a + " cannot be used together: choose one mode";
+        return false;
+      }
+      mode = spec->name;
+    }
   }
   return true;
 }

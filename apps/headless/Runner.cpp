@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "characters/KeyboardJoystick.h"
-#include "core/GameScenes.h"
 #include "core/GameSet.h"
+#include "game/GameScenes.h"
 #include "headless/autoplay/Autoplay.h"
 #include "platform/Registration.h"
 #include "platform/engine/ContentFaults.h"
@@ -64,13 +64,6 @@ bool Runner::ReadScript(std::string& error) {
 
 bool Runner::Prepare(std::string& error) {
   if (!options_.script.empty() && !ReadScript(error)) return false;
-  if (!options_.dump.empty()) {
-    dumpFile_ = std::fopen(options_.dump.c_str(), "w");
-    if (!dumpFile_) {
-      error = "cannot write dump file \"" + options_.dump + "\": " + std::strerror(errno);
-      return false;
-    }
-  }
   if (!options_.assets.empty()) {
     if (!std::filesystem::exists(std::filesystem::path(options_.assets) / "config")) {
       error = "--assets \"" + options_.assets + "\" holds no config folder";
@@ -89,17 +82,40 @@ bool Runner::Prepare(std::string& error) {
     error = "cannot use save folder \"" + saveDir + "\"";
     return false;
   }
+  std::string why;
+#ifndef __EMSCRIPTEN__
+  // Before anything in the folder is touched: a second process must leave
+  // the first one's saves, log and dump alone. (In the browser the page holds
+  // the tab's lock before the saves are read.)
+  switch (saveLock_.Acquire(saveDir, why)) {
+    case pm::SaveFolderLock::Result::Taken: break;
+    case pm::SaveFolderLock::Result::InUse:
+      error = "save folder \"" + saveDir + "\" is in use by another panmire" +
+              (why.empty() ? "" : " (process " + why + ")") +
+              ": one process at a time may write it; close that one or choose another --save-dir";
+      return false;
+    case pm::SaveFolderLock::Result::Failed:
+      error = "cannot write in save folder \"" + saveDir + "\": " + why;
+      return false;
+  }
+#endif
   // Progress that cannot be written is lost: find out now, not at the first save.
   auto probe = std::filesystem::path(saveDir) / ".panmire-write-check";
-  std::string why;
   if (!pm::WriteWholeFile(probe, "ok\n", &why)) {
     error = "cannot write in save folder \"" + saveDir + "\": " + why;
     return false;
   }
   std::filesystem::remove(probe, ec);
+  if (!options_.dump.empty()) {
+    dumpFile_ = std::fopen(options_.dump.c_str(), "w");
+    if (!dumpFile_) {
+      error = "cannot write dump file \"" + options_.dump + "\": " + std::strerror(errno);
+      return false;
+    }
+  }
   options_.saveDir = saveDir;
   pm::Log::SetFile((std::filesystem::path(saveDir) / "panmire.log").string());
-  if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*this);
+  if (options_.autoplay) bot_ = std::make_unique<Autoplay>();
   return true;
 }
 
@@ -212,7 +228,7 @@ bool Runner::Frame(float dt) {
   }
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
   // A script command that steers has the joystick while it runs.
-  if (bot_ && !joystickTicker_) bot_->Frame(dt, playTime());
+  if (bot_ && !joystickTicker_) bot_->Frame(*engine_, dt, playTime());
   engine_->Frame(dt);
   CheckContent();
   return error_.empty();

@@ -8,6 +8,7 @@
 #include "headless/Options.h"
 #include "headless/Script.h"
 #include "platform/engine/Math.h"
+#include "platform/services/SaveFolderLock.h"
 
 namespace pm {
 class Engine;
@@ -26,8 +27,9 @@ class Runner {
   ~Runner();
 
   // Checks arguments, the script (a folder or a script without commands is
-  // an error), the dump file and that the save folder takes files; false
-  // with a one-line error.
+  // an error), the dump file and that the save folder takes files, and locks
+  // the save folder for this runner's life (a folder another process holds
+  // is an error); false with a one-line error.
   bool Prepare(std::string& error);
   void StartProcessState();
   // Ends the process state; a last save that did not reach storage fails the run.
@@ -76,6 +78,7 @@ class Runner {
   bool ReadScript(std::string& error);
   void CheckContent();
   Options options_;
+  pm::SaveFolderLock saveLock_;  // held across restarts; let go after everything below
   std::unique_ptr<pm::Engine> engine_;
   std::vector<ScriptLine> script_;
   size_t next_ = 0;

@@ -269,17 +269,49 @@ EMSCRIPTEN_KEEPALIVE const char* panmire_dump() {
 
 }  // extern "C"
 
-int main() {
-  pm::Resources::SetRoot("/assets");
-  // Saves live in IndexedDB; the game starts once they are read back.
-  EM_ASM({
-    FS.mkdir('/save');
-    FS.mount(IDBFS, {}, '/save');
+// One tab owns the saves: two tabs on one IndexedDB would each write their
+// own progress over the other's every flush, and the last tab closed would
+// win. The owner holds a Web Lock for its whole life (the browser lets go
+// when the tab goes); another tab says so on its loading screen, reads and
+// writes nothing, and starts once the lock is free, from what the owner left.
+EM_JS(void, ClaimSavesThenStart, (), {
+  function start() {
+    // Saves live in IndexedDB; the game starts once they are read back.
     FS.syncfs(
         true, function(err) {
           if (err) console.warn('panmire: saved progress could not be read: ' + err);
           Module._panmire_start();
         });
+  }
+  var held = function() {
+    start();
+    return new Promise(function(){});  // never settles: kept until the tab goes
+  };
+  if (!navigator.locks) {
+    console.warn('panmire: this browser cannot keep two tabs from saving over each other; play in one tab only');
+    start();
+    return;
+  }
+  var name = 'panmire-saves';
+  navigator.locks.request(
+      name, {ifAvailable : true}, function(lock) {
+        if (lock) return held();
+        if (Module.panmireSavesInUse) Module.panmireSavesInUse(true);
+        navigator.locks.request(
+            name, function() {
+              if (Module.panmireSavesInUse) Module.panmireSavesInUse(false);
+              return held();
+            });
+        return null;
+      });
+});
+
+int main() {
+  pm::Resources::SetRoot("/assets");
+  EM_ASM({
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
   });
+  ClaimSavesThenStart();
   return 0;
 }

@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -7,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 #include "TempDir.h"
@@ -140,6 +146,38 @@ TEST(RunnerTest, BadInputEndsWithStatusTwoAndOneLine) {
   EXPECT_NE(std::string(buf, n).find("cannot read script"), std::string::npos);
 }
 
+// Arguments an unfriendly user might give: two modes at once, or an empty
+// value (which once meant the user's own save folder, standard output, or a
+// headless run that never ends). Each is refused before anything runs.
+TEST(RunnerTest, ConflictingModesAndEmptyValuesAreRefused) {
+  TempDir dir;
+  const std::string save = "--save-dir " + (dir.path / "save").string() + " ";
+  struct Case {
+    std::string args, expect;
+  } cases[] = {
+      {"--window --headless", "--window and --headless cannot be used together: choose one mode"},
+      {"--headless --offscreen 96x160", "--headless and --offscreen cannot be used together"},
+      {"--offscreen 96x160 --window", "--offscreen and --window cannot be used together"},
+      {"--headless --save-dir ''", "--save-dir needs a value (DIR), got an empty one"},
+      {"--headless --dump ''", "--dump needs a value (FILE), got an empty one"},
+      {"--headless --assets ''", "--assets needs a value (DIR), got an empty one"},
+      {"--headless --remote-config ''", "--remote-config needs a value (FILE), got an empty one"},
+      {"--headless --script ''", "--script needs a value (FILE|-), got an empty one"},
+      {"--balance-report ''", "--balance-report needs a value (DIR), got an empty one"},
+  };
+  for (const auto& c : cases) {
+    // timeout: a refusal that is not made must not hang the suite.
+    auto r = RunCommand("timeout 30 " + std::string(PANMIRE_BINARY) + " " + save + c.args + " --until 1 2>&1");
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find("panmire: " + c.expect), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_EQ(CountLines(r.out), 1) << c.args << ": " << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "save")) << "a refused run touched the save folder";
+  // One mode named twice is still one mode.
+  auto fine = RunCommand(std::string(PANMIRE_BINARY) + " " + save + "--headless --headless --until 1 2>&1");
+  EXPECT_EQ(fine.status, 0) << fine.out;
+}
+
 // Output that is lost is a failed run, with one line saying what was lost.
 TEST(RunnerTest, LostOutputFailsTheRun) {
   TempDir dir;
@@ -251,4 +289,59 @@ TEST(RunnerTest, DumpEveryWritesLinesAtThatPace) {
     EXPECT_EQ(got[i].first, expected[i].first) << i;
     EXPECT_NEAR(got[i].second, expected[i].second, 0.02) << i;
   }
+}
+
+namespace {
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+// Two processes on one save folder would stage saves through the same files
+// and overwrite each other's progress: the second one is refused, says who
+// holds the folder, and leaves it alone; the lock goes with the holder, even
+// when it is killed.
+TEST(RunnerTest, OneProcessAtATimeWritesASaveFolder) {
+  TempDir dir;
+  const auto save = dir.path / "save";
+  std::ofstream(dir.path / "forever.txt") << "wait 1e9\n";
+  std::string bin = PANMIRE_BINARY, saveArg = save.string(), scriptArg = (dir.path / "forever.txt").string();
+  std::vector<std::string> args = {bin, "--headless", "--save-dir", saveArg, "--script", scriptArg};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t first = 0;
+  ASSERT_EQ(posix_spawn(&first, bin.c_str(), &quiet, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  // The first one is playing once it holds the lock and has saved.
+  const std::string pid = std::to_string(first);
+  auto playing = [&] {
+    return std::filesystem::exists(save / "save.json") && ReadAll(save / "panmire.lock").rfind(pid, 0) == 0;
+  };
+  for (int i = 0; i < 200 && !playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(ReadAll(save / "panmire.lock"), pid + "\n");
+
+  std::ofstream(dir.path / "s.txt") << "wait 3\ndump\n";
+  auto refused = RunCommand(bin + " --headless --save-dir " + saveArg + " --script " + (dir.path / "s.txt").string() +
+                            " --dump " + (save / "second.jsonl").string() + " 2>&1");
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_NE(refused.out.find("save folder \"" + saveArg + "\" is in use by another panmire (process " + pid + ")"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_EQ(CountLines(refused.out), 1) << refused.out;
+  EXPECT_FALSE(std::filesystem::exists(save / "second.jsonl"));  // nothing of its own in the folder
+
+  ::kill(first, SIGKILL);
+  int status = 0;
+  ::waitpid(first, &status, 0);
+  auto next =
+      RunCommand(bin + " --headless --save-dir " + saveArg + " --script " + (dir.path / "s.txt").string() + " 2>&1");
+  EXPECT_EQ(next.status, 0) << next.out;
+  ASSERT_EQ(DumpLines(next.out).size(), 1u) << next.out;
+  EXPECT_EQ(DumpLines(next.out)[0]["scene"], "Game");
 }

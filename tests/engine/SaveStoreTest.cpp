@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
+#include "platform/services/SaveFolderLock.h"
 #include "platform/services/SaveStore.h"
 
 using namespace pm;
@@ -15,6 +17,10 @@ using nlohmann::json;
 
 namespace {
 void WriteText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::trunc) << text; }
+std::string FileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 int CountFiles(const std::filesystem::path& dir, const std::string& part) {
   int n = 0;
   for (auto& e : std::filesystem::directory_iterator(dir))
@@ -332,6 +338,64 @@ TEST(PrefsTest, FilePrefsRoundTripAndTolerateGarbage) {
   EXPECT_EQ(CountFiles(dir.path, "prefs.unreadable-"), 1);  // kept, not overwritten by the next save
 }
 
+// Preferences that cannot be used are kept where the log says, as they were,
+// and stay so after the next save of fresh preferences.
+TEST(PrefsTest, UnusablePreferencesAreKeptWhereTheLogSays) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* why;
+  };
+  std::vector<Case> cases = {
+      {"not JSON", [](const fs::path& f) { WriteText(f, "{\"Orvo_a\": 1,"); }, "is parse error at line 1"},
+      {"not an object", [](const fs::path& f) { WriteText(f, "[1, 2]"); }, "is not a JSON object"},
+      {"too large", [](const fs::path& f) { WriteText(f, "{}" + std::string(2000000, ' ')); },
+       "is 2000002 bytes, more than the 1 MB allowed"},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a folder, not a file"},
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is not a regular file"},
+      {"a link to nothing", [](const fs::path& f) { fs::create_symlink("nowhere.json", f); },
+       "is a link that leads nowhere"},
+      {"a link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+       "is a link that leads to itself"},
+  };
+  // Only a process that is not root can be refused reading.
+  if (::geteuid() != 0)
+    cases.push_back({"not readable",
+                     [](const fs::path& f) {
+                       WriteText(f, "{\"Orvo_a\": 1}");
+                       fs::permissions(f, fs::perms::none);
+                     },
+                     "is unreadable (Permission denied)"});
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.json";
+    c.make(file);
+    const fs::file_type type = fs::symlink_status(file).type();
+    const bool readable = type == fs::file_type::regular && ::access(file.c_str(), R_OK) == 0;
+    const std::string bytes = readable ? FileText(file) : "";
+    LogCapture log;
+    FilePrefs prefs(file);
+    std::string said;
+    for (const auto& l : log.lines())
+      if (l.level == LogLevel::Error && l.text.find("Prefs: ") != std::string::npos) said = l.text;
+    EXPECT_NE(said.find(file.string() + " " + c.why), std::string::npos) << c.what << ": " << said;
+    auto at = said.find("kept as ");
+    ASSERT_NE(at, std::string::npos) << c.what << ": " << said;
+    const fs::path kept = said.substr(at + 8, said.rfind(')') - at - 8);
+    auto keptAsItWas = [&] {
+      EXPECT_EQ(fs::symlink_status(kept).type(), type) << c.what << ": " << kept;
+      if (readable) EXPECT_EQ(FileText(kept), bytes) << c.what;
+    };
+    keptAsItWas();
+    EXPECT_FALSE(prefs.HasKey("Orvo_a")) << c.what;
+    prefs.SetInt("Orvo_a", 5);
+    ASSERT_TRUE(prefs.Save()) << c.what;
+    keptAsItWas();
+    EXPECT_EQ(FilePrefs(file).GetInt("Orvo_a", 0), 5) << c.what;
+  }
+}
+
 TEST(PrefsTest, DeepOrHugePreferencesAreRefusedWithoutCrashing) {
   TempDir dir;
   for (const std::string& text : {"{\"a\": " + Nested(100000, '[', ']') + "}", std::string(2u << 20, ' ') + "{}"}) {
@@ -373,13 +437,6 @@ TEST(BoundedJsonTest, LimitsAreKeptWhileParsing) {
   ASSERT_TRUE(ParseJsonBounded(R"({"k": [1, 2.5, "x", null]})", JsonLimits{}, out, why)) << why;
   EXPECT_EQ(out, json::parse(R"({"k": [1, 2.5, "x", null]})"));
 }
-
-namespace {
-std::string FileText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-}  // namespace
 
 // The same saves given as values to one store and as text to another leave
 // byte-identical files, beside keys saved as values, through every change.
@@ -453,4 +510,25 @@ TEST(SaveStoreTest, QuarantineKeepsAValueSavedAsText) {
   LogCapture log;
   std::string where = s.Quarantine("GameData", "not a record");
   EXPECT_EQ(json::parse(FileText(where)), (json{{"Coin", 3}}));
+}
+
+// One holder at a time, even within a process (each holder is its own open
+// file); the next one gets the lock once the holder lets go.
+TEST(SaveFolderLockTest, OneHolderAtATime) {
+  TempDir dir;
+  std::string why;
+  SaveFolderLock first, second;
+  ASSERT_EQ(first.Acquire(dir.path, why), SaveFolderLock::Result::Taken) << why;
+  EXPECT_EQ(second.Acquire(dir.path, why), SaveFolderLock::Result::InUse);
+  EXPECT_EQ(why, std::to_string(::getpid()));  // the holder named, for the refusal
+  EXPECT_FALSE(second.held());
+  first.Release();
+  EXPECT_EQ(second.Acquire(dir.path, why), SaveFolderLock::Result::Taken) << why;
+  // A lock file that is a link is not followed (it could point anywhere).
+  TempDir other;
+  std::filesystem::create_symlink(dir.path / "elsewhere", other.path / SaveFolderLock::kFileName);
+  SaveFolderLock third;
+  EXPECT_EQ(third.Acquire(other.path, why), SaveFolderLock::Result::Failed);
+  EXPECT_NE(why.find(SaveFolderLock::kFileName), std::string::npos) << why;
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "elsewhere"));
 }

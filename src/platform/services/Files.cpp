@@ -104,8 +104,10 @@ class BoundedBuilder : public nlohmann::json_sax<json> {
 
 std::string ErrnoText(int e) { return std::strerror(e); }
 
+// Whole megabytes only when exact: a file just over a limit must not read as the limit itself.
 std::string SizeText(size_t bytes) {
-  return bytes >= (size_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+  constexpr size_t kMB = size_t{1} << 20;
+  return bytes >= kMB && bytes % kMB == 0 ? std::to_string(bytes / kMB) + " MB" : std::to_string(bytes) + " bytes";
 }
 
 // Reads at most `limit` + 1 bytes of a regular file; the status says why not.
@@ -118,7 +120,9 @@ FileReadStatus ReadRegular(const std::filesystem::path& file, size_t limit, std:
     std::error_code ec;
     bool named = std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
     if (e == ENOENT && !named) return FileReadStatus::Missing;
-    why = e == ENOENT ? "a link that leads nowhere" : e == ELOOP ? "a link that leads to itself" : ErrnoText(e);
+    why = e == ENOENT  ? "a link that leads nowhere"
+          : e == ELOOP ? "a link that leads to itself"
+                       : "unreadable (" + ErrnoText(e) + ")";
     return e == ENOENT || e == ELOOP ? FileReadStatus::NotRegular : FileReadStatus::Unreadable;
   }
   struct stat st {};
@@ -143,7 +147,7 @@ FileReadStatus ReadRegular(const std::filesystem::path& file, size_t limit, std:
     ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      why = ErrnoText(errno);
+      why = "unreadable (" + ErrnoText(errno) + ")";
       ::close(fd);
       return FileReadStatus::Unreadable;
     }
@@ -173,7 +177,7 @@ FileReadStatus ReadRegular(const std::filesystem::path& file, size_t limit, std:
   std::ifstream in(file, std::ios::binary);
   text.assign(std::istreambuf_iterator<char>(in), {});
   if (!in && !in.eof()) {
-    why = "cannot be read";
+    why = "unreadable";
     return FileReadStatus::Unreadable;
   }
   return FileReadStatus::Ok;

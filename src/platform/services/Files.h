@@ -25,7 +25,7 @@ enum class FileReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable, BadJs
 struct JsonFileRead {
   FileReadStatus status = FileReadStatus::Missing;
   nlohmann::json value;
-  std::string why;  // for the log; "" when Ok
+  std::string why;  // for the log, to follow "<file> is"; "" when Ok
   bool ok() const { return status == FileReadStatus::Ok; }
 };
 
