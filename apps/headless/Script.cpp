@@ -4,8 +4,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "headless/AdCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
+#include "headless/SheetCommand.h"
 #include "headless/UiCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -198,6 +200,8 @@ void ScriptCommands::RegisterBuiltins() {
                           },
                           "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});
   RegisterUiCommands();
+  RegisterSheetCommand();
+  RegisterAdCommands();
 }
 
 }  // namespace panmire
