@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "headless/AdCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/SheetCommand.h"
@@ -212,6 +213,7 @@ void ScriptCommands::RegisterBuiltins() {
                       "screen WxH", "headless: lay the screen out for WxH pixels from now on (a turned phone)"});
   RegisterUiCommands();
   RegisterSheetCommand();
+  RegisterAdCommands();
 }
 
 }  // namespace panmire

@@ -36,7 +36,6 @@ class GameSet {
   pm::Handle<AudioManager> audioManager;
   pm::Handle<TeachManager> teachManager;
   float NPCAniSpeed = 1;
-  Action ADDoneCall;
   float gameTimer = 0;
   float adTimer = 20;
   float insertTimer = 0;
@@ -103,7 +102,7 @@ class GameSet {
   // Dish coin values from the online parameter, by position (KFC, Sushi,
   // MilkTea, Sandwich, Beer, Juice, Noodles).
   void SetMatterGoodConfig(const std::vector<int>& allPrice);
-  // The defaults of the online next-map and dish prices, from the loaded configuration.
+  // The default of the online next-map prices, from the loaded configuration.
   void SetOnlineDefaults();
   // The sheet reader: a routine that reads range `where` of sheet `ID` (the
   // token first) and hands the rows to `call`; it runs once started on a

@@ -6,6 +6,7 @@
 #include "core/GameManagerHooks.h"
 #include "core/ScreenBlocker.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
@@ -17,9 +18,10 @@
 
 namespace {
 
+// Whether two rectangles share more than an edge (most pairs are apart
+// across, so that is asked first).
 bool Overlap(const pm::Rect& a, const pm::Rect& b) {
-  return std::min(a.x + a.width, b.x + b.width) > std::max(a.x, b.x) &&
-         std::min(a.y + a.height, b.y + b.height) > std::max(a.y, b.y);
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 }  // namespace
@@ -33,12 +35,12 @@ bool LabelLayout::WorldTextDrawn(const pm::TextMesh& t) {
 
 bool LabelLayout::WorldTextShown(const pm::TextMesh& t) { return WorldTextDrawn(t) && !t.hidden(); }
 
-void LabelLayout::Offer(pm::Node& element, pm::Vector2 screen, float scale, const pm::Rect& footprint, float distance,
-                        Kind kind, pm::Vector2* placedAt) {
+void LabelLayout::Offer(pm::RectTransform& element, pm::Vector2 screen, float scale, const pm::Rect& footprint,
+                        float distance, Kind kind, pm::Vector2* placedAt) {
   float rank = kind == Kind::Marker   ? -std::numeric_limits<float>::infinity()
                : kind == Kind::Bubble ? distance - kBubbleLead
                                       : distance;
-  offers_.push_back({element.handle(), screen, scale, footprint, rank, placedAt});
+  offers_.push_back({pm::Handle<pm::RectTransform>::From(&element), screen, scale, footprint, rank, placedAt});
 }
 
 void LabelLayout::Remove(ScreenBlocker* b) { std::erase(blockers_, b); }
@@ -48,23 +50,40 @@ void LabelLayout::Remove(ScreenBlocker* b) { std::erase(blockers_, b); }
 // clear again (the camera moves on), so the HUD never covers a text either.
 void LabelLayout::CollectObstacles() {
   taken_.clear();
-  for (const ScreenBlocker* b : blockers_)
-    if (pm::Rect r; b->ScreenRect(r)) taken_.push_back(r);
+  // The HUD's elements share one canvas: its scale once, not once each.
+  CachedScreenRect::Screen screen;
+  for (ScreenBlocker* b : blockers_) {
+    if (screen.width < 0)
+      if (auto* rt = b->node()->GetComponent<pm::RectTransform>()) screen = CachedScreenRect::Now(*rt);
+    if (pm::Rect r; b->ScreenRect(screen, r)) taken_.push_back(r);
+  }
   const size_t hud = taken_.size();
   GameManagerHooks* door = GameManagerHooks::Current();
   const pm::Camera* cam = door ? door->mainCam.get() : nullptr;
   pm::RenderWorld* world = pm::RenderWorld::Current();
   const pm::Font* font = cam && world && !world->texts.items.empty() ? pm::Font::Default() : nullptr;
   if (!font) return;
-  for (pm::TextMesh* t : world->texts.items) {
-    pm::Rect r;
-    bool covered = false;
-    if (WorldTextDrawn(*t) && pm::WorldTextScreenRect(*t, *cam, *font, r)) {
-      covered = std::any_of(taken_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(hud),
-                            [&](const pm::Rect& h) { return Overlap(r, h); });
-      if (!covered) taken_.push_back(r);
+  if (world->texts.version != textsVersion_) {
+    textsVersion_ = world->texts.version;
+    floorTexts_.clear();
+    for (pm::TextMesh* t : world->texts.items) floorTexts_.push_back({t, UINT32_MAX, 0, false, {}});
+  }
+  const pm::Input& in = pm::Engine::Get().input();
+  const View view{cam->node()->transformVersion(), cam->orthographicSize, in.screenWidth(), in.screenHeight()};
+  const bool viewMoved = !(view == view_);
+  view_ = view;
+  for (FloorText& f : floorTexts_) {
+    pm::TextMesh* t = f.text;
+    const uint32_t place = t->node()->transformVersion();
+    if (viewMoved || t->contentVersion() != f.content || place != f.place) {
+      f.drawn = WorldTextDrawn(*t) && pm::WorldTextScreenRect(*t, *cam, *font, f.rect);
+      f.place = place;
     }
+    bool covered = f.drawn && std::any_of(taken_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(hud),
+                                          [&](const pm::Rect& h) { return Overlap(f.rect, h); });
+    if (f.drawn && !covered) taken_.push_back(f.rect);
     t->SetHidden(covered);
+    f.content = t->contentVersion();  // hiding counts as a change of content
   }
 }
 
@@ -76,12 +95,17 @@ void LabelLayout::AfterUpdate() {
   if (!pm::Engine::Get().placesOnScreen()) return;
   CollectObstacles();
   std::stable_sort(offers_.begin(), offers_.end(), [](const Offered& a, const Offered& b) { return a.rank < b.rank; });
+  float canvasScale = 0;
   for (Offered& o : offers_) {
-    pm::Node* n = o.node.get();
-    auto* rt = n ? n->GetComponent<pm::RectTransform>() : nullptr;
-    const pm::Canvas* canvas = rt ? rt->canvas() : nullptr;
-    if (!canvas) continue;
-    const float k = o.scale * canvas->scaleFactor();
+    pm::RectTransform* rt = o.rect.get();
+    if (!rt) continue;
+    if (canvasScale <= 0) {
+      const pm::Canvas* canvas = rt->canvas();
+      if (!canvas) continue;
+      canvasScale = canvas->scaleFactor();
+    }
+    pm::Node* n = rt->node();
+    const float k = o.scale * canvasScale;
     pm::Rect r{o.screen.x + o.footprint.x * k, o.screen.y + o.footprint.y * k, o.footprint.width * k,
                o.footprint.height * k};
     float shown = 0;

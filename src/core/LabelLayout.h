@@ -8,7 +8,7 @@
 #include "platform/ui/Rect.h"
 
 namespace pm {
-class Node;
+class RectTransform;
 class TextMesh;
 }  // namespace pm
 class ScreenBlocker;
@@ -40,24 +40,28 @@ class LabelLayout : public pm::System {
   // not transparent, not empty, not hidden for being under the HUD).
   static bool WorldTextShown(const pm::TextMesh& t);
 
-  // This frame `element` (a node with a RectTransform) wants its pivot at
-  // `screen` (pixels from the bottom left) at uniform `scale`; `footprint` is
-  // what it draws around its pivot at scale 1, in canvas units; `distance`
-  // is how far it is from the avatar. After Update it is put where it may
-  // be, or at scale 0; `placedAt` (the caller's) remembers where it was put
-  // so an element already there is not moved again.
-  void Offer(pm::Node& element, pm::Vector2 screen, float scale, const pm::Rect& footprint, float distance, Kind kind,
-             pm::Vector2* placedAt);
+  // This frame `element` wants its pivot at `screen` (pixels from the bottom
+  // left) at uniform `scale`; `footprint` is what it draws around its pivot
+  // at scale 1, in canvas units; `distance` is how far it is from the
+  // avatar. After Update it is put where it may be, or at scale 0;
+  // `placedAt` (the caller's) remembers where it was put so an element
+  // already there is not moved again. Every element is on the HUD's canvas.
+  void Offer(pm::RectTransform& element, pm::Vector2 screen, float scale, const pm::Rect& footprint, float distance,
+             Kind kind, pm::Vector2* placedAt);
 
   void Add(ScreenBlocker* b) { blockers_.push_back(b); }
   void Remove(ScreenBlocker* b);
 
   void AfterUpdate() override;
-  void OnSceneUnloading(pm::Scene&) override { offers_.clear(); }
+  void OnSceneUnloading(pm::Scene&) override {
+    offers_.clear();
+    floorTexts_.clear();
+    textsVersion_ = UINT32_MAX;
+  }
 
  private:
   struct Offered {
-    pm::Handle<pm::Node> node;
+    pm::Handle<pm::RectTransform> rect;
     pm::Vector2 screen;
     float scale;
     pm::Rect footprint;
@@ -68,7 +72,24 @@ class LabelLayout : public pm::System {
   bool Free(const pm::Rect& r) const;
   void CollectObstacles();
 
+  // A floor text's place on screen, kept while neither it nor the camera moves.
+  struct FloorText {
+    pm::TextMesh* text;
+    uint32_t content, place;
+    bool drawn;
+    pm::Rect rect;
+  };
+  struct View {
+    uint32_t camera = 0;
+    float size = 0;
+    int width = 0, height = 0;
+    bool operator==(const View&) const = default;
+  };
+
   std::vector<Offered> offers_;
   std::vector<ScreenBlocker*> blockers_;
+  std::vector<FloorText> floorTexts_;
+  uint32_t textsVersion_ = UINT32_MAX;  // the render world's text list they were taken from
+  View view_;
   std::vector<pm::Rect> taken_;  // HUD elements, floor texts and what was placed, this frame
 };

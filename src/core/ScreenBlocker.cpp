@@ -7,15 +7,18 @@
 
 void ScreenBlocker::Awake() { rect_ = pm::Handle<pm::RectTransform>::From(node()->GetComponent<pm::RectTransform>()); }
 
-void ScreenBlocker::OnEnable() { LabelLayout::Get().Add(this); }
+void ScreenBlocker::OnEnable() {
+  screen_ = {};  // shown again: its rect may have changed meanwhile
+  LabelLayout::Get().Add(this);
+}
 
 void ScreenBlocker::OnDisable() {
   if (auto* layout = pm::Engine::Get().FindSystem<LabelLayout>()) layout->Remove(this);
 }
 
-bool ScreenBlocker::ScreenRect(pm::Rect& out) const {
+bool ScreenBlocker::ScreenRect(const CachedScreenRect::Screen& screen, pm::Rect& out) {
   const pm::RectTransform* rt = rect_.get();
   if (!rt) return false;
-  out = rt->GetScreenRect();
+  out = screen_.Of(*rt, screen);
   return out.width > 0 && out.height > 0;
 }

@@ -1,20 +1,20 @@
 #pragma once
+#include "core/CachedScreenRect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
 namespace pm {
 class RectTransform;
-struct Rect;
-}  // namespace pm
+}
 
 // A HUD element that covers the world (a button, the coin bar, a hint): while
 // it is shown, nothing floating over the world (LabelLayout) is put under it.
 // It registers itself while enabled, so nothing searches the HUD.
 class ScreenBlocker : public pm::Component {
  public:
-  // Where it covers the screen (pixels from the bottom left); false while it
+  // Where it covers `screen` (pixels from the bottom left); false while it
   // covers nothing (no rect, shrunk to nothing).
-  bool ScreenRect(pm::Rect& out) const;
+  bool ScreenRect(const CachedScreenRect::Screen& screen, pm::Rect& out);
 
   void Awake() override;
   void OnEnable() override;
@@ -22,4 +22,5 @@ class ScreenBlocker : public pm::Component {
 
  private:
   pm::Handle<pm::RectTransform> rect_;
+  CachedScreenRect screen_;
 };

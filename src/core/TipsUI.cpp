@@ -16,6 +16,7 @@
 
 void TipsUI::Awake() {
   if (!tips) tips = pm::Handle<pm::Text>::From(node()->GetComponentInChildren<pm::Text>(true));
+  rect_ = pm::Handle<pm::RectTransform>::From(node()->GetComponent<pm::RectTransform>());
 }
 
 pm::Handle<TipsUI> TipsUI::Create(const char* term) {
@@ -63,11 +64,11 @@ void TipsUI::Follow(const pm::Node* anchor, bool canShow, float minDis, float ma
     scale = ShownScale(ScaleAt(distance, minDis, maxDis));
   }
   // An invisible label need not follow; a shown one is put in place after Update.
-  if (scale > 0 && pm::Engine::Get().placesOnScreen()) {
+  pm::RectTransform* rt = rect_.get();
+  if (scale > 0 && rt && pm::Engine::Get().placesOnScreen()) {
     FitPlate();
     pm::Vector2 screen = pm::RectTransform::WorldToScreenPoint(*cam, anchor->position());
-    LabelLayout::Get().Offer(*node(), screen, scale, Footprint(*node(), *node()), distance, LabelLayout::Kind::Label,
-                             &placedAt_);
+    LabelLayout::Get().Offer(*rt, screen, scale, Footprint(*rt, *rt), distance, LabelLayout::Kind::Label, &placedAt_);
     return;
   }
   if (node()->localScale().x != scale) node()->SetLocalScale(pm::Vector3(scale));
@@ -77,7 +78,7 @@ float TipsUI::ShownScale(float s) { return s > 0 ? kMinShown + (1 - kMinShown) *
 
 void TipsUI::FitPlate() {
   const pm::Text* t = tips.get();
-  auto* rt = node()->GetComponent<pm::RectTransform>();
+  pm::RectTransform* rt = rect_.get();
   if (!t || !rt || (fittedOnce_ && fitted_ == t->text)) return;
   const pm::Font* font = pm::Font::Default();
   if (!font) return;
@@ -91,20 +92,22 @@ void TipsUI::FitPlate() {
   rt->sizeDelta.x = std::clamp(width, kMinPlate, kMaxPlate);
 }
 
-pm::Rect TipsUI::Footprint(const pm::Node& element, const pm::Node& visual) {
-  const auto* rt = visual.GetComponent<pm::RectTransform>();
-  if (!rt) return {};
-  pm::Rect r = rt->rect();
+pm::Rect TipsUI::Footprint(const pm::RectTransform& element, const pm::RectTransform& visual) {
+  // Anchored at a point (labels and bubbles are), the rect is its size around its pivot.
+  pm::Rect r = visual.anchorMin == visual.anchorMax
+                   ? pm::Rect{-visual.pivot.x * visual.sizeDelta.x, -visual.pivot.y * visual.sizeDelta.y,
+                              visual.sizeDelta.x, visual.sizeDelta.y}
+                   : visual.rect();
   if (&visual != &element) {
-    pm::Vector3 at = rt->localPosition();
+    pm::Vector3 at = visual.localPosition();
     r.x += at.x;
     r.y += at.y;
   }
   return r;
 }
 
-void TipsUI::PlaceAt(pm::Node& element, const pm::Vector3& world, const pm::Rect& footprint, LabelLayout::Kind kind,
-                     pm::Vector2* placedAt) {
+void TipsUI::PlaceAt(pm::RectTransform& element, const pm::Vector3& world, const pm::Rect& footprint,
+                     LabelLayout::Kind kind, pm::Vector2* placedAt) {
   GameManagerHooks* door = GameManagerHooks::Current();
   pm::Camera* cam = door ? door->mainCam.get() : nullptr;
   // Floating elements take no touches (their graphics are no raycast

@@ -8,6 +8,7 @@
 
 namespace pm {
 class Node;
+class RectTransform;
 class Text;
 }  // namespace pm
 
@@ -47,11 +48,11 @@ class TipsUI : public pm::Component {
   // (canvas units around its pivot, LabelLayout::Offer); nothing without a
   // camera or where nothing is placed (Engine::placesOnScreen). `placedAt`
   // remembers where it was put.
-  static void PlaceAt(pm::Node& element, const pm::Vector3& world, const pm::Rect& footprint, LabelLayout::Kind kind,
-                      pm::Vector2* placedAt);
+  static void PlaceAt(pm::RectTransform& element, const pm::Vector3& world, const pm::Rect& footprint,
+                      LabelLayout::Kind kind, pm::Vector2* placedAt);
   // What `visual` (the element itself or a direct child of it) draws around
   // the pivot of `element`, in canvas units at scale 1.
-  static pm::Rect Footprint(const pm::Node& element, const pm::Node& visual);
+  static pm::Rect Footprint(const pm::RectTransform& element, const pm::RectTransform& visual);
   // 1 nearer than minDis, 0 beyond maxDis, linear between.
   static float ScaleAt(float distance, float minDis, float maxDis);
   // The size a label is shown at for ScaleAt's `s`: 0 stays 0, else from
@@ -64,6 +65,7 @@ class TipsUI : public pm::Component {
  private:
   // The plate's width for the text it shows (once per text).
   void FitPlate();
+  pm::Handle<pm::RectTransform> rect_;  // the label's own
   // Where the label was last put: a still camera over a still anchor needs
   // no new placement (the most costly part of following).
   pm::Vector2 placedAt_{-1e9f, -1e9f};

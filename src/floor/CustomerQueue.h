@@ -2,7 +2,7 @@
 #include "platform/engine/Math.h"
 
 // Where waiting customers stand outside the entrance (around the map's
-// NPCNode): one line per desk, side by side, the VIP desk's last; a desk's
+// NPCNode): one line per desk, side by side; a desk's
 // waiting parties stand one after the other in its line, the next to be
 // called nearest the door. Spots are in the NPCNode's space (+z towards the
 // entrance), with a little jitter so the lines look like people.
@@ -10,7 +10,7 @@ class CustomerQueue {
  public:
   static constexpr float kLineGap = 0.8f;   // between two lines
   static constexpr float kPlaceGap = 0.7f;  // between two people in a line
-  static constexpr float kFront = 1.0f;     // the first place, towards the door
+  static constexpr float kFront = 0.8f;     // the first place, towards the door
   static constexpr float kJitter = 0.08f;   // at most this far off the spot
   static constexpr float kTurn = 10.0f;     // at most this many degrees off facing the door
 

@@ -168,10 +168,20 @@ std::shared_ptr<PartNPCData> Desk::MakeParty(int customers, bool vip, Map& map, 
 }
 
 void Desk::QueueLine(const Map& map, int& line, int& lines) const {
-  lines = static_cast<int>(map.desks.size()) + (map.VIPDesk ? 1 : 0);
-  line = static_cast<int>(map.desks.size());  // the VIP desk's, after the others
-  for (size_t i = 0; i < map.desks.size(); ++i)
-    if (map.desks[i].get() == this) line = static_cast<int>(i);
+  // The lines stand in the order of their desks across the floor, so each
+  // party walks in on its own side of the entrance.
+  const pm::Node* spawn = map.NPCNode.get();
+  auto across = [spawn](const Desk& d) { return spawn->InverseTransformPoint(d.node()->position()).x; };
+  const float mine = across(*this);
+  line = 0;
+  lines = 0;
+  auto count = [&](const Desk* d) {
+    if (!d) return;
+    ++lines;
+    if (d != this && across(*d) < mine) ++line;
+  };
+  for (const auto& d : map.desks) count(d.get());
+  count(map.VIPDesk.get());
 }
 
 NPC* Desk::MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat, int place) {

@@ -104,7 +104,8 @@ class Desk : public pm::Component {
   NPC* MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat, int place);
   // A party whose first customer waits at `place` of this desk's line.
   std::shared_ptr<PartNPCData> MakeParty(int customers, bool vip, Map& map, int place);
-  // This desk's line outside and how many lines there are (a line per desk, the VIP desk's last).
+  // This desk's line outside and how many lines there are: a line per desk,
+  // in the order of the desks across the floor.
   void QueueLine(const Map& map, int& line, int& lines) const;
   // The seat lists of the scene data, paired once the references resolve.
   std::vector<pm::Handle<pm::Node>> sitPos_, eatPos_;

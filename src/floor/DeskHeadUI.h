@@ -9,6 +9,7 @@
 namespace pm {
 class Image;
 class Node;
+class RectTransform;
 class Text;
 }  // namespace pm
 class Desk;
@@ -31,6 +32,7 @@ class DeskHeadUI : public pm::Component {
   // Shows the order lines of the desk's party, in line order.
   void SetUIState();
 
+  void Awake() override;
   void FixedUpdate() override;
   void Update() override;
   void Deserialize(pm::PrefabReader& r) override;
@@ -46,5 +48,6 @@ class DeskHeadUI : public pm::Component {
   bool Wanted() const;
   void Layout(size_t shown);
   std::vector<Entry> entries_;
-  pm::Vector2 placedAt_{-1e9f, -1e9f};  // where the bubble was last put
+  pm::Vector2 placedAt_{-1e9f, -1e9f};               // where the bubble was last put
+  pm::Handle<pm::RectTransform> rect_, bubbleRect_;  // its own, and the bubble's
 };

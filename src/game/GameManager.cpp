@@ -142,6 +142,7 @@ void GameManager::BindButtons() {
       });
   };
   bind(addCoinBtnNode, &GameManager::AddCoin);
+  if (addCoinBtnNode) PXNSDKManager::Instance().LogRewardAdBtnShow(kAddCoinPlacement);
   bind(storeBtnNode, &GameManager::ShowStoreUIClick);
   // The no-ads offer is in the store.
   bind(NOADBtnNode, &GameManager::ShowStoreUIClick);
@@ -363,11 +364,12 @@ void GameManager::FollowPlayer() {
   pm::Node* rig = CamNode.get();
   if (!player || !rig || !lookPlayer) return;
   pm::Camera* cam = mainCam.get();
+  const CameraFit::Screen screen = FitScreen();
   if (cam && sizeFollowsScreen_) {
-    float size = PlaySize();
+    float size = PlaySize(screen);
     if (cam->orthographicSize != size) cam->orthographicSize = size;
   }
-  pm::Vector3 target = FollowTarget();
+  pm::Vector3 target = FollowTarget(screen);
   pm::Vector3 at = rig->position();
   pm::Vector3 next = pm::Vec::Distance(at, target) < kFollowSnap ? target : pm::Vec::Lerp(at, target, kFollow);
   if (next != at) rig->SetPosition(next);
@@ -375,31 +377,39 @@ void GameManager::FollowPlayer() {
 
 namespace {
 
-// The screen as the camera's fit sees it: size, the HUD's scale, and on an
-// upright screen the rows the HUD's top band keeps (held sideways, the HUD's
-// corners lie beside the floor).
-CameraFit::Screen FitScreen(const pm::Node* hud, const pm::Node* topBand) {
-  const pm::Input& in = pm::Engine::Get().input();
-  CameraFit::Screen s;
-  s.width = static_cast<float>(std::max(1, in.screenWidth()));
-  s.height = static_cast<float>(std::max(1, in.screenHeight()));
-  if (const pm::Canvas* canvas = pm::Canvas::Of(hud)) s.canvasScale = canvas->scaleFactor();
-  const auto* band = topBand && topBand->activeInHierarchy() ? topBand->GetComponent<pm::RectTransform>() : nullptr;
-  if (band && s.width < s.height) s.topInset = std::clamp(s.height - band->GetScreenRect().y, 0.0f, s.height * 0.5f);
-  return s;
-}
-
 CameraFit::View FitView(const Map& m) { return {m.viewMin.x, m.viewMax.x, m.viewMin.z, m.viewMax.z}; }
 
 }  // namespace
 
-float GameManager::PlaySize() const {
-  const Map* m = nowMap.get();
-  if (!m) return mainCam ? mainCam->orthographicSize : kIntroSize;
-  return CameraFit::OrthoSize(FitScreen(AllUI.get(), topBand.get()), FitView(*m));
+// The screen as the camera's fit sees it: size, the HUD's scale, and on an
+// upright screen the rows the HUD's top band keeps (held sideways, the HUD's
+// corners lie beside the floor).
+CameraFit::Screen GameManager::FitScreen() const {
+  const pm::Input& in = pm::Engine::Get().input();
+  CameraFit::Screen s;
+  s.width = static_cast<float>(std::max(1, in.screenWidth()));
+  s.height = static_cast<float>(std::max(1, in.screenHeight()));
+  if (!hudCanvas_ && AllUI) hudCanvas_ = pm::Handle<pm::Canvas>::From(pm::Canvas::Of(AllUI.get()));
+  if (const pm::Canvas* canvas = hudCanvas_.get()) s.canvasScale = canvas->scaleFactor();
+  if (!bandRect_ && topBand)
+    bandRect_ = pm::Handle<pm::RectTransform>::From(topBand->GetComponent<pm::RectTransform>());
+  const pm::RectTransform* band = bandRect_.get();
+  if (band && s.width < s.height && band->node()->activeInHierarchy() && band->canvas())
+    s.topInset = std::clamp(s.height - bandPlace_.Of(*band).y, 0.0f, s.height * 0.5f);
+  return s;
 }
 
-pm::Vector3 GameManager::FollowTarget() const {
+float GameManager::PlaySize() const { return PlaySize(FitScreen()); }
+
+float GameManager::PlaySize(const CameraFit::Screen& screen) const {
+  const Map* m = nowMap.get();
+  if (!m) return mainCam ? mainCam->orthographicSize : kIntroSize;
+  return CameraFit::OrthoSize(screen, FitView(*m));
+}
+
+pm::Vector3 GameManager::FollowTarget() const { return FollowTarget(FitScreen()); }
+
+pm::Vector3 GameManager::FollowTarget(const CameraFit::Screen& screen) const {
   const Map* m = nowMap.get();
   const Player* p = player.get();
   const pm::Node* rig = CamNode.get();
@@ -408,8 +418,7 @@ pm::Vector3 GameManager::FollowTarget() const {
   const pm::Vector3 local = m->node()->InverseTransformPoint(p->node()->position());
   // The camera looks down at its pitch; the rig's own turn (the dance sway) is left out.
   const float sinPitch = -(introRotation_ * pm::Vec::forward).y;
-  const pm::Vector2 c = CameraFit::Centre({local.x, local.z}, cam->orthographicSize, sinPitch,
-                                          FitScreen(AllUI.get(), topBand.get()), FitView(*m));
+  const pm::Vector2 c = CameraFit::Centre({local.x, local.z}, cam->orthographicSize, sinPitch, screen, FitView(*m));
   return m->node()->TransformPoint({c.x, 0, c.y});
 }
 
@@ -560,7 +569,8 @@ void GameManager::DealTouchOn(bool isOn) {
 
 void GameManager::AddCoin() {
   AudioManager::Play(&Matter::BtnAudio);
-  GameSet::Instance().userData.Add_Coin(kAddCoin);
+  // A coin gift for a rewarded advert.
+  GameSet::Instance().PlayVideoAD(kAddCoinPlacement, [] { GameSet::Instance().userData.Add_Coin(kAddCoin); });
 }
 
 void GameManager::CheckTeachState() {

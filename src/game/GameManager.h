@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/CachedScreenRect.h"
 #include "core/GameManagerHooks.h"
 #include "core/PrefabRef.h"
+#include "game/CameraFit.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 
@@ -12,14 +14,15 @@ namespace pm {
 class Animation;
 class AudioSource;
 class Camera;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Node;
+class RectTransform;
 class Text;
 }  // namespace pm
 class bagItem;
 class BoostPickups;
-class CameraFit;
 class HudMenu;
 class JoysticksPanel;
 class Map;
@@ -45,6 +48,7 @@ class GameManager : public GameManagerHooks {
   static constexpr const char* kMoveHintDone = "MoveHintDone";
   static constexpr float kSpawnYaw = -155.0f;
   static constexpr int kAddCoin = 5;
+  static constexpr const char* kAddCoinPlacement = "free_coin";
 
   // The scene controller of the current scene; null while there is none
   // (or while a stand-in is registered). Below the roof, GameManagerHooks::Current().
@@ -101,6 +105,7 @@ class GameManager : public GameManagerHooks {
   void DealAngle(float angle);
   void DealDir(pm::Vector2 dir);
   void DealTouchOn(bool isOn) override;
+  // The HUD's add-coin button: 5 coins once a rewarded advert has paid.
   void AddCoin();
   // The tutorial's start or resume check (once per scene start).
   void CheckTeachState();
@@ -147,6 +152,10 @@ class GameManager : public GameManagerHooks {
   // avatar, kept inside the map's view box. The rig's place without a map
   // or an avatar.
   pm::Vector3 FollowTarget() const;
+  // The screen as the camera's fit sees it.
+  CameraFit::Screen FitScreen() const;
+  float PlaySize(const CameraFit::Screen& screen) const;
+  pm::Vector3 FollowTarget(const CameraFit::Screen& screen) const;
 
   // --- the avatar, for the floors below it
   pm::Node* PlayerNode() const override;
@@ -186,5 +195,9 @@ class GameManager : public GameManagerHooks {
   pm::Quaternion introRotation_{1, 0, 0, 0};
   // The camera's size follows the screen once the introduction has zoomed out.
   bool sizeFollowsScreen_ = false;
+  // The HUD's canvas and its top band, found once; the band's place on screen.
+  mutable pm::Handle<pm::Canvas> hudCanvas_;
+  mutable pm::Handle<pm::RectTransform> bandRect_;
+  mutable CachedScreenRect bandPlace_;
   bool moveHintDone_ = false;  // MovedAway has saved it in this scene
 };

@@ -42,7 +42,8 @@ class LabelLayoutTest : public GameWorld {
     return n;
   }
   void Offer(pm::Node* n, pm::Vector2 at, float distance, Kind kind = Kind::Label) {
-    LabelLayout::Get().Offer(*n, at, 1, TipsUI::Footprint(*n, *n), distance, kind, nullptr);
+    auto& rt = *n->GetComponent<pm::RectTransform>();
+    LabelLayout::Get().Offer(rt, at, 1, TipsUI::Footprint(rt, rt), distance, kind, nullptr);
   }
   static pm::Rect On(pm::Node* n) { return n->GetComponent<pm::RectTransform>()->GetScreenRect(); }
   static bool Shown(pm::Node* n) { return n->localScale().x > 0; }

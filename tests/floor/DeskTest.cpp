@@ -103,14 +103,15 @@ TEST_F(DeskTest, WaitingPartiesStandInTheDesksLineByTheSpawnPoint) {
   desk().SetOrder();
   ASSERT_EQ(desk().allOrder.size(), 2u);
   pm::Node* spawn = map().NPCNode.get();
-  // Desk 0's line is the first of two (the VIP desk has the other).
+  // Two lines in the order of their desks across the floor: the VIP desk
+  // stands left of desk 0, so desk 0's line is the second.
   std::vector<pm::Vector3> spots;
   int place = 0;
   for (auto& party : desk().allOrder)
     for (auto& h : party->allNPC) {
       pm::Vector3 local = h->node()->localPosition();
       EXPECT_EQ(h->node()->parent(), spawn);
-      pm::Vector3 spot = CustomerQueue::Spot(0, 2, place++, 0, 0);
+      pm::Vector3 spot = CustomerQueue::Spot(1, 2, place++, 0, 0);
       EXPECT_NEAR(local.x, spot.x, CustomerQueue::kJitter + 1e-4f);
       EXPECT_NEAR(local.z, spot.z, CustomerQueue::kJitter + 1e-4f);
       EXPECT_EQ(local.y, 0);
@@ -668,6 +669,30 @@ TEST_F(CoinPileTest, AFlyingCoinWhoseTargetIsGoneStaysWhereItIs) {
   pm::Destroy(target);
   Run(0.5);
   EXPECT_EQ(coin->position(), moved);
+}
+
+// A flying coin turns to face where it flies, on edge: its forward points at
+// the target and its face stands upright (its up lies flat), whichever way
+// the target lies.
+TEST_F(CoinPileTest, AFlyingCoinFacesItsTargetOnEdge) {
+  Start({});
+  for (pm::Vector3 way : {pm::Vector3(0, 0, -20), pm::Vector3(15, 4, 10), pm::Vector3(-12, -1, 3)}) {
+    SCOPED_TRACE(testing::Message() << way.x << " " << way.y << " " << way.z);
+    pm::Node* coin = game().matter->coinRG.Instantiate(map().node());
+    coin->GetComponent<pm::Rigidbody>()->isKinematic = true;
+    coin->SetPosition({3, 2, 3});
+    pm::Node* target = engine->activeScene().CreateNode("Target");
+    target->SetPosition(coin->position() + way);
+    coin->GetComponent<Coin>()->SetState(target);
+    Run(0.25);
+    ASSERT_TRUE(coin->GetComponent<Coin>()->target) << "still on its way";
+    pm::Vector3 toTarget = glm::normalize(target->position() - coin->position());
+    EXPECT_GT(glm::dot(coin->forward(), toTarget), 0.99f);
+    EXPECT_NEAR(coin->up().y, 0.0f, 0.02f);
+    pm::Destroy(coin);
+    pm::Destroy(target);
+    Run(0.02);
+  }
 }
 
 // ---------------------------------------------------------------- the dump
