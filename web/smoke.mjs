@@ -9,55 +9,16 @@
 //
 // Exit status: 0 passed, 1 failed, 77 skipped (no web build, unless
 // PANMIRE_REQUIRE_WEB=1 says it must be there).
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { check, findChromium, launch, serve, watchErrors } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'apps'));
 const required = process.env.PANMIRE_REQUIRE_WEB === '1';
 const SKIP = 77;
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const n of names) {
-      const p = path.join(dir, n);
-      try {
-        fs.accessSync(p, fs.constants.X_OK);
-        return p;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-
-// Serves the build folder only, on the loopback interface.
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    if (rel === 'favicon.ico') {
-      // Headless Chromium asks for it whatever the page says; the page has none.
-      res.writeHead(204).end();
-      return;
-    }
-    const file = path.resolve(root, rel);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
-    res.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // Minimal PNG reader for the browser's screenshots (8-bit RGB or RGBA, not interlaced).
 function decodePng(buf) {
@@ -108,48 +69,29 @@ function distinctColours(img) {
   return seen.size;
 }
 
-function gzipSize(file) {
-  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
-}
-
-function check(ok, what) {
-  if (!ok) throw new Error(what);
-  console.log('ok: ' + what);
-}
-
 async function main() {
   if (!fs.existsSync(path.join(buildDir, 'panmire.wasm'))) {
     console.log(`smoke: no web build in ${buildDir} (cmake --preset web && cmake --build --preset web)`);
     return required ? 1 : SKIP;
   }
-  const browserPath = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
+  const browserPath = findChromium();
   if (!browserPath) {
     console.log('smoke: no chromium on PATH (apt-get install chromium)');
     return required ? 1 : SKIP;
   }
-  const sizes = ['panmire.wasm', 'panmire.js', 'panmire.data'].map((f) => [f, gzipSize(path.join(buildDir, f))]);
-  const total = sizes.reduce((s, [, n]) => s + n, 0);
-  console.log('web build, gzip: ' + sizes.map(([f, n]) => `${f} ${(n / 1024).toFixed(0)} KiB`).join(', ') + `, total ${(total / 1024).toFixed(0)} KiB`);
+  const sizes = JSON.parse(fs.readFileSync(path.join(buildDir, 'sizes.json'), 'utf8'));
+  const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
+  console.log('web build: ' + Object.entries(sizes.files).map(([f, n]) => `${f} gzip ${kib(n.gzip)}, brotli ${kib(n.brotli)}`).join('; ') +
+    `; total gzip ${kib(sizes.total.gzip)}, brotli ${kib(sizes.total.brotli)}`);
 
   const server = await serve(buildDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   let context;
   try {
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: browserPath, headless: true, args, hasTouch: true,
-      viewport: { width: 405, height: 720 }, deviceScaleFactor: 1,
-    });
+    context = await launch(browserPath);
     const page = context.pages()[0] || (await context.newPage());
     const errors = [];
-    const watch = (p) => {
-      p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text() + (m.location().url ? ' (' + m.location().url + ')' : '')); });
-      p.on('pageerror', (e) => errors.push(String(e)));
-      p.on('response', (r) => { if (r.status() >= 400) errors.push(`HTTP ${r.status()} for ${r.url()}`); });
-    };
+    const watch = (p) => watchErrors(p, errors);
     watch(page);
 
     // Haptics reach the page as navigator.vibrate calls.
@@ -322,7 +264,6 @@ async function main() {
   } finally {
     if (context) await context.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
