@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "characters/JoysticksPanel.h"
-#include "core/GameScenes.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimationSystem.h"

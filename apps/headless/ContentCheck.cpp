@@ -1,13 +1,17 @@
 #include "headless/ContentCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
-#include "core/GameScenes.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
+#include "floor/Map.h"
+#include "floor/TriggerZone.h"
+#include "floor/Unlock.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
@@ -18,6 +22,10 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Resources.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Shape.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Services.h"
 
@@ -61,6 +69,116 @@ void CheckTerms(const Matter* matter) {
         Report(FileOf(file) + ": " + t + ": missing or empty (the game shows this term)");
 }
 
+// The station a carrier's volume belongs to ("machine 0", "desk -1", "the
+// waste bin"); empty for volumes carriers do not read. An unlock pad counts
+// as the station it opens: the two are never shown together.
+std::string StationOf(const Map& map, const pm::Collider& volume) {
+  const pm::Node& n = *volume.node();
+  int index = 0;
+  std::string at = TriggerZones::Index(n, index) ? std::to_string(index) : n.name;
+  switch (TriggerZones::Of(n.tag)) {
+    case TriggerZone::None:
+    case TriggerZone::Coin: return "";
+    case TriggerZone::Machine:
+    case TriggerZone::MachineOut:
+    case TriggerZone::MachineUp: return "machine " + at;
+    case TriggerZone::Desk: return "desk " + at;
+    case TriggerZone::FarmUp:
+    case TriggerZone::FarmRaw_Chicken:
+    case TriggerZone::FarmRaw_Fish:
+    case TriggerZone::FarmRaw_Cow:
+    case TriggerZone::FarmOut_Cow: return "farm " + at;
+    case TriggerZone::Farm:
+      // A crop or an animal is picked up on entering its volume: carriers
+      // pass through, they do not stand there.
+      return "";
+    case TriggerZone::Truck:
+    case TriggerZone::TruckUp: return "truck";
+    case TriggerZone::WorkerUp: return "worker";
+    case TriggerZone::WaiterUp: return "waiter";
+    case TriggerZone::Unlock:
+      if (const Unlock* pad = n.GetComponent<Unlock>()) switch (pad->kind) {
+          case UnlockKind::Machine: return "machine " + std::to_string(pad->index);
+          case UnlockKind::Desk: return "desk " + std::to_string(pad->index);
+          case UnlockKind::Worker: return "worker";
+          case UnlockKind::Waiter: return "waiter";
+        }
+      return "unlock pad " + n.Path();
+    case TriggerZone::PlayerUp: return "the avatar upgrade pad";
+    case TriggerZone::NextLevel: return "the next-map pad";
+    case TriggerZone::Throw: return "the waste bin";
+    default: return n.tag + " " + n.Path();
+  }
+}
+
+// Two stations' volumes that a carrier standing on the floor touches at
+// once are refused when one of them takes from it whatever it came for: a
+// pay pad (coins) or the waste bin (goods). A pad beside a machine's output
+// would take the avatar's coins while it picks dishes up. Two exchanges side
+// by side are the carrier's own business: each keeps its own cadence. The
+// carrier is the avatar's capsule (the largest); standing points are tried
+// every 5 cm.
+void CheckStationVolumes(const Map& map, const std::string& file, float radius, float height) {
+  pm::PhysicsWorld::Get().SyncTransforms();
+  std::vector<pm::Collider*> all;
+  map.node()->GetComponentsInChildren(all, true);
+  struct Volume {
+    pm::Collider* collider;
+    std::string station;
+    bool takes;  // coins or goods
+  };
+  std::vector<Volume> volumes;
+  for (pm::Collider* c : all)
+    if (c->isTrigger)
+      if (std::string s = StationOf(map, *c); !s.empty()) {
+        TriggerZone zone = TriggerZones::Of(c->node()->tag);
+        volumes.push_back({c, std::move(s), TriggerZones::IsPayPad(zone) || zone == TriggerZone::Throw});
+      }
+  float floor = map.node()->position().y;
+  const pm::Aabb body = {{-1e9f, floor, -1e9f}, {1e9f, floor + height, 1e9f}};
+  constexpr float kStep = 0.05f;
+  for (size_t i = 0; i < volumes.size(); ++i)
+    for (size_t j = i + 1; j < volumes.size(); ++j) {
+      const Volume &a = volumes[i], &b = volumes[j];
+      if (a.station == b.station || (!a.takes && !b.takes)) continue;
+      const pm::WorldShape &sa = a.collider->worldShape(), &sb = b.collider->worldShape();
+      pm::Aabb ra = sa.bounds.Expanded(radius), rb = sb.bounds.Expanded(radius);
+      if (!ra.Overlaps(rb) || !ra.Overlaps(body) || !rb.Overlaps(body)) continue;
+      pm::Vector3 lo = glm::max(ra.min, rb.min), hi = glm::min(ra.max, rb.max);
+      bool found = false;
+      for (float x = lo.x; x <= hi.x && !found; x += kStep)
+        for (float z = lo.z; z <= hi.z && !found; z += kStep) {
+          pm::Vector3 foot(x, floor + radius, z), head(x, floor + height - radius, z), normal;
+          float depth = 0;
+          found = pm::SweptContact(foot, head, radius, sa, 0, normal, depth) &&
+                  pm::SweptContact(foot, head, radius, sb, 0, normal, depth);
+          if (!found) continue;
+          pm::Vector3 local = map.node()->InverseTransformPoint({x, floor, z});
+          char where[64];
+          std::snprintf(where, sizeof where, "(%.2f, %.2f)", local.x, local.z);
+          auto name = [](const Volume& v) {
+            const pm::Node& n = *v.collider->node();
+            return "\"" + n.Path() + "\" (" + n.tag + ", " + v.station + ")";
+          };
+          Report(file + ": " + name(a) + " and " + name(b) + ": a carrier standing at " + where +
+                 " is in both volumes; keep the stations' volumes apart");
+        }
+    }
+}
+
+// The avatar's capsule, from its template.
+void CarrierSize(const Matter* matter, float& radius, float& height) {
+  radius = 0.45f;
+  height = 2.0f;
+  pm::Node* avatar = matter ? matter->player.Instantiate() : nullptr;
+  if (!avatar) return;
+  if (auto* c = avatar->GetComponent<pm::CharacterController>()) {
+    radius = c->radius.get();
+    height = c->height.get();
+  }
+  pm::Engine::Get().DestroyNow(avatar);
+}
+
 }  // namespace
 
 std::vector<std::string> CheckAllContent(int& files) {
@@ -77,10 +195,15 @@ std::vector<std::string> CheckAllContent(int& files) {
   ++files;
 
   // Every model, panel and map is built as the game would build it.
+  float radius = 0, height = 0;
+  CarrierSize(matter.get(), radius, height);
   for (const char* folder : {"prefabs", "maps"})
     for (const std::string& path : JsonResources(folder, true)) {
       ++files;
-      if (pm::Node* n = pm::Resources::Instantiate(path)) engine->DestroyNow(n);
+      pm::Node* n = pm::Resources::Instantiate(path);
+      if (!n) continue;
+      if (const Map* map = n->GetComponent<Map>()) CheckStationVolumes(*map, FileOf(path), radius, height);
+      engine->DestroyNow(n);
     }
   for (const std::string& path : JsonResources("anim", false)) {
     ++files;

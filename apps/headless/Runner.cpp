@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "characters/KeyboardJoystick.h"
-#include "core/GameScenes.h"
 #include "core/GameSet.h"
+#include "game/GameScenes.h"
 #include "headless/autoplay/Autoplay.h"
 #include "platform/Registration.h"
 #include "platform/engine/ContentFaults.h"
@@ -115,7 +115,7 @@ bool Runner::Prepare(std::string& error) {
   }
   options_.saveDir = saveDir;
   pm::Log::SetFile((std::filesystem::path(saveDir) / "panmire.log").string());
-  if (options_.autoplay) bot_ = std::make_unique<Autoplay>(*this);
+  if (options_.autoplay) bot_ = std::make_unique<Autoplay>();
   return true;
 }
 
@@ -228,7 +228,7 @@ bool Runner::Frame(float dt) {
   }
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
   // A script command that steers has the joystick while it runs.
-  if (bot_ && !joystickTicker_) bot_->Frame(dt, playTime());
+  if (bot_ && !joystickTicker_) bot_->Frame(*engine_, dt, playTime());
   engine_->Frame(dt);
   CheckContent();
   return error_.empty();

@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "characters/Player.h"
-#include "core/GameManager.h"
-#include "headless/JoystickFinger.h"
+#include "game/GameManager.h"
 #include "headless/Runner.h"
 #include "headless/Script.h"
+#include "headless/touch/JoystickFinger.h"
+#include "headless/touch/Reachable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
@@ -20,27 +21,6 @@
 #include "platform/ui/UIEventSystem.h"
 
 namespace panmire {
-
-float WalkTimeout(float distance) { return kWalkBaseTimeout + distance * kWalkTimeoutPerUnit; }
-
-namespace {
-
-bool IsSelfOrBelow(const pm::Node* top, const pm::Node* n) {
-  for (; n; n = n->parent())
-    if (n == top) return true;
-  return false;
-}
-
-}  // namespace
-
-std::string CheckReachable(pm::Engine& e, pm::Vector2 screen, const pm::Node* target, const std::string& what) {
-  auto* ui = e.FindSystem<pm::UIEventSystem>();
-  if (!ui) return "there is no UI canvas";
-  pm::Node* hit = ui->Raycast(screen);
-  if (!hit) return what + " does not take the pointer (no raycast target at its centre)";
-  if (!IsSelfOrBelow(target, hit)) return what + " is covered by \"" + hit->Path() + "\"";
-  return "";
-}
 
 namespace {
 
@@ -84,7 +64,7 @@ std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Tic
   if (!ArgFloat(a[1], amount) || amount < 0 || amount > 1) return "AMOUNT must be within 0..1, got \"" + a[1] + "\"";
   if (auto e = ArgFrames(a[2], "S", r.frameInterval(), JoyFinger::kApproachFrames + 2, calls); !e.empty()) return e;
   JoystickFinger joystick;
-  if (auto err = joystick.Reach(r); !err.empty()) return err;
+  if (auto err = joystick.Reach(r.engine()); !err.empty()) return err;
   pm::Vector2 dir = JoystickAngleDir(deg);
   auto finger = std::make_shared<JoyFinger>();
   finger->input = &r.engine().input();
@@ -148,7 +128,7 @@ std::string Walk(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ti
   Player* p = gm ? gm->player.get() : nullptr;
   if (!p) return "there is no avatar to walk in this scene";
   auto walk = std::make_shared<WalkFinger>();
-  if (auto err = walk->finger.Reach(r); !err.empty()) return err;
+  if (auto err = walk->finger.Reach(r.engine()); !err.empty()) return err;
   walk->runner = &r;
   walk->player = pm::Handle<Player>::From(p);
   walk->target = {x, z};

@@ -1,13 +1,13 @@
 #include "characters/Player.h"
 
 #include "characters/PlayerSkin.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/Goods.h"
 #include "core/NodeDisplay.h"
+#include "core/PayPad.h"
 #include "core/TipsUI.h"
 #include "floor/Desk.h"
 #include "floor/Map.h"
-#include "floor/PayPad.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
@@ -38,7 +38,7 @@ void Player::Deserialize(pm::PrefabReader& r) {
 }
 
 void Player::Start() {
-  if (GameManager* gm = GameManager::Get()) gm->player = pm::Handle<Player>::From(this);
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->player = pm::Handle<Player>::From(this);
   SetSkinState();
   SetState();
   if (auto* c = controller.get()) c->SetEnabled(true);
@@ -125,16 +125,16 @@ void Player::Steer(float dt) {
 void Player::Dance() {
   GameSet& g = GameSet::Instance();
   if (!g.canDance || !g.canDance2) return;
-  GameManager* gm = GameManager::Get();
+  GameManagerHooks* door = GameManagerHooks::Current();
   pm::Animator* a = ani.get();
-  pm::Animation* danceAni = gm ? gm->DanceAni.get() : nullptr;
+  pm::Animation* danceAni = door ? door->DanceAni.get() : nullptr;
   if (danceTimer > kDanceAfter) {
     SetActiveIfChanged(takingGoodsNodeFather.get(), false);
     if (canSetDance) {
       canSetDance = false;
       if (a) a->SetInteger("DanceKind", pm::Random::Range(0, kDances));
       if (danceAni) danceAni->Play();
-      if (gm) gm->SetBGM(true);
+      if (door) door->SetBGM(true);
     }
     if (a) a->speed = 1;
     return;
@@ -147,8 +147,8 @@ void Player::Dance() {
   }
   if (danceAni && danceAni->isPlaying()) {
     danceAni->Stop();
-    gm->SetBGM(false);
-    if (pm::Node* cam = gm->CamNode.get()) pm::DORotate(cam, pm::Vector3(0.0f), kCamBackTime);
+    door->SetBGM(false);
+    if (pm::Node* cam = door->CamNode.get()) pm::DORotate(cam, pm::Vector3(0.0f), kCamBackTime);
   }
 }
 
@@ -167,8 +167,8 @@ void Player::Animate() {
 // ---------------------------------------------------------------- frame
 
 void Player::Update() {
-  GameManager* gm = GameManager::Get();
-  moreTake = gm && gm->isMoreTake;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  moreTake = door && door->isMoreTake;
   PlaceFullMarker();
   pm::Node* father = takingGoodsNodeFather.get();
   PlayerSkin* s = skin.get();
@@ -180,8 +180,8 @@ void Player::Update() {
 }
 
 void Player::PlaceFullMarker() {
-  GameManager* gm = GameManager::Get();
-  pm::Node* marker = gm ? gm->MaxNode.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* marker = door ? door->MaxNode.get() : nullptr;
   if (!marker) return;
   bool full = !moreTake && static_cast<int>(takingGoods.size()) >= config.takeMax;
   SetActiveIfChanged(marker, full);
@@ -192,21 +192,21 @@ void Player::PlaceFullMarker() {
 
 // ---------------------------------------------------------------- zones
 
-void Player::ResetCadence() {
-  TakeTimer = kEnterTakeTimer;
+void Player::ResetCadence(pm::Collider& volume, bool entering) {
+  if (entering) SetTakeTimer(volume, kEnterTakeTimer);
   payNeedTime = kEnterPayInterval;
 }
 
 bool Player::StartOrEndPad(TriggerZone zone, pm::Collider& volume, Map& map, bool entering) {
   if (TriggerZones::IsPayPad(zone)) {
-    ResetCadence();
+    ResetCadence(volume, entering);
     if (PayPad* pad = PadOf(zone, volume, map)) entering ? pad->PayStart() : pad->PayEnd();
     // The next-map pad takes coins whatever the avatar's canPay says.
     if (entering && zone != TriggerZone::NextLevel) canPay = true;
     return true;
   }
   if (zone != TriggerZone::Throw) return false;
-  ResetCadence();
+  ResetCadence(volume, entering);
   if (entering) {
     map.ThrowStart();
     canPay = true;
@@ -222,16 +222,16 @@ void Player::OnTriggerEnter(pm::Collider* other) {
   if (!other || !map) return;
   TriggerZone zone = TriggerZones::Of(other->node()->tag);
   if (StartOrEndPad(zone, *other, *map, true)) return;
-  GameManager* gm = GameManager::Get();
+  GameManagerHooks* door = GameManagerHooks::Current();
   switch (zone) {
-    case TriggerZone::MoreTake: gm->ShowMoreTakeUIClick(); break;
-    case TriggerZone::DoubleMoney: gm->ShowDoubleCoinUIClick(); break;
+    case TriggerZone::MoreTake: door->ShowMoreTakeUIClick(); break;
+    case TriggerZone::DoubleMoney: door->ShowDoubleCoinUIClick(); break;
     case TriggerZone::GiveMoney:
       Feedback(nullptr, &GameSet::Teach_TakeFreeCoin);
-      gm->ShowAddCoinUIClick();
+      door->ShowAddCoinUIClick();
       break;
-    case TriggerZone::DealSpeed: gm->ShowAddDealSpeedUIClick(); break;
-    case TriggerZone::EatSpeed: gm->ShowAddEatSpeedUIClick(); break;
+    case TriggerZone::DealSpeed: door->ShowAddDealSpeedUIClick(); break;
+    case TriggerZone::EatSpeed: door->ShowAddEatSpeedUIClick(); break;
     case TriggerZone::Coin:
       for (size_t i = 0; i <= map->desks.size(); ++i) {
         Desk* d = i < map->desks.size() ? map->desks[i].get() : map->VIPDesk.get();
@@ -243,5 +243,6 @@ void Player::OnTriggerEnter(pm::Collider* other) {
 }
 
 void Player::OnTriggerExit(pm::Collider* other) {
+  People::OnTriggerExit(other);
   if (Map* map = CurrentMap(); other && map) StartOrEndPad(TriggerZones::Of(other->node()->tag), *other, *map, false);
 }

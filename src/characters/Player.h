@@ -1,6 +1,6 @@
 #pragma once
-#include "characters/People.h"
 #include "core/PlayerConfig.h"
+#include "floor/People.h"
 #include "platform/engine/Tween.h"
 
 namespace pm {
@@ -68,8 +68,9 @@ class Player : public People {
   void Dance();
   void Animate();
   void PlaceFullMarker();
-  // TakeTimer 0.2 and payNeedTime 0.4 on entering or leaving a pad.
-  void ResetCadence();
+  // payNeedTime 0.4 on entering or leaving a pad, and the pad's exchange
+  // clock 0.2 on entering it.
+  void ResetCadence(pm::Collider& volume, bool entering);
   // Entering or leaving a pay pad or the waste bin; false for other zones.
   bool StartOrEndPad(TriggerZone zone, pm::Collider& volume, Map& map, bool entering);
 };

@@ -1,28 +1,89 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/OrderData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 namespace pm {
+class Animation;
+class Camera;
 class Node;
-}
-class GameManager;
+}  // namespace pm
+class Map;
+class Player;
 
-// What the game state and the shared helpers ask of the scene controller.
-// The scene controller implements it and registers itself in
-// GameSet.gameManager when its scene starts; while none is registered, the
-// calls that need it do nothing.
+// The door to the scene controller: the one way in which everything below
+// the roof (src/game) reaches it. The controller shares what the floors below
+// read (the fields), and does what only it can (the operations). It
+// registers itself as its scene wakes; while none is registered, Current()
+// is null and callers do without. Tests register a recording stand-in.
 class GameManagerHooks : public pm::Component {
  public:
+  using Action = std::function<void()>;
+
+  // The registered scene controller, or null (a restart forgets it).
+  static GameManagerHooks* Current();
+  static void Register(GameManagerHooks& controller);
+
+  // --- on stage: the controller sets the map; the avatar sets itself as it starts
+  pm::Handle<Map> nowMap;
+  pm::Handle<Player> player;
+  // --- boosts in force, from the record's end times (every fixed step)
+  bool isDoubleCoin = false, isMoreTake = false, isEatSpeed = false, isDealSpeed = false;
+  // --- one entry per dish kind ordered at any desk (every fixed step)
+  std::vector<OrderData> allOrder;
+  // --- scene places (scene references)
+  pm::Handle<pm::Node> tipUINode;    // the layer of the floating labels
+  pm::Handle<pm::Node> DeskHeadUI;   // the layer of the desks' order bubbles
+  pm::Handle<pm::Node> MaxNode;      // the "full" marker over the avatar's stack
+  pm::Handle<pm::Node> AddCoinNode;  // the free coin gift, once placed
+  pm::Handle<pm::Node> CamNode;      // the camera rig
+  pm::Handle<pm::Camera> mainCam;
+  pm::Handle<pm::Animation> DanceAni;  // the rig's dance sway
+
+  // --- music
   // Plays or stops the background music as the settings say.
   virtual void SetBGMState() = 0;
-  // Shows or hides the loading overlay (loadNode).
+  // Cross-fades to a random dance track or back to the normal music.
+  virtual void SetBGM(bool isDance) = 0;
+  virtual void SetMusicVolume(float volume) = 0;
+
+  // --- HUD and camera
+  // Shows or hides the loading overlay.
   virtual void SetLoadingShown(bool shown) = 0;
   // Joystick touch start/end: shows the joystick and lets the avatar move.
   virtual void DealTouchOn(bool isOn) = 0;
   virtual void ShowToast(const std::string& msg) = 0;
-  // The avatar's node, or null while there is none.
+  // Lowers or raises every pad marker of the map (the tutorial's focus, camera flights).
+  virtual void HideSome() = 0;
+  virtual void ShowSome() = 0;
+  // Flies the camera to `target` and back to the avatar with the HUD hidden.
+  virtual void LookSomeWhere(const pm::Node& target, Action call) = 0;
+  // The next-map door opens and the screen fades to white; `call` after.
+  virtual void NextLevelAni(Action call) = 0;
+  // The boost offers the avatar walks into.
+  virtual void ShowAddCoinUIClick() = 0;
+  virtual void ShowDoubleCoinUIClick() = 0;
+  virtual void ShowMoreTakeUIClick() = 0;
+  virtual void ShowAddEatSpeedUIClick() = 0;
+  virtual void ShowAddDealSpeedUIClick() = 0;
+
+  // --- the tutorial: its one-off hints for `map` (every fixed step of the map)
+  virtual void TutorialHints(Map& map) = 0;
+
+  // --- the avatar, for the floors below it (each does nothing, or answers
+  // null or "may pay", while there is no avatar)
   virtual pm::Node* PlayerNode() const = 0;
-  // The game's own scene controller behind these hooks (null for stand-ins).
-  virtual GameManager* AsGameManager() { return nullptr; }
+  // Where coins fly to the avatar.
+  virtual pm::Node* PlayerCoinNode() const = 0;
+  // A flying coin reached the avatar.
+  virtual void PlayerCoinArrived() = 0;
+  // False from a completed upgrade until the avatar steps onto a pad again.
+  virtual bool PlayerMayPay() const = 0;
+  virtual void StopPlayerPaying() = 0;
+  // The avatar's level changed: it reloads its level record.
+  virtual void PlayerLevelChanged() = 0;
 };

@@ -24,13 +24,8 @@ namespace {
 // Process state: a restart makes a new one.
 pm::ProcessLocal<std::unique_ptr<GameSet>> g_instance;
 
-GameManagerHooks* Manager() {
-  GameSet* g = GameSet::Existing();
-  return g ? g->gameManager.get() : nullptr;
-}
-
 void ApplyMusicSetting() {
-  if (auto* gm = Manager()) gm->SetBGMState();
+  if (auto* gm = GameManagerHooks::Current()) gm->SetBGMState();
 }
 }  // namespace
 
@@ -93,6 +88,10 @@ void GameSet::SetGameConfig() {
   // Until remote values arrive the online prices are the configuration's own.
   SetOnlineDefaults();
   PXNSDKManager::Instance().InitSDK(ApplyMusicSetting);
+  // A purchase that is over takes the loading overlay away before anything else hears of it.
+  IAPTool::Instance().OnPurchaseOver.Add([] {
+    if (auto* door = GameManagerHooks::Current()) door->SetLoadingShown(false);
+  });
   IAPTool::Instance().OnPurchaseDone.Add(
       [](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
   PXNUtils::ActiveAutoIV(false);
@@ -216,7 +215,7 @@ void GameSet::SaveUserData() {
 
 void GameSet::IAPBuy(const std::string& id, Action call) {
   payCall = std::move(call);
-  if (auto* gm = Manager()) {
+  if (auto* gm = GameManagerHooks::Current()) {
     gm->SetLoadingShown(true);
     // Whatever happens to the purchase, the overlay goes after 5 seconds.
     ExtendFun::DelayDoSecond(gm, 5.0f, [h = pm::Handle<GameManagerHooks>::From(gm)] {
@@ -281,14 +280,14 @@ void GameSet::PlayInsertAD(const std::string& key) {
   if (userData.isNoAD) return;
   adTimer = 0;
   pm::Log::Info("播放插屏");
-  if (auto* gm = Manager()) gm->DealTouchOn(false);
+  if (auto* gm = GameManagerHooks::Current()) gm->DealTouchOn(false);
   PXNSDKManager::Instance().PlayInterstitialAd(key, nullptr, Orvo::OrvoSDKManager::IVType::IV1);
 }
 
 void GameSet::ShowToastTerm(const std::string& term) {
   auto* loc = pm::Services::Get().localization.get();
   std::string text = loc ? loc->Get(term) : term;
-  if (auto* gm = Manager())
+  if (auto* gm = GameManagerHooks::Current())
     gm->ShowToast(text);
   else
     pm::Log::Info("GameSet: toast \"", text, "\" (no scene controller to show it)");

@@ -13,7 +13,6 @@
 #include "platform/services/Services.h"
 
 class AudioManager;
-class GameManagerHooks;
 class TeachManager;
 
 // The process-wide game state: the progress record, the configuration asset,
@@ -33,7 +32,6 @@ class GameSet {
   UserData userData;
   std::unique_ptr<Matter> matter;
   pm::Handle<AudioManager> audioManager;
-  pm::Handle<GameManagerHooks> gameManager;
   pm::Handle<TeachManager> teachManager;
   float NPCAniSpeed = 1;
   Action ADDoneCall;

@@ -20,7 +20,9 @@ class PadMarker {
   // The avatar left: back to 1 in 0.2 s.
   static void Release(pm::Node* marker);
   // Shown markers sit at local height 0.1, hidden ones at `hiddenHeight`
-  // (below the floor); local x and z are kept.
+  // (below the floor); local x and z are kept. An upgrade pad hides through
+  // its PayStep (which then takes nothing); an unlock pad lowers itself,
+  // trigger and all.
   static void SetShown(pm::Node* marker, bool shown, float hiddenHeight);
   // An upgrade pad's contents: below the top level the "can upgrade" sign
   // and the coins `left`, at it the "max" sign; "LV " + (level + 1) either

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "characters/Player.h"
 #include "core/AudioManager.h"
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/PadMarker.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +23,11 @@ void PayStep::Tread(pm::Node* marker, bool onto) {
   Restart();
 }
 
+void PayStep::SetShown(pm::Node* marker, bool shown, float hiddenHeight) {
+  shown_ = shown;
+  PadMarker::SetShown(marker, shown, hiddenHeight);
+}
+
 int PayStep::Instalment(int payNum, int coins, int left) {
   int step = std::min({payNum / 5, coins, left});
   return step < 2 ? 1 : step;
@@ -35,7 +39,7 @@ bool PayStep::Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses, 
   int step = Instalment(payNum, u.Coin, left);
   everyPay = step;
   // A paid-up pad takes nothing more (the next-map pad has no level-up to stop it).
-  if (u.Coin < step || refuses || left <= 0) return false;
+  if (!shown_ || u.Coin < step || refuses || left <= 0) return false;
   ++payNum;
   CoinFeedback(tipNode, coinTime);
   u.Coin -= step;
@@ -47,8 +51,7 @@ void PayStep::LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider*
   paid = 0;
   ++level;
   payNum = 0;
-  if (GameManager* gm = GameManager::Get())
-    if (Player* p = gm->player.get()) p->canPay = false;
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->StopPlayerPaying();
   if (trigger && owner) {
     trigger->SetEnabled(false);
     ExtendFun::DelayDoSecond(owner, kTriggerPause, [t = pm::Handle<pm::Collider>::From(trigger)] {
@@ -59,9 +62,8 @@ void PayStep::LevelUp(pm::Component* owner, int& paid, int& level, pm::Collider*
 }
 
 bool PayStep::AvatarRefuses() {
-  GameManager* gm = GameManager::Get();
-  Player* p = gm ? gm->player.get() : nullptr;
-  return p && !p->canPay;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  return door && !door->PlayerMayPay();
 }
 
 void PayStep::CoinFeedback(const pm::Node* tipNode, float coinTime) {
@@ -69,12 +71,12 @@ void PayStep::CoinFeedback(const pm::Node* tipNode, float coinTime) {
   if (!g.matter) return;
   AudioManager::Play(&Matter::payCoinAudio);
   g.Shake(AllShake::lit);
-  GameManager* gm = GameManager::Get();
-  Player* p = gm ? gm->player.get() : nullptr;
-  if (!p || !tipNode) return;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* avatar = door ? door->PlayerNode() : nullptr;
+  if (!avatar || !tipNode) return;
   pm::Node* coin = g.matter->coin.Instantiate();
   if (!coin) return;
-  coin->SetPosition(p->node()->position());
+  coin->SetPosition(avatar->position());
   pm::DOJump(coin, tipNode->position(), kCoinJumpHeight, 1, coinTime).OnComplete([h = coin->handle()] {
     if (pm::Node* c = h.get()) pm::Destroy(c);
   });

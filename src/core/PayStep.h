@@ -21,6 +21,12 @@ class PayStep {
 
   // The avatar stepped onto or off the pad: the ramp starts again at one coin.
   void Restart() { payNum = 0; }
+  // Shows the pad's marker (local height 0.1) or lowers it to `hiddenHeight`.
+  // A hidden pad takes no coins, whoever asks it to pay: hiding a pad goes
+  // through here, so no pad can be hidden and still take coins.
+  void SetShown(pm::Node* marker, bool shown, float hiddenHeight);
+  // The pad's marker is up: it takes coins (what the dump and the bot read).
+  bool shown() const { return shown_; }
   // The same with the pad's marker growing as the avatar steps `onto` the
   // pad, or shrinking back as it leaves.
   void Tread(pm::Node* marker, bool onto);
@@ -28,9 +34,9 @@ class PayStep {
   static int Instalment(int payNum, int coins, int left);
   // One step towards `price` with `paid` already in: moves the instalment
   // from the player's coins into `paid`, with the paid-coin feedback towards
-  // `tipNode`. Nothing changes (false) when the coins do not cover the
-  // instalment, nothing is left to pay, or the pad `refuses` (highest
-  // level, avatar may not pay). The coin lands after `coinTime` seconds.
+  // `tipNode`. Nothing changes (false) when the pad is hidden, the coins do
+  // not cover the instalment, nothing is left to pay, or the pad `refuses`
+  // (highest level, avatar may not pay). The coin lands after `coinTime` seconds.
   bool Pay1(int price, int& paid, const pm::Node* tipNode, bool refuses = false, float coinTime = kCoinTime);
   // The step that reached the price: `paid` back to 0, one `level` up, the
   // ramp restarted, the avatar's canPay cleared, the pad's `trigger` off for
@@ -46,4 +52,7 @@ class PayStep {
   // alike: the pay sound, a light haptic tick and a coin jumping from the
   // avatar to `tipNode` in `coinTime` seconds.
   static void CoinFeedback(const pm::Node* tipNode, float coinTime = kCoinTime);
+
+ private:
+  bool shown_ = true;
 };

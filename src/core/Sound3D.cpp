@@ -14,8 +14,8 @@ void Sound3D::Awake() {
 float Sound3D::VolumeNow() const {
   GameSet* g = GameSet::Existing();
   if (!g || !g->settings().music || disMax <= 0) return 0;
-  GameManagerHooks* gm = g->gameManager.get();
-  pm::Node* avatar = gm ? gm->PlayerNode() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* avatar = door ? door->PlayerNode() : nullptr;
   if (!avatar) return 0;
   float d = pm::Vec::Distance(node()->position(), avatar->position());
   return std::clamp(1.0f - d / disMax, 0.0f, 1.0f);

@@ -1,7 +1,6 @@
 #include "core/TipsUI.h"
 
-#include "characters/Player.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -18,8 +17,8 @@ void TipsUI::Awake() {
 
 pm::Handle<TipsUI> TipsUI::Create(const char* term) {
   GameSet& g = GameSet::Instance();
-  GameManager* gm = GameManager::Get();
-  pm::Node* parent = gm ? gm->tipUINode.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* parent = door ? door->tipUINode.get() : nullptr;
   if (!g.matter || !parent) return {};
   pm::Node* n = g.matter->tipsUI.Instantiate(parent);
   TipsUI* label = n ? n->GetComponent<TipsUI>() : nullptr;
@@ -52,13 +51,13 @@ void TipsUI::Follow(const pm::Node* anchor, bool canShow) {
 }
 
 void TipsUI::Follow(const pm::Node* anchor, bool canShow, float minDis, float maxDis) {
-  GameManager* gm = GameManager::Get();
-  Player* player = gm ? gm->player.get() : nullptr;
-  pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* avatar = door ? door->PlayerNode() : nullptr;
+  pm::Camera* cam = door ? door->mainCam.get() : nullptr;
   float scale = 0;
-  if (canShow && anchor && player && cam) {
+  if (canShow && anchor && avatar && cam) {
     pm::Vector3 at = anchor->position();
-    scale = ScaleAt(pm::Vec::Distance(at, player->node()->position()), minDis, maxDis);
+    scale = ScaleAt(pm::Vec::Distance(at, avatar->position()), minDis, maxDis);
     // An invisible label need not follow, nor one already in place.
     if (scale > 0) PlaceAt(*node(), at, &placedAt_);
   }
@@ -66,8 +65,8 @@ void TipsUI::Follow(const pm::Node* anchor, bool canShow, float minDis, float ma
 }
 
 void TipsUI::PlaceAt(pm::Node& label, const pm::Vector3& world, pm::Vector2* placedAt) {
-  GameManager* gm = GameManager::Get();
-  pm::Camera* cam = gm ? gm->mainCam.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Camera* cam = door ? door->mainCam.get() : nullptr;
   // Labels take no touches (their graphics are no raycast targets): where
   // nothing is drawn, where they sit changes nothing.
   if (!cam || !pm::Engine::Get().drawing()) return;

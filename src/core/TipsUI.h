@@ -17,7 +17,7 @@ class TipsUI : public pm::Component {
  public:
   pm::Handle<pm::Text> tips;
 
-  // A new label under the HUD's label layer (GameManager.tipUINode) showing
+  // A new label under the HUD's label layer (GameManagerHooks.tipUINode) showing
   // the localised `term` (no text for an empty term), at scale 0 until it is
   // first placed; empty (and logged) when there is no HUD or the label
   // template is broken.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "characters/Player.h"
-#include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/NodeDisplay.h"
@@ -139,10 +137,8 @@ void Farm::PayEnd() { pay.Tread(allUI.get(), false); }
 void Farm::Pay1() {
   MapData* d = LevelState();
   if (!d) return;
-  GameManager* gm = GameManager::Get();
-  Player* player = gm ? gm->player.get() : nullptr;
   int price = LevelPrice();
-  bool refuses = isMax || d->level >= MaxLevel() || (player && !player->canPay);
+  bool refuses = isMax || d->level >= MaxLevel() || PayStep::AvatarRefuses();
   if (!pay.Pay1(price, d->pay, TipNode.get(), refuses) || d->pay < price) return;
   pay.LevelUp(this, d->pay, d->level, payCollider.get(), nullptr);
   SetState();
@@ -161,7 +157,7 @@ void Farm::ScaleAni() {
 }
 
 void Farm::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenPadHeight);
+  pay.SetShown(allUI.get(), isShow, kHiddenPadHeight);
   canShowTipsUI = isShow;
 }
 

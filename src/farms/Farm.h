@@ -3,8 +3,8 @@
 
 #include "core/FarmConfig.h"
 #include "core/GameEnums.h"
+#include "core/PayPad.h"
 #include "core/PayStep.h"
-#include "floor/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 

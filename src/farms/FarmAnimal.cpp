@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "characters/Player.h"
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Random.h"
@@ -76,10 +75,10 @@ void FarmAnimal::LookAhead(bool trayToo) {
 }
 
 bool FarmAnimal::AvatarDistance(float& d, pm::Vector3& at) const {
-  GameManager* gm = GameManager::Get();
-  Player* p = gm ? gm->player.get() : nullptr;
-  if (!p) return false;
-  at = p->node()->position();
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* avatar = door ? door->PlayerNode() : nullptr;
+  if (!avatar) return false;
+  at = avatar->position();
   d = pm::Vec::Distance(node()->position(), at);
   return true;
 }

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "characters/Player.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
@@ -30,9 +29,8 @@ void Coin::SetState(pm::Node* to) {
 }
 
 void Coin::FlyToAvatar() {
-  GameManager* gm = GameManager::Get();
-  Player* player = gm ? gm->player.get() : nullptr;
-  pm::Node* to = player ? player->coinNode.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* to = door ? door->PlayerCoinNode() : nullptr;
   if (to)
     SetState(to);
   else
@@ -54,6 +52,5 @@ void Coin::Update() {
   if (pm::Vec::Distance(n->position(), t->position()) > kArrived) return;
   target.reset();
   pm::Destroy(n);
-  if (GameManager* gm = GameManager::Get())
-    if (Player* p = gm->player.get()) p->GiveCoin();
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->PlayerCoinArrived();
 }

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "characters/NPC.h"
-#include "characters/Player.h"
 #include "core/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "floor/CoinBurst.h"
 #include "floor/DeskHeadUI.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/NPC.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -38,8 +37,8 @@ float TakeTime() {
 }
 
 Map* CurrentMap() {
-  GameManager* gm = GameManager::Get();
-  return gm ? gm->nowMap.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  return door ? door->nowMap.get() : nullptr;
 }
 
 // The saved record of the map's machine at position 0-2; null beyond or
@@ -99,10 +98,10 @@ void Desk::Start() {
 }
 
 void Desk::MakeHeadUI() {
-  GameManager* gm = GameManager::Get();
+  GameManagerHooks* door = GameManagerHooks::Current();
   GameSet& g = GameSet::Instance();
-  if (!gm || !gm->DeskHeadUI || !g.matter) return;
-  pm::Node* made = g.matter->deskHeadUI.Instantiate(gm->DeskHeadUI.get());
+  if (!door || !door->DeskHeadUI || !g.matter) return;
+  pm::Node* made = g.matter->deskHeadUI.Instantiate(door->DeskHeadUI.get());
   DeskHeadUI* bubble = made ? made->GetComponent<DeskHeadUI>() : nullptr;
   if (!bubble) {
     pm::Log::Error("Desk: the order bubble template \"", g.matter->deskHeadUI.path, "\" has no DeskHeadUI");
@@ -282,8 +281,8 @@ void Desk::ServeAndEat() {
       ++eatIndex;
     }
   }
-  GameManager* gm = GameManager::Get();
-  Player* avatar = gm ? gm->player.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  pm::Node* avatar = door ? door->PlayerNode() : nullptr;
   bool eating = false;
   for (const auto& h : party.allNPC) {
     NPC* c = h.get();
@@ -292,7 +291,7 @@ void Desk::ServeAndEat() {
       eating = true;
       c->SetTrueRotation();
     } else if (avatar) {
-      c->TurnTowards(avatar->node()->position());
+      c->TurnTowards(avatar->position());
     }
   }
   if (!eating && allGood.empty() && party.allOrder.empty()) FinishParty();
@@ -303,8 +302,8 @@ void Desk::FinishParty() {
   for (const auto& c : party.allNPC)
     if (c) needKill.push_back(c);
   // The boost counts when the last dish is eaten, not when the order was placed.
-  GameManager* gm = GameManager::Get();
-  if (gm && gm->isDoubleCoin) party.payNum *= 2;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  if (door && door->isDoubleCoin) party.payNum *= 2;
   if (isVIPDesk) party.payNum *= kVipFactor;
   if (party.payNum > 0) {
     AddCoin(party.payNum);

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "characters/Player.h"
 #include "core/EnumField.h"
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/Goods.h"
@@ -193,8 +192,8 @@ Goods* Machine::TakeOne() {
 // ---------------------------------------------------------------- cooking
 
 void Machine::FixedUpdate() {
-  GameManager* gm = GameManager::Get();
-  bool boosted = gm && gm->isDealSpeed;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  bool boosted = door && door->isDealSpeed;
   Cook(boosted ? kBoostFactor : 1.0f);
   SetUIState();
   GameSet& g = GameSet::Instance();
@@ -306,14 +305,9 @@ void Machine::Pay1() {
   const auto* list = Levels();
   MapData* r = Record();
   if (!list || !r) return;
-  GameManager* gm = GameManager::Get();
-  Player* player = gm ? gm->player.get() : nullptr;
   bool top = r->level >= MaxLevel();
   int price = (*list)[static_cast<size_t>(std::clamp(r->level, 0, static_cast<int>(list->size()) - 1))].upPay;
-  // With its marker down (the tutorial's first steps) the pad takes
-  // nothing: it stands where the machine is bought, and the coins the
-  // avatar still holds there are for the first desk.
-  bool refuses = isMax || top || !canShowTipsUI || (player && !player->canPay);
+  bool refuses = isMax || top || PayStep::AvatarRefuses();
   if (!pay.Pay1(price, r->pay, TipNode.get(), refuses, kCoinTime)) return;
   Invoke(&GameSet::Teach_10_Call);
   if (r->pay < price) return;
@@ -334,7 +328,7 @@ void Machine::ScaleAni() {
 }
 
 void Machine::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
+  pay.SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
   canShowTipsUI = isShow;
 }
 

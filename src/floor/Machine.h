@@ -5,14 +5,14 @@
 // upgrade pad ("MachineUp"), whose level selects the cooking time and the
 // capacities from the configuration asset. Subclasses replace the cooking
 // animation (DealGoods) with their own sequence.
-// Needs: GameSet (record, asset), GameManager (boost flag, avatar), Map.
+// Needs: GameSet (record, asset), the scene controller's door (boost flag, avatar), Map.
 #include <functional>
 #include <vector>
 
 #include "core/GameEnums.h"
 #include "core/MachineConfig.h"
+#include "core/PayPad.h"
 #include "core/PayStep.h"
-#include "floor/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"

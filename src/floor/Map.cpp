@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "characters/Player.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/NodeDisplay.h"
@@ -15,14 +12,14 @@
 #include "farms/Farm.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
 #include "floor/Machine.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
-#include "meta/LuckRotate.h"
-#include "meta/NoADSeller.h"
-#include "meta/TeachManager.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 #include "platform/anim/Animation.h"
-#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -183,6 +180,7 @@ void Map::SetAllUnlockState() {
   ShowStaff();
   ShowDesks(lastDesk);
   if (Desk* vip = VIPDesk.get(); vip && !vip->node()->activeSelf()) RaiseDesk(*vip);
+  firstDisplay_ = false;
 }
 
 void Map::RecordOpenFlags() {
@@ -276,6 +274,7 @@ void Map::ShowDesks(int lastDesk) {
   MapLevelData& L = g.userData.allMapLevelData[static_cast<size_t>(mapIndex)];
   static const char* kBuildTable[] = {"Build_Table_1", "Build_Table_2", "Build_Table_3"};
   int count = static_cast<int>(std::max(desks.size(), desksUnlock.size()));
+  bool rebakeNow = false;
   for (int j = 0; j < count; ++j) {
     // A pad laid out before its desk still shows and hides along the sequence.
     Desk* d = At(desks, j);
@@ -290,10 +289,18 @@ void Map::ShowDesks(int lastDesk) {
     }
     Show(pad ? pad->node() : nullptr, false);
     if (!d || d->node()->activeSelf()) continue;
+    if (firstDisplay_) {
+      // Open before this scene: it stands where it is, as open machines do.
+      // The rise, its effect and the event belong to its opening.
+      d->node()->SetActive(true);
+      rebakeNow = true;
+      continue;
+    }
     RaiseDesk(*d);
     Invoke(&GameSet::Teach_3_Call);
     if (g.userData.NowLevel == 0 && j < 3) LogTeach(kBuildTable[j]);
   }
+  if (rebakeNow) BakeNavigation();
 }
 
 void Map::RaiseDesk(Desk& desk) {
@@ -357,13 +364,11 @@ void Map::Pay1() {
   MapData& pd = g.userData.PlayerData;
   const auto& levels = g.matter->allPlayerConfig;
   int price = levels[static_cast<size_t>(std::clamp(pd.level, 0, static_cast<int>(levels.size()) - 1))].upPay;
-  GameManager* gm = GameManager::Get();
-  Player* player = gm ? gm->player.get() : nullptr;
-  bool refuses = isMax || pd.level >= static_cast<int>(levels.size()) - 1 || (player && !player->canPay);
+  bool refuses = isMax || pd.level >= static_cast<int>(levels.size()) - 1 || PayStep::AvatarRefuses();
   if (!playerPay.Pay1(price, pd.pay, TipNode.get(), refuses)) return;
   if (pd.pay < price) return;
   playerPay.LevelUp(this, pd.pay, pd.level, payCollider.get(), "player_level");
-  if (player) player->SetState();
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->PlayerLevelChanged();
 }
 
 // ---------------------------------------------------------------- next-map pad
@@ -419,8 +424,8 @@ void Map::StartNextLevel() {
         pm::Engine::Get().scenes().LoadScene("Load");
       });
   };
-  if (GameManager* gm = GameManager::Get())
-    gm->NextLevelAni(moveOn);
+  if (GameManagerHooks* door = GameManagerHooks::Current())
+    door->NextLevelAni(moveOn);
   else
     moveOn();
 }
@@ -431,8 +436,8 @@ void Map::ThrowStart() { PadMarker::Press(ThrowAllUI.get()); }
 void Map::ThrowEnd() { PadMarker::Release(ThrowAllUI.get()); }
 
 void Map::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
-  PadMarker::SetShown(allUINextLevel.get(), isShow, kHiddenMarkerHeight);
+  playerPay.SetShown(allUI.get(), isShow, kHiddenMarkerHeight);
+  nextLevelPay.SetShown(allUINextLevel.get(), isShow, kHiddenMarkerHeight);
   canShow1 = isShow;
   canShow3 = isShow;
 }
@@ -455,11 +460,7 @@ void Map::SetNextLevelTipState() {
 }
 
 void Map::BuyableTeach() {
-  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->BuyableTeach(*this);
-}
-
-void Map::CheckThrow() {
-  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->CheckThrow(*this);
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->TutorialHints(*this);
 }
 
 void Map::CheckSeller() {
@@ -471,8 +472,7 @@ void Map::CheckSeller() {
   seller->node()->SetActive(offer);
   // Near the seller the music gives way to its tune; with the seller gone it is back in full.
   if (!offer)
-    if (GameManager* gm = GameManager::Get())
-      if (pm::AudioSource* music = gm->bgm.get()) music->SetVolume(1);
+    if (GameManagerHooks* door = GameManagerHooks::Current()) door->SetMusicVolume(1);
 }
 
 void Map::Update() {

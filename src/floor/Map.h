@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "core/PayPad.h"
 #include "core/PayStep.h"
-#include "floor/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
@@ -136,10 +136,10 @@ class Map : public pm::Component {
   // Per fixed step: the avatar upgrade pad, then the next-map pad.
   void SetUIState();
   void SetNextLevelUIState();
-  // Tutorial hints (the tutorial controller decides them): the one-off
-  // hints of this map, which end in the throw and next-map check.
+  // Tutorial hints (the tutorial decides them, through the scene
+  // controller): the one-off hints of this map, which end in the throw and
+  // next-map check.
   void BuyableTeach();
-  void CheckThrow();
 
   // Stations by the index a trigger volume names; null outside the lists
   // (-1 is the VIP desk).
@@ -180,4 +180,5 @@ class Map : public pm::Component {
   void RebakeAfterRise();
   bool transitionStarted_ = false;
   bool rebakeQueued_ = false;
+  bool firstDisplay_ = true;  // the display at scene start, before anything opens in this scene
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "floor/OrderData.h"
+#include "core/OrderData.h"
 #include "platform/engine/Handle.h"
 
 class NPC;

@@ -5,15 +5,15 @@
 // then comes back with a fresh load. Carriers take from the stack ("Truck");
 // the avatar upgrades it on its pad ("TruckUp"), which changes speed, load,
 // stack height and look, and restarts the trip (the stack stays).
-// Needs: GameSet (record, asset), GameManager (avatar, labels), aniState.
+// Needs: GameSet (record, asset), the scene controller's door (avatar, labels), aniState.
 #include <functional>
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "core/PayPad.h"
 #include "core/PayStep.h"
 #include "core/TransformList.h"
 #include "core/TruckConfig.h"
-#include "floor/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"

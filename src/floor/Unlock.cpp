@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/EnumField.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/NodeDisplay.h"
@@ -31,8 +31,8 @@ const char* TermOf(UnlockKind kind) {
 }
 
 Map* CurrentMap() {
-  GameManager* gm = GameManager::Get();
-  return gm ? gm->nowMap.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  return door ? door->nowMap.get() : nullptr;
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // saved with every coin; after each coin the map's unlock display decides
 // what is shown (it hides the pad and raises the station at the price).
 // The pad's trigger volume (tag "Unlock") is on the same object.
-// Needs: GameSet (record, asset), GameManager (map, label layer), Map.
+// Needs: GameSet (record, asset), the scene controller's door (map, label layer), Map.
 #include "core/GameEnums.h"
-#include "floor/PayPad.h"
+#include "core/PayPad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
@@ -33,7 +33,7 @@ class Unlock : public pm::Component, public PayPad {
 
   // --- run time
   pm::Handle<TipsUI> tipsUINode;
-  bool canShowTipsUI = true;
+  bool canShowTipsUI = true;  // in place, not sunk with the other pads (what the dump and the bot read)
 
   // Worker and waiter pads: raised into place or sunk out of sight with the
   // other pads (local height 0.1 or -100), label included.

@@ -5,7 +5,7 @@
 
 #include "characters/Player.h"
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameTerms.h"
 #include "core/Goods.h"
 #include "farms/FarmForChicken.h"
@@ -82,7 +82,7 @@ void TeachManager::Done_OnlyTakeCoin() {
   Clear(&GameSet::Teach_1_Call);
   if (GameSet::Instance().nowLevelData().machine1.isUnlock) {
     EndHint();
-    if (GameManager* gm = GameManager::Get()) gm->ShowSome();
+    if (GameManagerHooks* door = GameManagerHooks::Current()) door->ShowSome();
   } else {
     OnlyUnlockMachine1();
   }
@@ -99,7 +99,7 @@ void TeachManager::Done_OnlyUnlockMachine1() {
   Clear(&GameSet::Teach_2_Call);
   if (DeskOpen(GameSet::Instance().nowLevelData(), 0)) {
     EndHint();
-    if (GameManager* gm = GameManager::Get()) gm->ShowSome();
+    if (GameManagerHooks* door = GameManagerHooks::Current()) door->ShowSome();
   } else {
     OnlyUnlockDesk1();
   }
@@ -116,7 +116,7 @@ void TeachManager::Done_OnlyUnlockDesk1() {
   // another hint takes the slot over.
   HideAll();
   EndHint();
-  if (GameManager* gm = GameManager::Get()) gm->ShowSome();
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->ShowSome();
 }
 
 // ---------------------------------------------------------------- one-off hints
@@ -136,6 +136,12 @@ void TeachManager::BuyableTeach(Map& map) {
       }
       return;
     case 1:
+      // The second machine brings back the pads the first steps hid,
+      // whether or not its hint ran (it needs 10 coins at the right moment).
+      if (L.machine2.isUnlock && !padsBack_) {
+        padsBack_ = true;
+        if (GameManagerHooks* door = GameManagerHooks::Current()) door->ShowSome();
+      }
       if (!DeskOpen(L, 1)) return;
       if (!DeskOpen(L, 2)) {
         if (Offer(map.canShowTeach3, Afford(kDeskHintCoins))) OnlyUnlockDesk3();
@@ -148,7 +154,7 @@ void TeachManager::BuyableTeach(Map& map) {
       } else if (g.userData.PlayerData.level == 0) {
         if (Offer(map.canShowTeach7, Afford(kPlayerHintCoins))) UpgradePlayer();
       } else if (Offer(map.canShowTeach8, true)) {
-        if (GameManager* gm = GameManager::Get()) gm->ShowSome();
+        if (GameManagerHooks* door = GameManagerHooks::Current()) door->ShowSome();
       } else {
         CheckThrow(map);
       }
@@ -193,7 +199,7 @@ void TeachManager::Done_UnlockMachine2() {
   HideAll();
   Clear(&GameSet::Teach_2_Call);
   EndHint();
-  if (GameManager* gm = GameManager::Get()) gm->ShowSome();
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->ShowSome();
   ExtendFun::DelayDoSecond(this, kChickenChainDelay, [me = pm::Handle<TeachManager>::From(this)] {
     if (TeachManager* t = me.get()) t->StartChickenChain();
   });
@@ -236,13 +242,13 @@ void TeachManager::Done_UpgradePlayer() {
   HideAll();
   Clear(&GameSet::Teach_UpgradePlayer);
   EndHint();
-  if (GameManager* gm = GameManager::Get()) gm->ShowSome();
+  if (GameManagerHooks* door = GameManagerHooks::Current()) door->ShowSome();
 }
 
 void TeachManager::TakeFreeCoin() {
   HideAll();
-  GameManager* gm = GameManager::Get();
-  Guide("TakeFreeCoin", gm ? gm->AddCoinNode.get() : nullptr, nullptr);
+  GameManagerHooks* door = GameManagerHooks::Current();
+  Guide("TakeFreeCoin", door ? door->AddCoinNode.get() : nullptr, nullptr);
   Arm(&GameSet::Teach_TakeFreeCoin, &TeachManager::Done_TakeFreeCoin);
 }
 
@@ -271,8 +277,8 @@ void TeachManager::CheckThrow(Map& map) {
     HideAll();
     EndHint();
   }
-  GameManager* gm = GameManager::Get();
-  Player* p = gm ? gm->player.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  Player* p = door ? door->player.get() : nullptr;
   if (!p) return;
   if (p->HasRoom()) {
     map.canTeachThrow = true;

@@ -4,9 +4,8 @@
 
 #include <string_view>
 
-#include "characters/Player.h"
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameTerms.h"
 #include "core/NodeDisplay.h"
 #include "farms/Farm.h"
@@ -72,8 +71,8 @@ void TeachManager::Update() {
   pm::Node* arrow = playerArrow.get();
   pm::Node* marker = objArrow.get();
   pm::Node* target = PlayerTargetPos.get();
-  GameManager* gm = target ? GameManager::Get() : nullptr;
-  pm::Node* avatar = gm ? gm->PlayerNode() : nullptr;
+  GameManagerHooks* door = target ? GameManagerHooks::Current() : nullptr;
+  pm::Node* avatar = door ? door->PlayerNode() : nullptr;
   if (!target) {
     NodeDisplay::Show(arrow, false);
     NodeDisplay::Show(marker, false);
@@ -165,8 +164,8 @@ void TeachManager::Arm(Slot slot, Step fn) {
 void TeachManager::Clear(Slot slot) { GameSet::Instance().*slot = nullptr; }
 
 Map* TeachManager::CurrentMap() {
-  GameManager* gm = GameManager::Get();
-  return gm ? gm->nowMap.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  return door ? door->nowMap.get() : nullptr;
 }
 
 void TeachManager::MarkersDown(Map& map) {
@@ -198,22 +197,28 @@ void TeachManager::CheckTeachState() {
   g.SaveUserData();
   bool chained = FirstStepsChain();
   if (level != 1) return;
-  GameManager* gm = GameManager::Get();
-  if (!gm) return;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  if (!door) return;
   const MapLevelData& L = g.nowLevelData();
   if (chained || !L.machine2.isUnlock)
-    gm->HideSome();
+    door->HideSome();
   else
-    gm->ShowSome();
+    door->ShowSome();
 }
 
 void TeachManager::RunCheckOnFirstMap() {
   TeachData& t = GameSet::Instance().userData.teachData;
-  Step firsts[] = {&TeachManager::Teach_1, &TeachManager::Teach_2, &TeachManager::Teach_3, &TeachManager::Teach_4,
-                   &TeachManager::Teach_5};
+  // A switch, not a table of member pointers: GCC 12's bounds sanitizer
+  // reports in-range reads of such a table as out of bounds.
   for (int n = 1; n <= 5; ++n)
     if (!t.Done(n)) {
-      (this->*firsts[n - 1])();
+      switch (n) {
+        case 1: Teach_1(); break;
+        case 2: Teach_2(); break;
+        case 3: Teach_3(); break;
+        case 4: Teach_4(); break;
+        default: Teach_5(); break;
+      }
       return;
     }
   // Steps 5 to 9 are one chain, redone from its start: the goods carried
@@ -300,13 +305,13 @@ void TeachManager::Teach_4() {
   if (m) MarkersDown(*m);
   pm::Node* item = m ? FirstFarmItem(*m) : nullptr;
   Guide("Teach_4", item, nullptr);
-  GameManager* gm = GameManager::Get();
-  if (!gm || !item) {
+  GameManagerHooks* door = GameManagerHooks::Current();
+  if (!door || !item) {
     // Nothing to fly to: the tour is over at once.
     Done_4();
     return;
   }
-  gm->LookSomeWhere(*item, [me = pm::Handle<TeachManager>::From(this)] {
+  door->LookSomeWhere(*item, [me = pm::Handle<TeachManager>::From(this)] {
     if (TeachManager* t = me.get()) t->Done_4();
   });
 }

@@ -157,4 +157,5 @@ class TeachManager : public pm::Component {
 
   const char* running_ = nullptr;
   bool chickenWaiting_ = false;  // the chain waits for a ready chicken to point at
+  bool padsBack_ = false;        // the second map's pads were shown once its second machine opened
 };

@@ -1,7 +1,5 @@
 #include "publisher/IAPTool.h"
 
-#include "core/GameManagerHooks.h"
-#include "core/GameSet.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
 #include "publisher/IAPProducts.h"
@@ -70,14 +68,14 @@ void IAPTool::BuyProductByID(const std::string& productId) {
 
 void IAPTool::ProcessPurchase(const std::string& productId) {
   m_PurchaseInProgress = false;
-  HideLoading();
+  OnPurchaseOver.Invoke();
   pm::Log::Info("Purchase OK: ", productId);
   OnPurchaseDone.Invoke(productId, true);
 }
 
 void IAPTool::OnPurchaseFailed(const std::string& productId, pm::PurchaseFailure reason) {
   m_PurchaseInProgress = false;
-  HideLoading();
+  OnPurchaseOver.Invoke();
   pm::Log::Info("Purchase failed: ", productId, " (", pm::PurchaseFailureName(reason), ")");
   OnPurchaseDone.Invoke(productId, false);
 }
@@ -106,9 +104,4 @@ void IAPTool::RestorePurchases() {
 
 void IAPTool::OnTransactionsRestored(bool success) {
   pm::Log::Info("Transactions restored : ", success ? "True" : "False");
-}
-
-void IAPTool::HideLoading() {
-  if (GameSet* g = GameSet::Existing())
-    if (auto* gm = g->gameManager.get()) gm->SetLoadingShown(false);
 }

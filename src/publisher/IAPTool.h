@@ -8,10 +8,12 @@
 
 // The game's client of the store's purchasing service: registers the product
 // catalogue, starts purchases by id and turns the store's outcomes into one
-// event, OnPurchaseDone(productId, success).
+// event, OnPurchaseDone(productId, success). A purchase granted or failed
+// (not deferred) is over first: OnPurchaseOver.
 class IAPTool : public NormalSingleton<IAPTool>, public pm::StoreListener {
  public:
   pm::Delegate<const std::string&, bool> OnPurchaseDone;
+  pm::Delegate<> OnPurchaseOver;
   bool m_PurchaseInProgress = false;
 
   void Initialize();
@@ -28,7 +30,6 @@ class IAPTool : public NormalSingleton<IAPTool>, public pm::StoreListener {
   void OnTransactionsRestored(bool success);
 
  private:
-  static void HideLoading();
   pm::Store* store_ = nullptr;
   bool initStarted_ = false;
   bool initialized_ = false;

@@ -30,3 +30,10 @@ std::string PXNParams::Text(const Value& v) {
   if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
   return std::get<std::string>(v);
 }
+
+int PXNParams::BuiltInInt(PXNParamKey key) {
+  for (const auto& [k, value] : Defaults())
+    if (k == PXNParamKeyName(key))
+      if (const int* i = std::get_if<int>(&value)) return *i;
+  return 0;
+}

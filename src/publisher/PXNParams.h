@@ -19,6 +19,9 @@ class PXNParams {
   // starts (it takes the table over then).
   static void SetDefault(PXNParamKey key, Value v);
   static std::string Text(const Value& v);
+  // The built-in whole number of `key`, what a malformed remote value falls
+  // back to (0 for a parameter that is text).
+  static int BuiltInInt(PXNParamKey key);
 
  private:
   static Table& Defaults();

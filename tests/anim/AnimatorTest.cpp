@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameScenes.h"
 #include "core/UI_anim_Bt.h"
 #include "core/aniState.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"

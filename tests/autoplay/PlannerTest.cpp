@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/GameManager.h"
 #include "core/SceneWorld.h"
 #include "farms/Farm.h"
 #include "farms/FarmItem.h"
@@ -9,6 +8,7 @@
 #include "floor/GiveCoin.h"
 #include "floor/StationsMap.h"
 #include "floor/Unlock.h"
+#include "game/GameManager.h"
 #include "headless/autoplay/Planner.h"
 #include "meta/TeachManager.h"
 #include "platform/physics/Collider.h"

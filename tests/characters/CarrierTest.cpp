@@ -34,7 +34,7 @@ class CarrierTest : public SceneWorld {
   }
   // One exchange tick from now: the take timer runs out on this stay.
   void Tick(People& who, pm::Collider* volume) {
-    who.TakeTimer = 0;
+    who.SetTakeTimer(*volume, 0);
     who.DealColliderStay(volume);
   }
   // Enters `volume` and stays in it for 100 fixed steps; the pay ticks made
@@ -79,7 +79,7 @@ TEST_F(CarrierTest, TakenItemsStackBottomFirstSevenTenthsApart) {
   Carry({K::wheat, K::chicken, K::wheat});
   EXPECT_EQ(Stack(), (std::vector<K>{K::wheat, K::chicken, K::wheat}));
   EXPECT_EQ(Heights(), (std::vector<float>{0, 0.7f, 1.4f}));
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "takeGoodAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "takeGoodAudio");
 }
 
 TEST_F(CarrierTest, AMachineGetsTheLowestItemOfItsKind) {
@@ -125,15 +125,15 @@ TEST_F(CarrierTest, MachineExchangesCallTheirTutorialSlotsForTheAvatarOnly) {
     Goods* item = MakeGoods(c.raw);
     item->node()->SetParent(who.takingGoodsNode.get(), false);
     who.takingGoods.push_back(pm::Handle<Goods>::From(item));
-    size_t sounds = pm::Audio::nullBackend()->played.size();
+    size_t sounds = pm::Audio::nullBackend()->played.count();
     Tick(who, Volume(c.zone));
     EXPECT_EQ(take, c.take);
     EXPECT_EQ(put, c.put);
     EXPECT_EQ(chicken, c.chicken);
     if (c.sound)
-      EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, c.sound);
+      EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, c.sound);
     else
-      EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
+      EXPECT_EQ(pm::Audio::nullBackend()->played.count(), sounds);
     if (std::string(c.zone) == "Machine") EXPECT_EQ(Given(), std::vector<Goods*>{item}) << "staff deliver too";
     machine->outGoods.clear();
     for (auto& g : who.takingGoods) pm::Destroy(g->node());
@@ -211,7 +211,7 @@ TEST_F(CarrierTest, TheBinTakesTheTopItemEachTickAndNothingFromAnEmptyStack) {
   pm::Handle<pm::Node> top = player().takingGoods.back()->node()->handle();
   Tick(player(), bin);
   EXPECT_EQ(Stack(), (std::vector<K>{K::wheat, K::chicken}));
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "throwGoodAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "throwGoodAudio");
   Run(0.2);
   EXPECT_FALSE(top) << "the thrown item is gone once it reached the bin";
   Tick(player(), bin);
@@ -243,25 +243,34 @@ TEST_F(CarrierTest, CarryMoreLiftsTheLimitAndTheExcessStaysWhenItEnds) {
   EXPECT_EQ(machine->outGoods.size(), 1u);
 }
 
-TEST_F(CarrierTest, TwoVolumesAtOnceMakeExchangesComeFaster) {
+// Each volume keeps its own exchange clock: a second volume the avatar
+// stands in (a pad, where nothing is handed over) neither takes the output's
+// ticks nor doubles them, whichever of the two hears its stay first.
+TEST_F(CarrierTest, EveryVolumeKeepsItsOwnExchangeCadence) {
   auto takes = [&](std::vector<pm::Collider*> volumes) {
     for (auto& g : player().takingGoods) pm::Destroy(g->node());
     player().takingGoods.clear();
     user().moreTakeTimer = GameSet::NowSeconds() + 100;
     Run(0.05);
     for (int i = 0; i < 40; ++i) Cook(K::KFC);
-    player().TakeTimer = 0.2f;
+    for (pm::Collider* v : volumes) player().OnTriggerEnter(v);
     for (int step = 0; step < 50; ++step)
       for (pm::Collider* v : volumes) player().DealColliderStay(v);
+    for (pm::Collider* v : volumes) player().OnTriggerExit(v);
     machine->outGoods.clear();
     return Stack().size();
   };
-  size_t one = takes({Volume("MachineOut")});
-  size_t two = takes({Volume("MachineOut"), Volume("MachineOut")});
-  // One take per 0.15 s (less the 0.2 s wait on entering) in a second.
-  EXPECT_GE(one, 5u);
-  EXPECT_LE(one, 6u);
-  EXPECT_GE(two, 2 * one - 1);
+  pm::Collider* out = Volume("MachineOut");
+  size_t alone = takes({out});
+  // One take per 0.15 s in a second, the first at once.
+  EXPECT_GE(alone, 6u);
+  EXPECT_LE(alone, 7u);
+  pm::Collider* pad = Volume("TruckUp");
+  EXPECT_EQ(takes({pad, out}), alone) << "the pad's stay comes first";
+  EXPECT_EQ(takes({out, pad}), alone) << "the output's stay comes first";
+  // Two sources at once: each hands over at its own cadence.
+  pm::Collider* second = Volume("MachineOut");
+  EXPECT_EQ(takes({out, second}), 2 * alone);
 }
 
 TEST_F(CarrierTest, StaffPayNothingAndOpenNothing) {
@@ -325,7 +334,7 @@ TEST_F(CarrierTest, PayIntervalStartsAtFourTenthsAndShrinksBelowAnEightieth) {
   player().OnTriggerEnter(pad);
   EXPECT_EQ(truck->pad.starts, 1);
   EXPECT_FLOAT_EQ(player().payNeedTime, 0.4f);
-  EXPECT_FLOAT_EQ(player().TakeTimer, 0.2f);
+  EXPECT_FLOAT_EQ(player().TakeTimer(*pad), 0.2f);
   std::vector<int> payStepsAt;
   for (int step = 0; step < 150; ++step) {
     int before = truck->pad.pays;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "characters/JoysticksPanel.h"
-#include "core/GameScenes.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"

@@ -3,7 +3,7 @@
 #include "characters/JoystickTarget.h"
 #include "characters/JoysticksPanel.h"
 #include "characters/KeyboardJoystick.h"
-#include "core/GameScenes.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"

@@ -59,9 +59,10 @@ class StaffEndToEnd : public ::testing::Test {
 
 TEST_F(StaffEndToEnd, TheWorkerFeedsTheMachineAndTheWaiterServesTheDeskAlone) {
   std::string script = "wait 2\n";
-  for (int i = 0; i < 16; ++i) script += "wait 5\ndump\n";
+  // Every second: a dish is carried for a few seconds only.
+  for (int i = 0; i < 80; ++i) script += "wait 1\ndump\n";
   auto dumps = Play(script);
-  ASSERT_EQ(dumps.size(), 16u);
+  ASSERT_EQ(dumps.size(), 80u);
   bool workerCarried = false, waiterCarried = false, machineFed = false, billLaid = false;
   for (const json& d : dumps) {
     const json& m = d["map"];

@@ -277,6 +277,22 @@ TEST_F(WaiterTest, AnOrderFinishedByTheAvatarMeanwhileSendsTheDishToTheBin) {
   }
 }
 
+// A waiter standing in the bin's volume and a pad's at once throws its dish
+// away all the same, whichever volume hears it first: each volume hands over
+// at its own cadence, and a pad hands nothing to staff.
+TEST_F(WaiterTest, APadOverTheBinDoesNotKeepTheDishFromTheBin) {
+  for (auto order : {Floor::PadOverBin::before, Floor::PadOverBin::after}) {
+    SCOPED_TRACE(order == Floor::PadOverBin::before ? "the pad made first" : "the bin made first");
+    SetUp();
+    Floor f;
+    f.padOverBin = order;
+    StartOn(f, {.worker = false});
+    Carry(waiter(), {AllGoodsKind::bigDumpling, AllGoodsKind::bigDumpling});
+    EXPECT_TRUE(StepUntil([&] { return waiter().takingGoods.empty(); }, 30)) << "the waiter never threw its dishes";
+    TearDown();
+  }
+}
+
 TEST_F(WaiterTest, FetchesADishAndServesTheDeskThatOrderedIt) {
   Floor f;
   f.desks = 2;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/SceneWorld.h"
 #include "farms/FarmWorld.h"
 #include "floor/Machine.h"
 #include "floor/StationsMap.h"
 #include "floor/Truck.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 
 namespace stafftest {
 
@@ -27,6 +27,9 @@ struct Floor {
   int desks = 0;                      // recording desks along z = -10
   bool truck = false;
   bool cows = false;  // a cow pasture fed with wheat at (-15, -15)
+  // A pad's volume ("TruckUp") over the waste bin, made before or after the
+  // bin's own: staff throwing goods away stand in both.
+  enum class PadOverBin { none, before, after } padOverBin = PadOverBin::none;
 };
 
 inline json Build(const Floor& f) {
@@ -35,6 +38,13 @@ inline json Build(const Floor& f) {
                    // the waste bin, its standing point inside
                    VolumeNode("Bin", "Throw", {-10, 0, -10}, {Child("AI"), Child("Tip")})};
   children[0]["position"] = {0, 0, -35};
+  if (f.padOverBin != Floor::PadOverBin::none) {
+    json pad = VolumeNode("PadOverBin", "TruckUp", {-10, 0, -10});
+    if (f.padOverBin == Floor::PadOverBin::before)
+      children.insert(children.begin() + 1, pad);
+    else
+      children.push_back(pad);
+  }
   for (int i = 0; i < f.machines; ++i) {
     json fields = json::object();
     if (i < static_cast<int>(f.rawKinds.size())) fields["rawKind"] = f.rawKinds[static_cast<size_t>(i)];

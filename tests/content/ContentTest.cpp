@@ -11,10 +11,6 @@
 #include <map>
 #include <set>
 
-#include "characters/TriggerZone.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
-#include "core/GameScenes.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/Matter.h"
@@ -30,8 +26,12 @@
 #include "floor/MachineForKFC.h"
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
+#include "floor/TriggerZone.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
+#include "game/GameScenes.h"
 #include "headless/ContentCheck.h"
 #include "platform/Registration.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -919,7 +919,8 @@ TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
 
 // The content check finds every problem, not just the first, each with its
 // file and field: here one in the configuration, two in one prefab, one in
-// an animation clip, one in a sound recipe and a term missing in Chinese.
+// an animation clip, one in a sound recipe, a term missing in Chinese and a
+// pad a carrier stands on while it takes dishes from a machine.
 TEST(ContentCheckTest, ListsEveryProblemWithItsFileAndField) {
   fs::path root = fs::temp_directory_path() / ("pm_content_" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -939,6 +940,12 @@ TEST(ContentCheckTest, ListsEveryProblemWithItsFileAndField) {
   edit("anim/Lorry_open.json", [](json& j) { j["length"] = "long"; });
   edit("audio/BGM.json", [](json& j) { j["volume"] = "loud"; });
   edit("locale/zh.json", [](json& j) { j.erase("NoCoin"); });
+  // The first map's next-map pad back beside the cooker's output, where
+  // picking dishes up paid into the next map.
+  edit("maps/map0.json", [](json& j) {
+    for (json& n : j["children"])
+      if (n["name"] == "NextLevel") n["position"] = {1.5, 0, 11.6};
+  });
   pm::Resources::SetRoot(root);
   int files = 0;
   std::vector<std::string> problems = panmire::CheckAllContent(files);
@@ -949,7 +956,9 @@ TEST(ContentCheckTest, ListsEveryProblemWithItsFileAndField) {
            (root / "config/Matter.json").string() + ": allMap[2].needCoin: missing",
            (root / "prefabs/floor/coin.json").string() + ": .children[", "cannot load prefab \"prefabs/floor/lid\"",
            "unknown component type \"NoSuchComponent\"", (root / "anim/Lorry_open.json").string() + ": length",
-           (root / "audio/BGM.json").string() + ": volume", (root / "locale/zh.json").string() + ": NoCoin: missing"})
+           (root / "audio/BGM.json").string() + ": volume", (root / "locale/zh.json").string() + ": NoCoin: missing",
+           (root / "maps/map0.json").string() + ": \"Map0/NextLevel\" (NextLevel, the next-map pad) and " +
+               "\"Map0/Stations/BigDumplingMachine/0\" (MachineOut, machine 0): a carrier standing at ("})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << " in\n" << all;
   EXPECT_GT(files, 80);
   fs::remove_all(root);

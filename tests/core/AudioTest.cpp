@@ -22,18 +22,18 @@ TEST_F(AudioTest, EffectsFollowTheMusicSwitchButTheButtonPulseDoesNot) {
   ASSERT_NE(audio, nullptr);
   const Matter& m = *game().matter;
   // The scene's music is already playing.
-  size_t before = played().played.size();
+  size_t before = played().played.count();
   audio->PlayAudio(m.BtnAudio);
   audio->PlayAudio(m.takeCoinAudio);
-  ASSERT_EQ(played().played.size(), before + 2);
-  EXPECT_EQ(played().played[before].clip, "BtnAudio");
+  ASSERT_EQ(played().played.count(), before + 2);
+  EXPECT_EQ(played().played.at(before)->clip, "BtnAudio");
   EXPECT_GT(m.BtnAudio.clip->length(), 0);
   EXPECT_EQ(haptics().pulses, std::vector<pm::HapticPulse>{pm::HapticPulse::LightImpact});
 
   game().userData.setData->music = false;
   audio->PlayAudio(m.BtnAudio);
   audio->PlayAudio(m.takeCoinAudio);
-  EXPECT_EQ(played().played.size(), before + 2);
+  EXPECT_EQ(played().played.count(), before + 2);
   EXPECT_EQ(haptics().pulses.size(), 2u);
 }
 
@@ -58,7 +58,7 @@ TEST_F(AudioTest, AmbientVolumeFadesWithTheAvatarsDistance) {
   n->AddComponent<pm::AudioSource>();
   auto* s = n->AddComponent<Sound3D>();
   EXPECT_EQ(s->VolumeNow(), 0);  // no avatar yet
-  gm.player = avatar->handle();
+  gm.avatar = avatar->handle();
   struct Case {
     float distance, volume;
   } cases[] = {{0, 1}, {5, 0.5f}, {10, 0}, {14, 0}};

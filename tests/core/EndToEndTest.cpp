@@ -50,6 +50,15 @@ class EndToEnd : public ::testing::Test {
       if (e.path().filename().string().find("unreadable") != std::string::npos) out.push_back(e.path());
     return out;
   }
+  // A fresh save whose first-map tutorial is behind the player: the
+  // tutorial keeps the map's own pads down until its last step.
+  void PastTutorial() {
+    Play("wait 1\n");
+    fs::path file = dir / "save" / "save.json";
+    json save = json::parse(ReadAll(file));
+    for (int n = 1; n <= 10; ++n) save["GameData"]["teachData"]["Teach_" + std::to_string(n)] = true;
+    std::ofstream(file, std::ios::trunc) << save.dump();
+  }
   static void ExpectFreshRecord(const json& u) {
     ASSERT_TRUE(u.is_object());
     ASSERT_EQ(u["allMapLevelData"].size(), 5u);
@@ -140,11 +149,15 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   json pads = Play("wait 2\ndump\n").at(0);
   fs::remove_all(dir / "save");
   fs::create_directories(dir / "save");
+  PastTutorial();
   auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + WalkTo(PadAt(pads, "PlayerUp")) + "wait 6\ndump upgraded\n" +
                     AddCoins(16) + WalkTo(PadAt(pads, "NextLevel")) + "wait 12\ndump next\n");
   ASSERT_EQ(dumps.size(), 3u);
   const json& fresh = dumps[0];
   ExpectFreshRecord(fresh["userData"]);
+  for (const char* tag : {"PlayerUp", "NextLevel"})
+    for (const auto& p : fresh["map"]["pads"])
+      if (p["tag"] == tag) EXPECT_EQ(p["visible"], true) << tag;
   EXPECT_EQ(fresh["player"]["level"], 0);
   EXPECT_EQ(fresh["map"]["index"], 0);
   // 35 coins: the upgrade price of 30 is paid, the rest goes towards the next level.
@@ -172,6 +185,7 @@ std::string ExampleScript(const std::string& name) {
 }
 
 TEST_F(EndToEnd, TheFirstMapExampleScriptStillUpgradesTheAvatar) {
+  PastTutorial();
   auto dumps = Play(ExampleScript("first-map.script"));
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(dumps[0]["player"]["level"], 0);

@@ -59,6 +59,16 @@ TEST_F(GameManagerTest, TheSceneComesUpOnTheSavedMapWithTheAvatarAtItsSpawn) {
   EXPECT_TRUE(Logged("stage_start"));
 }
 
+TEST_F(GameManagerTest, TheMapAsksTheTutorialForItsHintsEveryFixedStepThroughTheController) {
+  StartGame();
+  auto* teach = engine->activeScene().CreateNode("Teach")->AddComponent<FakeTeachManager>();
+  game().teachManager = pm::Handle<TeachManager>::From(teach);
+  int before = teach->buyable;
+  Steps(5);
+  EXPECT_EQ(teach->buyable - before, 5);
+  EXPECT_EQ(teach->throws, 0);  // the throw check is the tutorial's own business
+}
+
 TEST_F(GameManagerTest, TheCameraGreetsTheAvatarThenZoomsOutAndTheTutorialIsAsked) {
   StartGame();
   auto* teach = engine->activeScene().CreateNode("Teach")->AddComponent<FakeTeachManager>();
@@ -214,6 +224,27 @@ TEST_F(GameManagerTest, RemoteParametersReplaceTheFirstPricesAndBadValuesAreIgno
   EXPECT_TRUE(log.Contains("GoodsData", pm::LogLevel::Error));
 }
 
+// A malformed advert delay says the built-in value stays, and it does: the
+// first interstitial is still armed 90 s in, the next ones 60 s apart.
+TEST_F(GameManagerTest, MalformedAdvertDelaysFallBackToTheBuiltInOnes) {
+  auto remote = std::make_unique<pm::StandInRemoteConfig>();
+  remote->SetRemoteValues({{"inter_FirstTime", "soon"}, {"inter_Time", "often"}});
+  pm::Services::Get().remoteConfig = std::move(remote);
+  StartGame();
+  pm::LogCapture log;
+  Run(3.0);
+  EXPECT_TRUE(log.Contains("inter_FirstTime", pm::LogLevel::Error));
+  Run(89.5);
+  EXPECT_FALSE(game().canAutoInsertAD);
+  Run(1.0);
+  ASSERT_TRUE(game().canAutoInsertAD) << "armed 90 s after the online step";
+  game().adTimer = 25;
+  player().SetCanMove(true);
+  Steps(1);
+  EXPECT_TRUE(log.Contains("inter_Time", pm::LogLevel::Error));
+  EXPECT_FLOAT_EQ(game().insertTimer, 60);
+}
+
 // ---------------------------------------------------------------- fixed step
 
 TEST_F(GameManagerTest, TheRecordIsSavedAboutOnceASecond) {
@@ -240,7 +271,7 @@ TEST_F(GameManagerTest, CashIsHeldBelowAHundredWhileTheHudRefreshes) {
 TEST_F(GameManagerTest, RunningBoostsShowTheirCountdowns) {
   StartGame();
   Run(3.0);
-  int now = GameSet::NowSeconds();
+  int64_t now = GameSet::NowSeconds();
   user().doubleCoinTimer = now + 125;
   user().eatSpeedTimer = now + 3725;
   Steps(1);
@@ -252,6 +283,34 @@ TEST_F(GameManagerTest, RunningBoostsShowTheirCountdowns) {
   EXPECT_EQ(gm().eatSpeedTimeLab->text, "01:02:05");
   EXPECT_FALSE(gm().takeMoreTimeShowNode->activeSelf());
   EXPECT_FALSE(gm().DoubleCoinBtnNode->activeSelf()) << "no double-coin offer while it runs";
+}
+
+// The boosts' end times are Unix seconds: past 2038 they must not wrap, or
+// every boost counts as running for good (and ended ones as never ending).
+TEST_F(GameManagerTest, BoostsEndOnTimeAroundAndPast2038) {
+  StartGame();
+  Run(3.0);
+  for (int64_t at : {int64_t{2147483647}, int64_t{2147483648} + 100, int64_t{4294967296} + 5}) {
+    SCOPED_TRACE(at);
+    clock().Set(at);
+    user().doubleCoinTimer = at + 125;  // running
+    user().moreTakeTimer = 0;           // never bought
+    user().eatSpeedTimer = at - 1;      // ended a second ago
+    user().dealSpeedTimer = at + 3725;  // running
+    Steps(1);
+    EXPECT_TRUE(gm().isDoubleCoin);
+    EXPECT_FALSE(gm().isMoreTake);
+    EXPECT_FALSE(gm().isEatSpeed);
+    EXPECT_TRUE(gm().isDealSpeed);
+    EXPECT_EQ(gm().doubleCoinTimeLab->text, "02:05");
+    EXPECT_EQ(gm().dealSpeedTimeLab->text, "01:02:05");
+    EXPECT_FALSE(gm().takeMoreTimeShowNode->activeSelf());
+    EXPECT_FALSE(gm().eatSpeedTimeShowNode->activeSelf());
+    user().doubleCoinTimer = at;  // ends now
+    Steps(1);
+    EXPECT_FALSE(gm().isDoubleCoin);
+    EXPECT_TRUE(gm().DoubleCoinBtnNode->activeSelf()) << "the offer is back once the boost ends";
+  }
 }
 
 TEST_F(GameManagerTest, NoNetworkShowsTheSign) {
@@ -400,7 +459,7 @@ TEST_F(GameManagerTest, ADragOnTheScreenWalksTheAvatar) {
 TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoins) {
   StartGame();
   Run(1.0);
-  size_t sounds = pm::Audio::nullBackend()->played.size();
+  size_t sounds = pm::Audio::nullBackend()->played.count();
   pm::Node* button = gm().addCoinBtnNode.get();
   pm::Vector2 at = button->GetComponent<pm::RectTransform>()->GetScreenCenter();
   engine->input().PushPointer(pm::PointerPhase::Down, at);
@@ -408,8 +467,8 @@ TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoins) {
   engine->input().PushPointer(pm::PointerPhase::Up, at);
   Run(1.0 / 60);
   EXPECT_EQ(user().Coin, 5);
-  ASSERT_GT(pm::Audio::nullBackend()->played.size(), sounds);
-  EXPECT_EQ(pm::Audio::nullBackend()->played[sounds].clip, "BtnAudio");
+  ASSERT_GT(pm::Audio::nullBackend()->played.count(), sounds);
+  EXPECT_EQ(pm::Audio::nullBackend()->played.at(sounds)->clip, "BtnAudio");
 }
 
 TEST_F(GameManagerTest, PanelButtonsCloseTheOtherPanelsOpenTheirOwnAndAreCounted) {
@@ -479,7 +538,7 @@ TEST_F(GameManagerTest, ToastsLiveThreeSecondsEach) {
   StartGame();
   pm::Node* toasts = gm().toastUINode.get();
   gm().ShowToast("first");
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "ToastAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "ToastAudio");
   Run(1.0);
   gm().ShowToast("second");
   Run(0.1);
@@ -540,7 +599,7 @@ TEST_F(GameManagerTest, PanelsPopOpenAndShrinkAwayWhenClosed) {
   Run(0.12);
   EXPECT_NEAR(content->localScale().x, 1, 1e-3);
   panel->CloseMe();
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "BtnAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "BtnAudio");
   Run(0.1);
   EXPECT_TRUE(n->activeSelf());
   Run(0.12);

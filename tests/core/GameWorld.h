@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/GameManagerHooks.h"
-#include "core/GameScenes.h"
 #include "core/GameSet.h"
+#include "game/GameScenes.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -17,20 +17,44 @@
 #include "platform/services/SaveStore.h"
 #include "platform/services/Services.h"
 
-// A scene controller stand-in that records what the game state asks of it.
+// A scene controller stand-in that records what the game state asks of it;
+// the rest of the door does nothing, camera flights end at once and its
+// avatar is a bare node.
 class RecordingGameManager : public GameManagerHooks {
  public:
   void SetBGMState() override { ++bgmStates; }
   void SetLoadingShown(bool shown) override { loading.push_back(shown); }
   void DealTouchOn(bool isOn) override { touches.push_back(isOn); }
   void ShowToast(const std::string& msg) override { toasts.push_back(msg); }
-  pm::Node* PlayerNode() const override { return player.get(); }
+  pm::Node* PlayerNode() const override { return avatar.get(); }
+
+  void SetBGM(bool) override {}
+  void SetMusicVolume(float) override {}
+  void HideSome() override {}
+  void ShowSome() override {}
+  void LookSomeWhere(const pm::Node&, Action call) override {
+    if (call) call();
+  }
+  void NextLevelAni(Action call) override {
+    if (call) call();
+  }
+  void ShowAddCoinUIClick() override {}
+  void ShowDoubleCoinUIClick() override {}
+  void ShowMoreTakeUIClick() override {}
+  void ShowAddEatSpeedUIClick() override {}
+  void ShowAddDealSpeedUIClick() override {}
+  void TutorialHints(Map&) override {}
+  pm::Node* PlayerCoinNode() const override { return nullptr; }
+  void PlayerCoinArrived() override {}
+  bool PlayerMayPay() const override { return true; }
+  void StopPlayerPaying() override {}
+  void PlayerLevelChanged() override {}
 
   int bgmStates = 0;
   std::vector<bool> loading;
   std::vector<bool> touches;
   std::vector<std::string> toasts;
-  pm::Handle<pm::Node> player;
+  pm::Handle<pm::Node> avatar;
 };
 
 // A fresh process state per test: memory services with a fixed clock
@@ -65,7 +89,7 @@ class GameWorld : public ::testing::Test {
   RecordingGameManager& AddGameManager() {
     pm::Node* n = engine->activeScene().CreateNode("GameManager");
     auto* gm = n->AddComponent<RecordingGameManager>();
-    game().gameManager = pm::Handle<GameManagerHooks>::From(gm);
+    GameManagerHooks::Register(*gm);
     return *gm;
   }
   // Runs frames for `seconds` of game time.

@@ -83,6 +83,24 @@ TEST_F(PurchaseTest, PurchaseArrivesOnTheMainLoopThroughTheStore) {
   EXPECT_EQ(gm.loading, (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(PurchaseTest, TheOverlayGoesWhenThePurchaseIsOverNotWhenItIsDeferred) {
+  struct Case {
+    pm::StoreBehaviour store;
+    std::vector<bool> loading;  // before the overlay's own timeout
+  };
+  for (const Case& c : {Case{pm::StoreBehaviour::Ok, {true, false}}, Case{pm::StoreBehaviour::Fail, {true, false}},
+                        Case{pm::StoreBehaviour::Cancel, {true, false}}, Case{pm::StoreBehaviour::Defer, {true}}}) {
+    SCOPED_TRACE(pm::StoreBehaviourName(c.store));
+    auto& gm = AddGameManager();
+    shop().behaviour = c.store;
+    game().IAPBuy(IAPProducts::rock80, nullptr);
+    Run(2);
+    EXPECT_EQ(gm.loading, c.loading);
+    if (c.store == pm::StoreBehaviour::Defer) shop().ResolveDeferred(IAPProducts::rock80, false);
+    Run(4);  // the overlay's timeout, and the deferred purchase's end
+  }
+}
+
 TEST_F(PurchaseTest, FailedCancelledAndDeferredPurchasesGrantNothing) {
   int ran = 0;
   for (auto b : {pm::StoreBehaviour::Fail, pm::StoreBehaviour::Cancel, pm::StoreBehaviour::Defer}) {

@@ -4,10 +4,10 @@
 
 #include "GameWorld.h"
 #include "characters/Player.h"
-#include "core/GameManager.h"
 #include "core/Goods.h"
 #include "floor/Map.h"
 #include "floor/StationDoubles.h"
+#include "game/GameManager.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/BoxCollider.h"

@@ -74,4 +74,26 @@ TEST_F(StandInServicesTest, AnalyticsLinesStayOnTheDevice) {
   std::filesystem::remove(file);
 }
 
+// The events file in the save folder stays under its limit however long the
+// game runs; the newest events are there.
+TEST_F(StandInServicesTest, TheAnalyticsFileStaysUnderItsLimit) {
+  auto file = std::filesystem::temp_directory_path() / ("pm_capped_" + std::to_string(::getpid()) + ".jsonl");
+  auto previous = file.parent_path() / (file.stem().string() + ".prev.jsonl");
+  std::filesystem::remove(file);
+  std::filesystem::remove(previous);
+  int events = 0;
+  {
+    pm::FileAnalyticsSink sink(file);
+    for (; events < 30000; ++events) sink.Send("ga", "design", {{"n", events}, {"where", "a map pad"}});
+  }
+  EXPECT_LE(std::filesystem::file_size(file), pm::FileAnalyticsSink::kFileLimit);
+  EXPECT_LE(std::filesystem::file_size(previous), pm::FileAnalyticsSink::kFileLimit);
+  std::ifstream in(file);
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  EXPECT_EQ(nlohmann::json::parse(last)["params"]["n"], events - 1);
+  std::filesystem::remove(file);
+  std::filesystem::remove(previous);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -261,6 +262,45 @@ TEST_F(LifecycleTest, UnloadingTearsEachRootDownInOrderIncludingRootsMadeMeanwhi
   EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy", "late:Awake", "late:OnEnable", "c:OnDisable",
                                            "c:OnDestroy", "late:OnDisable", "late:OnDestroy"}));
   EXPECT_TRUE(map->roots().empty());  // the retired scene holds nothing that could outlive it
+}
+
+// A scene unload at the end of a frame tears down and frees every node of the
+// map. Destroys asked for meanwhile (a desk's OnDestroy queues its bubble,
+// freed by the same unload) must reach nothing later: not the freed memory,
+// nor a new node made where it was.
+TEST_F(LifecycleTest, DestroysAskedForDuringAnUnloadNeverReachLaterNodes) {
+  struct DestroysOnDestroy : Component {
+    Handle<Node> node;
+    Handle<Component> component;
+    void OnDestroy() override {
+      Destroy(node.get());
+      Destroy(component.get());
+    }
+  };
+  engine.scenes().Register("Map", [&](Scene& s) {
+    auto* desk = s.CreateNode("Desk")->AddComponent<DestroysOnDestroy>();
+    desk->node = s.CreateNode("Bubble")->handle();
+    desk->component = Handle<Component>::From(s.CreateNode("Sign")->AddComponent<Probe>(&log, "sign"));
+  });
+  engine.scenes().Register("Next", [](Scene&) {});
+  ASSERT_TRUE(engine.scenes().LoadSceneNow("Map"));
+  engine.Frame(kFrame);
+  engine.scenes().LoadScene("Next");
+  engine.Frame(kFrame);  // the unload runs at the end of this frame
+  ASSERT_EQ(engine.activeScene().name(), "Next");
+  // New nodes and components, likely where the freed ones were.
+  log.clear();
+  std::vector<Handle<Node>> fresh;
+  for (int i = 0; i < 8; ++i) {
+    Node* n = scene().CreateNode("F");
+    n->AddComponent<Probe>(&log, "fresh")->logSteps = false;
+    fresh.push_back(n->handle());
+  }
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  for (const auto& h : fresh) EXPECT_TRUE(h);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "fresh:OnDestroy"), 0);
+  EXPECT_EQ(scene().roots().size(), 8u);
 }
 
 TEST_F(LifecycleTest, DestroyingSomeSiblingsKeepsTheOthersInOrder) {

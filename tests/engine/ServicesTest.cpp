@@ -32,6 +32,35 @@ TEST(ClockTest, ManualClockFollowsGameTimeAndShifts) {
   EXPECT_EQ(fixed.UtcNowSeconds(), 50);
 }
 
+// Local dates are worked out in 64 bits, so the daily resets keep their day
+// past 2038 wherever time_t has 32 bits (the web build).
+TEST(ClockTest, LocalDatesHoldPast2038) {
+  struct Case {
+    int64_t utc, offset;
+    int year, month, day, hour, minute, second, weekday, yearDay;
+  };
+  const Case cases[] = {
+      {2147483647, 0, 2038, 1, 19, 3, 14, 7, 2, 18},
+      {int64_t{2147483648} + 100, -4 * 3600, 2038, 1, 18, 23, 15, 48, 1, 17},
+      {int64_t{4294967296} + 5, 8 * 3600, 2106, 2, 7, 14, 28, 21, 0, 37},
+      {-1, 0, 1969, 12, 31, 23, 59, 59, 3, 364},
+      {253402300799, 0, 9999, 12, 31, 23, 59, 59, 5, 364},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utc);
+    ManualClock clock(c.utc, false, c.offset);
+    std::tm t = clock.LocalNow();
+    EXPECT_EQ(t.tm_year + 1900, c.year);
+    EXPECT_EQ(t.tm_mon + 1, c.month);
+    EXPECT_EQ(clock.LocalDayOfMonth(), c.day);
+    EXPECT_EQ(t.tm_hour, c.hour);
+    EXPECT_EQ(t.tm_min, c.minute);
+    EXPECT_EQ(t.tm_sec, c.second);
+    EXPECT_EQ(t.tm_wday, c.weekday);
+    EXPECT_EQ(t.tm_yday, c.yearDay);
+  }
+}
+
 TEST(ExternalLinksTest, OnlyWebAddressesOpen) {
   RecordingExternalLinks links;
   EXPECT_TRUE(links.Open("https://example.org/privacy"));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmWorld.h"
-#include "characters/Worker.h"
+#include "floor/Worker.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Analytics.h"
 
@@ -55,7 +55,7 @@ class FarmCarrierTest : public FarmWorld {
     player().SetAllGoodPos();
   }
   void Tick(pm::Collider* volume) {
-    player().TakeTimer = 0;
+    player().SetTakeTimer(*volume, 0);
     player().DealColliderStay(volume);
   }
   // Makes the chicken or fish ready by feeding its farm.
@@ -70,12 +70,12 @@ TEST_F(FarmCarrierTest, ARipeProducerIsPickedUpOnEntryWhateverTheTakeTimer) {
   auto& crop = Item<FarmItemForWheat>(grove(), 0);
   int picks = 0;
   game().Teach_5_Call = [&] { ++picks; };
-  player().TakeTimer = 100;
+  player().SetTakeTimer(*VolumeOf(crop), 100);
   player().OnTriggerEnter(VolumeOf(crop));
   ASSERT_EQ(Stack(), std::vector<K>{K::Orange});
   EXPECT_FALSE(crop.isReady);
   EXPECT_EQ(picks, 1);
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "takeGoodAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "takeGoodAudio");
   // It jumps to half-spacing and snaps into the stack's 0.7 spacing when it lands.
   player().OnTriggerEnter(VolumeOf(Item<FarmItemForWheat>(grove(), 1)));
   Run(0.25);
@@ -137,7 +137,7 @@ TEST_F(FarmCarrierTest, FeedGoesIntoEachTrayLowestFirstAndOnlyThePenTellsTheTuto
     EXPECT_EQ(c.farm->rawGoods[0].get(), lowest);
     EXPECT_EQ(Stack(), (std::vector<K>{K::Juice, K::KFC, c.feed}));
     EXPECT_EQ(orangeSlot, c.slots);
-    EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "putGoodAudio");
+    EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "putGoodAudio");
     // A full tray takes nothing.
     c.farm->rawGoodNum = 1;
     Tick(VolumeOf(*c.farm, c.tag));
@@ -192,12 +192,12 @@ TEST_F(FarmCarrierTest, StaffPickUpRipeProducersButGetNoFeedback) {
   worker->takingGoodsNode = n->CreateChild("Stack")->handle();
   int picks = 0;
   game().Teach_5_Call = [&] { ++picks; };
-  size_t sounds = pm::Audio::nullBackend()->played.size();
+  size_t sounds = pm::Audio::nullBackend()->played.count();
   worker->OnTriggerEnter(VolumeOf(Item<FarmItemForWheat>(grove(), 0)));
   ASSERT_EQ(worker->takingGoods.size(), 1u);
   EXPECT_EQ(worker->takingGoods[0]->kind, K::Orange);
   EXPECT_EQ(picks, 0);
-  EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
+  EXPECT_EQ(pm::Audio::nullBackend()->played.count(), sounds);
 }
 
 }  // namespace
@@ -229,7 +229,7 @@ TEST_F(FarmyardTest, EachPlacedFarmAnswersToItsOwnIndex) {
   Goods* wheat = MakeGoods(AllGoodsKind::wheat);
   wheat->node()->SetParent(player().takingGoodsNode.get(), false);
   player().takingGoods.push_back(pm::Handle<Goods>::From(wheat));
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*tray, 0);
   player().DealColliderStay(tray);
   EXPECT_EQ(pond.rawGoods.size(), 1u);
   EXPECT_TRUE(player().takingGoods.empty());

@@ -196,10 +196,14 @@ TEST_F(PenTest, AWallSeenDuringTheHalfSecondAfterAFlightTurnsItTheStepItEnds) {
 
 TEST_F(PenTest, ItClucksOnlyWithMusicOnAndNotTooOften) {
   auto& played = pm::Audio::nullBackend()->played;
-  size_t from = played.size();
+  size_t from = played.count();
   auto clucks = [&] {
     int n = 0;
-    for (size_t i = from; i < played.size(); ++i) n += played[i].clip == "SmallChickenWalkAudio";
+    for (size_t i = from; i < played.count(); ++i) {
+      const auto* sound = played.at(i);
+      EXPECT_NE(sound, nullptr) << "sound " << i << " is no longer kept";
+      n += sound && sound->clip == "SmallChickenWalkAudio";
+    }
     return n;
   };
   auto scare = [&](int steps) {

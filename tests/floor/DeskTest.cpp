@@ -213,7 +213,7 @@ TEST_F(DeskTest, EatingLastsTheClipAtTheAnimatorsSpeedAndEndsOnItsEvent) {
   const float clip = 1.6f;  // NPC_eat
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.boost) + " " + std::to_string(c.npcSpeed));
-    user().eatSpeedTimer = c.boost ? static_cast<int>(GameSet::NowSeconds()) + 100 : 0;
+    user().eatSpeedTimer = c.boost ? GameSet::NowSeconds() + 100 : 0;
     game().NPCAniSpeed = c.npcSpeed;
     Steps(2);
     EXPECT_FLOAT_EQ(a->speed, c.animator);
@@ -258,7 +258,7 @@ TEST_F(DeskTest, TheDoubleCoinBoostCountsWhenTheLastDishIsEaten) {
   } cases[] = {{false, true, 2}, {true, false, 1}, {false, false, 1}, {true, true, 2}};
   Start({});
   auto boost = [&](bool on) {
-    user().doubleCoinTimer = on ? static_cast<int>(GameSet::NowSeconds()) + 1000 : 0;
+    user().doubleCoinTimer = on ? GameSet::NowSeconds() + 1000 : 0;
     Steps(1);
   };
   for (const auto& c : cases) {
@@ -378,13 +378,13 @@ TEST_F(DeskTest, CollectingAgainDuringTheBurstCreditsNothingMore) {
   int bill = desk().nowDeal->payNum;
   int before = user().Coin;
   pm::Collider* volume = DeskVolume(desk());
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   Run(0.2);
   // Stepping out and in again while the coins are in the air.
   pm::Node* coin = desk().allCoin[0].get();
   player().OnTriggerEnter(coin->GetComponent<pm::Collider>());
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   desk().TakeMoney();
   Run(2);
@@ -456,7 +456,7 @@ TEST_F(DeskTest, TheVipGuestComesTwoMinutesAfterTheDeskRisesAndTwoMinutesAfterEa
   ASSERT_NO_FATAL_FAILURE(EatUp(vip()));
   EXPECT_EQ(vip().nowDeal->payNum, 3 * value);
   int before = user().Coin;
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*DeskVolume(vip()), 0);
   player().DealColliderStay(DeskVolume(vip()));
   Run(0.6);
   EXPECT_EQ(user().Coin, before + 3 * value);
@@ -537,7 +537,7 @@ TEST_F(DeskTest, TheAvatarServesOneDishPerLineEachTickAndStaffNeverCollect) {
   while (desk().nowDeal && !desk().nowDeal->allOrder.empty() && served < 20) {
     size_t before = player().takingGoods.size();
     size_t lineCount = desk().nowDeal->allOrder.size();
-    player().TakeTimer = 0;
+    player().SetTakeTimer(*volume, 0);
     player().DealColliderStay(volume);
     size_t given = before - player().takingGoods.size();
     EXPECT_LE(given, lineCount);
@@ -596,10 +596,10 @@ TEST_F(CoinPileTest, ThePileCreditsItsValueOnceWhenTheFirstModelLandsAndGoesAfte
   pm::Handle<pm::Node> node = pile->node()->handle();
   pm::Collider* volume = pile->colliderSelf.get();
   int before = user().Coin;
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   EXPECT_FALSE(pile->canTake);
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "takeCoinAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "takeCoinAudio");
   Run(0.45);
   EXPECT_EQ(user().Coin, before);
   Run(0.1);
@@ -608,7 +608,7 @@ TEST_F(CoinPileTest, ThePileCreditsItsValueOnceWhenTheFirstModelLandsAndGoesAfte
   EXPECT_FALSE(volume->enabled());
   // Touching it again while its coins fly credits nothing.
   pile->TakeMoney();
-  player().TakeTimer = 0;
+  player().SetTakeTimer(*volume, 0);
   player().DealColliderStay(volume);
   Run(2.0);
   EXPECT_EQ(user().Coin, before + 100);

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/NPC.h"
 #include "core/SceneWorld.h"
 #include "floor/Desk.h"
 #include "floor/DeskHeadUI.h"
 #include "floor/GiveCoin.h"
+#include "floor/NPC.h"
 #include "floor/StationsMap.h"
 #include "platform/physics/Collider.h"
 

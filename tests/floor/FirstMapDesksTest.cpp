@@ -5,6 +5,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/services/Analytics.h"
 
 namespace {
 
@@ -76,15 +78,46 @@ TEST_F(FirstMapDesksTest, AGiftCollectedFirstMarksTheStartingPileWhichStaysForTh
 }
 
 TEST_F(FirstMapDesksTest, AnOpenedDeskStandsInTheWayOnceItHasRisen) {
-  pm::Vector3 table = desk().node()->position();
+  // Open before this scene: in the way from the first display on.
   ASSERT_TRUE(StepUntil([&] { return desk().node()->activeInHierarchy(); }, 1));
   const pm::NavGrid* grid = pm::NavSystem::Get().grid();
   ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(grid->OnWalkable(desk().node()->position()));
+  EXPECT_TRUE(grid->OnWalkable(desk().allSitEatPos[0].SitPos->position()));
+  // Opened now: walkable while it rises, in the way once it is up.
+  Desk& next = *map().desks.at(1);
+  user().allMapLevelData[0].unlockData.allDeskUnlockPay[1] = game().matter->CheckUnlockPay(0, UnlockKind::Desk, 1);
+  map().SetAllUnlockState();
+  ASSERT_TRUE(next.node()->activeSelf());
+  pm::Vector3 table = next.node()->position();
+  grid = pm::NavSystem::Get().grid();
   EXPECT_TRUE(grid->OnWalkable(table)) << "baked while the desk was hidden";
   Run(Map::kRiseTime + 0.1);
   grid = pm::NavSystem::Get().grid();
   EXPECT_FALSE(grid->OnWalkable(table));
-  EXPECT_TRUE(grid->OnWalkable(desk().allSitEatPos[0].SitPos->position()));
+  EXPECT_TRUE(grid->OnWalkable(next.allSitEatPos[0].SitPos->position()));
+}
+
+// The rise, its effect, the tutorial's slot and the "Build_Table_N" event
+// belong to a desk's opening: at a later scene start an open desk simply
+// stands there.
+TEST_F(FirstMapDesksTest, ADeskOpenedBeforeTheSceneStandsWithoutRisingOrEvent) {
+  auto& events = static_cast<pm::MemoryAnalyticsSink&>(*pm::Services::Get().analytics).events;
+  auto tables = [&events] {
+    return std::count_if(events.begin(), events.end(),
+                         [](const auto& e) { return e.event == "teach" && e.params["event"] == "Build_Table_1"; });
+  };
+  int calls = 0;
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit == 0 ? "the first scene" : "a later scene");
+    game().Teach_3_Call = [&calls] { ++calls; };
+    if (visit > 0) Reload();
+    ASSERT_TRUE(desk().node()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(desk().node()->localPosition().y, 0);
+    EXPECT_FALSE(desk().eff->isPlaying());
+    EXPECT_EQ(tables(), 0);
+    EXPECT_EQ(calls, 0);
+  }
 }
 
 // Guests walk in through the front door, sit at the first desk and order big

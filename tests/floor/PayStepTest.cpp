@@ -65,26 +65,26 @@ TEST_F(PayStepTest, NothingMovesWithoutCoinsWhenRefusedOrWhenPaidUp) {
     user().Coin = c.coins;
     PayStep step;
     int paid = c.paid;
-    size_t sounds = pm::Audio::nullBackend()->played.size();
+    size_t sounds = pm::Audio::nullBackend()->played.count();
     EXPECT_FALSE(step.Pay1(30, paid, tip, c.refuses));
     EXPECT_EQ(paid, c.paid);
     EXPECT_EQ(user().Coin, c.coins);
     EXPECT_EQ(step.payNum, 0);
-    EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
+    EXPECT_EQ(pm::Audio::nullBackend()->played.count(), sounds);
   }
 }
 
 TEST_F(PayStepTest, APaidCoinSoundsTicksAndJumpsFromTheAvatarToThePad) {
   user().Coin = 5;
   tip->SetPosition({3, 2, 1});
-  size_t sounds = pm::Audio::nullBackend()->played.size();
+  size_t sounds = pm::Audio::nullBackend()->played.count();
   size_t pulses = haptics().pulses.size();
   size_t roots = engine->activeScene().roots().size();
   PayStep step;
   int paid = 0;
   ASSERT_TRUE(step.Pay1(30, paid, tip));
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "payCoinAudio");
-  EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds + 1);
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "payCoinAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.count(), sounds + 1);
   ASSERT_EQ(haptics().pulses.size(), pulses + 1);
   EXPECT_EQ(haptics().pulses.back(), pm::HapticPulse::Selection);
   ASSERT_EQ(engine->activeScene().roots().size(), roots + 1);

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/Goods.h"
 #include "farms/FarmForChicken.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 #include "meta/BoostPickups.h"
-#include "meta/LuckRotate.h"
-#include "meta/NoADSeller.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Node.h"

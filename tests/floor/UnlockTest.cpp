@@ -61,14 +61,14 @@ TEST_F(UnlockTest, ADeskPadTakesOneCoinPerCallAndOpensOnTheLast) {
 
 TEST_F(UnlockTest, WithoutCoinsNothingIsPaid) {
   Unlock& pad = Pad("D0Pad");
-  size_t sounds = pm::Audio::nullBackend()->played.size();
+  size_t sounds = pm::Audio::nullBackend()->played.count();
   for (int coins : {0, -3}) {
     user().Coin = coins;
     pad.Pay1();
     EXPECT_EQ(user().Coin, coins);
   }
   EXPECT_EQ(paid().allDeskUnlockPay[0], 0);
-  EXPECT_EQ(pm::Audio::nullBackend()->played.size(), sounds);
+  EXPECT_EQ(pm::Audio::nullBackend()->played.count(), sounds);
 }
 
 TEST_F(UnlockTest, AHalfPaidPadKeepsWhatItGotAcrossARestart) {
@@ -112,7 +112,7 @@ TEST_F(UnlockTest, APaidCoinSoundsAndJumpsToThePad) {
   user().Coin = 3;
   size_t roots = engine->activeScene().roots().size();
   pad.Pay1();
-  EXPECT_EQ(pm::Audio::nullBackend()->played.back().clip, "payCoinAudio");
+  EXPECT_EQ(pm::Audio::nullBackend()->played.back()->clip, "payCoinAudio");
   ASSERT_EQ(engine->activeScene().roots().size(), roots + 1);
   Run(0.25);
   EXPECT_EQ(engine->activeScene().roots().size(), roots + 1) << "still on its way";

@@ -3,13 +3,11 @@
 #include <vector>
 
 #include "characters/Player.h"
-#include "characters/TriggerZone.h"
 #include "farms/FarmForAutoChicken.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Map.h"
-#include "headless/Runner.h"
-#include "headless/UiCommands.h"
+#include "floor/TriggerZone.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
@@ -74,7 +72,7 @@ void Autoplay::End() {
   if (arrived_) finger_.Lift();
 }
 
-void Autoplay::Frame(float dt, double time) {
+void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
   summary_.Observe(time);
   BotView v = BotView::Now();
   if (!v.ready()) {
@@ -97,14 +95,14 @@ void Autoplay::Frame(float dt, double time) {
     finger_.Lift();
   }
   if (!busy_) return;
-  if (!arrived_ && Walk(v, dt)) return;
+  if (!arrived_ && Walk(engine, v, dt)) return;
   Stand(v, dt);
 }
 
-bool Autoplay::Walk(const BotView& v, float dt) {
+bool Autoplay::Walk(pm::Engine& engine, const BotView& v, float dt) {
   if (!finger_.down()) {
     // The joystick may be away or covered for a while (the camera's introduction, a panel).
-    if (finger_.Reach(runner_).empty()) finger_.Press();
+    if (finger_.Reach(engine).empty()) finger_.Press();
     return true;
   }
   // The game may let go of the joystick under the finger (an advert, a panel): press again.

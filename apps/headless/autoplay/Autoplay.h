@@ -1,13 +1,15 @@
 #pragma once
-#include "headless/JoystickFinger.h"
 #include "headless/autoplay/AutoplaySummary.h"
 #include "headless/autoplay/BotTask.h"
 #include "headless/autoplay/PathFollower.h"
 #include "headless/autoplay/Planner.h"
+#include "headless/touch/JoystickFinger.h"
+
+namespace pm {
+class Engine;
+}
 
 namespace panmire {
-
-class Runner;
 
 // The built-in player of --autoplay. Each frame, before the engine's, it
 // carries on with its job: walking the planned path with the joystick
@@ -25,10 +27,9 @@ class Autoplay {
   // some more, as string-pulled paths pass close to blocked cells.
   static constexpr float kKeepOutClearance = 1.0f;
 
-  explicit Autoplay(Runner& runner) : runner_(runner) {}
-
-  // One frame of play; `time` is the run's game time so far.
-  void Frame(float dt, double time);
+  // One frame of play in `engine` (a restart makes a new one); `time` is the
+  // run's game time so far.
+  void Frame(pm::Engine& engine, float dt, double time);
   // A script command has the joystick for now: the finger lifts and the job is dropped.
   void Pause();
   const AutoplaySummary& summary() const { return summary_; }
@@ -37,7 +38,7 @@ class Autoplay {
   // `time` (the run's game time) heads the job's line in the log.
   void Begin(const BotView& v, double time);
   void End();
-  bool Walk(const BotView& v, float dt);
+  bool Walk(pm::Engine& engine, const BotView& v, float dt);
   void Stand(const BotView& v, float dt);
   bool Bought(const BotView& v) const;
   // On a map newly played, its bins and crops become places a way keeps out of.
@@ -46,7 +47,6 @@ class Autoplay {
   // it: only a throw goes to the bin, and crops are crossed only to harvest.
   static unsigned KeepOutLayers(BotJob job);
   static constexpr int kBinLayer = 0, kCropLayer = 1;
-  Runner& runner_;
   Planner planner_;
   PathFollower path_;
   JoystickFinger finger_;

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/MapData.h"
 #include "farms/Farm.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
+#include "game/GameManager.h"
 
 namespace panmire {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "headless/JoystickFinger.h"
+#include "headless/touch/JoystickFinger.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/nav/NavPathfinder.h"
 #include "platform/nav/NavSystem.h"

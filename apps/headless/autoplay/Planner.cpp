@@ -4,9 +4,6 @@
 #include <limits>
 
 #include "characters/Player.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
-#include "core/GameManager.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "farms/FarmForCow.h"
@@ -19,6 +16,9 @@
 #include "floor/Map.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
+#include "game/GameManager.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
@@ -563,7 +563,7 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
     if (WaitingDesks(map) >= kHireWhenDesksWait)
       for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
         for (const auto& h : *pads)
-          if (Unlock* staff = h.get(); Shown(staff) && staff->Left() > 0)
+          if (Unlock* staff = h.get(); Shown(staff) && staff->canShowTipsUI && staff->Left() > 0)
             return v.coins >= staff->Left() && pay(*staff);
     if (!Shown(next) || v.coins < next->Left()) return false;
     return pay(*next);
@@ -582,28 +582,33 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
   bool savingToHire = false;
   for (const auto* pads : {&map.workersUnlock, &map.waitersUnlock})
     for (const auto& h : *pads)
-      if (Unlock* p = h.get(); Shown(p)) {
+      if (Unlock* p = h.get(); Shown(p) && p->canShowTipsUI) {
         offer(BotPad::Unlock, p->Left(), p->node()->GetComponent<pm::Collider>(), p->node(), p->index, kHireShare);
         savingToHire |= p->Left() > v.coins && (nextMap <= 0 || p->Left() <= kHireShare * static_cast<float>(nextMap));
       }
   if (bestPrice != std::numeric_limits<int>::max()) return true;
+  // Only pads that take coins: a hidden one (its marker down) takes none.
   for (size_t i = 0; i < map.machines.size(); ++i)
-    if (Machine* m = map.machines[i].get(); Shown(m))
+    if (Machine* m = map.machines[i].get(); Shown(m) && m->pay.shown())
       offer(BotPad::MachineUp, m->UpLeft(), m->payCollider.get(), m->node(), static_cast<int>(i));
   for (size_t i = 0; i < map.farms.size(); ++i)
-    if (Farm* f = map.farms[i].get(); Shown(f))
+    if (Farm* f = map.farms[i].get(); Shown(f) && f->pay.shown())
       offer(BotPad::FarmUp, f->PayLeft(), f->payCollider.get(), f->node(), static_cast<int>(i));
-  offer(BotPad::PlayerUp, map.PlayerUpLeft(), map.payCollider.get(), map.node(), -1);
-  if (Truck* truck = map.truck.get(); Shown(truck))
+  if (map.playerPay.shown()) offer(BotPad::PlayerUp, map.PlayerUpLeft(), map.payCollider.get(), map.node(), -1);
+  if (Truck* truck = map.truck.get(); Shown(truck) && truck->pay.shown())
     offer(BotPad::TruckUp, truck->UpLeft(), truck->payCollider.get(), truck->node(), -1);
   // Upgrading hired staff pays back like any upgrade.
   for (int i = 0; i < static_cast<int>(map.workers.size()); ++i)
-    if (Worker* w = Hired(map.workers, i)) offer(BotPad::WorkerUp, w->UpLeft(), w->payCollider.get(), w->node(), i);
+    if (Worker* w = Hired(map.workers, i); w && w->pay.shown())
+      offer(BotPad::WorkerUp, w->UpLeft(), w->payCollider.get(), w->node(), i);
   for (int i = 0; i < static_cast<int>(map.waiters.size()); ++i)
-    if (Waiter* w = Hired(map.waiters, i)) offer(BotPad::WaiterUp, w->UpLeft(), w->payCollider.get(), w->node(), i);
+    if (Waiter* w = Hired(map.waiters, i); w && w->pay.shown())
+      offer(BotPad::WaiterUp, w->UpLeft(), w->payCollider.get(), w->node(), i);
   if (bestPrice != std::numeric_limits<int>::max()) return true;
   pm::Node* door = map.allNextLevelNode.get();
-  if (savingToHire || nextMap <= 0 || !Shown(door) || v.coins < std::min(nextMap, kNextMapInstalment)) return false;
+  if (savingToHire || nextMap <= 0 || !Shown(door) || !map.nextLevelPay.shown() ||
+      v.coins < std::min(nextMap, kNextMapInstalment))
+    return false;
   pm::Vector3 at = VolumePoint(door->GetComponent<pm::Collider>(), door);
   // A walk to the door is made for the whole price or a large part of it; smaller sums go in in passing.
   if (v.coins < std::min(nextMap, kNextMapTrip) && Distance2(*v.player, at) > kNextMapNear * kNextMapNear) return false;

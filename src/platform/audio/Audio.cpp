@@ -29,10 +29,10 @@ uint64_t NextAudioClipId() {
 
 void NullAudioBackend::PlayOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) {
   if (paused) return;
-  played.push_back({clip.name, src.volume() * volumeScale});
+  played.Add(clip.name, src.volume() * volumeScale);
 }
 void NullAudioBackend::Play(AudioSource& src) {
-  if (src.clip) played.push_back({src.clip->name, src.volume()});
+  if (src.clip) played.Add(src.clip->name, src.volume());
   if (src.loop && std::find(looping.begin(), looping.end(), &src) == looping.end()) looping.push_back(&src);
 }
 void NullAudioBackend::Stop(AudioSource& src) { std::erase(looping, &src); }

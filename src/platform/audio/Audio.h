@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/PlayedSounds.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -60,10 +61,6 @@ class AudioBackend {
 
 class NullAudioBackend : public AudioBackend {
  public:
-  struct Played {
-    std::string clip;
-    float volume;
-  };
   void PlayOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) override;
   void Play(AudioSource& src) override;
   void Stop(AudioSource& src) override;
@@ -72,7 +69,7 @@ class NullAudioBackend : public AudioBackend {
   void SetPaused(bool p) override { paused = p; }
   bool IsPlaying(const AudioSource& src) const override;
   bool playsSound() const override { return false; }
-  std::vector<Played> played;
+  PlayedSounds played;
   std::vector<const AudioSource*> looping;
   bool paused = false;
 };

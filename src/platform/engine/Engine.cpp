@@ -179,7 +179,7 @@ void Engine::Destroy(Node* n) {
     return;
   // The whole subtree stops running now; it is torn down at the end of the frame.
   n->MarkDestroyPending();
-  destroyNodes_.push_back(n);
+  destroyNodes_.push_back(Handle<Node>::From(n));
 }
 
 void Engine::Destroy(Component* c) {
@@ -189,7 +189,7 @@ void Engine::Destroy(Component* c) {
                 "engine"))
     return;
   c->SetHalt(Component::kDestroyPending, true);
-  destroyComponents_.push_back(c);
+  destroyComponents_.push_back(Handle<Component>::From(c));
 }
 
 void Engine::DontDestroyOnLoad(Node* n) {
@@ -311,17 +311,19 @@ void Engine::Compact() {
 
 void Engine::EndOfFrame() {
   // Destruction may destroy more (OnDestroy handlers): loop until quiet.
+  // The batches keep their capacity from frame to frame.
   while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
-    auto nodes = std::move(destroyNodes_);
-    destroyNodes_.clear();
+    destroyNodesBatch_.swap(destroyNodes_);
     // Nodes stay allocated in the graveyard until the frame ends, so a node
-    // queued after its (already destroyed) ancestor is still safe to visit.
-    for (Node* n : nodes) TearDown(n);
+    // queued after its (already destroyed) ancestor is still there to visit.
+    for (const Handle<Node>& h : destroyNodesBatch_)
+      if (Node* n = h.get()) TearDown(n);
+    destroyNodesBatch_.clear();
     SweepDetached();
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
-    for (Component* c : comps) {
-      if (c->destroyed()) continue;
+    destroyComponentsBatch_.swap(destroyComponents_);
+    for (const Handle<Component>& h : destroyComponentsBatch_) {
+      Component* c = h.get();
+      if (!c || c->destroyed()) continue;
       FinishComponent(c);
       Node* owner = c->node_;
       auto& list = owner->components_;
@@ -332,6 +334,7 @@ void Engine::EndOfFrame() {
           break;
         }
     }
+    destroyComponentsBatch_.clear();
   }
   // Samples nobody consumed (no UI system) still move the pointer.
   auto& pending = input_->pendingPointer();

@@ -160,8 +160,11 @@ class Engine {
   size_t behaviourCount_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
-  std::vector<Node*> destroyNodes_;
-  std::vector<Component*> destroyComponents_;
+  // Destroys asked for, as handles: an unload at the end of the frame may free
+  // a queued node (a desk's OnDestroy queues its bubble, which the same unload
+  // frees), and a later frame must read that as gone, not touch the memory.
+  std::vector<Handle<Node>> destroyNodes_, destroyNodesBatch_;
+  std::vector<Handle<Component>> destroyComponents_, destroyComponentsBatch_;
   // Parents and scenes whose lists hold detached nodes.
   std::vector<Node*> sweepParents_;
   std::vector<Scene*> sweepScenes_;

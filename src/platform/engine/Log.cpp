@@ -1,16 +1,18 @@
 #include "platform/engine/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
+
+#include "platform/engine/CappedFile.h"
 
 namespace pm {
 namespace {
 struct LogState {
   LogLevel minLevel = LogLevel::Debug;
   bool enabled = true;
-  std::unique_ptr<std::ofstream> file;
+  std::unique_ptr<CappedFile> file;
+  std::string line;  // reused for each line written to the file
   Log::Sink sink;
 };
 LogState& State() {
@@ -21,8 +23,8 @@ void DefaultSink(LogLevel level, std::string_view line) {
   auto& s = State();
   if (level >= LogLevel::Warning) std::cerr << "[" << Log::LevelName(level) << "] " << line << "\n";
   if (s.file) {
-    *s.file << "[" << Log::LevelName(level) << "] " << line << "\n";
-    s.file->flush();
+    s.line.assign("[").append(Log::LevelName(level)).append("] ").append(line).append("\n");
+    s.file->Append(s.line);
   }
 }
 }  // namespace
@@ -47,12 +49,12 @@ void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
 void Log::SetEnabled(bool on) { State().enabled = on; }
 bool Log::Enabled() { return State().enabled; }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, size_t limit) {
   auto& s = State();
   s.file.reset();
   if (!path.empty()) {
-    s.file = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*s.file) {
+    s.file = std::make_unique<CappedFile>(path, limit);
+    if (!s.file->open()) {
       s.file.reset();
       std::cerr << "[Warning] cannot open log file " << path << "\n";
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -38,7 +39,10 @@ class Log {
   static void SetMinLevel(LogLevel level);
   static void SetEnabled(bool on);
   static bool Enabled();
-  static void SetFile(const std::string& path);  // "" closes
+  // Appends every line to `path` as well ("" closes), keeping it under
+  // `limit` bytes: older lines move to "<stem>.prev<ext>" (see CappedFile).
+  static constexpr size_t kFileLimit = size_t{1} << 20;
+  static void SetFile(const std::string& path, size_t limit = kFileLimit);
   static const char* LevelName(LogLevel level);
   // The arguments streamed into one string, as the level functions write them.
   template <class... A>

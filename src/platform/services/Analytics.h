@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/CappedFile.h"
+
 namespace pm {
 
 // Where analytics events go. Events never leave the device: the stand-ins
@@ -27,15 +29,18 @@ class MemoryAnalyticsSink : public AnalyticsSink {
   std::vector<Event> events;
 };
 
-// One JSON line per event: {"service": ..., "event": ..., "params": {...}}.
+// One JSON line per event: {"service": ..., "event": ..., "params": {...}},
+// kept under `limit` bytes: older lines move to "<stem>.prev<ext>".
 class FileAnalyticsSink : public AnalyticsSink {
  public:
-  explicit FileAnalyticsSink(std::filesystem::path file) : file_(std::move(file)) {}
+  static constexpr size_t kFileLimit = size_t{1} << 20;
+  explicit FileAnalyticsSink(std::filesystem::path file, size_t limit = kFileLimit) : file_(std::move(file), limit) {}
   void Send(const std::string& service, const std::string& event, const nlohmann::json& params) override;
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& file() const { return file_.path(); }
 
  private:
-  std::filesystem::path file_;
+  CappedFile file_;
+  std::string line_;
   bool reportedFailure_ = false;
 };
 

@@ -6,9 +6,11 @@
 
 class JoysticksPanel;
 
-namespace panmire {
+namespace pm {
+class Engine;
+}
 
-class Runner;
+namespace panmire {
 
 // A finger on the movement joystick, the one way tools steer the avatar (the
 // `walk` command and the autoplay bot): pressed at the joystick's resting
@@ -23,7 +25,7 @@ class JoystickFinger {
 
   // Finds the joystick a finger can press now (active, started, not covered);
   // an error text when there is none.
-  std::string Reach(Runner& runner);
+  std::string Reach(pm::Engine& engine);
   // The finger rests on a joystick that is gone (the scene changed): it is up.
   bool Stale() const;
   bool down() const { return down_; }
@@ -51,5 +53,12 @@ class JoystickFinger {
 
 // Screen direction of a joystick angle (degrees clockwise from up).
 pm::Vector2 JoystickAngleDir(float deg);
+
+// How long steering to a floor point tries before it fails (`walk`, the
+// bot): enough for the slowest avatar to go the distance with room to go
+// around a corner.
+inline constexpr float kWalkBaseTimeout = 8.0f;
+inline constexpr float kWalkTimeoutPerUnit = 0.6f;
+float WalkTimeout(float distance);
 
 }  // namespace panmire

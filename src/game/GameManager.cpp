@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -36,6 +36,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "publisher/PXNParamKey.h"
+#include "publisher/PXNParams.h"
 #include "publisher/PXNSDKManager.h"
 
 namespace {
@@ -102,11 +103,7 @@ void BadParam(PXNParamKey key, const std::string& value) {
 
 }  // namespace
 
-GameManager* GameManager::Get() {
-  GameSet* g = GameSet::Existing();
-  GameManagerHooks* hooks = g ? g->gameManager.get() : nullptr;
-  return hooks ? hooks->AsGameManager() : nullptr;
-}
+GameManager* GameManager::Get() { return dynamic_cast<GameManager*>(GameManagerHooks::Current()); }
 
 // ---------------------------------------------------------------- scene start
 
@@ -114,7 +111,7 @@ void GameManager::Awake() {
   GameSet& g = GameSet::Instance();
   g.gameTimer = 0;
   g.adTimer = kMinAdGap;
-  g.gameManager = pm::Handle<GameManagerHooks>::From(this);
+  GameManagerHooks::Register(*this);
   g.SetGameConfig();
   WireJoystick();
   BindButtons();
@@ -251,12 +248,12 @@ void GameManager::ApplyOnlineParameters() {
   GameSet& g = GameSet::Instance();
   std::string text = Param(PXNParamKey::inter_FirstTime);
   int firstAd = 0;
-  if (ParseInt(text, firstAd)) {
-    pm::Log::Info("在线参数", firstAd);
-    ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
-  } else {
+  if (!ParseInt(text, firstAd)) {
     BadParam(PXNParamKey::inter_FirstTime, text);
+    firstAd = PXNParams::BuiltInInt(PXNParamKey::inter_FirstTime);
   }
+  pm::Log::Info("在线参数", firstAd);
+  ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
   text = Param(PXNParamKey::ShowMoreGame);
   pm::Log::Info("是否显示更多游戏", text);
   Show(MoreGameBtnNode, text == "1");
@@ -331,7 +328,7 @@ void GameManager::InterstitialPacing(float dt) {
   int every = 0;
   if (!ParseInt(text, every)) {
     BadParam(PXNParamKey::inter_Time, text);
-    every = 60;
+    every = PXNParams::BuiltInInt(PXNParamKey::inter_Time);
   }
   pm::Log::Info("在线参数", every);
   g.insertTimer = static_cast<float>(every);
@@ -399,12 +396,12 @@ void GameManager::PlaceFreeCoinGift() {
 
 void GameManager::BoostFlags() {
   const UserData& u = GameSet::Instance().userData;
-  int now = GameSet::NowSeconds();
+  const int64_t now = GameSet::NowSeconds();
   isDoubleCoin = now < u.doubleCoinTimer;
   isMoreTake = now < u.moreTakeTimer;
   isEatSpeed = now < u.eatSpeedTimer;
   isDealSpeed = now < u.dealSpeedTimer;
-  auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int end) {
+  auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int64_t end) {
     Show(shown, active);
     if (active) NodeDisplay::SetText(label.get(), GameSet::DealTime(end - now));
   };
@@ -450,6 +447,10 @@ void GameManager::SetBGMState() {
   }
   if (!music->clip && g.matter) music->clip = g.matter->BGM.clip;
   if (!music->isPlaying()) music->Play();
+}
+
+void GameManager::SetMusicVolume(float volume) {
+  if (pm::AudioSource* music = bgm.get()) music->SetVolume(volume);
 }
 
 void GameManager::SetBGM(bool isDance) {
@@ -502,6 +503,10 @@ void GameManager::CheckTeachState() {
   if (TeachManager* t = GameSet::Instance().teachManager.get()) t->CheckTeachState();
 }
 
+void GameManager::TutorialHints(Map& map) {
+  if (TeachManager* t = GameSet::Instance().teachManager.get()) t->BuyableTeach(map);
+}
+
 void GameManager::ForBoosts(void (BoostPickups::*fn)()) {
   if (BoostPickups* b = boostPickups.get()) (b->*fn)();
 }
@@ -518,6 +523,28 @@ void GameManager::ShowAddDealSpeedUIClick() { ForBoosts(&BoostPickups::ShowAddDe
 pm::Node* GameManager::PlayerNode() const {
   Player* p = player.get();
   return p ? p->node() : nullptr;
+}
+
+pm::Node* GameManager::PlayerCoinNode() const {
+  Player* p = player.get();
+  return p ? p->coinNode.get() : nullptr;
+}
+
+void GameManager::PlayerCoinArrived() {
+  if (Player* p = player.get()) p->GiveCoin();
+}
+
+bool GameManager::PlayerMayPay() const {
+  Player* p = player.get();
+  return !p || p->canPay;
+}
+
+void GameManager::StopPlayerPaying() {
+  if (Player* p = player.get()) p->canPay = false;
+}
+
+void GameManager::PlayerLevelChanged() {
+  if (Player* p = player.get()) p->SetState();
 }
 
 void GameManager::SetLoadingShown(bool shown) { Show(loadNode, shown); }

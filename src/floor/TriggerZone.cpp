@@ -1,4 +1,4 @@
-#include "characters/TriggerZone.h"
+#include "floor/TriggerZone.h"
 
 #include <charconv>
 #include <utility>

@@ -1,22 +1,22 @@
-#include "characters/People.h"
+#include "floor/People.h"
 
 #include <memory>
 
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
 #include "core/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/Goods.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
-#include "meta/LuckRotate.h"
-#include "meta/NoADSeller.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -41,8 +41,8 @@ int VolumeIndex(const pm::Collider& volume) {
 }  // namespace
 
 Map* People::CurrentMap() {
-  GameManager* gm = GameManager::Get();
-  return gm ? gm->nowMap.get() : nullptr;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  return door ? door->nowMap.get() : nullptr;
 }
 
 void People::Deserialize(pm::PrefabReader& r) {
@@ -108,14 +108,38 @@ Goods* People::TakeOutLowest(AllGoodsKind kind) {
 
 // ---------------------------------------------------------------- exchange
 
+float& People::ClockOf(const pm::Collider& volume) {
+  for (ExchangeClock& c : clocks_)
+    if (c.volume == volume.serial()) return c.timer;
+  clocks_.push_back({volume.serial(), 0.0f});
+  return clocks_.back().timer;
+}
+
+float People::TakeTimer(const pm::Collider& volume) const {
+  for (const ExchangeClock& c : clocks_)
+    if (c.volume == volume.serial()) return c.timer;
+  return 0;
+}
+
+void People::SetTakeTimer(const pm::Collider& volume, float seconds) { ClockOf(volume) = seconds; }
+
+void People::OnTriggerExit(pm::Collider* other) {
+  if (!other) return;
+  std::erase_if(clocks_, [serial = other->serial()](const ExchangeClock& c) { return c.volume == serial; });
+}
+
+// A character switched off hears no exits: every volume is entered afresh.
+void People::OnDisable() { clocks_.clear(); }
+
 void People::DealColliderStay(pm::Collider* other) {
   Map* map = CurrentMap();
   if (!other || !map) return;
   TriggerZone zone = TriggerZones::Of(other->node()->tag);
   float dt = pm::Time::fixedDeltaTime();
-  TakeTimer -= dt;
-  if (TakeTimer <= 0) {
-    TakeTimer = TakeTime();
+  float& timer = ClockOf(*other);
+  timer -= dt;
+  if (timer <= 0) {
+    timer = TakeTime();
     if (canDealGood) ExchangeTick(zone, *other, *map);
   }
   PayTick(zone, *other, *map, dt);
@@ -254,6 +278,7 @@ void People::PayTick(TriggerZone zone, pm::Collider& volume, Map& map, float dt)
 
 void People::OnTriggerEnter(pm::Collider* other) {
   if (!other) return;
+  SetTakeTimer(*other, 0);
   switch (TriggerZones::Of(other->node()->tag)) {
     case TriggerZone::Farm:
       if (auto* item = other->node()->GetComponent<FarmItem>()) PickUp(*item);

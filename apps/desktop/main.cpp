@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "desktop/Shells.h"
 #include "headless/BalanceReport.h"
 #include "headless/ContentCheck.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
-#include "headless/Shells.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Font.h"
 

@@ -1,4 +1,4 @@
-#include "characters/Worker.h"
+#include "floor/Worker.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // rotate through growing counters. Its pad is "WaiterUp".
 #include <vector>
 
-#include "characters/Staff.h"
 #include "core/GameEnums.h"
+#include "floor/Staff.h"
 
 class Desk;
 
@@ -21,7 +21,7 @@ class Waiter : public Staff {
 
   // An idle step's choice: a machine with empty hands, a desk otherwise.
   pm::Node* DealTargetPos() override;
-  // A machine holding a dish that an open order (GameManager.allOrder) asks for.
+  // A machine holding a dish that an open order (GameManagerHooks.allOrder) asks for.
   pm::Node* FindTargetMachine();
   // A desk whose party wants something carried; the VIP desk last.
   pm::Node* FindTargetDesk();

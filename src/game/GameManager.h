@@ -5,7 +5,6 @@
 
 #include "core/GameManagerHooks.h"
 #include "core/PrefabRef.h"
-#include "floor/OrderData.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 
@@ -34,7 +33,6 @@ class PopUpPanel;
 // (bag, toasts, flying icons, camera flights, panel openers).
 class GameManager : public GameManagerHooks {
  public:
-  using Action = std::function<void()>;
   static constexpr float kIntroSize = 7.0f;
   static constexpr float kPlaySize = 15.0f;
   static constexpr float kFollow = 0.3f;
@@ -42,18 +40,15 @@ class GameManager : public GameManagerHooks {
   static constexpr float kSpawnYaw = -155.0f;
   static constexpr int kAddCoin = 5;
 
-  // The scene controller of the current scene; null while there is none.
+  // The scene controller of the current scene; null while there is none
+  // (or while a stand-in is registered). Below the roof, GameManagerHooks::Current().
   static GameManager* Get();
 
-  // --- run time
-  pm::Handle<Player> player;
-  pm::Handle<Map> nowMap;
+  // --- run time (the map, the avatar, the boost flags and the order list are the door's)
   int addCoinNum = 0, doubleCoinNum = 0, moreTakeNum = 0;
   float addCoinTimer = 60, doubleCoinTimer = 60, moreTakeTimer = 60;
   bool canAddCoin = true, canDoubleCoin = true, canMoreTake = true;
-  pm::Handle<pm::Node> AddCoinNode, DoubleCoinNode, MoreTakeNode;
-  bool isDoubleCoin = false, isMoreTake = false, isEatSpeed = false, isDealSpeed = false;
-  std::vector<OrderData> allOrder;  // one entry per dish kind ordered at any desk
+  pm::Handle<pm::Node> DoubleCoinNode, MoreTakeNode;
   std::vector<pm::Handle<::bagItem>> allBagItem;
   bool showDoubleBtn = false;
   bool lookPlayer = true;
@@ -62,11 +57,9 @@ class GameManager : public GameManagerHooks {
   bool freeAddcoin = true;
   bool canUpdataMoney = true;
 
-  // --- scene references
+  // --- scene references (those the floors below use are the door's)
   pm::Handle<JoysticksPanel> touch;
   std::vector<pm::Handle<pm::Image>> touchNeedHide;
-  pm::Handle<pm::Node> CamNode;
-  pm::Handle<pm::Camera> mainCam;
   pm::Handle<pm::Camera> UICam;
   pm::Handle<pm::Node> MapNode;
   pm::Handle<pm::AudioSource> bgm;
@@ -78,14 +71,11 @@ class GameManager : public GameManagerHooks {
   pm::Handle<pm::Text> doubleCoinTimeLab, takeMoreTimeLab, eatSpeedTimeLab, dealSpeedTimeLab;
   pm::Handle<pm::Node> AllUI, FlyNodeUI, MoneyFlyEndNode, bagItemUI;
   PrefabRef bagItem;  // the bag entry template
-  pm::Handle<pm::Node> toastUINode, tipUINode;
+  pm::Handle<pm::Node> toastUINode;
   pm::Handle<pm::CanvasGroup> writeBG;
   pm::Handle<pm::Node> loadNode;
   pm::Handle<PopUpPanel> skinUI, settingUI, storeUI, addCoinUI, doubleCoinUI, moreTakeUI, dealSpeedUI, eatSpeedUI,
       takePriceUI, payPalMainUI;
-  pm::Handle<pm::Node> MaxNode;
-  pm::Handle<pm::Animation> DanceAni;
-  pm::Handle<pm::Node> DeskHeadUI;
   // Buttons whose nodes have no other role: +5 coins, skins, settings.
   pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
   pm::Handle<BoostPickups> boostPickups;  // the pickup spawners and offer panels, when the scene has them
@@ -93,9 +83,9 @@ class GameManager : public GameManagerHooks {
 
   // --- scene controller
   void SetMapAndPlayer();
-  // Cross-fades to a random dance track or back to the normal music.
-  void SetBGM(bool isDance);
+  void SetBGM(bool isDance) override;
   void SetBGMState() override;
+  void SetMusicVolume(float volume) override;
   void SetUserMoneyState();
   void CheckAllOrder();
   void DealAngle(float angle);
@@ -108,11 +98,12 @@ class GameManager : public GameManagerHooks {
   void DealAddCoin();
   void DealDoubleCoin();
   void DealMoreTake();
-  void ShowAddCoinUIClick();
-  void ShowDoubleCoinUIClick();
-  void ShowMoreTakeUIClick();
-  void ShowAddEatSpeedUIClick();
-  void ShowAddDealSpeedUIClick();
+  void ShowAddCoinUIClick() override;
+  void ShowDoubleCoinUIClick() override;
+  void ShowMoreTakeUIClick() override;
+  void ShowAddEatSpeedUIClick() override;
+  void ShowAddDealSpeedUIClick() override;
+  void TutorialHints(Map& map) override;
 
   // --- HUD
   void ShowBag();
@@ -123,12 +114,10 @@ class GameManager : public GameManagerHooks {
   void FlyObj(const PrefabRef& target, pm::Vector3 startPos, pm::Vector3 endPos, int flyNum, Action everyCall,
               Action call);
   static pm::Vector3 BackUIPos(const pm::Node& target, const pm::Camera& cam);
-  // Flies the camera to `target` and back to the avatar with the HUD hidden.
-  void LookSomeWhere(const pm::Node& target, Action call);
-  // The next-map door opens and the screen fades to white; `call` after.
-  void NextLevelAni(Action call);
-  void HideSome();
-  void ShowSome();
+  void LookSomeWhere(const pm::Node& target, Action call) override;
+  void NextLevelAni(Action call) override;
+  void HideSome() override;
+  void ShowSome() override;
   void HideAllUI();
   void ShowSkinUIClick();
   void ShowSettingUIClick();
@@ -138,8 +127,14 @@ class GameManager : public GameManagerHooks {
   void YesClick();
   void NoClick();
   void SetLoadingShown(bool shown) override;
+
+  // --- the avatar, for the floors below it
   pm::Node* PlayerNode() const override;
-  GameManager* AsGameManager() override { return this; }
+  pm::Node* PlayerCoinNode() const override;
+  void PlayerCoinArrived() override;
+  bool PlayerMayPay() const override;
+  void StopPlayerPaying() override;
+  void PlayerLevelChanged() override;
 
   void Awake() override;
   void Start() override;

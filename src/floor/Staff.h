@@ -5,13 +5,13 @@
 // goods nobody takes are thrown away at the map's throwAIPos after 5 s idle.
 // Each has an upgrade pad the avatar pays into (the shared PayStep), a
 // floating label and a pad display. Staff never pay and get no feedback.
-// Needs: GameSet (record, asset), GameManager (avatar, map), NavAgent.
+// Needs: GameSet (record, asset), the scene controller's door (avatar, map), NavAgent.
 #include <algorithm>
 #include <vector>
 
-#include "characters/People.h"
+#include "core/PayPad.h"
 #include "core/PayStep.h"
-#include "floor/PayPad.h"
+#include "floor/People.h"
 #include "platform/engine/Handle.h"
 
 namespace pm {

@@ -1,8 +1,8 @@
-#include "characters/Waiter.h"
+#include "floor/Waiter.h"
 
 #include <algorithm>
 
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/MapLevelData.h"
@@ -53,9 +53,9 @@ pm::Node* Waiter::DealTargetPos() {
 
 pm::Node* Waiter::FindTargetMachine() {
   Map* map = MapNow();
-  GameManager* gm = GameManager::Get();
-  if (!map || !gm) return nullptr;
-  const auto& orders = gm->allOrder;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  if (!map || !door) return nullptr;
+  const auto& orders = door->allOrder;
   candidates_.clear();
   for (auto& h : map->machines) {
     Machine* m = h.get();

@@ -1,10 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
-#include "characters/TriggerZone.h"
 #include "core/GameEnums.h"
 #include "core/GameSet.h"
 #include "core/PeopleConfig.h"
+#include "floor/TriggerZone.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
@@ -41,7 +42,6 @@ class People : public pm::Component {
   float Ani_taked = 0;
   bool canDealGood = true;
   bool moreTake = false;  // no upper bound on the stack
-  float TakeTimer = 0;
   float payNeedTime = 0.2f;
   float payTimer = 0.2f;
 
@@ -51,9 +51,18 @@ class People : public pm::Component {
   // (every fixed step, once per volume).
   virtual void DealColliderStay(pm::Collider* other);
   // Entry handler: farm pickup for every carrier; the seller and the wheel
-  // for the avatar.
+  // for the avatar. The volume's exchange clock starts at 0.
   void OnTriggerEnter(pm::Collider* other) override;
   void OnTriggerStay(pm::Collider* other) final { DealColliderStay(other); }
+  // The volume's exchange clock goes with it.
+  void OnTriggerExit(pm::Collider* other) override;
+  void OnDisable() override;
+
+  // Seconds until the next exchange tick in `volume`. Every volume the
+  // character stands in keeps its own clock (0 on entering), so a volume
+  // where nothing is handed over cannot take the ticks of another.
+  float TakeTimer(const pm::Collider& volume) const;
+  void SetTakeTimer(const pm::Collider& volume, float seconds);
   // Lays the stack out: item i at local (0, 0.7 i, 0), upright.
   void SetAllGoodPos();
 
@@ -87,4 +96,11 @@ class People : public pm::Component {
   void ThrowTop(Map& map);
   void PickUp(FarmItem& item);
   void RemoveAt(size_t i);
+  float& ClockOf(const pm::Collider& volume);
+
+  struct ExchangeClock {
+    uint64_t volume;  // the volume's collider serial
+    float timer;
+  };
+  std::vector<ExchangeClock> clocks_;  // one per volume stood in
 };

@@ -7,8 +7,8 @@
 // carries, how fast it walks and its animation speed.
 #include <vector>
 
-#include "characters/Staff.h"
 #include "core/GameEnums.h"
+#include "floor/Staff.h"
 
 class FarmItem;
 

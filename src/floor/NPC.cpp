@@ -1,7 +1,7 @@
-#include "characters/NPC.h"
+#include "floor/NPC.h"
 
 #include "core/ExtendFun.h"
-#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "core/NodeDisplay.h"
@@ -114,8 +114,8 @@ void NPC::EndEating(const std::function<void()>& call) {
 // ---------------------------------------------------------------- fixed step
 
 void NPC::FixedUpdate() {
-  GameManager* gm = GameManager::Get();
-  bool boost = gm && gm->isEatSpeed;
+  GameManagerHooks* door = GameManagerHooks::Current();
+  bool boost = door && door->isEatSpeed;
   NodeDisplay::Show(powerEff.get(), boost);
   GameSet* g = GameSet::Existing();
   float speed = (boost ? kBoostSpeed : 1.0f) * (g ? g->NPCAniSpeed : 1.0f);

@@ -1,13 +1,10 @@
-#include "core/GameDump.h"
+#include "game/GameDump.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "characters/Player.h"
-#include "characters/Waiter.h"
-#include "characters/Worker.h"
-#include "core/GameManager.h"
 #include "core/Goods.h"
 #include "core/ToastUI.h"
 #include "farms/FarmForCow.h"
@@ -18,6 +15,9 @@
 #include "floor/Map.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
+#include "floor/Waiter.h"
+#include "floor/Worker.h"
+#include "game/GameManager.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Input.h"
@@ -61,18 +61,19 @@ json Pad(const char* tag, json kind, json index, bool visible, json left, const 
 void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, json& out) {
   for (const auto& h : pads)
     if (const Unlock* u = h.get())
-      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()), u->Left(), u->node()->position()));
+      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()) && u->canShowTipsUI, u->Left(),
+                        u->node()->position()));
 }
 
-// Each machine's upgrade pad ("MachineUp"), named by the machine's kind;
-// visible while it takes coins (not at the top, not with its marker down).
+// Each machine's upgrade pad ("MachineUp"), named by the machine's kind.
+// Upgrade pads are visible while they take coins: not at the top, not with
+// their marker down.
 void MachinePads(const Map& m, json& out) {
   for (size_t i = 0; i < m.machines.size(); ++i)
     if (const Machine* mc = m.machines[i].get())
       if (const pm::Collider* up = mc->payCollider.get())
         out.push_back(Pad("MachineUp", EnumName(mc->machineKind), static_cast<int>(i),
-                          Visible(up->node()) && !mc->isMax && mc->canShowTipsUI, mc->UpLeft(),
-                          up->node()->position()));
+                          Visible(up->node()) && !mc->isMax && mc->pay.shown(), mc->UpLeft(), up->node()->position()));
 }
 
 json Machines(const Map& m) {
@@ -98,8 +99,8 @@ void FarmPads(const Map& m, json& out) {
   for (size_t i = 0; i < m.farms.size(); ++i)
     if (const Farm* f = m.farms[i].get())
       if (const pm::Collider* pad = f->payCollider.get())
-        out.push_back(Pad("FarmUp", EnumName(f->farmKind), static_cast<int>(i), Visible(pad->node()) && !f->isMax,
-                          f->PayLeft(), pad->node()->position()));
+        out.push_back(Pad("FarmUp", EnumName(f->farmKind), static_cast<int>(i),
+                          Visible(pad->node()) && !f->isMax && f->pay.shown(), f->PayLeft(), pad->node()->position()));
 }
 
 json Farms(const Map& m) {
@@ -203,18 +204,18 @@ void StaffPads(const char* tag, const std::vector<pm::Handle<T>>& staff, json& o
   for (size_t i = 0; i < staff.size(); ++i)
     if (const T* s = staff[i].get())
       if (const pm::Collider* pad = s->payCollider.get())
-        out.push_back(Pad(tag, nullptr, static_cast<int>(i), Visible(pad->node()) && !s->isMax, s->UpLeft(),
-                          pad->node()->position()));
+        out.push_back(Pad(tag, nullptr, static_cast<int>(i), Visible(pad->node()) && !s->isMax && s->pay.shown(),
+                          s->UpLeft(), pad->node()->position()));
 }
 
 json MapDump(const Map& m) {
   json pads = json::array();
   if (const pm::Collider* up = m.payCollider.get())
-    pads.push_back(
-        Pad("PlayerUp", nullptr, nullptr, Visible(up->node()) && !m.isMax, m.PlayerUpLeft(), up->node()->position()));
+    pads.push_back(Pad("PlayerUp", nullptr, nullptr, Visible(up->node()) && !m.isMax && m.playerPay.shown(),
+                       m.PlayerUpLeft(), up->node()->position()));
   if (const pm::Node* next = m.allNextLevelNode.get())
-    pads.push_back(Pad("NextLevel", nullptr, nullptr, Visible(m.allUINextLevel.get()), std::max(0, m.NextLevelLeft()),
-                       next->position()));
+    pads.push_back(Pad("NextLevel", nullptr, nullptr, Visible(m.allUINextLevel.get()) && m.nextLevelPay.shown(),
+                       std::max(0, m.NextLevelLeft()), next->position()));
   if (const pm::Node* bin = m.ThrowAllUI.get())
     pads.push_back(Pad("Throw", nullptr, nullptr, Visible(bin), nullptr, bin->position()));
   UnlockPads(m.machinesUnlock, pads);
@@ -225,8 +226,8 @@ json MapDump(const Map& m) {
   FarmPads(m, pads);
   if (const Truck* t = m.truck.get())
     if (const pm::Collider* up = t->payCollider.get())
-      pads.push_back(
-          Pad("TruckUp", nullptr, nullptr, Visible(up->node()) && !t->isMax, t->UpLeft(), up->node()->position()));
+      pads.push_back(Pad("TruckUp", nullptr, nullptr, Visible(up->node()) && !t->isMax && t->pay.shown(), t->UpLeft(),
+                         up->node()->position()));
   StaffPads("WorkerUp", m.workers, pads);
   StaffPads("WaiterUp", m.waiters, pads);
   return {{"index", m.mapIndex},

@@ -1,4 +1,4 @@
-#include "headless/JoystickFinger.h"
+#include "headless/touch/JoystickFinger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,7 @@
 #include "characters/JoystickTarget.h"
 #include "characters/JoysticksPanel.h"
 #include "characters/Player.h"
-#include "headless/Runner.h"
-#include "headless/UiCommands.h"
+#include "headless/touch/Reachable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 
@@ -18,14 +17,16 @@ pm::Vector2 JoystickAngleDir(float deg) {
   return {std::sin(rad), std::cos(rad)};
 }
 
-std::string JoystickFinger::Reach(Runner& runner) {
+float WalkTimeout(float distance) { return kWalkBaseTimeout + distance * kWalkTimeoutPerUnit; }
+
+std::string JoystickFinger::Reach(pm::Engine& engine) {
   JoysticksPanel* joy = JoystickTarget::Get();
   if (!joy) return "no movement joystick in this scene";
   std::string name = "the movement joystick \"" + joy->node()->Path() + "\"";
   if (!joy->isActiveAndEnabled()) return name + " is not active";
   if (!JoystickTarget::FingerReach(*joy, centre_, reach_)) return name + " has not started";
-  if (auto err = CheckReachable(runner.engine(), centre_, joy->relay()->node(), name); !err.empty()) return err;
-  input_ = &runner.engine().input();
+  if (auto err = CheckReachable(engine, centre_, joy->relay()->node(), name); !err.empty()) return err;
+  input_ = &engine.input();
   panel_ = joy;
   return "";
 }

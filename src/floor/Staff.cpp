@@ -1,4 +1,4 @@
-#include "characters/Staff.h"
+#include "floor/Staff.h"
 
 #include <algorithm>
 
@@ -151,7 +151,7 @@ void Staff::SetTipState() {
 }
 
 void Staff::SetUpUIState(bool isShow) {
-  PadMarker::SetShown(allUI.get(), isShow, kHiddenPadHeight);
+  pay.SetShown(allUI.get(), isShow, kHiddenPadHeight);
   canShowTipsUI = isShow;
 }
 

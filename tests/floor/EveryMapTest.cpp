@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "core/SceneWorld.h"
+#include "floor/CoinPiles.h"
+#include "floor/Desk.h"
+#include "floor/GiveCoin.h"
+#include "floor/Machine.h"
+#include "floor/NPC.h"
+#include "floor/Truck.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/TextMesh.h"
+
+namespace {
+
+// Rules that differ by map, each on all five shipped maps: a rule kept
+// only on the first map must not pass for the others.
+class EveryMapTest : public SceneWorld {
+ protected:
+  // Runs `check` on each shipped map in turn, each on a fresh process.
+  void EachMap(const std::function<void(int)>& check) {
+    int maps = static_cast<int>(game().matter ? game().matter->allMap.size() : 0);
+    if (maps == 0) {
+      game().SetGameConfig();
+      maps = static_cast<int>(game().matter->allMap.size());
+    }
+    ASSERT_EQ(maps, 5);
+    for (int i = 0; i < maps; ++i) {
+      SCOPED_TRACE("map " + std::to_string(i));
+      if (i > 0) {
+        TearDown();
+        SetUp();
+      }
+      check(i);
+    }
+  }
+  // Map `index` from a fresh record; with `open`, every pad of it paid and
+  // the tutorial behind the player. Past the scene start and the online
+  // parameters.
+  void Play(int index, bool open) {
+    StartGame([&] {
+      user().NowLevel = index;
+      if (open) Open(index);
+    });
+    Run(4);
+  }
+  void Open(int index) {
+    const MapLevelConfig& cfg = game().matter->allMap.at(static_cast<size_t>(index));
+    MapLevelData& L = user().allMapLevelData[static_cast<size_t>(index)];
+    auto pay = [](std::vector<int>& paid, const std::vector<int>& prices) {
+      for (size_t k = 0; k < paid.size() && k < prices.size(); ++k) paid[k] = std::max(0, prices[k]);
+    };
+    L.takedMoney = true;
+    pay(L.unlockData.allMachineUnlockPay, cfg.unlockData.allMachineUnlockPay);
+    pay(L.unlockData.allDeskUnlockPay, cfg.unlockData.allDeskUnlockPay);
+    L.unlockData.workerUnlockPay = std::max(0, cfg.unlockData.workerUnlockPay);
+    L.unlockData.waiterUnlockPay = std::max(0, cfg.unlockData.waiterUnlockPay);
+    for (int n = 1; n <= 10; ++n) *user().teachData.Step(n) = true;
+    user().isDoneTeachChicken = true;
+  }
+  static std::string Text(const pm::Handle<pm::TextMesh>& label) { return label ? label->text() : "(none)"; }
+};
+
+// Machines stop at level 1 on the first map (whatever their list holds) and
+// at their list's last level elsewhere: the pad shows its max sign and takes
+// nothing there.
+TEST_F(EveryMapTest, AMachineStopsAtItsMapsTopLevel) {
+  EachMap([this](int i) {
+    Play(i, true);
+    user().Coin = 1000;
+    for (size_t k = 0; k < map().machines.size(); ++k) {
+      SCOPED_TRACE("machine " + std::to_string(k));
+      Machine& m = *map().machines[k];
+      ASSERT_TRUE(m.node()->activeSelf());
+      const auto& levels = *game().matter->MachineLevels(m.machineKind);
+      ASSERT_GT(levels.size(), 2u) << "a longer list than the first map allows";
+      int top = i == 0 ? 1 : static_cast<int>(levels.size()) - 1;
+      MapData& r = *m.Record();
+      r.pay = 0;
+      r.level = top - 1;
+      Steps(1);
+      EXPECT_FALSE(m.isMax);
+      EXPECT_EQ(Text(m.payNumLab), std::to_string(levels[static_cast<size_t>(top - 1)].upPay));
+      r.level = top;
+      Steps(1);
+      EXPECT_TRUE(m.isMax);
+      EXPECT_TRUE(m.maxNode->activeSelf());
+      EXPECT_EQ(Text(m.levelNumLab), "LV " + std::to_string(top + 1));
+      m.PayStart();
+      for (int step = 0; step < 5; ++step) m.Pay1();
+      EXPECT_EQ(user().Coin, 1000);
+      EXPECT_EQ(r.level, top);
+    }
+  });
+}
+
+// Each map lays its own starting pile at its anchor, clear of where the
+// avatar starts (the player goes and takes it), and collecting it credits
+// that map's amount.
+TEST_F(EveryMapTest, EachMapLaysItsOwnStartingPile) {
+  EachMap([this](int i) {
+    Play(i, false);
+    int value = game().matter->allMap[static_cast<size_t>(i)].giveCoin;
+    GiveCoin* pile = nullptr;
+    for (GiveCoin* p : CoinPiles::Of(*map().node()).piles())
+      if (pm::Vec::Distance(p->node()->position(), map().giveCoin->position()) < 0.01f) pile = p;
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(pile->coinNum, value);
+    EXPECT_EQ(static_cast<int>(pile->allCoin.size()), value / 2);
+    int before = user().Coin;
+    player().node()->SetPosition(map().giveCoin->position());
+    Run(1.5);
+    EXPECT_EQ(user().Coin, before + value);
+    EXPECT_TRUE(user().allMapLevelData[static_cast<size_t>(i)].takedMoney);
+  });
+}
+
+// The VIP desk (maps with one) orders twice 1 to 4 of each open machine's
+// dish, on every map alike.
+TEST_F(EveryMapTest, TheVipDeskOrdersTwiceOneToFourOfEachDish) {
+  EachMap([this](int i) {
+    Play(i, true);
+    Desk* vip = map().VIPDesk.get();
+    EXPECT_EQ(vip != nullptr, i >= 2);
+    if (!vip) return;
+    std::set<int> nums;
+    for (int party = 0; party < 8; ++party) {
+      vip->AddNPCTimer = 0;
+      vip->canSetAddNPC = true;
+      ASSERT_TRUE(StepUntil([&] { return vip->nowDeal != nullptr; }, 2));
+      for (auto& h : vip->nowDeal->allNPC) h->node()->SetPosition(h->posData.SitPos->position());
+      ASSERT_TRUE(StepUntil([&] { return vip->state == DeskState::eatting; }, 2));
+      EXPECT_EQ(vip->nowDeal->allOrder.size(), map().machines.size()) << "a line per open machine";
+      for (const OrderData& line : vip->nowDeal->allOrder) nums.insert(line.num);
+      // The next guest: this one goes without eating.
+      for (auto& h : vip->nowDeal->allNPC)
+        if (h) pm::Destroy(h->node());
+      vip->nowDeal = nullptr;
+      vip->state = DeskState::none;
+      vip->canAddNPC = false;
+    }
+    EXPECT_EQ(nums, (std::set<int>{2, 4, 6, 8}));
+  });
+}
+
+// A part payment into the truck's upgrade goes into this map's record and
+// its label says what is left (maps with a truck).
+TEST_F(EveryMapTest, TheTruckPadSaysWhatIsLeftAfterAPartPayment) {
+  EachMap([this](int i) {
+    Play(i, true);
+    Truck* truck = map().truck.get();
+    EXPECT_EQ(truck != nullptr, i >= 2);
+    if (!truck) return;
+    user().Coin = 100;
+    truck->PayStart();
+    for (int step = 0; step < 3; ++step) truck->Pay1();
+    Steps(1);
+    int price = game().matter->allTruckConfig.at(0).upPay;
+    EXPECT_EQ(user().Coin, 97);
+    for (int m = 0; m < 5; ++m) EXPECT_EQ(user().allMapLevelData[static_cast<size_t>(m)].truck.pay, m == i ? 3 : 0);
+    EXPECT_EQ(Text(truck->payNumLab), std::to_string(price - 3));
+  });
+}
+
+// One coin short of the next map's price, the pad stays open and says 1;
+// the last coin moves the game on. The last map has no next-map pad.
+TEST_F(EveryMapTest, TheNextMapPadOneCoinShortWaitsForTheLastCoin) {
+  EachMap([this](int i) {
+    Play(i, true);
+    if (i == 4) {
+      EXPECT_FALSE(map().HasNextLevel());
+      EXPECT_EQ(map().allNextLevelNode.get(), nullptr);
+      return;
+    }
+    MapLevelData& L = user().allMapLevelData[static_cast<size_t>(i)];
+    int price = game().matter->allMap[static_cast<size_t>(i)].needCoin;
+    L.payNum = price - 1;
+    Steps(3);
+    EXPECT_TRUE(map().allUINextLevel->activeSelf());
+    EXPECT_EQ(Text(map().payNumNextLevelLab), "1");
+    EXPECT_EQ(user().NowLevel, i);
+    user().Coin = 5;
+    map().NextLevelStart();
+    map().PayNextLevel1();
+    EXPECT_EQ(L.payNum, price);
+    EXPECT_EQ(user().Coin, 4);
+    Steps(2);
+    EXPECT_FALSE(map().allUINextLevel->activeSelf()) << "the transition has begun";
+  });
+}
+
+}  // namespace
