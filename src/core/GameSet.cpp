@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/Sprites.h"
 #include "platform/services/SaveStore.h"
 #include "publisher/IAPProducts.h"
@@ -209,6 +210,26 @@ void GameSet::SaveUserData() {
                    "); retrying with the next save");
   if (ok && lastSaveFailed_) pm::Log::Info("GameSet: the record is saved again");
   lastSaveFailed_ = !ok;
+}
+
+std::string GameSet::ProgressCodeText() const { return ProgressCode::Make(userData); }
+
+ProgressCode::Refusal GameSet::UseProgressCode(std::string_view code) {
+  UserData record;
+  std::string detail;
+  const ProgressCode::Refusal why = ProgressCode::Read(code, record, &detail);
+  if (why != ProgressCode::Refusal::None) {
+    pm::Log::Warning("GameSet: a pasted progress code was refused (", detail, "); the progress is unchanged");
+    return why;
+  }
+  if (!detail.empty()) pm::Log::Warning("GameSet: repaired the pasted progress: ", detail);
+  userData = std::move(record);
+  CheckData();
+  SaveUserData();
+  pm::Log::Info("GameSet: progress taken from a pasted code (map ", userData.NowLevel, ", ", userData.Coin,
+                " coins); starting again over it");
+  pm::Engine::Get().scenes().LoadScene("Load");
+  return why;
 }
 
 // ---------------------------------------------------------------- purchases

@@ -7,6 +7,7 @@
 #include "core/GameEnums.h"
 #include "core/JsonTextWriter.h"
 #include "core/Matter.h"
+#include "core/ProgressCode.h"
 #include "core/UserData.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Random.h"
@@ -79,6 +80,13 @@ class GameSet {
   // Repairs and refreshes the record (map entries, skins, skin offer, daily wheel).
   void CheckData();
   void SaveUserData();
+  // The record as a progress code to paste on another device (ProgressCode).
+  std::string ProgressCodeText() const;
+  // Takes the record from a progress code: when the code is accepted the
+  // record replaces the current one (repaired as at start-up), is saved, and
+  // the game starts again from the loading scene over it; otherwise nothing
+  // changes. Answers why a code was refused (None when accepted).
+  ProgressCode::Refusal UseProgressCode(std::string_view code);
   MapLevelData& nowLevelData() { return userData.allMapLevelData.at(static_cast<size_t>(userData.NowLevel)); }
   Lan nowLan() const { return Lan::En; }
   // The player's settings (defaults while the record has none).
