@@ -97,6 +97,12 @@ const std::vector<OptionSpec>& Specs() {
          o.seedGiven = true;
          return std::string();
        }},
+      {"--lang", "en|zh", "the device's language (default: the system's, from LC_ALL, LC_MESSAGES or LANG)",
+       [](const std::string& v, Options& o) {
+         if (v != "en" && v != "zh") return "--lang needs en or zh" + Got(v);
+         o.lang = v;
+         return std::string();
+       }},
       {"--clock", "UNIX", "start the device clock at these UTC seconds (0 to 253402300799); it follows game time",
        [](const std::string& v, Options& o) {
          int64_t c;

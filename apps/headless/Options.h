@@ -34,6 +34,7 @@ struct Options {
   bool checkContent = false;
   std::string balanceReport;  // folder of an autoplay run's dump.jsonl
   bool autoplay = false;
+  std::string lang;  // the device's language ("en", "zh"); empty: the system's (LANG)
 };
 
 // Parses argv; on a bad argument returns false with a one-line reason that

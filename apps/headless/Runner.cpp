@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Files.h"
+#include "platform/services/Localization.h"
 #include "platform/services/SaveStore.h"
 #include "platform/services/Services.h"
 
@@ -119,6 +121,13 @@ bool Runner::Prepare(std::string& error) {
   return true;
 }
 
+pm::Language Runner::DeviceLanguage() const {
+  if (!options_.lang.empty()) return options_.lang == "zh" ? pm::Language::Chinese : pm::Language::English;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) return pm::Localization::FromLocaleName(v);
+  return pm::Language::English;
+}
+
 void Runner::StartProcessState() {
   pm::Services::InstallFiles(options_.saveDir);
   // The options were checked when parsed.
@@ -136,6 +145,7 @@ void Runner::StartProcessState() {
   // The clock follows this engine's game time from now on.
   if (auto* m = dynamic_cast<pm::ManualClock*>(svc.clock.get())) m->Set(m->UtcNowSeconds());
   svc.localization->Load();
+  svc.localization->SetLanguage(pm::Localization::Chosen(svc.prefs.get(), DeviceLanguage()));
   pm::RegisterPlatformComponents();
   RegisterGameComponents();
   RegisterGameScenes(engine_->scenes());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/services/Localization.h"
 
 #include "headless/Options.h"
 #include "headless/Script.h"
@@ -67,6 +68,8 @@ class Runner {
   // The engine's frame interval (its target frame rate): every shell paces
   // frames by it, and waits are converted to frames with it.
   float frameInterval() const;
+  // The device's language: --lang, else the system's locale (LC_ALL, LC_MESSAGES, LANG).
+  pm::Language DeviceLanguage() const;
   // Hooks the shells set: a screenshot of the next rendered frame.
   std::function<std::string(const std::string& file)> requestScreenshot;
   // Hooks run after each new process state (shells attach their systems).

@@ -13,7 +13,7 @@ target_link_options(panmire_web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${PANMIRE_FONT_ATLAS}@/assets/fonts/DejaVuSans.font")
+  "SHELL:--preload-file ${PANMIRE_FONT_ATLAS}@/assets/fonts/Panmire.font")
 # The page, service worker, manifest and icons are stamped with the build's
 # version (web/stamp.mjs) whenever the code, the data or one of them changes.
 set(PANMIRE_WEB_SOURCES index.html sw.js manifest.webmanifest icon-192.png icon-512.png)

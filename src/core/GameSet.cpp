@@ -13,7 +13,10 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Sprites.h"
+#include "platform/services/Localization.h"
+#include "platform/services/Prefs.h"
 #include "platform/services/SaveStore.h"
+#include "platform/services/Services.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
 #include "publisher/PXNParamKey.h"
@@ -210,6 +213,24 @@ void GameSet::SaveUserData() {
                    "); retrying with the next save");
   if (ok && lastSaveFailed_) pm::Log::Info("GameSet: the record is saved again");
   lastSaveFailed_ = !ok;
+}
+
+Lan GameSet::nowLan() const {
+  auto* loc = pm::Services::Get().localization.get();
+  return loc && loc->language() == pm::Language::Chinese ? Lan::Ch : Lan::En;
+}
+
+void GameSet::SetLanguage(Lan lan) {
+  auto& svc = pm::Services::Get();
+  const pm::Language to = lan == Lan::Ch ? pm::Language::Chinese : pm::Language::English;
+  if (svc.prefs) {
+    svc.prefs->SetString(pm::Localization::kPrefKey, to == pm::Language::Chinese ? "zh" : "en");
+    svc.prefs->Save();
+  }
+  if (!svc.localization || svc.localization->language() == to) return;
+  svc.localization->SetLanguage(to);
+  pm::Log::Info("GameSet: the interface is now in ", to == pm::Language::Chinese ? "Chinese" : "English");
+  pm::Engine::Get().scenes().LoadScene("Load");
 }
 
 std::string GameSet::ProgressCodeText() const { return ProgressCode::Make(userData); }

@@ -88,7 +88,11 @@ class GameSet {
   // changes. Answers why a code was refused (None when accepted).
   ProgressCode::Refusal UseProgressCode(std::string_view code);
   MapLevelData& nowLevelData() { return userData.allMapLevelData.at(static_cast<size_t>(userData.NowLevel)); }
-  Lan nowLan() const { return Lan::En; }
+  // The language the interface shows (the device's, or the player's choice).
+  Lan nowLan() const;
+  // The settings' language switch: keeps the choice in the preferences and
+  // starts again from the loading scene, so every text is shown anew in it.
+  void SetLanguage(Lan lan);
   // The player's settings (defaults while the record has none).
   const SetData& settings() const;
 

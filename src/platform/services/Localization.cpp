@@ -1,11 +1,25 @@
 #include "platform/services/Localization.h"
 
+#include "platform/services/Prefs.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Resources.h"
 
 namespace pm {
+
+Language Localization::FromLocaleName(const std::string& name) {
+  return name.size() >= 2 && (name[0] == 'z' || name[0] == 'Z') && (name[1] == 'h' || name[1] == 'H') &&
+                 (name.size() == 2 || name[2] == '_' || name[2] == '-' || name[2] == '.')
+             ? Language::Chinese
+             : Language::English;
+}
+
+Language Localization::Chosen(const Prefs* prefs, Language device) {
+  const std::string kept = prefs ? prefs->GetString(kPrefKey) : "";
+  return kept == "zh" ? Language::Chinese : kept == "en" ? Language::English : device;
+}
 
 bool Localization::Load() {
   bool ok = true;

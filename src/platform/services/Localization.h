@@ -14,6 +14,13 @@ class Localization {
   // that is not an object of texts is a content fault. False on any problem.
   bool Load();
   void SetLanguage(Language l) { language_ = l; }
+  // The language a device's locale name stands for ("zh_CN.UTF-8", "zh-TW",
+  // "en-GB"): Chinese for any Chinese, else English.
+  static Language FromLocaleName(const std::string& name);
+  // The player's choice kept in the preferences under kPrefKey ("zh" or
+  // "en"), else `device`.
+  static constexpr const char* kPrefKey = "Panmire_Language";
+  static Language Chosen(const class Prefs* prefs, Language device);
   Language language() const { return language_; }
   const std::string& Get(const std::string& term) const;
   const std::string& Get(const std::string& term, Language l) const;
