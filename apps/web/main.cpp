@@ -230,6 +230,14 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   panmire::Options options;
   options.mode = panmire::Mode::Window;
   options.saveDir = "/save";
+  // The device's language is the browser's first choice.
+  options.lang = EM_ASM_INT({
+    var l = String((navigator.languages && navigator.languages[0]) || navigator.language || '');
+    l = l.toLowerCase();
+    return l == 'zh' || l.indexOf('zh-') == 0 || l.indexOf('zh_') == 0 ? 1 : 0;
+  })
+                     ? "zh"
+                     : "en";
   options.width = app.width;
   options.height = app.height;
   app.runner = std::make_unique<panmire::Runner>(options);
