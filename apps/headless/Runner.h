@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "headless/SessionRecording.h"
 #include "platform/services/Localization.h"
 
 #include "headless/Options.h"
@@ -80,6 +81,13 @@ class Runner {
   void RunDueCommands();
   bool ReadScript(std::string& error);
   void CheckContent();
+  bool PrepareRecording(std::string& error);
+  // The end of the session so far goes into the recording (its dump included).
+ public:
+  void NoteRecordingEnd();
+  const SessionRecording& recording() const { return recording_; }
+
+ private:
   Options options_;
   pm::SaveFolderLock saveLock_;  // held across restarts; let go after everything below
   std::unique_ptr<pm::Engine> engine_;
@@ -94,6 +102,9 @@ class Runner {
   int64_t clockCarry_ = -1;
   double timeCarry_ = 0;
   std::unique_ptr<Autoplay> bot_;
+  SessionRecording recording_;
+  bool replaying_ = false;
+  long frame_ = 0;  // engine frames since the run began
 };
 
 }  // namespace panmire
