@@ -56,12 +56,18 @@ export function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// A browser on a profile of its own; `close()` removes the profile too.
-export async function launch(browserPath, options = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-chromium-'));
+// Headless Chromium with software WebGL and nothing of its own on the network.
+export function chromiumArgs() {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// A browser on a profile of its own; `close()` removes the profile too.
+export async function launch(browserPath, options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-chromium-'));
+  const args = chromiumArgs();
   try {
     const context = await chromium.launchPersistentContext(profile, {
       executablePath: browserPath, headless: true, args, hasTouch: true,
