@@ -25,6 +25,8 @@ bool SessionRecording::Open(const std::string& file, const Start& start, std::st
   j["save"] = start.save ? nlohmann::json(*start.save) : nlohmann::json(nullptr);
   j["prefs"] = start.prefs ? nlohmann::json(*start.prefs) : nlohmann::json(nullptr);
   keys_.assign(kKeys, false);
+  width_ = start.width;
+  height_ = start.height;
   Write(j.dump());
   return true;
 }
@@ -52,6 +54,12 @@ void SessionRecording::Note(long frame, pm::Input& input) {
     j["k"] = keys_;
   }
   if (!input.pendingText().empty()) j["t"] = input.pendingText();
+  // A window or page resized: the layout, and so where a touch lands, follows.
+  if (input.screenWidth() != width_ || input.screenHeight() != height_) {
+    width_ = input.screenWidth();
+    height_ = input.screenHeight();
+    j["s"] = {width_, height_};
+  }
   if (j.is_null()) return;
   j["f"] = frame;
   Write(j.dump());
@@ -116,6 +124,7 @@ bool SessionRecording::Read(const std::string& file, std::string& error) {
         if (f.keys->size() != kKeys) throw std::runtime_error("a key list of the wrong length");
       }
       if (j.contains("t")) f.text = j.at("t").get<std::string>();
+      if (j.contains("s")) f.screen = {j.at("s").at(0).get<int>(), j.at("s").at(1).get<int>()};
     }
   } catch (const std::exception& e) {
     error = file + ": line " + std::to_string(number) + ": " + e.what();
@@ -135,6 +144,7 @@ const SessionRecording::FrameInput* SessionRecording::InputFor(long frame) const
 }
 
 void SessionRecording::Apply(const FrameInput& in, pm::Input& input) {
+  if (in.screen) input.SetScreenSize(in.screen->first, in.screen->second);
   for (const pm::PointerSample& s : in.pointer) input.PushPointer(s.phase, s.position, s.id);
   if (in.keys)
     for (int k = 0; k < kKeys; ++k) input.SetKey(static_cast<pm::Key>(k), (*in.keys)[k]);

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Input.h"
@@ -29,7 +30,8 @@ class SessionRecording {
     std::vector<pm::PointerSample> pointer;
     std::optional<std::vector<bool>> keys;  // when they changed
     std::string text;
-    bool restart = false;  // a new process state before this frame
+    std::optional<std::pair<int, int>> screen;  // when the screen's size changed
+    bool restart = false;                       // a new process state before this frame
   };
 
   // --- writing: false with `error` when the file cannot be written
@@ -57,6 +59,7 @@ class SessionRecording {
   void Write(const std::string& line);
   std::FILE* out_ = nullptr;
   std::vector<bool> keys_;
+  int width_ = 0, height_ = 0;
   Start start_;
   std::map<long, FrameInput> frames_;
   long end_ = -1;

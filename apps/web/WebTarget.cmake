@@ -10,7 +10,7 @@ target_link_options(panmire_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sFETCH=1
-  -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump
+  -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump,_panmire_clipboard_answer,_panmire_recording,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

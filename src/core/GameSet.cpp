@@ -250,8 +250,29 @@ ProgressCode::Refusal GameSet::UseProgressCode(std::string_view code) {
   SaveUserData();
   pm::Log::Info("GameSet: progress taken from a pasted code (map ", userData.NowLevel, ", ", userData.Coin,
                 " coins); starting again over it");
+  toastOnNextScene = GameTerms::ProgressPasted;
   pm::Engine::Get().scenes().LoadScene("Load");
   return why;
+}
+
+void GameSet::CopyProgress() {
+  auto* clipboard = pm::Services::Get().clipboard.get();
+  const bool copied = clipboard && clipboard->SetText(ProgressCodeText());
+  if (!copied) pm::Log::Warning("GameSet: the progress code could not be put on the clipboard");
+  ShowToastTerm(copied ? GameTerms::ProgressCopied : GameTerms::CopyFailed);
+}
+
+void GameSet::PasteProgress() {
+  auto* clipboard = pm::Services::Get().clipboard.get();
+  if (!clipboard) {
+    ShowToastTerm(GameTerms::CodeEmpty);
+    return;
+  }
+  clipboard->GetText([](std::optional<std::string> text) {
+    GameSet& g = GameSet::Instance();
+    const ProgressCode::Refusal why = g.UseProgressCode(text.value_or(""));
+    if (why != ProgressCode::Refusal::None) g.ShowToastTerm(ProgressCode::TermOf(why));
+  });
 }
 
 // ---------------------------------------------------------------- purchases

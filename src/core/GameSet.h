@@ -89,6 +89,14 @@ class GameSet {
   // the game starts again from the loading scene over it; otherwise nothing
   // changes. Answers why a code was refused (None when accepted).
   ProgressCode::Refusal UseProgressCode(std::string_view code);
+  // The settings' "Copy progress": the progress code onto the clipboard, and a toast.
+  void CopyProgress();
+  // The settings' "Paste progress": the clipboard's code taken as the
+  // progress (UseProgressCode), or a toast saying why it was refused.
+  void PasteProgress();
+  // A toast term the next Game scene shows as it starts (what a restart over
+  // pasted progress has to say).
+  std::string toastOnNextScene;
   MapLevelData& nowLevelData() { return userData.allMapLevelData.at(static_cast<size_t>(userData.NowLevel)); }
   // The language the interface shows (the device's, or the player's choice).
   Lan nowLan() const;

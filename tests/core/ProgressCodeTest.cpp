@@ -171,8 +171,11 @@ TEST(TextCodeTest, Base64AndCrc32MatchTheirStandards) {
 
 }  // namespace
 
+#include "core/GameTerms.h"
 #include "core/GameWorld.h"
+#include "platform/engine/DumpRegistry.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Clipboard.h"
 
 namespace {
 
@@ -210,6 +213,40 @@ TEST_F(PastedProgressTest, AcceptedCodeReplacesTheRecordAndRestartsOverIt) {
   EXPECT_EQ(game().userData.Coin, 999);
   EXPECT_EQ(game().userData.NowLevel, 1);
   EXPECT_EQ(game().userData.PayPayNum, "moved");
+}
+
+// The settings' pair: copy puts the code on the clipboard, paste takes it on
+// this or another device; what it refuses is said in a toast.
+TEST_F(PastedProgressTest, CopyAndPasteGoThroughTheClipboardAndSayWhatHappened) {
+  engine->scenes().LoadSceneNow("Game");
+  Run(0.5);
+  auto toasts = [] { return pm::DumpRegistry::Build("t")["ui"]["toasts"].dump(); };
+  auto& loc = *pm::Services::Get().localization;
+  pm::Clipboard& clipboard = *pm::Services::Get().clipboard;
+  game().userData.Coin = 321;
+  game().CopyProgress();
+  EXPECT_TRUE(clipboard.text.starts_with("PANMIRE-1-"));
+  UserData copied;
+  ASSERT_EQ(ProgressCode::Read(clipboard.text, copied), Refusal::None);
+  EXPECT_EQ(copied.Coin, 321);
+  Run(0.1);
+  EXPECT_NE(toasts().find(loc.Get(GameTerms::ProgressCopied)), std::string::npos) << toasts();
+
+  const std::string code = clipboard.text;
+  clipboard.text = "a message from a friend";
+  game().PasteProgress();
+  EXPECT_EQ(game().userData.Coin, 321);  // the answer comes on the main loop, later
+  Run(0.1);
+  EXPECT_NE(toasts().find(loc.Get(GameTerms::CodeForeign)), std::string::npos) << toasts();
+  EXPECT_EQ(engine->activeScene().name(), "Game");
+
+  game().userData.Coin = 5;
+  clipboard.text = code;
+  game().PasteProgress();
+  Run(3.0);
+  EXPECT_EQ(engine->activeScene().name(), "Game");
+  EXPECT_EQ(game().userData.Coin, 321);
+  EXPECT_NE(toasts().find(loc.Get(GameTerms::ProgressPasted)), std::string::npos) << toasts();
 }
 
 }  // namespace

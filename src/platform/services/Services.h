@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/services/AdNetwork.h"
+#include "platform/services/Clipboard.h"
 #include "platform/services/Clock.h"
 #include "platform/services/ExternalLinks.h"
 #include "platform/services/Haptics.h"
@@ -31,6 +32,7 @@ struct Services {
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<ExternalLinks> externalLinks;
+  std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<AdNetwork> adNetwork;
   std::unique_ptr<Store> store;
   std::unique_ptr<RemoteConfigService> remoteConfig;

@@ -1,0 +1,73 @@
+// Browser test of the web page's session recording: the page opened with
+// ?record is played a little (taps on the HUD's add-coin button), its
+// recording is downloaded the way the settings do it, and the native binary
+// replays the file headless to the same state.
+//
+//   node web/record.mjs BUILD_DIR PANMIRE_BINARY
+//
+// Exit status: 0 passed, 1 failed, 77 skipped (no web build, unless
+// PANMIRE_REQUIRE_WEB=1 says it must be there).
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { check, findChromium, launch, serve, watchErrors } from './browser.mjs';
+
+const [buildArg, binary] = process.argv.slice(2);
+const buildDir = path.resolve(buildArg || 'build/web/apps');
+const required = process.env.PANMIRE_REQUIRE_WEB === '1';
+
+async function main() {
+  const browserPath = findChromium();
+  if (!fs.existsSync(path.join(buildDir, 'panmire.wasm')) || !browserPath || !binary || !fs.existsSync(binary)) {
+    console.log(`record: needs a web build in ${buildDir}, chromium on PATH and the panmire binary (${binary})`);
+    return required ? 1 : 77;
+  }
+  const server = await serve(buildDir);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-record-'));
+  let context;
+  try {
+    context = await launch(browserPath, { acceptDownloads: true });
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    watchErrors(page, errors);
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html?record`);
+    await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
+    await page.waitForFunction(() => window.panmireDump().scene === 'Game', null, { timeout: 30000 });
+    // The camera introduction has to end before the HUD takes taps.
+    await page.waitForTimeout(5500);
+    const dump = () => page.evaluate(() => window.panmireDump());
+    const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
+    const [bx, by] = (await dump()).ui.buttons['Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin'].map((v) => v / scale);
+    for (let i = 0; i < 3; i++) {
+      await page.mouse.click(bx, by);
+      await page.waitForTimeout(300);
+    }
+    await page.waitForFunction(() => window.panmireDump().userData.Coin === 15, null, { timeout: 10000 });
+    // The game pauses so that nothing moves between the download and the dump it holds.
+    await page.evaluate(() => Module.pauseMainLoop());
+    const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => window.panmireDownloadRecording())]);
+    const file = path.join(work, download.suggestedFilename());
+    await download.saveAs(file);
+    check(/\.panmire-recording$/.test(file), `the session's recording downloads (${path.basename(file)}, ${fs.statSync(file).size} bytes)`);
+    const last = JSON.parse(fs.readFileSync(file, 'utf8').trim().split('\n').pop());
+    const shown = await dump();
+    check(last.dump && last.dump.userData.Coin === 15 && last.dump.t === shown.t, `it ends where the page is (${last.dump && last.dump.t} s)`);
+
+    const out = execFileSync(binary, ['--replay', file, '--save-dir', path.join(work, 'save')], { encoding: 'utf8' });
+    const replayed = JSON.parse(out.trim().split('\n').pop());
+    check(replayed.userData.Coin === 15 && JSON.stringify(replayed) === JSON.stringify(last.dump),
+      `panmire --replay plays it back headless to the same dump (${replayed.userData.Coin} coins at ${replayed.t} s)`);
+    check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    return 0;
+  } finally {
+    if (context) await context.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.error('record: FAILED: ' + (e && e.message ? e.message : e));
+  process.exit(1);
+});
