@@ -96,3 +96,16 @@ export function check(ok, what) {
   if (!ok) throw new Error(what);
   console.log('ok: ' + what);
 }
+
+// Pauses the game (so it cannot save over it), sets the coins of the saved
+// record and stores the save folder in IndexedDB.
+export function storeSavedCoins(page, coins) {
+  return page.evaluate((value) => new Promise((resolve, reject) => {
+    Module.pauseMainLoop();
+    const file = '/save/save.json';
+    const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+    saved.GameData.Coin = value;
+    Module.FS.writeFile(file, JSON.stringify(saved));
+    Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
+  }), coins);
+}

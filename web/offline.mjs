@@ -15,7 +15,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, findChromium, launch, serve, watchErrors } from './browser.mjs';
+import { check, findChromium, launch, serve, storeSavedCoins, watchErrors } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'apps'));
@@ -62,14 +62,7 @@ async function main() {
     // Progress to find again offline: with the game paused (so it cannot save
     // over it), the saved record gets a known number of coins.
     const coins = 2468;
-    await page.evaluate((value) => new Promise((resolve, reject) => {
-      Module.pauseMainLoop();
-      const file = '/save/save.json';
-      const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
-      saved.GameData.Coin = value;
-      Module.FS.writeFile(file, JSON.stringify(saved));
-      Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
-    }), coins);
+    await storeSavedCoins(page, coins);
 
     // No network at all.
     server.down = true;

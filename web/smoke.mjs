@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { check, findChromium, launch, serve, watchErrors } from './browser.mjs';
+import { check, findChromium, launch, serve, storeSavedCoins, watchErrors } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'apps'));
@@ -195,14 +195,7 @@ async function main() {
     // paused (so it cannot save over it), the page raises the coins in the
     // saved record and stores the file in IndexedDB.
     const raised = saved + 4321;
-    await page.evaluate((value) => new Promise((resolve, reject) => {
-      Module.pauseMainLoop();
-      const file = '/save/save.json';
-      const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
-      saved.GameData.Coin = value;
-      Module.FS.writeFile(file, JSON.stringify(saved));
-      Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
-    }), raised);
+    await storeSavedCoins(page, raised);
     stored = await savedRecord();
     check(stored && JSON.parse(stored).GameData.Coin === raised, `IndexedDB holds the record with ${raised} coins`);
 

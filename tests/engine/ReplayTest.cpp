@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -9,23 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "Shell.h"
 #include "TempDir.h"
 
 namespace {
 
-struct ReplayRun {
-  int status;
-  std::string out;
-};
-ReplayRun Shell(const std::string& cmd) {
-  ReplayRun r{0, ""};
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using ReplayRun = testshell::Result;
+ReplayRun Shell(const std::string& cmd) { return testshell::RunCommand(cmd + " 2>&1"); }
 std::string Panmire() { return PANMIRE_BINARY; }
 nlohmann::json LastLine(const std::filesystem::path& file) {
   std::ifstream in(file);
