@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameWorld.h"
+#include "platform/engine/ContentFaults.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/TextMesh.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Prefs.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -38,6 +45,35 @@ TEST_F(LanguageSwitchTest, TheSwitchIsKeptAndShowsEveryTextAnew) {
   EXPECT_EQ(engine->activeScene().name(), "Load");
   game().SetLanguage(Lan::En);
   EXPECT_EQ(pm::Localization::Chosen(&prefs, pm::Language::Chinese), pm::Language::English);
+}
+
+// Captions with a term show the current language's text; a term one locale
+// file lacks is the prefab's error, named with its file and field.
+TEST_F(LanguageSwitchTest, CaptionsWithATermFollowTheLanguage) {
+  auto caption = [&](const char* term) {
+    nlohmann::json prefab = {
+        {"name", "Caption"},
+        {"components", nlohmann::json::array({{{"type", "Text"}, {"text", "Settings"}, {"term", term}},
+                                              {{"type", "TextMesh"}, {"text", "MAX"}, {"term", term}}})}};
+    return pm::Resources::InstantiateJson(prefab, "ui/caption.json", nullptr);
+  };
+  auto& loc = *pm::Services::Get().localization;
+  loc.SetLanguage(pm::Language::Chinese);
+  pm::Node* shown = caption("Settings");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetComponent<pm::Text>()->text, loc.Get("Settings", pm::Language::Chinese));
+  EXPECT_EQ(shown->GetComponent<pm::TextMesh>()->text(), loc.Get("Settings", pm::Language::Chinese));
+  EXPECT_NE(shown->GetComponent<pm::Text>()->text, "Settings");
+  loc.SetLanguage(pm::Language::English);
+  EXPECT_EQ(caption("Settings")->GetComponent<pm::Text>()->text, "Settings");
+
+  loc.Set(pm::Language::English, "OnlyEnglish", "Only English");
+  EXPECT_EQ(caption("OnlyEnglish"), nullptr);
+  bool named = false;
+  for (const std::string& f : pm::ContentFaults::All())
+    named = named || (f.find("ui/caption.json") != std::string::npos &&
+                      f.find("term \"OnlyEnglish\" is not in every locale file") != std::string::npos);
+  EXPECT_TRUE(named);
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ class Localization {
   // "en"), else `device`.
   static constexpr const char* kPrefKey = "Panmire_Language";
   static Language Chosen(const class Prefs* prefs, Language device);
+  // A prefab text's "term" field: read into `term`, and its text in the
+  // current language put in `text` (a term missing from a locale file is the
+  // prefab's error; without loaded locale files `text` stays). True when the
+  // field was there.
+  static bool ReadCaption(class PrefabReader& r, std::string& term, std::string& text);
   Language language() const { return language_; }
   const std::string& Get(const std::string& term) const;
   const std::string& Get(const std::string& term, Language l) const;
