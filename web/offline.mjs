@@ -15,7 +15,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, findChromium, launch, serve, storeSavedCoins, watchErrors } from './browser.mjs';
+import { check, errorWatcher, findChromium, launch, serve, storeSavedCoins } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'apps'));
@@ -38,12 +38,13 @@ async function main() {
   for (const f of kFiles) fs.copyFileSync(path.join(buildDir, f), path.join(site, f));
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  let context;
+  let browser;
   try {
-    context = await launch(browserPath);
+    browser = await launch(browserPath, { width: 405, height: 720 });
+    const { context } = browser;
     const page = context.pages()[0] || (await context.newPage());
-    const errors = [];
-    watchErrors(page, errors);
+    const { errors, watch } = errorWatcher();
+    watch(page);
     const started = async () => {
       await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
       await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.userData; }, null, { timeout: 30000 });
@@ -119,7 +120,7 @@ async function main() {
     check(own.length === 0, 'no console errors' + (own.length ? ': ' + own.join(' | ') : ''));
     return 0;
   } finally {
-    if (context) await context.close();
+    if (browser) await browser.close();
     server.close();
     fs.rmSync(site, { recursive: true, force: true });
     fs.rmSync(source, { recursive: true, force: true });

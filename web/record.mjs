@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { check, findChromium, launch, serve, watchErrors } from './browser.mjs';
+import { check, errorWatcher, findChromium, launch, serve } from './browser.mjs';
 
 const [buildArg, binary] = process.argv.slice(2);
 const buildDir = path.resolve(buildArg || 'build/web/apps');
@@ -25,12 +25,13 @@ async function main() {
   }
   const server = await serve(buildDir);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-record-'));
-  let context;
+  let browser;
   try {
-    context = await launch(browserPath, { acceptDownloads: true });
+    browser = await launch(browserPath, { width: 405, height: 720 }, { acceptDownloads: true });
+    const { context } = browser;
     const page = context.pages()[0] || (await context.newPage());
-    const errors = [];
-    watchErrors(page, errors);
+    const { errors, watch } = errorWatcher();
+    watch(page);
     await page.goto(`http://127.0.0.1:${server.address().port}/index.html?record`);
     await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
     await page.waitForFunction(() => window.panmireDump().scene === 'Game', null, { timeout: 30000 });
@@ -61,7 +62,7 @@ async function main() {
     check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
     return 0;
   } finally {
-    if (context) await context.close();
+    if (browser) await browser.close();
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }

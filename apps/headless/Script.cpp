@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "headless/AdCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/SheetCommand.h"
@@ -209,6 +210,7 @@ void ScriptCommands::RegisterBuiltins() {
                          "clipboard TEXT", "put TEXT on the device's clipboard (what \"Paste progress\" reads)"});
   RegisterUiCommands();
   RegisterSheetCommand();
+  RegisterAdCommands();
 }
 
 }  // namespace panmire
