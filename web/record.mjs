@@ -1,5 +1,6 @@
 // Browser test of the web page's session recording: the page opened with
-// ?record is played a little (taps on the HUD's add-coin button), its
+// ?record is played a little (taps on the HUD's add-coin button, each paid
+// after its test advert), its
 // recording is downloaded the way the settings do it, and the native binary
 // replays the file headless to the same state.
 //
@@ -40,11 +41,14 @@ async function main() {
     const dump = () => page.evaluate(() => window.panmireDump());
     const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
     const [bx, by] = (await dump()).ui.buttons['Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin'].map((v) => v / scale);
-    for (let i = 0; i < 3; i++) {
+    // Each tap plays a rewarded test advert (the page's provider, in its own
+    // time) and then pays 5 coins: its answers are part of the session too.
+    for (let coins = 5; coins <= 15; coins += 5) {
       await page.mouse.click(bx, by);
-      await page.waitForTimeout(300);
+      await page.waitForFunction((c) => window.panmireDump().userData.Coin === c, coins, { timeout: 15000 });
+      await page.waitForFunction(() => !document.getElementById('panmire-ad'), null, { timeout: 5000 });
+      await page.waitForTimeout(1000);
     }
-    await page.waitForFunction(() => window.panmireDump().userData.Coin === 15, null, { timeout: 10000 });
     // The game pauses so that nothing moves between the download and the dump it holds.
     await page.evaluate(() => Module.pauseMainLoop());
     const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => window.panmireDownloadRecording())]);

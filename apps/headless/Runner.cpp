@@ -14,6 +14,7 @@
 #include "core/GameSet.h"
 #include "core/SheetServiceSettings.h"
 #include "game/GameScenes.h"
+#include "headless/RecordedAdNetwork.h"
 #include "headless/autoplay/Autoplay.h"
 #include "platform/Registration.h"
 #include "platform/engine/ContentFaults.h"
@@ -224,6 +225,17 @@ void Runner::StartProcessState() {
   RegisterGameScenes(engine_->scenes());
   engine_->GetSystem<KeyboardJoystick>();
   for (auto& hook : onProcessStart) hook(*this);
+  // The advert network answers in its own time (the page's provider): its
+  // answers are part of a recorded session, and a replay gives them back.
+  if (replaying_) {
+    auto network = std::make_unique<RecordedAdNetwork>();
+    replayAds_ = network.get();
+    svc.adNetwork = std::move(network);
+  } else if (recording_.recording() && svc.adNetwork) {
+    svc.adNetwork = std::make_unique<RecordedAdNetwork>(std::move(svc.adNetwork), [this](pm::AdKind k, pm::AdEvent e) {
+      recording_.NoteAdvert(frame_ - 1, static_cast<int>(k), static_cast<int>(e));
+    });
+  }
   engine_->scenes().LoadSceneNow("Load");
 }
 
@@ -325,6 +337,7 @@ bool Runner::Frame(float dt) {
         StartProcessState();
       }
       SessionRecording::Apply(*in, engine_->input());
+      if (replayAds_) replayAds_->Replay(in->adverts);
     }
   } else {
     recording_.Note(frame_, engine_->input());

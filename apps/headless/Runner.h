@@ -105,7 +105,8 @@ class Runner {
   std::unique_ptr<Autoplay> bot_;
   SessionRecording recording_;
   bool replaying_ = false;
-  long frame_ = 0;  // engine frames since the run began
+  class RecordedAdNetwork* replayAds_ = nullptr;  // the replay's advert network (owned by the services)
+  long frame_ = 0;                                // engine frames since the run began
 };
 
 }  // namespace panmire

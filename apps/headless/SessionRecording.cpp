@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/AdNetwork.h"
+
 namespace panmire {
 namespace {
 
@@ -63,6 +65,10 @@ void SessionRecording::Note(long frame, pm::Input& input) {
   if (j.is_null()) return;
   j["f"] = frame;
   Write(j.dump());
+}
+
+void SessionRecording::NoteAdvert(long frame, int kind, int event) {
+  Write(nlohmann::json{{"f", frame}, {"a", {kind, event}}}.dump());
 }
 
 void SessionRecording::NoteRestart(long frame) { Write(nlohmann::json{{"f", frame}, {"restart", true}}.dump()); }
@@ -124,6 +130,12 @@ bool SessionRecording::Read(const std::string& file, std::string& error) {
         if (f.keys->size() != kKeys) throw std::runtime_error("a key list of the wrong length");
       }
       if (j.contains("t")) f.text = j.at("t").get<std::string>();
+      if (j.contains("a")) {
+        const int kind = j.at("a").at(0).get<int>(), event = j.at("a").at(1).get<int>();
+        if (kind < 0 || kind >= pm::kAdKinds || event < 0 || event > static_cast<int>(pm::AdEvent::Hidden))
+          throw std::runtime_error("an advert event of " + j.at("a").dump());
+        f.adverts.emplace_back(kind, event);
+      }
       if (j.contains("s")) f.screen = {j.at("s").at(0).get<int>(), j.at("s").at(1).get<int>()};
     }
   } catch (const std::exception& e) {

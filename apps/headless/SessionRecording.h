@@ -14,6 +14,7 @@ namespace panmire {
 // clock, language, screen, stand-in behaviour, the save folder's record and
 // preferences) and every input the engine was given, with its frame. One JSON
 // line each: the start, then a line per frame that had input, a line per
+// advert event (the page's provider answers in its own time), a line per
 // restart, and an end line with the dump of the last frame. Played back
 // headless from the same start, the same frames end in the same dump.
 class SessionRecording {
@@ -32,6 +33,7 @@ class SessionRecording {
     std::string text;
     std::optional<std::pair<int, int>> screen;  // when the screen's size changed
     bool restart = false;                       // a new process state before this frame
+    std::vector<std::pair<int, int>> adverts;   // the advert network's events in the frame (kind, event)
   };
 
   // --- writing: false with `error` when the file cannot be written
@@ -40,6 +42,8 @@ class SessionRecording {
   // Notes what the engine is about to be given for frame `frame`.
   void Note(long frame, pm::Input& input);
   void NoteRestart(long frame);
+  // An event the advert network reported during frame `frame`.
+  void NoteAdvert(long frame, int kind, int event);
   // The end of the session so far: its frame count and dump (more may follow).
   void NoteEnd(long frame, const std::string& dumpJson);
   void Close();
