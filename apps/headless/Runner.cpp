@@ -155,10 +155,7 @@ bool Runner::PrepareRecording(std::string& error) {
     // A replay must never overwrite a player's progress.
     for (const char* name : {"save.json", "save.prev.json", "prefs.json"})
       if (std::filesystem::exists(dir / name, ec)) {
-        error =
-            "--replay needs a save folder without saves; "
-            " + (dir / name).string() + "
-            " is there";
+        error = "--replay needs a save folder without saves; \"" + (dir / name).string() + "\" is there";
         return false;
       }
     const SessionRecording::Start& start = recording_.start();

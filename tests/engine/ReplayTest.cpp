@@ -87,7 +87,9 @@ TEST(ReplayTest, RefusesASaveFolderWithProgressAndABrokenRecording) {
   // The folder the session played in holds progress: a replay there would overwrite it.
   ReplayRun over = Shell(Panmire() + " --replay " + rec.string() + " --save-dir " + (dir.path / "a").string());
   EXPECT_EQ(over.status, 2);
-  EXPECT_NE(over.out.find("without saves"), std::string::npos) << over.out;
+  EXPECT_NE(over.out.find("without saves; \"" + (dir.path / "a" / "save.json").string() + "\" is there"),
+            std::string::npos)
+      << over.out;
   std::ofstream(dir.path / "bad.rec") << "{\"panmireRecording\":1,\"seed\":1}\n";
   ReplayRun bad =
       Shell(Panmire() + " --replay " + (dir.path / "bad.rec").string() + " --save-dir " + (dir.path / "b").string());
