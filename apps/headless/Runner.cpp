@@ -221,6 +221,12 @@ void Runner::StartProcessState() {
   RegisterGameComponents();
   RegisterGameScenes(engine_->scenes());
   engine_->GetSystem<KeyboardJoystick>();
+  if (recording_.recording())
+    svc.sessionDownload.offer = [this] {
+      NoteRecordingEnd();
+      pm::Log::Info("Runner: the session so far is recorded in ", options_.record);
+      return true;
+    };
   for (auto& hook : onProcessStart) hook(*this);
   // The advert network answers in its own time (the page's provider): its
   // answers are part of a recorded session, and a replay gives them back.

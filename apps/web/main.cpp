@@ -337,6 +337,13 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   app.keys.Attach(*app.runner);
   app.runner->onProcessStart.push_back(HookHaptics);
   app.runner->onProcessStart.push_back(HookClipboard);
+  app.runner->onProcessStart.push_back([](panmire::Runner& r) {
+    if (r.recording().recording())
+      pm::Services::Get().sessionDownload.offer = [] {
+        return EM_ASM_INT({ return window.panmireDownloadRecording && window.panmireDownloadRecording() ? 1 : 0; }) !=
+               0;
+      };
+  });
   // Adverts come from the page's provider.
   app.runner->onProcessStart.push_back(
       [](panmire::Runner&) { pm::Services::Get().adNetwork = std::make_unique<WebAdNetwork>(); });

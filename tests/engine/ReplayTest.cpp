@@ -101,3 +101,41 @@ TEST(ReplayTest, RefusesASaveFolderWithProgressAndABrokenRecording) {
 }
 
 }  // namespace
+
+#include "headless/Options.h"
+#include "headless/Runner.h"
+#include "platform/services/Services.h"
+
+namespace {
+
+// What the settings' "Download recording" calls: the session so far, its end
+// noted, in the recording file (the page downloads that file).
+TEST(ReplayTest, TheRecordedSessionIsOfferedWithItsEndSoFar) {
+  TempDir dir;
+  panmire::Options o;
+  o.mode = panmire::Mode::Headless;
+  o.saveDir = (dir.path / "save").string();
+  o.record = (dir.path / "s.rec").string();
+  {
+    panmire::Runner runner(o);
+    std::string error;
+    ASSERT_TRUE(runner.Prepare(error)) << error;
+    runner.StartProcessState();
+    for (int i = 0; i < 30; ++i) runner.Frame(runner.frameInterval());
+    ASSERT_TRUE(pm::Services::Get().sessionDownload.available());
+    EXPECT_TRUE(pm::Services::Get().sessionDownload.offer());
+    const nlohmann::json end = LastLine(dir.path / "s.rec");
+    EXPECT_EQ(end["end"], 30);
+    EXPECT_EQ(end["dump"]["scene"], "Load");
+    runner.StopProcessState();
+  }
+  o.record.clear();
+  panmire::Runner plain(o);
+  std::string error;
+  ASSERT_TRUE(plain.Prepare(error)) << error;
+  plain.StartProcessState();
+  EXPECT_FALSE(pm::Services::Get().sessionDownload.available());
+  plain.StopProcessState();
+}
+
+}  // namespace

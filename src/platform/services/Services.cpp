@@ -22,6 +22,7 @@ static void Common(Services& s) {
   s.reachability = std::make_unique<FixedReachability>();
   s.externalLinks = std::make_unique<RecordingExternalLinks>();
   s.clipboard = std::make_unique<Clipboard>();
+  s.sessionDownload = {};
   s.adNetwork = std::make_unique<StandInAdNetwork>();
   s.store = std::make_unique<StandInStore>();
   s.remoteConfig = std::make_unique<StandInRemoteConfig>();
