@@ -110,6 +110,81 @@ Farm* Map::FarmAt(int index) const { return At(farms, index); }
 Worker* Map::WorkerAt(int index) const { return At(workers, index); }
 Waiter* Map::WaiterAt(int index) const { return At(waiters, index); }
 
+// ---------------------------------------------------------------- the pads listed
+
+namespace {
+
+pm::Vector3 Centre(const pm::Collider* volume, const pm::Node& fallback) {
+  return volume ? volume->bounds().Centre() : fallback.position();
+}
+
+}  // namespace
+
+void Map::ForEachPad(pm::FunctionRef<void(const MapPad&)> visit) const {
+  auto offer = [&](TriggerZone zone, const PayPad* pad, const pm::Collider* volume, const pm::Node* node,
+                   const pm::Node* owner, std::string_view kind, std::optional<int> index) {
+    if (!node) return;
+    MapPad p;
+    p.zone = zone;
+    p.kind = kind;
+    p.index = index;
+    p.pad = pad;
+    p.node = node;
+    p.volume = volume;
+    p.owner = owner;
+    p.in = Centre(volume, *node);
+    visit(p);
+  };
+  if (const pm::Collider* up = payCollider.get())
+    offer(TriggerZone::PlayerUp, &playerUpPad, up, up->node(), node(), {}, {});
+  if (const pm::Node* next = allNextLevelNode.get())
+    offer(TriggerZone::NextLevel, &nextLevelPad, next->GetComponent<pm::Collider>(), next, node(), {}, {});
+  // The bin, by its marker or else by where carriers stand to throw.
+  if (const pm::Node* bin = ThrowAllUI ? ThrowAllUI.get() : throwAIPos.get()) {
+    MapPad p;
+    p.zone = TriggerZone::Throw;
+    p.node = bin;
+    p.owner = node();
+    p.in = throwAIPos ? throwAIPos->position() : bin->position();
+    visit(p);
+  }
+  for (const auto* list : {&machinesUnlock, &desksUnlock, &workersUnlock, &waitersUnlock})
+    for (const auto& h : *list)
+      if (const Unlock* u = h.get()) {
+        MapPad p;
+        p.zone = TriggerZone::Unlock;
+        p.kind = EnumNameView(u->kind);
+        p.index = u->index;
+        p.opens = u->kind;
+        p.pad = u;
+        p.node = p.owner = u->node();
+        p.volume = u->node()->GetComponent<pm::Collider>();
+        p.in = Centre(p.volume, *p.node);
+        visit(p);
+      }
+  auto upgrades = [&](TriggerZone zone, const auto& list, auto kindOf) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (const auto* s = list[i].get())
+        if (const pm::Collider* up = s->payCollider.get())
+          offer(zone, s, up, up->node(), s->node(), kindOf(*s), static_cast<int>(i));
+  };
+  upgrades(TriggerZone::MachineUp, machines, [](const Machine& m) { return EnumNameView(m.machineKind); });
+  upgrades(TriggerZone::FarmUp, farms, [](const Farm& f) { return EnumNameView(f.farmKind); });
+  if (const Truck* t = truck.get())
+    if (const pm::Collider* up = t->payCollider.get())
+      offer(TriggerZone::TruckUp, t, up, up->node(), t->node(), {}, {});
+  upgrades(TriggerZone::WorkerUp, workers, [](const Worker&) { return std::string_view(); });
+  upgrades(TriggerZone::WaiterUp, waiters, [](const Waiter&) { return std::string_view(); });
+}
+
+int Map::Wanted(AllGoodsKind kind) const {
+  int n = 0;
+  for (const auto& h : desks)
+    if (const Desk* d = h.get(); d && d->isActiveAndEnabled()) n += d->Wants(kind);
+  if (const Desk* vip = VIPDesk.get(); vip && vip->isActiveAndEnabled()) n += vip->Wants(kind);
+  return n;
+}
+
 bool Map::HasNextLevel() const {
   GameSet& g = GameSet::Instance();
   return g.matter && g.userData.NowLevel < static_cast<int>(g.matter->allMap.size()) - 1;
@@ -333,7 +408,12 @@ int Map::PlayerUpLeft() const {
   const auto& levels = g.matter->allPlayerConfig;
   const MapData& pd = g.userData.PlayerData;
   if (pd.level >= static_cast<int>(levels.size()) - 1) return 0;
-  return levels[static_cast<size_t>(std::max(0, pd.level))].upPay - pd.pay;
+  return std::max(0, levels[static_cast<size_t>(std::max(0, pd.level))].upPay - pd.pay);
+}
+
+bool Map::PlayerUpTakes() const {
+  const pm::Collider* volume = payCollider.get();
+  return volume && volume->node()->activeInHierarchy() && !isMax && playerPay.shown();
 }
 
 void Map::SetUIState() {
@@ -376,7 +456,12 @@ void Map::Pay1() {
 int Map::NextLevelLeft() const {
   GameSet& g = GameSet::Instance();
   if (!g.matter || g.userData.NowLevel >= static_cast<int>(g.matter->allMap.size())) return 0;
-  return g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin - g.nowLevelData().payNum;
+  return std::max(0, g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin - g.nowLevelData().payNum);
+}
+
+bool Map::NextLevelTakes() const {
+  const pm::Node* marker = allUINextLevel.get();
+  return marker && marker->activeInHierarchy() && nextLevelPay.shown();
 }
 
 void Map::NextLevelStart() { nextLevelPay.Tread(allUINextLevel.get(), true); }

@@ -47,8 +47,9 @@ class Unlock : public pm::Component, public PayPad {
   // (logged) when the pad names no entry.
   int Price() const;
   int Paid() const;
-  // Coins still to pay (never below 0).
-  int Left() const;
+  int Left() const override;
+  // Shown and in place (not sunk with the other pads).
+  bool TakesCoins() const override;
 
   void Start() override;
   void OnEnable() override;

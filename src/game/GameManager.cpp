@@ -416,10 +416,11 @@ void GameManager::CheckAllOrder() {
   allOrder.clear();
   Map* m = nowMap.get();
   if (!m) return;
+  // The ordinary desks only: what the VIP guest orders is not part of it.
   for (const auto& d : m->desks) {
     Desk* desk = d.get();
-    if (!desk || !desk->nowDeal) continue;
-    for (const OrderData& order : desk->nowDeal->allOrder) {
+    if (!desk) continue;
+    for (const OrderData& order : desk->Wanted()) {
       auto same =
           std::find_if(allOrder.begin(), allOrder.end(), [&](const OrderData& o) { return o.kind == order.kind; });
       if (same != allOrder.end())

@@ -104,7 +104,7 @@ TEST_F(PlannerTest, TheTutorialsArrowComesFirstAndSaysHowToGoThere) {
 }
 
 TEST_F(PlannerTest, TheNextRevealPadIsPaidOnlyOnceTheCoinsCoverIt) {
-  Unlock* first = Planner::NextRevealPad(map());
+  const Unlock* first = Planner::NextRevealPad(map());
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, map().machinesUnlock.at(0).get());
   // Collect the starting pile first (it lies on the floor), then pay.
