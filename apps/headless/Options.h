@@ -27,6 +27,9 @@ struct Options {
   std::optional<double> dumpEvery;  // game seconds between dump lines the runner writes by itself
   float speed = 1.0f;
   std::string remoteConfig;
+  std::string remoteUrl;     // remote parameters over HTTP
+  std::string analyticsUrl;  // the analytics collector
+  std::string sheetUrl;      // the spreadsheet service's address
   std::string ads = "ok";
   std::string store = "ok";
   std::string assets;

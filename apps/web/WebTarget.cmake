@@ -9,6 +9,7 @@ target_link_options(panmire_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
+  -sFETCH=1
   -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
   -lopenal -lidbfs.js

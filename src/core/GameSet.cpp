@@ -6,6 +6,7 @@
 #include "core/ExtendFun.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameTerms.h"
+#include "core/SheetDataRead.h"
 #include "core/SheetServiceSettings.h"
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Engine.h"
@@ -381,6 +382,13 @@ void GameSet::SetOnlineDefaults() {
   }
   PXNParams::SetDefault(PXNParamKey::NextLevelPay, prices);
   PXNParams::SetDefault(PXNParamKey::GoodsData, goods);
+}
+
+std::shared_ptr<SheetDataRead> GameSet::GetData(const std::string& ID, const std::string& where,
+                                                std::function<void(const nlohmann::json&)> call) {
+  SheetServiceSettings s{AppID,       AppSecret,     GetTokenAPI, SheetRangeDataAPI, SheetToken_ColorMaster,
+                         ID_AllColor, ID_map1_config};
+  return std::make_shared<SheetDataRead>(std::move(s), ID, where, std::move(call));
 }
 
 void GameSet::SetMatterGoodConfig(const std::vector<int>& allPrice) {

@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "publisher/FirebaseTool.h"
 
 namespace {
 
@@ -250,6 +251,11 @@ void RegisterGameDump() {
     GameManager* gm = GameManager::Get();
     const Map* m = gm ? gm->nowMap.get() : nullptr;
     j["map"] = m ? MapDump(*m) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("remote", [](json& j) {
+    // Before start-up the built-in values are the ones in use.
+    const FirebaseTool* f = FirebaseTool::Existing();
+    j["remote"] = f ? f->DumpJson() : FirebaseTool().DumpJson();
   });
   pm::DumpRegistry::Add("tutorial", [](json& j) {
     GameSet* g = GameSet::Existing();

@@ -3,8 +3,20 @@
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
 #include "publisher/AutoIntersititialManager.h"
+#include "publisher/FirebaseTool.h"
+#include "publisher/OrvoAdInfo.h"
 
 namespace Orvo {
+
+namespace {
+// An advert on screen earns what the network reports for it.
+void RecordRevenue(const pm::AdNetwork& ads, const char* adType) {
+  auto shown = ads.LastImpression();
+  if (!shown) return;
+  OrvoAdInfo info{shown->networkName, shown->adUnitId, shown->revenue};
+  FirebaseTool::Instance().RecordAdRevenue(&info, adType);
+}
+}  // namespace
 
 void OrvoSDKManager::PlayRewardAd(const std::string& adsKey, std::function<void()> success,
                                   std::function<void()> failed) {
@@ -15,7 +27,7 @@ void OrvoSDKManager::PlayRewardAd(const std::string& adsKey, std::function<void(
     if (failed) failed();
     return;
   }
-  ads->ShowRewarded(adsKey, [success = std::move(success), failed = std::move(failed)](pm::AdStatus s) {
+  ads->ShowRewarded(adsKey, [ads, success = std::move(success), failed = std::move(failed)](pm::AdStatus s) {
     switch (s) {
       case pm::AdStatus::Success:
         pm::Log::Info("[OrvoSDKManager] RV get reward");
@@ -26,7 +38,7 @@ void OrvoSDKManager::PlayRewardAd(const std::string& adsKey, std::function<void(
         pm::Log::Info("[OrvoSDKManager] RV not get reward");
         if (failed) failed();
         break;
-      case pm::AdStatus::Show:
+      case pm::AdStatus::Show: RecordRevenue(*ads, "rv"); break;
       case pm::AdStatus::Close: break;
     }
   });
@@ -40,8 +52,9 @@ void OrvoSDKManager::PlayInterstitialAd(const std::string& adPos, std::function<
     return;
   }
   pm::Log::Info("[OrvoSDKManager] PlayInterstitialAd");
-  ads->ShowInterstitial(adPos, [callback = std::move(callback)](pm::AdStatus s) {
+  ads->ShowInterstitial(adPos, [ads, callback = std::move(callback)](pm::AdStatus s) {
     switch (s) {
+      case pm::AdStatus::Show: RecordRevenue(*ads, "iv"); break;
       case pm::AdStatus::Fail:
         pm::Log::Info("[OrvoSDKManager] iv show fail");
         if (callback) callback();

@@ -45,6 +45,10 @@ void PXNSDKManager::LogEvent(const std::string& _eventSort, const std::string& _
   m_sdkInterface->LogEvent(_eventSort, {{_key01, _value01}, {_key02, _value02}});
 }
 
+void PXNSDKManager::LogEvent(const std::string& _eventSort, const IPXNSDK::EventParams& _eventDic) {
+  m_sdkInterface->LogEvent(_eventSort, _eventDic);
+}
+
 void PXNSDKManager::NotifyGameStart(int _level) { m_sdkInterface->NotifyGameStart(std::to_string(_level)); }
 
 void PXNSDKManager::NotifyGameEnd(int _level, bool _win) {

@@ -32,9 +32,13 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   void LogEvent(const std::string& _eventSort, const std::string& _key, const std::string& _value);
   void LogEvent(const std::string& _eventSort, const std::string& _key01, const std::string& _value01,
                 const std::string& _key02, const std::string& _value02);
+  void LogEvent(const std::string& _eventSort, const IPXNSDK::EventParams& _eventDic);
   // A map starts ("stage_start") or ends ("stage_time" twice, then "stage_success" or "stage_failure").
   void NotifyGameStart(int _level);
   void NotifyGameEnd(int _level, bool _win);
+  // "ad_button_show" {"ad_position": _pos} when an advert offer is shown; nothing for an empty placement.
+  void LogRewardAdBtnShow(const std::string& _pos) { m_sdkInterface->LogRewardAdBtnShow(_pos); }
+  void LogTrackingEvent(TrackingEventType _eventType) { m_sdkInterface->LogTrackingEvent(_eventType); }
 
  protected:
   void OnInstanceCreate() override;

@@ -116,7 +116,7 @@ TEST_F(AdvertTest, RemoteValuesReplaceTheTableOnceFetched) {
   pm::ProcessState::Reset();
   pm::Services::InstallMemory(kNow);
   auto remote = std::make_unique<pm::StandInRemoteConfig>();
-  remote->SetRemoteValues({{"ShowLuckRotate", 1}, {"GoodsData", "5,6"}});
+  remote->SetRemoteValues({{"ShowLuckRotate", 1}, {"GoodsData", "5,6,3,3,3,3,3"}});
   pm::Services::Get().remoteConfig = std::move(remote);
   game().SetGameConfig();
   auto& sdk = PXNSDKManager::Instance();
@@ -124,7 +124,7 @@ TEST_F(AdvertTest, RemoteValuesReplaceTheTableOnceFetched) {
   Run(2);
   EXPECT_EQ(sdk.GetConfigStr("ShowLuckRotate", ""), "1");
   EXPECT_TRUE(sdk.GetConfigBool("ShowLuckRotate", false));
-  EXPECT_EQ(sdk.GetConfigStr("GoodsData", ""), "5,6");
+  EXPECT_EQ(sdk.GetConfigStr("GoodsData", ""), "5,6,3,3,3,3,3");
   EXPECT_EQ(sdk.GetConfigInt("LuckNum", 0), 3);  // not sent: the default registered with the service
 }
 

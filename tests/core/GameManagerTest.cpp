@@ -201,9 +201,9 @@ TEST_F(GameManagerTest, WithoutRemoteValuesTheConfigurationsPricesStand) {
   EXPECT_EQ(prices, (std::vector<int>{70, 310, 450, 600, 600}));
 }
 
-TEST_F(GameManagerTest, RemoteParametersReplaceTheFirstPricesAndBadValuesAreIgnored) {
+TEST_F(GameManagerTest, RemoteParametersReplaceThePricesAndBadValuesAreIgnored) {
   auto remote = std::make_unique<pm::StandInRemoteConfig>();
-  remote->SetRemoteValues({{"NextLevelPay", "11,22"},
+  remote->SetRemoteValues({{"NextLevelPay", "11,22,450,600,600"},
                            {"ShowMoreGame", 1},
                            {"ShowLuckRotate", 1},
                            {"EatSpeed", "fast"},

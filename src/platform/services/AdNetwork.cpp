@@ -45,6 +45,8 @@ void StandInAdNetwork::Show(const char* kind, const std::string& placement, bool
     return;
   }
   showing_ = true;
+  impression_ = AdImpression{"StandIn", rewarded ? "test_rewarded" : "test_interstitial",
+                             rewarded ? rewardedRevenue : interstitialRevenue};
   if (onPresent) onPresent(kind, placement, outcome == AdBehaviour::Cancel ? watchSeconds / 2 : watchSeconds);
   Deliver(0, status, {AdStatus::Show}, false);
   if (outcome == AdBehaviour::Cancel) {

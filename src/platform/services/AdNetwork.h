@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,13 @@ namespace pm {
 // What an ad-mediation service reports about one advert request.
 enum class AdStatus { Show, Success, Fail, Cancel, Close };
 using AdStatusCallback = std::function<void(AdStatus)>;
+
+// What the network reports about the advert on screen, for revenue events.
+struct AdImpression {
+  std::string networkName;
+  std::string adUnitId;
+  double revenue = 0;  // US dollars
+};
 
 // The ad-mediation service: rewarded and interstitial adverts by placement.
 // Status callbacks arrive on the main loop, never during the request.
@@ -22,6 +30,8 @@ class AdNetwork {
   virtual void ShowRewarded(const std::string& placement, AdStatusCallback status) = 0;
   // Interstitial: Show then Close, or Fail alone.
   virtual void ShowInterstitial(const std::string& placement, AdStatusCallback status) = 0;
+  // The advert last reported as shown (Show), if the network says.
+  virtual std::optional<AdImpression> LastImpression() const { return std::nullopt; }
 };
 
 // How the stand-in network answers: ok (watched to the end), fail (the
@@ -37,6 +47,9 @@ class StandInAdNetwork : public AdNetwork {
  public:
   AdBehaviour behaviour = AdBehaviour::Ok;
   float watchSeconds = 3.0f;
+  // What each test advert earns, in US dollars (revenue events).
+  double rewardedRevenue = 0.004;
+  double interstitialRevenue = 0.002;
   float failSeconds = 0.2f;
 
   struct Request {
@@ -53,11 +66,13 @@ class StandInAdNetwork : public AdNetwork {
   void ShowRewarded(const std::string& placement, AdStatusCallback status) override;
   void ShowInterstitial(const std::string& placement, AdStatusCallback status) override;
   bool showing() const { return showing_; }
+  std::optional<AdImpression> LastImpression() const override { return impression_; }
 
  private:
   void Show(const char* kind, const std::string& placement, bool rewarded, AdStatusCallback status);
   void Deliver(float delay, AdStatusCallback status, std::vector<AdStatus> statuses, bool endsShow);
   bool showing_ = false;
+  std::optional<AdImpression> impression_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
