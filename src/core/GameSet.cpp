@@ -212,6 +212,16 @@ void GameSet::SaveUserData() {
   lastSaveFailed_ = !ok;
 }
 
+void GameSet::Pay_Rock(int value) {
+  userData.Pay_Rock(value);
+  SaveUserData();
+}
+
+void GameSet::Add_Rock(int value) {
+  userData.Add_Rock(value);
+  SaveUserData();
+}
+
 // ---------------------------------------------------------------- purchases
 
 void GameSet::IAPBuy(const std::string& id, Action call) {
@@ -238,6 +248,7 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
                               {IAPProducts::rock1200, 1200},
                               {IAPProducts::rock2500, 2500},
                               {IAPProducts::rock6500, 6500}};
+  // One save at the end for the whole grant.
   for (const auto& g : gems)
     if (ID == g.id) userData.Add_Rock(g.rock);
   if (ID == IAPProducts::NoAds) {

@@ -81,6 +81,10 @@ class GameSet {
   // Repairs and refreshes the record (map entries, skins, skin offer, daily wheel).
   void CheckData();
   void SaveUserData();
+  // Gems paid or gained: the record's operation, then the save that every
+  // gem change gets at once (a payment with too few gems still saves).
+  void Pay_Rock(int value);
+  void Add_Rock(int value);
   MapLevelData& nowLevelData() { return userData.allMapLevelData.at(static_cast<size_t>(userData.NowLevel)); }
   Lan nowLan() const { return Lan::En; }
   // The player's settings (defaults while the record has none).
