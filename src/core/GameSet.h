@@ -80,6 +80,8 @@ class GameSet {
   void SetGameConfig();
   // Repairs and refreshes the record (map entries, skins, skin offer, daily wheel).
   void CheckData();
+  // Saves the record when it differs from what was last saved to the store
+  // (or that save failed); the store writes whatever it is given.
   void SaveUserData();
   // Gems paid or gained: the record's operation, then the save that every
   // gem change gets at once (a payment with too few gems still saves).
