@@ -44,7 +44,6 @@ T* At(const std::vector<pm::Handle<T>>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;
 }
 
-void Show(pm::Node* n, bool on) { NodeDisplay::Show(n, on); }
 void SetText(pm::TextMesh* label, const std::string& text) { NodeDisplay::SetText(label, text); }
 
 bool PadOpen(const Matter& m, int mapIndex, UnlockKind kind, int index) {
@@ -199,7 +198,7 @@ void Map::Start() {
   ExtendFun::DelayDoFrame(this, kUnlockDisplayDelayFrames, [me = pm::Handle<Map>::From(this)] {
     if (Map* m = me.get()) m->SetAllUnlockState();
   });
-  Show(allNextLevelNode.get(), HasNextLevel());
+  NodeDisplay::Show(allNextLevelNode.get(), HasNextLevel());
 }
 
 void Map::MakeLabels() {
@@ -302,30 +301,30 @@ void Map::ShowMachines(int lastMachine) {
     if (!m) continue;
     Unlock* pad = At(machinesUnlock, i);
     if (i > lastMachine) {
-      Show(pad ? pad->node() : nullptr, false);
-      Show(m->TipNode.get(), false);
-      Show(m->allUI.get(), false);
-      Show(m->node(), false);
+      NodeDisplay::Show(pad ? pad->node() : nullptr, false);
+      NodeDisplay::Show(m->TipNode.get(), false);
+      NodeDisplay::Show(m->allUI.get(), false);
+      NodeDisplay::Show(m->node(), false);
       continue;
     }
     if (i >= kRecordedMachines) continue;
     if (!L.MachineRecord(i)->isUnlock) {
-      Show(pad ? pad->node() : nullptr, true);
-      Show(m->node(), false);
-      Show(m->TipNode.get(), false);
-      Show(m->allUI.get(), false);
+      NodeDisplay::Show(pad ? pad->node() : nullptr, true);
+      NodeDisplay::Show(m->node(), false);
+      NodeDisplay::Show(m->TipNode.get(), false);
+      NodeDisplay::Show(m->allUI.get(), false);
       continue;
     }
-    Show(pad ? pad->node() : nullptr, false);
+    NodeDisplay::Show(pad ? pad->node() : nullptr, false);
     if (!m->node()->activeSelf()) {
-      m->node()->SetActive(true);
+      NodeDisplay::Show(m->node(), true);
       m->ScaleAni();
       RebakeAfterRise();
       if (i <= 1) Invoke(&GameSet::Teach_2_Call);
       if (i == 0 && g.userData.NowLevel == 0) LogTeach("Build_Cooker");
     }
-    Show(m->TipNode.get(), true);
-    Show(m->allUI.get(), true);
+    NodeDisplay::Show(m->TipNode.get(), true);
+    NodeDisplay::Show(m->allUI.get(), true);
   }
 }
 
@@ -333,10 +332,10 @@ void Map::ShowStaff() {
   MapLevelData& L = GameSet::Instance().userData.allMapLevelData[static_cast<size_t>(mapIndex)];
   auto show = [](auto& staff, auto& pads, bool open) {
     for (size_t i = 0; i < staff.size(); ++i) {
-      Show(pads.size() > i ? pads[i].get() ? pads[i]->node() : nullptr : nullptr, !open);
+      NodeDisplay::Show(pads.size() > i ? pads[i].get() ? pads[i]->node() : nullptr : nullptr, !open);
       if (auto* s = staff[i].get()) {
-        Show(s->TipNode.get(), open);
-        Show(s->allUI.get(), open);
+        NodeDisplay::Show(s->TipNode.get(), open);
+        NodeDisplay::Show(s->allUI.get(), open);
       }
     }
   };
@@ -358,16 +357,16 @@ void Map::ShowDesks(int lastDesk) {
     int p = pad ? pad->index : j;
     bool open = p >= 0 && p < static_cast<int>(L.desk.size()) && L.desk[static_cast<size_t>(p)];
     if (j > lastDesk || !open) {
-      Show(pad ? pad->node() : nullptr, j <= lastDesk);
-      Show(d ? d->node() : nullptr, false);
+      NodeDisplay::Show(pad ? pad->node() : nullptr, j <= lastDesk);
+      NodeDisplay::Show(d ? d->node() : nullptr, false);
       continue;
     }
-    Show(pad ? pad->node() : nullptr, false);
+    NodeDisplay::Show(pad ? pad->node() : nullptr, false);
     if (!d || d->node()->activeSelf()) continue;
     if (firstDisplay_) {
       // Open before this scene: it stands where it is, as open machines do.
       // The rise, its effect and the event belong to its opening.
-      d->node()->SetActive(true);
+      NodeDisplay::Show(d->node(), true);
       rebakeNow = true;
       continue;
     }
@@ -382,7 +381,7 @@ void Map::RaiseDesk(Desk& desk) {
   pm::Node* n = desk.node();
   pm::Vector3 p = n->localPosition();
   n->SetLocalPosition({p.x, kRiseFrom, p.z});
-  n->SetActive(true);
+  NodeDisplay::Show(n, true);
   pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
   if (auto* e = desk.eff.get()) e->Play();
   RebakeAfterRise();
@@ -426,13 +425,13 @@ void Map::SetUIState() {
   PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, PlayerUpLeft(),
                        isMax);
   if (isMax) {
-    Show(addPowerNode.get(), false);
-    Show(addSpeedNode.get(), false);
+    NodeDisplay::Show(addPowerNode.get(), false);
+    NodeDisplay::Show(addSpeedNode.get(), false);
     return;
   }
   bool wheelsNext = levels[static_cast<size_t>(std::max(0, level) + 1)].haveWheel;
-  Show(addPowerNode.get(), !wheelsNext);
-  Show(addSpeedNode.get(), wheelsNext);
+  NodeDisplay::Show(addPowerNode.get(), !wheelsNext);
+  NodeDisplay::Show(addSpeedNode.get(), wheelsNext);
 }
 
 void Map::PayStart() { playerPay.Tread(allUI.get(), true); }
@@ -483,8 +482,8 @@ void Map::SetNextLevelUIState() {
       SetText(payNumNextLevelLab.get(), std::to_string(left));
     } else {
       // Deactivated in the step that starts it, so the transition runs once.
-      marker->SetActive(false);
-      Show(TipNodeNextLevel.get(), false);
+      NodeDisplay::Show(marker, false);
+      NodeDisplay::Show(TipNodeNextLevel.get(), false);
       StartNextLevel();
     }
   }
@@ -528,12 +527,12 @@ void Map::SetUpUIState(bool isShow) {
 }
 
 void Map::SetLuckRotateState(bool isShow) {
-  if (LuckRotate* wheel = luckRotate.get()) Show(wheel->node(), isShow);
+  if (LuckRotate* wheel = luckRotate.get()) NodeDisplay::Show(wheel->node(), isShow);
 }
 
 void Map::SetTipState() {
   if (TipsUI* t = tipsUINode1.get()) t->Follow(TipNode.get(), canShow1 && !isMax);
-  Show(canUpAni.get(), !isMax);
+  NodeDisplay::Show(canUpAni.get(), !isMax);
 }
 
 void Map::SetThrowTipState() {
@@ -554,7 +553,7 @@ void Map::CheckSeller() {
   GameSet& g = GameSet::Instance();
   bool offer = g.nowLan() == Lan::En && !g.userData.isNoAD;
   if (seller->node()->activeSelf() == offer) return;
-  seller->node()->SetActive(offer);
+  NodeDisplay::Show(seller->node(), offer);
   // Near the seller the music gives way to its tune; with the seller gone it is back in full.
   if (!offer)
     if (GameManagerHooks* door = GameManagerHooks::Current()) door->SetMusicVolume(1);

@@ -7,6 +7,7 @@
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/Goods.h"
+#include "core/NodeDisplay.h"
 #include "core/PadMarker.h"
 #include "core/TipsUI.h"
 #include "core/aniState.h"
@@ -69,11 +70,11 @@ void Truck::SetState() {
   ClearLoad();
   for (auto& look : allSkin)
     for (auto& n : look.allNode)
-      if (pm::Node* part = n.get()) part->SetActive(false);
+      if (pm::Node* part = n.get()) NodeDisplay::Show(part, false);
   size_t level = static_cast<size_t>(std::clamp(r->level, 0, static_cast<int>(allSkin.size()) - 1));
   if (level < allSkin.size())
     for (auto& n : allSkin[level].allNode)
-      if (pm::Node* part = n.get()) part->SetActive(true);
+      if (pm::Node* part = n.get()) NodeDisplay::Show(part, true);
   CarMove();
 }
 
