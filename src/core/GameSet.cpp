@@ -86,7 +86,7 @@ void GameSet::SetGameConfig() {
   LoadUserData();
   CheckData();
   SaveUserData();
-  // Until remote values arrive the online prices are the configuration's own.
+  // Until remote values arrive the next-map prices are the configuration's own.
   SetOnlineDefaults();
   PXNSDKManager::Instance().InitSDK(ApplyMusicSetting);
   // A purchase that is over takes the loading overlay away before anything else hears of it.
@@ -393,14 +393,9 @@ void Append(std::string& list, int n) { list += (list.empty() ? "" : ",") + std:
 }  // namespace
 
 void GameSet::SetOnlineDefaults() {
-  std::string prices, goods;
+  std::string prices;
   for (const auto& m : matter->allMap) Append(prices, m.needCoin);
-  for (AllGoodsKind k : kOnlineGoods) {
-    const ::AllGoods* g = matter->CheckGood(k);
-    Append(goods, g ? g->sellNum : 0);
-  }
   PXNParams::SetDefault(PXNParamKey::NextLevelPay, prices);
-  PXNParams::SetDefault(PXNParamKey::GoodsData, goods);
 }
 
 std::shared_ptr<SheetDataRead> GameSet::GetData(const std::string& ID, const std::string& where,

@@ -109,7 +109,7 @@ class GameSet {
   // Dish coin values from the online parameter, by position (KFC, Sushi,
   // MilkTea, Sandwich, Beer, Juice, Noodles).
   void SetMatterGoodConfig(const std::vector<int>& allPrice);
-  // The defaults of the online next-map and dish prices, from the loaded configuration.
+  // The default of the online next-map prices, from the loaded configuration.
   void SetOnlineDefaults();
   // The sheet reader: a routine that reads range `where` of sheet `ID` (the
   // token first) and hands the rows to `call`; it runs once started on a

@@ -163,39 +163,21 @@ TEST_F(GameManagerTest, BuiltInParametersApplyThreeSecondsIn) {
   EXPECT_TRUE(game().canAutoInsertAD) << "the first interstitial is armed inter_FirstTime seconds later";
 }
 
-// Without a remote value the online step leaves the configuration's dish
-// values and next-map prices as they are, whatever the configuration says.
-TEST_F(GameManagerTest, TheBuiltInParametersAreTheConfigurationsOwn) {
-  StartGame();
-  std::string error;
-  auto config = Matter::Load(error);
-  ASSERT_TRUE(config) << error;
-  Run(3.0);
-  for (K dish : {K::KFC, K::Sushi, K::MilkTea, K::Sandwich, K::Beer, K::Juice, K::Noodles}) {
-    SCOPED_TRACE(EnumName(dish));
-    EXPECT_EQ(game().matter->CheckGood(dish)->sellNum, config->CheckGood(dish)->sellNum);
-  }
-  for (size_t i = 0; i < config->allMap.size(); ++i)
-    EXPECT_EQ(game().matter->allMap[i].needCoin, config->allMap[i].needCoin) << "map " << i;
-}
-
-// Without remote values the online step keeps the configuration's prices:
-// its defaults are read from the configuration, not kept beside it.
-TEST_F(GameManagerTest, WithoutRemoteValuesTheConfigurationsPricesStand) {
-  // A configuration whose prices differ from the shipped ones.
+// Without remote values the online step, 3 s in, sets the seven online dishes
+// to the built-in "3,3,3,3,3,3,3", whatever the configuration says (other
+// dishes keep theirs), and keeps the configuration's next-map prices.
+TEST_F(GameManagerTest, WithoutRemoteValuesOnlineDishesAreWorthThreeAndNextMapPricesStand) {
+  const K online[] = {K::KFC, K::Sushi, K::MilkTea, K::Sandwich, K::Beer, K::Juice, K::Noodles};
   nlohmann::json config = *pm::Resources::LoadJson(Matter::kResource);
-  int sushi = 0;
-  for (auto& g : config["AllGoods"]) {
-    if (g["kind"] == "Noodles" || g["kind"] == "KFC") g["sellNum"] = 7;
-    if (g["kind"] == "Sushi") sushi = g["sellNum"];
-  }
+  for (auto& g : config["AllGoods"]) g["sellNum"] = 7;
   config["allMap"][1]["needCoin"] = 310;
   pm::Resources::Put(Matter::kResource, config);
   StartGame();
-  Run(3.0);  // past the online step
-  EXPECT_EQ(game().matter->CheckGood(K::Noodles)->sellNum, 7);
-  EXPECT_EQ(game().matter->CheckGood(K::KFC)->sellNum, 7);
-  EXPECT_EQ(game().matter->CheckGood(K::Sushi)->sellNum, sushi);
+  Run(2.5);
+  EXPECT_EQ(game().matter->CheckGood(K::Juice)->sellNum, 7) << "before the online step";
+  Run(0.5);
+  for (K dish : online) EXPECT_EQ(game().matter->CheckGood(dish)->sellNum, 3) << EnumName(dish);
+  EXPECT_EQ(game().matter->CheckGood(K::bigDumpling)->sellNum, 7) << "not an online dish";
   std::vector<int> prices;
   for (auto& m : game().matter->allMap) prices.push_back(m.needCoin);
   EXPECT_EQ(prices, (std::vector<int>{70, 310, 450, 600, 600}));
