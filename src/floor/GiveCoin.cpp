@@ -58,6 +58,6 @@ HandOver GiveCoin::Spots() const {
   HandOver h;
   if (!canTake) return h;
   const pm::Collider* volume = colliderSelf.get();
-  h.out = volume ? volume->bounds().Centre() : node()->position();
+  h.out = volume ? volume->bounds().BaseCentre() : node()->position();
   return h;
 }

@@ -31,7 +31,7 @@ class GiveCoin : public pm::Component {
   virtual void SetState(int coins);
   // The avatar collects the pile; nothing the second time.
   virtual void TakeMoney();
-  // Out: the centre of the pile's volume, while it is still to be collected.
+  // Out: the middle of the pile's volume on the floor, while it is still to be collected.
   HandOver Spots() const;
 
   void OnEnable() override;

@@ -113,8 +113,9 @@ Waiter* Map::WaiterAt(int index) const { return At(waiters, index); }
 
 namespace {
 
-pm::Vector3 Centre(const pm::Collider* volume, const pm::Node& fallback) {
-  return volume ? volume->bounds().Centre() : fallback.position();
+// Where one stands in a pad: the middle of its volume, on the floor.
+pm::Vector3 StandIn(const pm::Collider* volume, const pm::Node& fallback) {
+  return volume ? volume->bounds().BaseCentre() : fallback.position();
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ void Map::ForEachPad(pm::FunctionRef<void(const MapPad&)> visit) const {
     p.node = node;
     p.volume = volume;
     p.owner = owner;
-    p.in = Centre(volume, *node);
+    p.in = StandIn(volume, *node);
     visit(p);
   };
   if (const pm::Collider* up = payCollider.get())
@@ -158,7 +159,7 @@ void Map::ForEachPad(pm::FunctionRef<void(const MapPad&)> visit) const {
         p.pad = u;
         p.node = p.owner = u->node();
         p.volume = u->node()->GetComponent<pm::Collider>();
-        p.in = Centre(p.volume, *p.node);
+        p.in = StandIn(p.volume, *p.node);
         visit(p);
       }
   auto upgrades = [&](TriggerZone zone, const auto& list, auto kindOf) {

@@ -32,7 +32,7 @@ struct MapPad {
   // it upgrades; an unlock pad itself; the map for its own pads and the bin.
   const pm::Node* owner = nullptr;
   // Where a carrier stands to give to it (coins, or the bin's goods): the
-  // volume's centre, the bin's standing point.
+  // middle of its volume on the floor, the bin's standing point.
   pm::Vector3 in{0.0f};
 
   // Up and taking what it is for now: coins (PayPad::TakesCoins), or the

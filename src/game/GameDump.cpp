@@ -58,7 +58,15 @@ json PlayerDump(const Player& p) {
           {"canMove", p.canMove}};
 }
 
-// Every pad of the map as the map lists them, the bin included ("left" null).
+json Point(const std::optional<pm::Vector3>& p) { return p ? Pos(*p) : json(nullptr); }
+
+// Where a carrier stands to hand over at a station: "in" to give to it, "out"
+// to take from it, each a floor point inside the volume that serves it, or
+// null ("walk @machines/0/in" goes there).
+json Spots(const HandOver& h) { return {{"in", Point(h.in)}, {"out", Point(h.out)}}; }
+
+// Every pad of the map as the map lists them, the bin included ("left" null);
+// a pad is given to (coins, the bin's goods) where it says "in".
 json PadsDump(const Map& m) {
   json pads = json::array();
   m.ForEachPad([&](const MapPad& p) {
@@ -68,7 +76,8 @@ json PadsDump(const Map& m) {
                     {"index", p.index ? json(*p.index) : json(nullptr)},
                     {"visible", p.Open()},
                     {"left", left >= 0 ? json(left) : json(nullptr)},
-                    {"pos", Pos(p.node->position())}});
+                    {"pos", Pos(p.node->position())},
+                    {"spots", Spots(HandOver{p.in, std::nullopt})}});
   });
   return pads;
 }
@@ -85,7 +94,8 @@ json Machines(const Map& m) {
                      {"raw", mc->rawGoods.size()},
                      {"out", mc->outGoods.size()},
                      {"dealing", mc->dealing},
-                     {"pos", Pos(mc->node()->position())}});
+                     {"pos", Pos(mc->node()->position())},
+                     {"spots", Spots(mc->Spots())}});
     }
   return out;
 }
@@ -105,6 +115,7 @@ json Farms(const Map& m) {
               {"tray", fed ? fed->rawGoods.size() : 0}};
     if (const auto* cows = dynamic_cast<const FarmForCow*>(f)) e["milk"] = cows->outGoods.size();
     e["pos"] = Pos(f->node()->position());
+    e["spots"] = Spots(f->Spots());
     farms.push_back(std::move(e));
   }
   return farms;
@@ -124,7 +135,8 @@ json DeskDump(const Desk& d, int index) {
           {"customers", customers},
           {"orders", orders},
           {"coins", Live(d.allCoin)},
-          {"pos", Pos(d.node()->position())}};
+          {"pos", Pos(d.node()->position())},
+          {"spots", Spots(d.Spots())}};
 }
 
 json DesksDump(const Map& m) {
@@ -139,7 +151,9 @@ json DesksDump(const Map& m) {
 json CoinPilesDump(const Map& m) {
   json out = json::array();
   for (const GiveCoin* pile : CoinPiles::Of(*m.node()).piles())
-    if (pile->canTake) out.push_back({{"coins", pile->coinNum}, {"pos", Pos(pile->node()->position())}});
+    if (pile->canTake)
+      out.push_back(
+          {{"coins", pile->coinNum}, {"pos", Pos(pile->node()->position())}, {"spots", Spots(pile->Spots())}});
   return out;
 }
 
@@ -159,7 +173,8 @@ json TruckDump(const Map& m) {
           {"phase", PhaseName(t->phase)},
           {"load", Live(t->Goods)},
           {"stack", Live(t->OutGoods)},
-          {"pos", Pos(car ? car->position() : t->node()->position())}};
+          {"pos", Pos(car ? car->position() : t->node()->position())},
+          {"spots", Spots(t->Spots())}};
 }
 
 const char* ActivityName(Staff::Activity a) {

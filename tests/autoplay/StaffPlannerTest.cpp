@@ -212,7 +212,7 @@ TEST_F(StaffPlannerTest, BuysTheTrucksAndHiredStaffsUpgradesWhenTheyPayBack) {
     pm::Collider* volume = c.worker ? worker().payCollider.get() : truck().payCollider.get();
     EXPECT_EQ(t.pad.get(), volume->node());
     EXPECT_EQ(t.target.get(), c.worker ? worker().node() : truck().node());
-    EXPECT_EQ(t.goal, volume->bounds().Centre());
+    EXPECT_EQ(t.goal, volume->bounds().BaseCentre());
     EXPECT_EQ(Planner::PadLeft(t, BotView::Now()), c.worker ? 3 : 4);
     TearDown();
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/SceneWorld.h"
+#include "farms/Farm.h"
 #include "floor/CoinPiles.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
@@ -15,6 +16,8 @@
 #include "floor/NPC.h"
 #include "floor/Truck.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/nav/NavGrid.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/TextMesh.h"
 
@@ -234,6 +237,40 @@ TEST_F(EveryMapTest, TheMapListsEveryPadOnceWithItsStandingPointInsideIt) {
         if (c->isTrigger && TriggerZones::IsPayPad(TriggerZones::Of(c->node()->tag)))
           EXPECT_EQ(listed.count(c), 1u) << c->node()->Path() << " (" << c->node()->tag << ")";
     }
+  });
+}
+
+// Every hand-over spot of a map with everything open (what the dump shows
+// and `walk @...` goes to) lies on the walkable floor the avatar stands on,
+// so a walk along the floor reaches it from anywhere.
+TEST_F(EveryMapTest, EveryHandOverSpotOfAnOpenMapLiesOnTheWalkableFloor) {
+  EachMap([this](int i) {
+    Play(i, true);
+    const pm::NavGrid* grid = pm::NavSystem::Get().grid();
+    ASSERT_NE(grid, nullptr);
+    pm::Vector3 start = map().PlayerPos->position();
+    ASSERT_TRUE(grid->OnWalkable(start));
+    int floor = grid->Region(grid->CellAt(start)), spots = 0;
+    auto check = [&](const std::string& what, const std::optional<pm::Vector3>& p) {
+      if (!p) return;
+      ++spots;
+      EXPECT_TRUE(grid->OnWalkable(*p) && grid->Region(grid->CellAt(*p)) == floor)
+          << what << " at (" << p->x << ", " << p->z << ")";
+    };
+    map().ForEachPad([&](const MapPad& p) {
+      if (p.Open()) check(std::string(TriggerZones::Name(p.zone)) + " pad", p.in);
+    });
+    for (size_t k = 0; k < map().machines.size(); ++k) {
+      HandOver h = map().machines[k]->Spots();
+      check("machine " + std::to_string(k) + " in", h.in);
+      check("machine " + std::to_string(k) + " out", h.out);
+    }
+    for (size_t k = 0; k < map().farms.size(); ++k)
+      check("farm " + std::to_string(k) + " in", map().farms[k]->Spots().in);
+    for (size_t k = 0; k < map().desks.size(); ++k) check("desk " + std::to_string(k), map().desks[k]->Spots().in);
+    if (Desk* vip = map().VIPDesk.get()) check("the VIP desk", vip->Spots().in);
+    if (Truck* t = map().truck.get()) check("the truck", t->Spots().out);
+    EXPECT_GT(spots, 10);
   });
 }
 
