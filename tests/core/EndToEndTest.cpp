@@ -291,6 +291,30 @@ TEST_F(EndToEnd, WalkStopsWhereItWasSent) {
   EXPECT_EQ(dumps[0]["player"]["canMove"], false);
 }
 
+// A spot the dump does not have, or none at all, ends the run with status 2
+// and says what is wrong, before the avatar moves.
+TEST_F(EndToEnd, WalkToASpotThatIsNotThereFailsWithAClearMessage) {
+  struct Case {
+    const char* walk;
+    const char* says;
+  } cases[] = {
+      {"walk @machines/3/in", "no entry of map/machines is \"3\""},
+      {"walk @pads/Unlock/in", "holds 5 that fit"},
+      {"walk @farms/0/in", "has no \"in\" spot now"},
+      {"walk @truck/out", "not a station"},
+      {"walk 5", "expects X Z or @SPOT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    auto dumps = Play(std::string("wait 5\n") + c.walk + "\ndump never\n", 2);
+    EXPECT_TRUE(dumps.empty());
+    std::string err = ReadAll(dir / "stderr.txt");
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    fs::remove_all(dir / "save");
+    fs::create_directories(dir / "save");
+  }
+}
+
 TEST_F(EndToEnd, WalkIntoAWallFailsWithAClearMessage) {
   auto dumps = Play("wait 5\nwalk 0 80\ndump never\n", 2);
   EXPECT_TRUE(dumps.empty());
