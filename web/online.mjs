@@ -105,7 +105,9 @@ async function main() {
       events = (await call('/_collected')).flatMap((b) => b.events);
     }
     const names = events.map((e) => e.service + ' ' + e.event);
-    check(names.join(', ') === 'Umeng stage_start, Umeng click_skin' && events[0].params.stage_level === '0',
+    // The HUD's rewarded add-coin button on screen, the map's start, the skins button.
+    check(names.join(', ') === 'Umeng ad_button_show, Umeng stage_start, Umeng click_skin' &&
+      events[0].params.ad_position === 'free_coin' && events[1].params.stage_level === '0',
       `the collector received the events (${names.join(', ')})`);
     const seqs = events.map((e) => e.seq);
     check(seqs.every((s, i) => s === i + 1), `each once and in order (seq ${seqs.join(', ')})`);

@@ -155,8 +155,17 @@ const std::vector<OptionSpec>& Specs() {
        Url(&Options::analyticsUrl, "--analytics-url")},
       {"--sheet-url", "URL", "the spreadsheet service's address for the sheet reader (script command sheet)",
        Url(&Options::sheetUrl, "--sheet-url")},
-      {"--ads", "ok|fail|cancel|none", "how the test advert network answers (default ok)",
-       Word(&Options::ads, "--ads", {"ok", "fail", "cancel", "none"}, "ok, fail, cancel or none")},
+      {"--ads", "ok|fail|none|slow|cancel",
+       "how the test advert network answers: loads fail, no fill, slow loads, or each advert closed early (default ok)",
+       Word(&Options::ads, "--ads", {"ok", "fail", "none", "slow", "cancel"}, "ok, fail, none, slow or cancel")},
+      {"--ad-seconds", "S", "how long each test advert plays before it is watched to the end (0.5 to 600, default 3)",
+       [](const std::string& v, Options& o) {
+         double d;
+         if (!ParseDouble(v, d) || d < 0.5 || d > 600)
+           return std::string("--ad-seconds needs seconds from 0.5 to 600") + Got(v);
+         o.adSeconds = static_cast<float>(d);
+         return std::string();
+       }},
       {"--store", "ok|fail|defer|cancel", "how the test store answers purchases (default ok)",
        Word(&Options::store, "--store", {"ok", "fail", "defer", "cancel"}, "ok, fail, defer or cancel")},
       {"--assets", "DIR", "the content folder (default: assets/ beside the binary)", Set(&Options::assets)},

@@ -31,6 +31,7 @@ struct Options {
   std::string analyticsUrl;  // the analytics collector
   std::string sheetUrl;      // the spreadsheet service's address
   std::string ads = "ok";
+  std::optional<float> adSeconds;  // how long a test advert plays
   std::string store = "ok";
   std::string assets;
   bool help = false;

@@ -125,6 +125,7 @@ void Runner::StartProcessState() {
   pm::Services::InstallFiles(options_.saveDir);
   // The options were checked when parsed.
   pm::Services::ConfigureStandIns(options_.ads, options_.store, options_.remoteConfig);
+  if (auto* ads = pm::Services::standInAds(); ads && options_.adSeconds) ads->watchSeconds = *options_.adSeconds;
   // Runs on a virtual clock take every answer the frame after its request, so they repeat.
   pm::Services::ConfigureOnline(options_.remoteUrl, options_.analyticsUrl, options_.saveDir,
                                 options_.mode != Mode::Window);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "headless/AdCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/SheetCommand.h"
@@ -200,6 +201,7 @@ void ScriptCommands::RegisterBuiltins() {
                           "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});
   RegisterUiCommands();
   RegisterSheetCommand();
+  RegisterAdCommands();
 }
 
 }  // namespace panmire

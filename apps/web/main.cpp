@@ -22,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Services.h"
+#include "web/WebAdNetwork.h"
 
 namespace {
 
@@ -274,6 +275,9 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   }
   app.keys.Attach(*app.runner);
   app.runner->onProcessStart.push_back(HookHaptics);
+  // Adverts come from the page's provider.
+  app.runner->onProcessStart.push_back(
+      [](panmire::Runner&) { pm::Services::Get().adNetwork = std::make_unique<WebAdNetwork>(); });
   app.runner->onProcessStart.push_back(
       [](panmire::Runner& r) { r.engine().input().SetScreenSize(g_app->width, g_app->height); });
   app.runner->StartProcessState();

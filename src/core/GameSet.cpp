@@ -281,16 +281,13 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
 // ---------------------------------------------------------------- adverts
 
 void GameSet::PlayVideoAD(const std::string& key, Action call) {
-  ADDoneCall = std::move(call);
+  // The reward action travels with its own request: another advert asked
+  // for meanwhile cannot take it over.
   PXNSDKManager::Instance().PlayRewardAd(
       key,
-      [](bool state) {
+      [call = std::move(call)](bool state) {
         if (!state) return;
-        GameSet& g = GameSet::Instance();
-        g.adTimer = 0;
-        // Taken out first: the reward may start another advert, which replaces ADDoneCall.
-        Action call = std::move(g.ADDoneCall);
-        g.ADDoneCall = nullptr;
+        GameSet::Instance().adTimer = 0;
         if (call) call();
       },
       [] { GameSet::Instance().ShowToastTerm(GameTerms::ADisNotReady); });

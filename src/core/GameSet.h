@@ -36,7 +36,6 @@ class GameSet {
   pm::Handle<AudioManager> audioManager;
   pm::Handle<TeachManager> teachManager;
   float NPCAniSpeed = 1;
-  Action ADDoneCall;
   float gameTimer = 0;
   float adTimer = 20;
   float insertTimer = 0;

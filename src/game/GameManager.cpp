@@ -109,6 +109,7 @@ void GameManager::BindButtons() {
       });
   };
   bind(addCoinBtnNode, &GameManager::AddCoin);
+  if (addCoinBtnNode) PXNSDKManager::Instance().LogRewardAdBtnShow(kAddCoinPlacement);
   bind(storeBtnNode, &GameManager::ShowStoreUIClick);
   // The no-ads offer is in the store.
   bind(NOADBtnNode, &GameManager::ShowStoreUIClick);
@@ -478,7 +479,8 @@ void GameManager::DealTouchOn(bool isOn) {
 
 void GameManager::AddCoin() {
   AudioManager::Play(&Matter::BtnAudio);
-  GameSet::Instance().userData.Add_Coin(kAddCoin);
+  // A coin gift for a rewarded advert.
+  GameSet::Instance().PlayVideoAD(kAddCoinPlacement, [] { GameSet::Instance().userData.Add_Coin(kAddCoin); });
 }
 
 void GameManager::CheckTeachState() {

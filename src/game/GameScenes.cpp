@@ -45,6 +45,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "publisher/PublisherComponents.h"
 
 void RegisterGameComponents() {
   pm::ComponentRegistry::Register<LoadManager>("LoadManager");
@@ -85,6 +86,7 @@ void RegisterGameComponents() {
     j["userData"] = g && g->isLoad ? nlohmann::json(g->userData) : nlohmann::json(nullptr);
   });
   RegisterGameDump();
+  RegisterPublisherComponents();
 }
 
 void RegisterGameScenes(pm::SceneManager& scenes) {

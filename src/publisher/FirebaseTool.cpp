@@ -137,6 +137,12 @@ std::map<std::string, std::string> FirebaseTool::CachedValues() const {
   return out;
 }
 
+std::optional<std::string> FirebaseTool::RemoteValue(const std::string& key) const {
+  if (!UsesRemoteValues()) return std::nullopt;
+  auto it = inUse_.find(key);
+  return it != inUse_.end() ? std::optional<std::string>(it->second) : std::nullopt;
+}
+
 std::optional<std::string> FirebaseTool::Lookup(const std::string& key) const {
   if (UsesRemoteValues())
     if (auto it = inUse_.find(key); it != inUse_.end()) return it->second;

@@ -45,6 +45,9 @@ class FirebaseTool : public NormalSingleton<FirebaseTool> {
   int GetInt(const std::string& key, int def) const;
   bool GetBool(const std::string& key, bool def) const;
   double GetDouble(const std::string& key, double def) const;
+  // The value in use from the service (a checked fetched value, else the
+  // built-in one) once it is ready with its defaults and a fetch; nothing before.
+  std::optional<std::string> RemoteValue(const std::string& key) const;
 
   // The service's own analytics; only once it is ready.
   void LogEvent(const std::string& name);

@@ -31,4 +31,6 @@ class IPXNSDK {
   virtual void LogRewardAdBtnShow(const std::string& pos) = 0;
   // The tracking event's name to the attribution service.
   virtual void LogTrackingEvent(TrackingEventType type) = 0;
+  // Replaces pausing the sound while an advert is on screen.
+  virtual void SetGameFocusListener(std::function<void(bool)> gameFocusAction) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "publisher/FirebaseTool.h"
 #include "publisher/IAPTool.h"
+#include "publisher/OrvoUtils.h"
 #include "publisher/PXNSDKVessa.h"
 
 void PXNSDKManager::OnInstanceCreate() { m_sdkInterface = std::make_unique<Orvo::PXNSDKVessa>(); }
@@ -49,8 +50,17 @@ void PXNSDKManager::LogEvent(const std::string& _eventSort, const IPXNSDK::Event
   m_sdkInterface->LogEvent(_eventSort, _eventDic);
 }
 
-void PXNSDKManager::NotifyGameStart(int _level) { m_sdkInterface->NotifyGameStart(std::to_string(_level)); }
+void PXNSDKManager::NotifyGameStart(int _level) { NotifyGameStart(std::to_string(_level)); }
+void PXNSDKManager::NotifyGameStart(const std::string& _level) { m_sdkInterface->NotifyGameStart(_level); }
 
-void PXNSDKManager::NotifyGameEnd(int _level, bool _win) {
-  m_sdkInterface->NotifyGameEnd(std::to_string(_level), _win);
+void PXNSDKManager::NotifyGameEnd(int _level, bool _win) { NotifyGameEnd(std::to_string(_level), _win); }
+void PXNSDKManager::NotifyGameEnd(const std::string& _level, bool _win) { m_sdkInterface->NotifyGameEnd(_level, _win); }
+
+void PXNSDKManager::OpenUserTermURL() { OrvoUtils::OpenUserPolicy(); }
+void PXNSDKManager::OpenPolicyPop() { OrvoUtils::OpenPrivacyURL(); }
+void PXNSDKManager::OpenPrivacyURL() { OrvoUtils::OpenPrivacyURL(); }
+void PXNSDKManager::Review() { OrvoUtils::OpenSystemReviewPop(); }
+
+void PXNSDKManager::SetGameFocusListener(std::function<void(bool)> _gameFocusAction) {
+  m_sdkInterface->SetGameFocusListener(std::move(_gameFocusAction));
 }

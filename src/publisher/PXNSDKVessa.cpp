@@ -3,6 +3,7 @@
 #include "publisher/AutoIntersititialManager.h"
 #include "publisher/FirebaseTool.h"
 #include "publisher/OnlineParamRules.h"
+#include "publisher/OrvoAdManager.h"
 #include "publisher/OrvoAnalyticsManager.h"
 #include "publisher/OrvoStageCommonEvent.h"
 #include "publisher/OrvoUtils.h"
@@ -11,10 +12,12 @@ namespace Orvo {
 
 void PXNSDKVessa::InitSDK(std::function<void()> initCallback) {
   mInitCallback = std::move(initCallback);
-  OrvoAnalyticsManager::Init();
-  // The advert manager's own start-up joins here with the advert layer; the stand-in network needs none.
+  OrvoSDKManager::initAnalytics();
+  OrvoSDKManager::initAdsSDK();
   if (mInitCallback) mInitCallback();
-  AutoIntersititialManager::Instance();
+  AutoIntersititialManager::Instance().requestInterstitial = [] {
+    OrvoSDKManager::PlayInterstitialAd("autoShowIntersititial", nullptr, OrvoSDKManager::IVType::IV1);
+  };
 }
 
 void PXNSDKVessa::PlayRewardAd(const std::string& adPos, std::function<void(bool)> rewardCallback,
@@ -64,6 +67,10 @@ void PXNSDKVessa::LogRewardAdBtnShow(const std::string& pos) { OrvoAnalyticsMana
 
 void PXNSDKVessa::LogTrackingEvent(TrackingEventType type) {
   OrvoAnalyticsManager::LogEvent(OrvoLogType::Tenjin, std::string(TrackingEventTypeName(type)));
+}
+
+void PXNSDKVessa::SetGameFocusListener(std::function<void(bool)> gameFocusAction) {
+  OrvoAdManager::Instance().SetGameFocusAction(std::move(gameFocusAction));
 }
 
 }  // namespace Orvo

@@ -22,6 +22,7 @@ class PXNSDKVessa : public IPXNSDK {
   void NotifyGameEnd(const std::string& level, bool win) override;
   void LogRewardAdBtnShow(const std::string& pos) override;
   void LogTrackingEvent(TrackingEventType type) override;
+  void SetGameFocusListener(std::function<void(bool)> gameFocusAction) override;
 };
 
 }  // namespace Orvo

@@ -108,7 +108,8 @@ TEST_F(EndToEnd, UnreadableRecordIsKeptAsideAndTheGameStartsCleanly) {
 
 std::string AddCoins(int times) {
   std::string s;
-  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\n";
+  // Each press pays once its rewarded advert is watched; the next advert loads a moment later.
+  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\nad finish\nwait 0.6\n";
   return s;
 }
 
@@ -135,9 +136,18 @@ TEST_F(EndToEnd, AFreshSaveCollectsTheStartingPileOnce) {
 }
 
 TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
+  json first = Play("wait 2\ndump\n").at(0);
+  fs::remove_all(dir / "save");
+  fs::create_directories(dir / "save");
   PastTutorial();
-  auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + "walk @pads/PlayerUp/in\nwait 6\ndump upgraded\n" +
-                    "walk @pads/NextLevel/in\n" + AddCoins(16) + "wait 12\ndump next\n");
+  // The coins for the next map are taken where no pad stands (where the avatar
+  // started): each comes with an advert, and a pad under the avatar would take
+  // them as they come (the upgrade pad for the next level, the next-map pad
+  // before the last press).
+  const json& start = first["player"]["pos"];
+  std::string back = "walk " + start[0].dump() + " " + start[2].dump() + "\n";
+  auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + "walk @pads/PlayerUp/in\nwait 6\ndump upgraded\n" + back +
+                    AddCoins(16) + "walk @pads/NextLevel/in\nwait 12\ndump next\n");
   ASSERT_EQ(dumps.size(), 3u);
   const json& fresh = dumps[0];
   ExpectFreshRecord(fresh["userData"]);

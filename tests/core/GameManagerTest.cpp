@@ -379,11 +379,10 @@ TEST_F(GameManagerTest, AdFreePlayersStillSeeThePacingButNoInterstitial) {
   game().canAutoInsertAD = true;
   game().adTimer = 25;
   player().SetCanMove(true);
-  size_t asked = ads().requests.size();
   Steps(1);
   EXPECT_FALSE(game().canAutoInsertAD);
   EXPECT_FLOAT_EQ(game().insertTimer, 60);
-  EXPECT_EQ(ads().requests.size(), asked);
+  EXPECT_EQ(ads().Shows(pm::AdKind::Interstitial), 0u);
   EXPECT_GT(game().adTimer, 25);
   player().SetCanMove(false);
   Run(60.1);
@@ -450,19 +449,34 @@ TEST_F(GameManagerTest, ADragOnTheScreenWalksTheAvatar) {
   EXPECT_NEAR(pm::Mathf::DeltaAngle(heading, Player::kViewYaw), 0, 15);
 }
 
-TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoins) {
+TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoinsForARewardedAdvert) {
   StartGame();
   Run(1.0);
   size_t sounds = pm::Audio::nullBackend()->played.count();
   pm::Node* button = gm().addCoinBtnNode.get();
   pm::Vector2 at = button->GetComponent<pm::RectTransform>()->GetScreenCenter();
-  engine->input().PushPointer(pm::PointerPhase::Down, at);
-  Run(1.0 / 60);
-  engine->input().PushPointer(pm::PointerPhase::Up, at);
-  Run(1.0 / 60);
-  EXPECT_EQ(user().Coin, 5);
+  auto press = [&] {
+    engine->input().PushPointer(pm::PointerPhase::Down, at);
+    Run(1.0 / 60);
+    engine->input().PushPointer(pm::PointerPhase::Up, at);
+    Run(1.0 / 60);
+  };
+  EXPECT_TRUE(Logged("ad_button_show")) << "the rewarded button is on screen";
+  press();
   ASSERT_GT(pm::Audio::nullBackend()->played.count(), sounds);
   EXPECT_EQ(pm::Audio::nullBackend()->played.at(sounds)->clip, "BtnAudio");
+  ASSERT_NE(ads().onScreen(), nullptr);
+  EXPECT_EQ(ads().onScreen()->placement, "free_coin");
+  EXPECT_EQ(user().Coin, 0) << "nothing before the advert has paid";
+  press();  // the advert covers the screen: the button is out of reach
+  Run(ads().watchSeconds + ads().rewardShownSeconds + 0.1);
+  EXPECT_EQ(user().Coin, 5);
+  Run(1.0);
+  press();
+  ads().Close();  // skipped
+  Run(1.0);
+  EXPECT_EQ(user().Coin, 5);
+  EXPECT_EQ(ads().Shows(pm::AdKind::Rewarded), 2u);
 }
 
 TEST_F(GameManagerTest, PanelButtonsCloseTheOtherPanelsOpenTheirOwnAndAreCounted) {

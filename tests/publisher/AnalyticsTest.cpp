@@ -93,7 +93,7 @@ TEST_F(AnalyticsTest, AdvertsOnScreenReportTheirRevenue) {
   bool rewarded = false;
   PXNSDKManager::Instance().PlayRewardAd(
       "Luck", [&rewarded](bool) { rewarded = true; }, nullptr);
-  Run(ads().watchSeconds + 0.5);
+  Run(ads().watchSeconds + ads().rewardShownSeconds + 0.5);
   ASSERT_TRUE(rewarded);
   ASSERT_EQ(Count("Firebase Single_Ads_Revenue"), 1u);
   for (const auto& e : sink().events)

@@ -2,12 +2,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/services/AdNetwork.h"
 #include "platform/services/Clock.h"
 #include "platform/services/ExternalLinks.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/StandInAdNetwork.h"
 #include "platform/services/Store.h"
 #include "platform/services/WebRequest.h"
 
