@@ -11,7 +11,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
-#include "publisher/OrvoAdManager.h"
 
 namespace panmire {
 
@@ -74,15 +73,15 @@ void Autoplay::End() {
 }
 
 void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
-  summary_.Observe(time);
   BotView v = BotView::Now();
+  summary_.Observe(time, v);
   if (!v.ready()) {
     Pause();
     return;
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
   // An advert covers the screen: the bot waits it out as a player would, its job's clocks stopped.
-  if (const OrvoAdManager* ads = OrvoAdManager::Existing(); ads && ads->showing()) {
+  if (v.advertShowing()) {
     finger_.Lift();
     return;
   }

@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/Node.h"
+#include "publisher/OrvoAdManager.h"
 
 namespace panmire {
 
@@ -39,7 +40,16 @@ BotView BotView::Now() {
     v.coins_ = g->userData.Coin;
     if (const TeachManager* teach = g->teachManager.get()) v.guide_ = teach->PlayerTargetPos.get();
   }
+  const OrvoAdManager* ads = OrvoAdManager::Existing();
+  v.advertShowing_ = ads && ads->showing();
   return v;
+}
+
+std::span<const UnlockOneByOne> BotView::RevealSequence() const {
+  const GameSet* g = GameSet::Existing();
+  if (!map_ || !g || !g->matter || map_->mapIndex < 0 || map_->mapIndex >= static_cast<int>(g->matter->allMap.size()))
+    return {};
+  return g->matter->allMap[static_cast<size_t>(map_->mapIndex)].unlockConfig.config;
 }
 
 void BotView::Machines(pm::FunctionRef<void(const Machine&, int)> visit) const {

@@ -1,5 +1,8 @@
 #pragma once
+#include <span>
+
 #include "core/GameEnums.h"
+#include "core/UnlockOneByOne.h"
 #include "platform/engine/FunctionRef.h"
 
 namespace pm {
@@ -50,6 +53,11 @@ class BotView {
   const pm::Node* guideTarget() const { return guide_; }
   // The camera is touring the map, away from the avatar.
   bool cameraAway() const { return cameraAway_; }
+  // An advert covers the screen.
+  bool advertShowing() const { return advertShowing_; }
+  // The order in which the current map offers its unlock pads (the
+  // configuration's reveal sequence); empty without one.
+  std::span<const UnlockOneByOne> RevealSequence() const;
 
  private:
   const Map* map_ = nullptr;
@@ -57,6 +65,7 @@ class BotView {
   int coins_ = 0;
   const pm::Node* guide_ = nullptr;
   bool cameraAway_ = false;
+  bool advertShowing_ = false;
 };
 
 }  // namespace panmire

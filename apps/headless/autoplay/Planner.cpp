@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "characters/Player.h"
-#include "core/GameSet.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "farms/FedFarm.h"
@@ -313,14 +312,13 @@ bool HiresStaff(const MapPad& p) {
 
 }  // namespace
 
-const Unlock* Planner::NextRevealPad(const Map& map) {
-  GameSet& g = GameSet::Instance();
-  if (!g.matter || map.mapIndex < 0 || map.mapIndex >= static_cast<int>(g.matter->allMap.size())) return nullptr;
-  for (const UnlockOneByOne& e : g.matter->allMap[static_cast<size_t>(map.mapIndex)].unlockConfig.config) {
+const Unlock* Planner::NextRevealPad(const BotView& v) {
+  if (!v.ready()) return nullptr;
+  for (const UnlockOneByOne& e : v.RevealSequence()) {
     // A pad the map does not lay out can never be paid: the sequence goes on without it.
     int index = e.kind == UnlockKind::Worker || e.kind == UnlockKind::Waiter ? 0 : e.index;
     const Unlock* pad = nullptr;
-    map.ForEachPad([&](const MapPad& p) {
+    v.Pads([&](const MapPad& p) {
       if (!pad && p.zone == TriggerZone::Unlock && p.opens == e.kind && p.index == index)
         pad = static_cast<const Unlock*>(p.pad);
     });
@@ -463,7 +461,7 @@ bool Planner::Purchase(const BotView& v, BotTask& t) const {
     t = PayTask(pad);
     return true;
   };
-  if (const Unlock* next = NextRevealPad(map)) {
+  if (const Unlock* next = NextRevealPad(v)) {
     // While desks already wait on their orders another desk only adds
     // waiting guests; a hand hired serves them: staff first, saved for.
     if (WaitingDesks(v) >= kHireWhenDesksWait) {

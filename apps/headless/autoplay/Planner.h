@@ -48,7 +48,7 @@ class Planner {
   static int PadLeft(const BotTask& t, const BotView& v);
   // The first pad of the map's reveal sequence that still wants coins; null
   // once every pad of the sequence is paid.
-  static const Unlock* NextRevealPad(const Map& map);
+  static const Unlock* NextRevealPad(const BotView& v);
   // The tutorial's target, unless the bot has already been there and found
   // nothing to do (a target without a volume); null while it guides nothing.
   const pm::Node* Guidance(const BotView& v) const;
