@@ -80,6 +80,8 @@ class GameSet {
   void SetGameConfig();
   // Repairs and refreshes the record (map entries, skins, skin offer, daily wheel).
   void CheckData();
+  // Saves the record when it differs from what was last saved to the store
+  // (or that save failed); the store writes whatever it is given.
   void SaveUserData();
   // The record as a progress code to paste on another device (ProgressCode).
   std::string ProgressCodeText() const;
@@ -96,6 +98,10 @@ class GameSet {
   // A toast term the next Game scene shows as it starts (what a restart over
   // pasted progress has to say).
   std::string toastOnNextScene;
+  // Gems paid or gained: the record's operation, then the save that every
+  // gem change gets at once (a payment with too few gems still saves).
+  void Pay_Rock(int value);
+  void Add_Rock(int value);
   MapLevelData& nowLevelData() { return userData.allMapLevelData.at(static_cast<size_t>(userData.NowLevel)); }
   // The language the interface shows (the device's, or the player's choice).
   Lan nowLan() const;

@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/Matter.h"
+#include "core/NodeDisplay.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Tween.h"
@@ -9,7 +10,7 @@
 #include "platform/ui/UITweens.h"
 
 void PopUpPanel::ShowUI() {
-  node()->SetActive(true);
+  NodeDisplay::Show(node(), true);
   if (auto* g = bg.get()) {
     g->alpha = 0;
     pm::DOFade(g, 1, kFadeTime);
@@ -22,7 +23,7 @@ void PopUpPanel::ShowUI() {
   }
 }
 
-void PopUpPanel::HideUI() { node()->SetActive(false); }
+void PopUpPanel::HideUI() { NodeDisplay::Show(node(), false); }
 
 void PopUpPanel::CloseMe() {
   AudioManager::Play(&Matter::BtnAudio);
