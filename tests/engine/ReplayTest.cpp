@@ -116,12 +116,13 @@ TEST(ReplayTest, TheRecordedSessionIsOfferedWithItsEndSoFar) {
   o.mode = panmire::Mode::Headless;
   o.saveDir = (dir.path / "save").string();
   o.record = (dir.path / "s.rec").string();
+  o.assets = PANMIRE_ASSETS;
   {
     panmire::Runner runner(o);
     std::string error;
     ASSERT_TRUE(runner.Prepare(error)) << error;
     runner.StartProcessState();
-    for (int i = 0; i < 30; ++i) runner.Frame(runner.frameInterval());
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(runner.Frame(runner.frameInterval())) << runner.error();
     ASSERT_TRUE(pm::Services::Get().sessionDownload.available());
     EXPECT_TRUE(pm::Services::Get().sessionDownload.offer());
     const nlohmann::json end = LastLine(dir.path / "s.rec");
