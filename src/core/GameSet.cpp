@@ -12,8 +12,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/Sprites.h"
+#include "platform/services/Localization.h"
+#include "platform/services/Prefs.h"
 #include "platform/services/SaveStore.h"
+#include "platform/services/Services.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
 #include "publisher/PXNParamKey.h"
@@ -112,10 +116,12 @@ std::string Summary(const std::vector<std::string>& repairs) {
 }
 }  // namespace
 
-// The stored record is used when it reads cleanly. Otherwise it is kept
-// aside (and never becomes the previous copy), and the game continues from
-// the previous copy if that reads cleanly, else from whichever copy can be
-// repaired (the stored one first), else with a new record.
+// The one place that recovers the record. The stored record is used when it
+// reads cleanly. Otherwise it is kept aside (and never becomes the previous
+// copy), and the game continues from the previous copy if that reads
+// cleanly, else from whichever copy can be repaired (the stored one first),
+// else with a new record. (The store only moves a file it cannot read out of
+// the way, holding no current copy then.)
 void GameSet::LoadUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
   lastSaved_.reset();  // what the store holds is read again
@@ -127,6 +133,9 @@ void GameSet::LoadUserData() {
     cur = UserData::FromJson(*stored, current);
     if (cur.clean()) {
       userData = std::move(current);
+      // What the store holds: a save of it unchanged is not due.
+      lastSaved_ = userData;
+      lastSavedTo_ = store->serial();
       return;
     }
   }
@@ -195,6 +204,9 @@ void GameSet::CheckData() {
 
 void GameSet::SaveUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
+  // The one place that decides a save is due: the store writes what it is
+  // given, and most calls (the autosave comes every second) find the record
+  // as it was last saved to this store.
   if (store && !lastSaveFailed_ && lastSaved_ && lastSavedTo_ == store->serial() && *lastSaved_ == userData) return;
   bool ok = store && store->SaveText(kSaveKey, saveText_.Write(userData));
   if (ok) {
@@ -210,6 +222,75 @@ void GameSet::SaveUserData() {
                    "); retrying with the next save");
   if (ok && lastSaveFailed_) pm::Log::Info("GameSet: the record is saved again");
   lastSaveFailed_ = !ok;
+}
+
+Lan GameSet::nowLan() const {
+  auto* loc = pm::Services::Get().localization.get();
+  return loc && loc->language() == pm::Language::Chinese ? Lan::Ch : Lan::En;
+}
+
+void GameSet::SetLanguage(Lan lan) {
+  auto& svc = pm::Services::Get();
+  const pm::Language to = lan == Lan::Ch ? pm::Language::Chinese : pm::Language::English;
+  if (svc.prefs) {
+    svc.prefs->SetString(pm::Localization::kPrefKey, to == pm::Language::Chinese ? "zh" : "en");
+    svc.prefs->Save();
+  }
+  if (!svc.localization || svc.localization->language() == to) return;
+  svc.localization->SetLanguage(to);
+  pm::Log::Info("GameSet: the interface is now in ", to == pm::Language::Chinese ? "Chinese" : "English");
+  pm::Engine::Get().scenes().LoadScene("Load");
+}
+
+std::string GameSet::ProgressCodeText() const { return ProgressCode::Make(userData); }
+
+ProgressCode::Refusal GameSet::UseProgressCode(std::string_view code) {
+  UserData record;
+  std::string detail;
+  const ProgressCode::Refusal why = ProgressCode::Read(code, record, &detail);
+  if (why != ProgressCode::Refusal::None) {
+    pm::Log::Warning("GameSet: a pasted progress code was refused (", detail, "); the progress is unchanged");
+    return why;
+  }
+  if (!detail.empty()) pm::Log::Warning("GameSet: repaired the pasted progress: ", detail);
+  userData = std::move(record);
+  CheckData();
+  SaveUserData();
+  pm::Log::Info("GameSet: progress taken from a pasted code (map ", userData.NowLevel, ", ", userData.Coin,
+                " coins); starting again over it");
+  toastOnNextScene = GameTerms::ProgressPasted;
+  pm::Engine::Get().scenes().LoadScene("Load");
+  return why;
+}
+
+void GameSet::CopyProgress() {
+  auto* clipboard = pm::Services::Get().clipboard.get();
+  const bool copied = clipboard && clipboard->SetText(ProgressCodeText());
+  if (!copied) pm::Log::Warning("GameSet: the progress code could not be put on the clipboard");
+  ShowToastTerm(copied ? GameTerms::ProgressCopied : GameTerms::CopyFailed);
+}
+
+void GameSet::PasteProgress() {
+  auto* clipboard = pm::Services::Get().clipboard.get();
+  if (!clipboard) {
+    ShowToastTerm(GameTerms::CodeEmpty);
+    return;
+  }
+  clipboard->GetText([](std::optional<std::string> text) {
+    GameSet& g = GameSet::Instance();
+    const ProgressCode::Refusal why = g.UseProgressCode(text.value_or(""));
+    if (why != ProgressCode::Refusal::None) g.ShowToastTerm(ProgressCode::TermOf(why));
+  });
+}
+
+void GameSet::Pay_Rock(int value) {
+  userData.Pay_Rock(value);
+  SaveUserData();
+}
+
+void GameSet::Add_Rock(int value) {
+  userData.Add_Rock(value);
+  SaveUserData();
 }
 
 // ---------------------------------------------------------------- purchases
@@ -238,6 +319,7 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
                               {IAPProducts::rock1200, 1200},
                               {IAPProducts::rock2500, 2500},
                               {IAPProducts::rock6500, 6500}};
+  // One save at the end for the whole grant.
   for (const auto& g : gems)
     if (ID == g.id) userData.Add_Rock(g.rock);
   if (ID == IAPProducts::NoAds) {

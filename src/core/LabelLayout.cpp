@@ -54,7 +54,7 @@ void LabelLayout::CollectObstacles() {
   CachedScreenRect::Screen screen;
   for (ScreenBlocker* b : blockers_) {
     if (screen.width < 0)
-      if (auto* rt = b->node()->GetComponent<pm::RectTransform>()) screen = CachedScreenRect::Now(*rt);
+      if (const pm::RectTransform* rt = b->rect()) screen = CachedScreenRect::Now(*rt);
     if (pm::Rect r; b->ScreenRect(screen, r)) taken_.push_back(r);
   }
   const size_t hud = taken_.size();
@@ -94,7 +94,10 @@ bool LabelLayout::Free(const pm::Rect& r) const {
 void LabelLayout::AfterUpdate() {
   if (!pm::Engine::Get().placesOnScreen()) return;
   CollectObstacles();
-  std::stable_sort(offers_.begin(), offers_.end(), [](const Offered& a, const Offered& b) { return a.rank < b.rank; });
+  // By rank, offers of equal rank in the order they came; a handful a frame,
+  // so an insertion sort (std::stable_sort would ask for a buffer).
+  for (size_t i = 1; i < offers_.size(); ++i)
+    for (size_t j = i; j > 0 && offers_[j].rank < offers_[j - 1].rank; --j) std::swap(offers_[j], offers_[j - 1]);
   float canvasScale = 0;
   for (Offered& o : offers_) {
     pm::RectTransform* rt = o.rect.get();

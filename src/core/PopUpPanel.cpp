@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/Matter.h"
+#include "core/NodeDisplay.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Tween.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/UITweens.h"
 
 void PopUpPanel::ShowUI() {
-  node()->SetActive(true);
+  NodeDisplay::Show(node(), true);
   if (auto* g = bg.get()) {
     g->alpha = 0;
     pm::DOFade(g, 1, kFadeTime);
@@ -36,7 +37,7 @@ float PopUpPanel::FitScale() const {
   return std::min({1.0f, room.x / size.x, room.y / size.y});
 }
 
-void PopUpPanel::HideUI() { node()->SetActive(false); }
+void PopUpPanel::HideUI() { NodeDisplay::Show(node(), false); }
 
 void PopUpPanel::CloseMe() {
   AudioManager::Play(&Matter::BtnAudio);

@@ -15,6 +15,7 @@ class ScreenBlocker : public pm::Component {
   // Where it covers `screen` (pixels from the bottom left); false while it
   // covers nothing (no rect, shrunk to nothing).
   bool ScreenRect(const CachedScreenRect::Screen& screen, pm::Rect& out);
+  const pm::RectTransform* rect() const { return rect_.get(); }
 
   void Awake() override;
   void OnEnable() override;

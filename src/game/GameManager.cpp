@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "characters/JoystickTarget.h"
 #include "characters/JoysticksPanel.h"
@@ -60,15 +61,6 @@ constexpr float kMusicFade = 1.0f;
 constexpr float kFreeGiftDelay = 3.0f;
 constexpr int kMoneyCap = 99;
 
-void Show(pm::Node* n, bool on) { NodeDisplay::Show(n, on); }
-template <class T>
-void Show(const pm::Handle<T>& h, bool on) {
-  if constexpr (std::is_same_v<T, pm::Node>)
-    Show(h.get(), on);
-  else if (T* c = h.get())
-    Show(c->node(), on);
-}
-
 std::string Param(PXNParamKey key) {
   return PXNSDKManager::Instance().GetConfigStr(std::string(PXNParamKeyName(key)), "");
 }
@@ -106,7 +98,7 @@ bool GameManager::MoveHintDone() {
 }
 
 void GameManager::MovedAway() {
-  Show(teachNode, false);
+  NodeDisplay::Show(teachNode.get(), false);
   if (moveHintDone_) return;
   moveHintDone_ = true;
   // Once the player has walked, the hint stays away, in later scenes and after a restart too.
@@ -235,7 +227,7 @@ void GameManager::CameraIntroduction() {
         if (!c) return;
         m->sizeFollowsScreen_ = true;
         pm::Engine::Get().tweens().Rotate(c->node(), m->introRotation_, kTurnBackTime, true).OnComplete([me] {
-          if (GameManager* last = me.get()) Show(last->teachNode, !MoveHintDone());
+          if (GameManager* last = me.get()) NodeDisplay::Show(last->teachNode, !MoveHintDone());
         });
       });
     });
@@ -256,6 +248,9 @@ void GameManager::Start() {
   ExtendFun::DelayDoSecond(this, kOnlineParamsDelay, [me = pm::Handle<GameManager>::From(this)] {
     if (GameManager* gm = me.get()) gm->ApplyOnlineParameters();
   });
+  // What the start over a pasted progress code has to say.
+  GameSet& g = GameSet::Instance();
+  if (!g.toastOnNextScene.empty()) g.ShowToastTerm(std::exchange(g.toastOnNextScene, std::string()));
 }
 
 // ---------------------------------------------------------------- online parameters
@@ -272,7 +267,7 @@ void GameManager::ApplyOnlineParameters() {
   ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
   text = Param(PXNParamKey::ShowMoreGame);
   pm::Log::Info("是否显示更多游戏", text);
-  Show(MoreGameBtnNode, text == "1");
+  NodeDisplay::Show(MoreGameBtnNode, text == "1");
   std::vector<int> values;
   text = Param(PXNParamKey::NextLevelPay);
   if (g.matter && ParseIntList(text, values)) {
@@ -295,8 +290,8 @@ void GameManager::ApplyOnlineParameters() {
     BadParam(PXNParamKey::EatSpeed, text);
   bool wheel = Param(PXNParamKey::ShowLuckRotate) == "1";
   if (Map* m = nowMap.get()) m->SetLuckRotateState(wheel);
-  Show(PayPalBtn, wheel);
-  Show(dollerNode, wheel);
+  NodeDisplay::Show(PayPalBtn, wheel);
+  NodeDisplay::Show(dollerNode, wheel);
   showDoubleBtn = true;
 }
 
@@ -306,7 +301,7 @@ void GameManager::FixedUpdate() {
   GameSet& g = GameSet::Instance();
   float dt = pm::Time::fixedDeltaTime();
   InterstitialPacing(dt);
-  Show(redNode, !g.userData.isOpenMoreGame);
+  NodeDisplay::Show(redNode, !g.userData.isOpenMoreGame);
   Autosave(dt);
   Player* p = player.get();
   Map* m = nowMap.get();
@@ -315,8 +310,8 @@ void GameManager::FixedUpdate() {
   FollowPlayer();
   SetUserMoneyState();
   ShowBag();
-  Show(NOADBtnNode, !g.userData.isNoAD);
-  Show(storeBtnNode, true);
+  NodeDisplay::Show(NOADBtnNode, !g.userData.isNoAD);
+  NodeDisplay::Show(storeBtnNode, true);
   SpawnPickups();
   BoostFlags();
   CheckAllOrder();
@@ -473,24 +468,25 @@ void GameManager::BoostFlags() {
   isEatSpeed = now < u.eatSpeedTimer;
   isDealSpeed = now < u.dealSpeedTimer;
   auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int64_t end) {
-    Show(shown, active);
+    NodeDisplay::Show(shown, active);
     if (active) NodeDisplay::SetText(label.get(), GameSet::DealTime(end - now));
   };
   countdown(doubleCoinTimeShowNode, doubleCoinTimeLab, isDoubleCoin, u.doubleCoinTimer);
   countdown(takeMoreTimeShowNode, takeMoreTimeLab, isMoreTake, u.moreTakeTimer);
   countdown(eatSpeedTimeShowNode, eatSpeedTimeLab, isEatSpeed, u.eatSpeedTimer);
   countdown(dealSpeedTimeShowNode, dealSpeedTimeLab, isDealSpeed, u.dealSpeedTimer);
-  Show(DoubleCoinBtnNode, !isDoubleCoin && showDoubleBtn);
+  NodeDisplay::Show(DoubleCoinBtnNode, !isDoubleCoin && showDoubleBtn);
 }
 
 void GameManager::CheckAllOrder() {
   allOrder.clear();
   Map* m = nowMap.get();
   if (!m) return;
+  // The ordinary desks only: what the VIP guest orders is not part of it.
   for (const auto& d : m->desks) {
     Desk* desk = d.get();
-    if (!desk || !desk->nowDeal) continue;
-    for (const OrderData& order : desk->nowDeal->allOrder) {
+    if (!desk) continue;
+    for (const OrderData& order : desk->Wanted()) {
       auto same =
           std::find_if(allOrder.begin(), allOrder.end(), [&](const OrderData& o) { return o.kind == order.kind; });
       if (same != allOrder.end())
@@ -503,7 +499,7 @@ void GameManager::CheckAllOrder() {
 
 void GameManager::UpdateNetworkSign() {
   auto* net = pm::Services::Get().reachability.get();
-  Show(netError, net && net->Get() == pm::NetworkReachability::NotReachable);
+  NodeDisplay::Show(netError, net && net->Get() == pm::NetworkReachability::NotReachable);
 }
 
 // ---------------------------------------------------------------- music
@@ -621,7 +617,7 @@ void GameManager::PlayerLevelChanged() {
   if (Player* p = player.get()) p->SetState();
 }
 
-void GameManager::SetLoadingShown(bool shown) { Show(loadNode, shown); }
+void GameManager::SetLoadingShown(bool shown) { NodeDisplay::Show(loadNode, shown); }
 
 // ---------------------------------------------------------------- content
 

@@ -42,7 +42,7 @@ class Autoplay {
   void Stand(const BotView& v, float dt);
   bool Bought(const BotView& v) const;
   // On a map newly played, its bins and crops become places a way keeps out of.
-  void KeepOut(Map& map);
+  void KeepOut(const Map& map);
   // Walking over the bin throws the top of the stack away, into a crop takes
   // it: only a throw goes to the bin, and crops are crossed only to harvest.
   static unsigned KeepOutLayers(BotJob job);
@@ -57,7 +57,7 @@ class Autoplay {
   float elapsed_ = 0, timeout_ = 0, standing_ = 0, sinceCoin_ = 0;
   int padLeft_ = -1;
   int unheard_ = 0;
-  pm::Handle<Map> keptOutOf_;
+  pm::Handle<const Map> keptOutOf_;
 };
 
 }  // namespace panmire
