@@ -1,6 +1,7 @@
 #include "core/PopUpPanel.h"
 
 #include "core/AudioManager.h"
+#include "core/ButtonBinding.h"
 #include "core/Matter.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
@@ -22,6 +23,10 @@ void PopUpPanel::ShowUI() {
   }
 }
 
+bool PopUpPanel::isOpen() const { return node()->activeInHierarchy(); }
+
+void PopUpPanel::Awake() { ButtonBinding::Bind(closeBtn.get(), this, &PopUpPanel::CloseMe); }
+
 void PopUpPanel::HideUI() { node()->SetActive(false); }
 
 void PopUpPanel::CloseMe() {
@@ -42,4 +47,5 @@ void PopUpPanel::CloseMe() {
 void PopUpPanel::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("allUI", allUI);
   r.Ref("bg", bg);
+  r.NodeRef("closeBtn", closeBtn);
 }

@@ -55,6 +55,8 @@ class UserData {
   std::string PayPayNum;
   bool CanShowMoneyTips = true;
   int takeLuckIndex = 0;
+  // The latest device time the boosts were reckoned at (see BoostTime::Settle).
+  int64_t clockSeen = 0;
 
   // Currency operations. Payments with too little do nothing: callers test
   // with the Buyable form first. Gem changes save the record at once.
@@ -122,5 +124,6 @@ class UserData {
     v.Opt("PayPayNum", d.PayPayNum);
     v.Opt("CanShowMoneyTips", d.CanShowMoneyTips);
     v.Opt("takeLuckIndex", d.takeLuckIndex);
+    v.Opt("clockSeen", d.clockSeen);
   }
 };

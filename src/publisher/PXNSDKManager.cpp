@@ -34,6 +34,10 @@ bool PXNSDKManager::GetConfigBool(const std::string& _key, bool _default) {
   return GetConfigInt(_key, _default ? 1 : 0) == 1;
 }
 
+void PXNSDKManager::LogRewardAdBtnShow(const std::string& _pos) {
+  if (!_pos.empty()) LogEvent("ad_button_show", "pos", _pos);
+}
+
 void PXNSDKManager::LogEvent(const std::string& _eventSort) { m_sdkInterface->LogEvent(_eventSort, {}); }
 
 void PXNSDKManager::LogEvent(const std::string& _eventSort, const std::string& _key, const std::string& _value) {

@@ -32,6 +32,8 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   void LogEvent(const std::string& _eventSort, const std::string& _key, const std::string& _value);
   void LogEvent(const std::string& _eventSort, const std::string& _key01, const std::string& _value01,
                 const std::string& _key02, const std::string& _value02);
+  // "ad_button_show" for a rewarded button on screen; nothing for an empty placement.
+  void LogRewardAdBtnShow(const std::string& _pos);
   // A map starts ("stage_start") or ends ("stage_time" twice, then "stage_success" or "stage_failure").
   void NotifyGameStart(int _level);
   void NotifyGameEnd(int _level, bool _win);
