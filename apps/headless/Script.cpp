@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "headless/MetaCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/UiCommands.h"
@@ -198,6 +199,7 @@ void ScriptCommands::RegisterBuiltins() {
                           },
                           "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});
   RegisterUiCommands();
+  RegisterMetaCommands();
 }
 
 }  // namespace panmire

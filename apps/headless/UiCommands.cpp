@@ -124,6 +124,25 @@ struct WalkFinger {
 std::string Walk(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
   float x, z;
   if (!ArgFloat(a[0], x) || !ArgFloat(a[1], z)) return "expects a floor point X Z, got \"" + a[0] + " " + a[1] + "\"";
+  return WalkTo({x, z}, r, ticker);
+}
+
+pm::Node* FindPath(pm::Engine& e, const std::string& path) {
+  if (pm::Node* n = e.activeScene().Find(path)) return n;
+  return e.persistentScene().Find(path);
+}
+
+std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
+  const std::string& path = a[0];
+  pm::Node* n = FindPath(r.engine(), path);
+  if (!n) return "no node at \"" + path + "\"";
+  return ClickNode(*n, r, ticker);
+}
+
+}  // namespace
+
+std::string WalkTo(pm::Vector2 floor, Runner& r, ScriptCommand::Ticker& ticker) {
+  float x = floor.x, z = floor.y;
   GameManager* gm = GameManager::Get();
   Player* p = gm ? gm->player.get() : nullptr;
   if (!p) return "there is no avatar to walk in this scene";
@@ -137,11 +156,7 @@ std::string Walk(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ti
   return "";
 }
 
-pm::Node* FindPath(pm::Engine& e, const std::string& path) {
-  if (pm::Node* n = e.activeScene().Find(path)) return n;
-  return e.persistentScene().Find(path);
-}
-
+namespace {
 bool HasClickHandler(const pm::Node* n) {
   for (const auto& c : n->components())
     if (auto* h = dynamic_cast<pm::PointerHandler*>(c.get()))
@@ -149,11 +164,11 @@ bool HasClickHandler(const pm::Node* n) {
   return false;
 }
 
-std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
-  const std::string& path = a[0];
-  pm::Node* n = FindPath(r.engine(), path);
-  std::string name = "\"" + path + "\"";
-  if (!n) return "no node at " + name;
+}  // namespace
+
+std::string ClickNode(pm::Node& node, Runner& r, ScriptCommand::Ticker& ticker) {
+  pm::Node* n = &node;
+  std::string name = "\"" + n->Path() + "\"";
   if (!n->activeInHierarchy()) return name + " is not active";
   auto* button = n->GetComponent<pm::Button>();
   if (!button && !HasClickHandler(n)) return name + " has nothing to click (no Button)";
@@ -174,8 +189,6 @@ std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::T
   };
   return "";
 }
-
-}  // namespace
 
 void RegisterUiCommands() {
   ScriptCommands::Register("joy",
