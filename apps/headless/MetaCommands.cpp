@@ -107,6 +107,8 @@ std::string Type(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ti
   return "";
 }
 
+constexpr float kApproach = 2.0f;
+
 LuckWheel* MapWheel(GameManager& gm, std::string& error) {
   Map* m = gm.nowMap.get();
   auto* wheel = m ? dynamic_cast<LuckWheel*>(m->luckRotate.get()) : nullptr;
@@ -124,8 +126,24 @@ std::string Wheel(const std::vector<std::string>&, Runner& r, ScriptCommand::Tic
   if (!wheel) return error;
   if (wheel->isShowing) return "the wheel view is open already";
   pm::Node* at = wheel->playerGo ? wheel->playerGo.get() : wheel->node();
-  pm::Vector3 p = at->position();
-  return WalkTo({p.x, p.z}, r, ticker);
+  // First to a spot 2 units in front of the wheel (its stand is in the way
+  // from behind and beside it), then onto it.
+  const pm::Vector3 spot = at->position(), front = spot - at->forward() * kApproach;
+  ScriptCommand::Ticker first, second;
+  if (auto e = WalkTo({front.x, front.z}, r, first); !e.empty()) return e;
+  auto leg = std::make_shared<int>(0);
+  ticker = [&r, first, second, spot, leg]() mutable {
+    if (*leg == 0) {
+      if (first()) return true;
+      *leg = 1;
+      if (auto e = WalkTo({spot.x, spot.z}, r, second); !e.empty()) {
+        r.Fail(e);
+        return false;
+      }
+    }
+    return second && second();
+  };
+  return "";
 }
 
 std::string Spin(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {

@@ -79,6 +79,9 @@ void GameManager::SetLuckUIState() {
 void GameManager::ShowLuckView(bool open) {
   NodeDisplay::Show(LuckRotateUI.get(), open);
   NodeDisplay::Show(HideGroup.get(), !open);
+  // The stations' labels and order bubbles stand where the main camera sees them, not the wheel's.
+  NodeDisplay::Show(tipUINode.get(), !open);
+  NodeDisplay::Show(DeskHeadUI.get(), !open);
   if (!open) return;
   NodeDisplay::Show(AllLuckBtn.get(), true);
   SetLuckUIState();

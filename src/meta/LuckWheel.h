@@ -32,7 +32,7 @@ class LuckWheel : public LuckRotate {
   static constexpr float kViewAngle = 74;  // the wheel camera's field of view once zoomed in
   static constexpr float kZoomTime = 0.5f;
   static constexpr float kPanelDelay = 0.5f;  // after the wheel stops, then again before new slots
-  static constexpr float kItemRadius = 1.55f;
+  static constexpr float kItemRadius = 1.0f;
 
   pm::Handle<pm::Node> rotateNode;
   std::vector<pm::Handle<LuckItem>> allItem;
