@@ -262,6 +262,20 @@ void LuckWheel::Stopped(int index, Won won) {
   });
 }
 
+void LuckWheel::OnDisable() {
+  // Switched off (the remote parameter) or gone with its map: the view
+  // closes and a spin in progress lets go of the HUD (its prize is paid).
+  HideUI();
+  if (!turning_) return;
+  turning_ = false;
+  spin_.Kill();
+  if (GameManagerHooks* door = GameManagerHooks::Current()) {
+    door->canUpdataMoney = true;
+    door->ShowLuckButtons(true);
+  }
+  GameSet::Instance().ResetLuckData();
+}
+
 void LuckWheel::FixedUpdate() {
   pm::AudioSource* s = source.get();
   GameSet& g = GameSet::Instance();

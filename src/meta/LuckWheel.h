@@ -64,6 +64,7 @@ class LuckWheel : public LuckRotate {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void OnDisable() override;
   void Deserialize(pm::PrefabReader& r) override;
 
  private:

@@ -34,6 +34,10 @@ class BoostTest : public SceneWorld {
   }
   std::string Term(const char* t) { return pm::Services::Get().localization->Get(t); }
   nlohmann::json Saved() { return *store().Load(GameSet::kSaveKey); }
+  // The third map: every slot places pick-ups there.
+  void StartThirdMap() {
+    StartGame([this] { user().NowLevel = 2; });
+  }
   // Lets a slot's wait run out on the next step.
   void Due(float& timer) { timer = 0; }
 };
@@ -215,7 +219,7 @@ TEST_F(BoostTest, TheAdvertButtonGrantsOnlyForAWatchedAdvert) {
 // A reward that comes after the panel closed, or after the scene changed,
 // is granted once; it takes no pick-up of the new scene.
 TEST_F(BoostTest, ALateAdvertRewardIsStillGranted) {
-  StartGame();
+  StartThirdMap();
   user().canFreeMoreTake = false;
   gm().ShowMoreTakeUIClick();
   panel(gm().moreTakeUI).ADBtnClick();
@@ -280,7 +284,7 @@ TEST_F(BoostTest, TheCoinsTwoButtonOpensItsOffer) {
 // Touching a pick-up opens its offer and uses it up, taken or not: the slot
 // waits 30 … 59 s for the next.
 TEST_F(BoostTest, TouchingAPickupConsumesItEvenWhenTheOfferIsClosed) {
-  StartGame();
+  StartThirdMap();
   Due(slots().addCoinTimer);
   Steps(1);
   pm::Node* gift = slots().AddCoinNode.get();
@@ -302,7 +306,7 @@ TEST_F(BoostTest, TouchingAPickupConsumesItEvenWhenTheOfferIsClosed) {
 }
 
 TEST_F(BoostTest, TheAvatarWalkingIntoAPickupOpensItsPanel) {
-  StartGame();
+  StartThirdMap();
   Due(slots().doubleCoinTimer);
   Steps(1);
   pm::Node* pickup = slots().DoubleCoinNode.get();
@@ -320,7 +324,7 @@ TEST_F(BoostTest, TheAvatarWalkingIntoAPickupOpensItsPanel) {
 
 // Spots the slots' lists share hold one pick-up at a time.
 TEST_F(BoostTest, OnePickupPerSpot) {
-  StartGame();
+  StartThirdMap();
   ASSERT_GE(map().allCoinAddPos.size(), 2u);
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
@@ -351,7 +355,7 @@ TEST_F(BoostTest, OnePickupPerSpot) {
 // The double-coin slot and the carry-more slot hold each other back; the
 // fast eating and cooking boosts hold back neither.
 TEST_F(BoostTest, TheDoubleCoinAndCarryMoreSlotsNeverShowTogether) {
-  StartGame();
+  StartThirdMap();
   slots().doubleCoinNum = slots().moreTakeNum = 5;
   user().doubleCoinTimer = now() + 500;
   Steps(1);
@@ -386,6 +390,7 @@ TEST_F(BoostTest, TheSecondMapWaitsForItsSecondDeskThenGivesTheFreeGift) {
   StartGame([this] { user().NowLevel = 1; });
   auto* teach = engine->activeScene().CreateNode("Teach")->AddComponent<FakeTeachManager>();
   game().teachManager = pm::Handle<TeachManager>::From(teach);
+  slots().doubleCoinNum = slots().moreTakeNum = 1;  // the shipped map places none but the gift
   Due(slots().addCoinTimer);
   Due(slots().doubleCoinTimer);
   Due(slots().moreTakeTimer);
@@ -414,7 +419,7 @@ TEST_F(BoostTest, TheSecondMapWaitsForItsSecondDeskThenGivesTheFreeGift) {
 }
 
 TEST_F(BoostTest, ASlotPlacesNoMoreThanTheMapAllows) {
-  StartGame();
+  StartThirdMap();
   slots().addCoinNum = 2;
   for (int i = 0; i < 4; ++i) {
     Due(slots().addCoinTimer);

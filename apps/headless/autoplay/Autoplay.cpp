@@ -3,14 +3,20 @@
 #include <vector>
 
 #include "characters/Player.h"
+#include "core/PopUpPanel.h"
 #include "farms/FarmForAutoChicken.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Map.h"
 #include "floor/TriggerZone.h"
+#include "game/GameManager.h"
+#include "meta/BoostOfferUI.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 
 namespace panmire {
 
@@ -80,6 +86,7 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
     return;
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
+  if (Panels(engine, time)) return;
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;
@@ -142,6 +149,63 @@ void Autoplay::Stand(const BotView& v, float dt) {
   sinceCoin_ = left != padLeft_ ? 0 : sinceCoin_ + dt;
   padLeft_ = left;
   if (sinceCoin_ > kPayStall) End();
+}
+
+namespace {
+pm::Node* Pressable(pm::Node* n) { return n && n->activeInHierarchy() ? n : nullptr; }
+}  // namespace
+
+bool Autoplay::Panels(pm::Engine& engine, double time) {
+  GameManager* gm = GameManager::Get();
+  if (!gm) return false;
+  std::vector<PopUpPanel*> open = gm->OpenPanels();
+  pm::Node* view = Pressable(gm->LuckRotateUI.get());
+  if (open.empty() && !view) {
+    tapDown_ = false;
+    advertAsked_ = {};
+    panelsUp_ = false;
+    return false;
+  }
+  if (!panelsUp_) {
+    // A panel pops open: its buttons sit still once it has.
+    panelsUp_ = true;
+    panelWait_ = time + kPanelSettle;
+  }
+  pm::Input& input = engine.input();
+  if (finger_.down()) finger_.Lift();
+  busy_ = false;  // the job is chosen afresh once the panels are answered
+  if (tapDown_) {
+    input.PushPointer(pm::PointerPhase::Up, tapAt_);
+    tapDown_ = false;
+    return true;
+  }
+  if (time < panelWait_) return true;
+  pm::Node* press = nullptr;
+  bool advert = false;
+  if (!open.empty()) {
+    PopUpPanel* top = open.back();
+    // An offer worth having is taken, for free or by its advert (once: an
+    // advert that did not pay leaves the panel to be closed).
+    if (auto* offer = dynamic_cast<BoostOfferUI*>(top); offer && advertAsked_.get() != top->node()) {
+      press = Pressable(offer->freeNode.get());
+      if (!press && (press = Pressable(offer->adNode.get()))) {
+        advert = true;
+        advertAsked_ = top->node()->handle();
+      }
+    }
+    if (!press) press = Pressable(top->closeBtn.get());
+  } else {
+    press = Pressable(gm->CloseLuckNode.get());  // the bot leaves the wheel alone
+  }
+  if (!press) return true;  // nothing to press yet (a wheel still turning)
+  auto* rt = press->GetComponent<pm::RectTransform>();
+  if (!rt) return true;
+  tapAt_ = rt->GetScreenCenter();
+  input.PushPointer(pm::PointerPhase::Down, tapAt_);
+  tapDown_ = true;
+  panelWait_ = time + (advert ? kAdvertWait : kPanelSettle);
+  pm::Log::Info("autoplay: ", time, " s: presses ", press->Path());
+  return true;
 }
 
 }  // namespace panmire

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "characters/Player.h"
 #include "core/GameSet.h"
@@ -19,6 +20,7 @@
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameManager.h"
+#include "meta/BoostPickups.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
@@ -29,6 +31,7 @@ const char* BotJobName(BotJob job) {
   switch (job) {
     case BotJob::Guide: return "guide";
     case BotJob::Pay: return "pay";
+    case BotJob::Pickup: return "pickup";
     case BotJob::CollectBill: return "bill";
     case BotJob::CollectPile: return "pile";
     case BotJob::Serve: return "serve";
@@ -435,6 +438,7 @@ BotTask Planner::Next(const BotView& v) const {
   // dishes are on their way to the desks, when it is picked up in passing.
   bool serving = CarriesWanted(*v.map, *v.player);
   if (!serving && Collect(v, nullptr, t)) return t;
+  if (!serving && Pickup(v, t)) return t;
   if (Purchase(v, t)) return t;
   BotTask work;
   bool busy = Work(v, work);
@@ -548,6 +552,32 @@ bool Planner::Collect(const BotView& v, const pm::Vector3* goal, BotTask& t) con
       near.Offer(BotJob::CollectPile, VolumePoint(pile->colliderSelf.get(), pile->node()), pile->node());
   if (near.found) t = near.task;
   return near.found;
+}
+
+bool Planner::PickupPaysOff(const Map& map, const char* kind) {
+  const std::string k = kind;
+  if (k == "addCoin" || k == "moreTake") return true;
+  // More or quicker bills while guests are served; quicker cooking while a machine cooks.
+  bool desk = false, machine = false;
+  for (const auto& d : map.desks) desk = desk || Shown(d.get());
+  for (const auto& m : map.machines) machine = machine || Shown(m.get());
+  if (k == "doubleCoin" || k == "eatSpeed") return desk && machine;
+  if (k == "dealSpeed") return machine;
+  return false;
+}
+
+bool Planner::Pickup(const BotView& v, BotTask& t) const {
+  GameManager* gm = GameManager::Get();
+  BoostPickups* slots = gm ? gm->boostPickups.get() : nullptr;
+  if (!slots) return false;
+  Nearest near{*v.player, gaveUp_.get()};
+  near.best = kPickupNear * kPickupNear;
+  for (const auto& p : slots->Pickups())
+    if (PickupPaysOff(*v.map, p.kind)) near.Offer(BotJob::Pickup, p.node->position(), p.node);
+  if (!near.found) return false;
+  t = near.task;
+  t.walkInto = true;
+  return true;
 }
 
 bool Planner::Purchase(const BotView& v, BotTask& t) const {
@@ -676,6 +706,7 @@ bool Planner::Finished(const BotTask& t, const BotView& v) const {
   if (t.job != BotJob::Wait && t.job != BotJob::Throw && t.job != BotJob::Pay && !t.target) return true;
   switch (t.job) {
     case BotJob::Guide: return Guidance() != t.target.get();
+    case BotJob::Pickup: return t.target->destroyPending();
     case BotJob::Pay: {
       int left = PadLeft(t, v);
       return left <= 0 || v.coins <= 0;

@@ -45,6 +45,8 @@ class Planner {
   // A bill or a pile is picked up on the way to a job while it is at most
   // this many units farther than the job.
   static constexpr float kCollectDetour = 2.0f;
+  // Boost pick-ups within this many units are walked to (farther ones are not worth the walk).
+  static constexpr float kPickupNear = 12.0f;
 
   BotTask Next(const BotView& v) const;
   // The job is done, or no longer possible or worth it, as things stand.
@@ -58,6 +60,10 @@ class Planner {
   static Unlock* NextRevealPad(const Map& map);
   // Dishes of `kind` the desks' seated parties still want.
   static int Wanted(const Map& map, AllGoodsKind kind);
+  // Whether a boost pick-up of `kind` is worth having on `map` now: coins
+  // and carrying always, double coins and fast eating once guests are
+  // served, fast cooking once a machine cooks.
+  static bool PickupPaysOff(const Map& map, const char* kind);
   // The tutorial's target, unless the bot has already been there and found
   // nothing to do (a target without a volume); null while it guides nothing.
   pm::Node* Guidance() const;
@@ -76,6 +82,7 @@ class Planner {
   bool restocked_ = false;
   bool Guide(const BotView& v, BotTask& t) const;
   bool Purchase(const BotView& v, BotTask& t) const;
+  bool Pickup(const BotView& v, BotTask& t) const;
   // Bills and piles: the nearest, and with a `goal` only one about as near as that.
   bool Collect(const BotView& v, const pm::Vector3* goal, BotTask& t) const;
   bool Work(const BotView& v, BotTask& t) const;
