@@ -58,6 +58,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "publisher/PublisherComponents.h"
 
 void RegisterGameComponents() {
   pm::ComponentRegistry::Register<LoadManager>("LoadManager");
@@ -112,6 +113,7 @@ void RegisterGameComponents() {
     j["userData"] = g && g->isLoad ? nlohmann::json(g->userData) : nlohmann::json(nullptr);
   });
   RegisterGameDump();
+  RegisterPublisherComponents();
 }
 
 void RegisterGameScenes(pm::SceneManager& scenes) {

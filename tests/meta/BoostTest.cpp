@@ -11,8 +11,8 @@
 #include "meta/BoostPickups.h"
 #include "meta/MoreTakeUI.h"
 #include "platform/engine/Random.h"
-#include "platform/services/AdNetwork.h"
 #include "platform/services/SaveStore.h"
+#include "platform/services/StandInAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -38,6 +38,8 @@ class BoostTest : public SceneWorld {
   void StartThirdMap() {
     StartGame([this] { user().NowLevel = 2; });
   }
+  // Long enough for a test advert to play, pay and close by itself.
+  double AdvertSeconds() { return ads().watchSeconds + ads().rewardShownSeconds + 0.2; }
   // Lets a slot's wait run out on the next step.
   void Due(float& timer) { timer = 0; }
 };
@@ -192,44 +194,53 @@ TEST_F(BoostTest, EachOfferIsFreeOnce) {
 }
 
 TEST_F(BoostTest, TheAdvertButtonGrantsOnlyForAWatchedAdvert) {
-  StartGame();
-  user().canFreeDoubleCoin = false;
-  gm().ShowDoubleCoinUIClick();
-  BoostOfferUI& p = panel(gm().doubleCoinUI);
   for (auto outcome : {pm::AdBehaviour::None, pm::AdBehaviour::Cancel, pm::AdBehaviour::Fail}) {
     SCOPED_TRACE(pm::AdBehaviourName(outcome));
+    TearDown();
+    SetUp();
     ads().behaviour = outcome;
-    Run(3.5);  // earlier toasts gone
+    StartGame();
+    Run(2.5);  // the advert layer loads ahead
+    user().canFreeDoubleCoin = false;
+    gm().ShowDoubleCoinUIClick();
+    BoostOfferUI& p = panel(gm().doubleCoinUI);
     p.ADBtnClick();
-    Run(0.5);
-    if (outcome == pm::AdBehaviour::None) EXPECT_EQ(Toasts(), std::vector<std::string>{Term("ADisNotReady")});
-    Run(ads().watchSeconds);
+    Run(AdvertSeconds());
     EXPECT_EQ(user().doubleCoinTimer, 0);
     EXPECT_TRUE(p.isOpen()) << "nothing granted: the panel stays";
   }
-  ads().behaviour = pm::AdBehaviour::Ok;
+  TearDown();
+  SetUp();
+  StartGame();
+  Run(2.5);
+  user().canFreeDoubleCoin = false;
+  gm().ShowDoubleCoinUIClick();
+  BoostOfferUI& p = panel(gm().doubleCoinUI);
   p.ADBtnClick();
-  Run(ads().watchSeconds + 0.1);
-  EXPECT_NEAR(static_cast<double>(user().doubleCoinTimer - now()), 180, 1);
+  Run(AdvertSeconds());
+  EXPECT_EQ(user().doubleCoinTimer, now() + 180);
   EXPECT_FALSE(p.isOpen());
   EXPECT_EQ(Toasts().back(), Term("lookSuccess"));
-  EXPECT_EQ(ads().requests.back().placement, "double_coin");
+  EXPECT_EQ(ads().Shows(pm::AdKind::Rewarded), 1u);
 }
 
 // A reward that comes after the panel closed, or after the scene changed,
 // is granted once; it takes no pick-up of the new scene.
 TEST_F(BoostTest, ALateAdvertRewardIsStillGranted) {
   StartThirdMap();
+  Run(2.5);  // the advert layer loads ahead
   user().canFreeMoreTake = false;
   gm().ShowMoreTakeUIClick();
   panel(gm().moreTakeUI).ADBtnClick();
   panel(gm().moreTakeUI).CloseMe();
-  Run(ads().watchSeconds + 0.5);
-  EXPECT_GT(user().moreTakeTimer, now());
+  Run(AdvertSeconds());
+  EXPECT_EQ(user().moreTakeTimer, now() + 180);
   const int64_t first = user().moreTakeTimer;
 
+  Run(2.5);  // the next advert loads
   gm().ShowMoreTakeUIClick();
   panel(gm().moreTakeUI).ADBtnClick();
+  Run(0.2);
   engine->scenes().LoadSceneNow("Game");  // a new map comes up while the advert plays
   Run(0.1);
   EXPECT_EQ(user().moreTakeTimer, first);
@@ -239,7 +250,7 @@ TEST_F(BoostTest, ALateAdvertRewardIsStillGranted) {
   slots().moreTakeTimer = 0;
   Steps(1);
   ASSERT_TRUE(slots().MoreTakeNode) << "a pick-up of the new scene";
-  Run(ads().watchSeconds);
+  Run(AdvertSeconds());
   EXPECT_EQ(user().moreTakeTimer, now() + 180);
   EXPECT_TRUE(slots().MoreTakeNode) << "the late reward leaves the new scene's pick-up alone";
 }

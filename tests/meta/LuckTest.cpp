@@ -265,8 +265,8 @@ TEST_F(LuckTest, TheFreeSpinThenCoinsThenAnAdvert) {
   EXPECT_EQ(user().takeLuckIndex, 2);
 
   gm().ADLuckBtnClick();
-  EXPECT_EQ(ads().requests.back().placement, "Luck");
-  Run(ads().watchSeconds + 0.1);
+  Run(ads().watchSeconds + ads().rewardShownSeconds + 0.2);
+  EXPECT_EQ(ads().Shows(pm::AdKind::Rewarded), 1u);
   EXPECT_TRUE(wheel().IsTurning());
   EXPECT_EQ(user().takeLuckIndex, 3);
 }

@@ -17,6 +17,7 @@
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
+#include "publisher/OrvoAdManager.h"
 
 namespace panmire {
 
@@ -86,6 +87,11 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
     return;
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
+  // An advert covers the screen: the bot waits it out as a player would, its job's clocks stopped.
+  if (const OrvoAdManager* ads = OrvoAdManager::Existing(); ads && ads->showing()) {
+    finger_.Lift();
+    return;
+  }
   if (Panels(engine, time)) return;
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v, time);
