@@ -2,7 +2,8 @@
 // PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
 // prints the cold-start times, checks the picture and the console, plays the
 // game (a finger drags the joystick and the avatar walks; taps on the HUD's
-// add-coin button pay once their test advert has played), proves saved
+// add-coin button pay once their test advert has played, a tap on Coins x2
+// opens its offer panel and one on its close button closes it), proves saved
 // progress comes back from IndexedDB, and that a second tab leaves the first
 // one's saves alone until it is closed.
 //

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "meta/BoostOfferUI.h"
 #include "meta/BoostPickups.h"
 #include "meta/MoreTakeUI.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 #include "platform/services/SaveStore.h"
 #include "platform/services/StandInAdNetwork.h"
@@ -288,6 +290,33 @@ TEST_F(BoostTest, TheCoinsTwoButtonOpensItsOffer) {
   Steps(1);
   EXPECT_FALSE(gm().DoubleCoinBtnNode->activeSelf()) << "no offer while it runs";
   EXPECT_TRUE(gm().doubleCoinTimeShowNode->activeSelf());
+}
+
+// An open panel takes the touches behind it: a drag where the joystick
+// would start walks nobody; once it is closed the same drag walks the avatar.
+TEST_F(BoostTest, AnOpenPanelKeepsTheJoystickFromTheFinger) {
+  StartGame();
+  Run(4.5);
+  auto drag = [this] {
+    auto& in = engine->input();
+    pm::Vector2 start(270, 300);
+    in.PushPointer(pm::PointerPhase::Down, start);
+    Run(0.05);
+    bool steered = false;
+    for (int i = 1; i <= 30; ++i) {
+      in.PushPointer(pm::PointerPhase::Move, start + pm::Vector2(0, 4.0f * std::min(i, 20) + (i % 2)));
+      Run(1.0 / 60);
+      steered = steered || player().canMove;
+    }
+    in.PushPointer(pm::PointerPhase::Up, start + pm::Vector2(0, 80));
+    Run(0.05);
+    return steered;
+  };
+  gm().ShowDoubleCoinUIClick();
+  Run(0.4);
+  EXPECT_FALSE(drag()) << "the panel's background took the finger";
+  gm().HideAllUI();
+  EXPECT_TRUE(drag());
 }
 
 // ---------------------------------------------------------------- pick-ups

@@ -3,16 +3,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "RenderingRequired.h"
+#include "OffscreenScene.h"
 #include "core/PopUpPanel.h"
 #include "core/SceneWorld.h"
-#include "desktop/OffscreenContext.h"
 #include "floor/LuckRotate.h"
 #include "meta/PayPalGiveMoneyTipsUI.h"
 #include "meta/TakePriceUI.h"
-#include "platform/engine/Input.h"
-#include "platform/render/PngFile.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -24,43 +20,16 @@ namespace {
 // The boost, prize and cash panels and the wheel view drawn offscreen on a
 // phone's portrait screen (390 x 844 CSS pixels). With PANMIRE_SHOT_DIR set
 // the frames are written there as PNGs to look at.
-class PanelsTest : public SceneWorld {
+class PanelsTest : public OffscreenScene<SceneWorld, 390, 844> {
  protected:
-  static constexpr int kW = 390, kH = 844;
   static constexpr float kMinText = 9;     // CSS pixels
   static constexpr float kMinButton = 40;  // CSS pixels each way
 
-  void SetUp() override {
-    UseBuiltFont();
-    context_ = std::make_unique<panmire::OffscreenContext>();
-    std::string error;
-    if (!context_->Create(kW, kH, error)) PM_SKIP_RENDERING("no EGL: " + error);
-    SceneWorld::SetUp();
-    engine->input().SetScreenSize(kW, kH);
-    renderer_ = std::make_unique<pm::Renderer>();
-    ASSERT_TRUE(renderer_->Init(error)) << error;
-  }
-  void TearDown() override {
-    renderer_.reset();
-    SceneWorld::TearDown();
-    context_.reset();
-  }
-  void Shot(const std::string& name) {
-    // Twice: icons are baked by the first frame that asks for them.
-    renderer_->Render(kW, kH, context_->drawFramebuffer());
-    renderer_->Render(kW, kH, context_->drawFramebuffer());
-    context_->BindForReading();
-    pm::ReadFramebuffer(kW, kH, pixels_);
-    if (const char* dir = std::getenv("PANMIRE_SHOT_DIR")) {
-      std::string error;
-      EXPECT_TRUE(pm::WritePng(std::string(dir) + "/" + name + ".png", kW, kH, pixels_, error)) << error;
-    }
-  }
+  void Shot(const std::string& name) { Draw(name, 2); }
   // Brightness at a screen point (origin bottom left), 0..1.
   float Light(pm::Vector2 s) const {
-    int x = static_cast<int>(s.x), y = kH - 1 - static_cast<int>(s.y);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
-    return (p[0] + p[1] + p[2]) / (3 * 255.0f);
+    pm::Vector3 c = At(s);
+    return (c.x + c.y + c.z) / 3;
   }
   // Every label of `root` shown is at least kMinText tall on screen, every
   // button kMinButton both ways, and all of it lies on the screen.
@@ -94,10 +63,6 @@ class PanelsTest : public SceneWorld {
     EXPECT_LT(Light({kW / 2.0f, 8}), 0.5f) << name << ": the screen behind is dimmed";
     ExpectReadable(*p.node());
   }
-
-  std::unique_ptr<panmire::OffscreenContext> context_;
-  std::unique_ptr<pm::Renderer> renderer_;
-  std::vector<uint8_t> pixels_;
 };
 
 TEST_F(PanelsTest, TheOfferPanelsReadWellOnAPhone) {
