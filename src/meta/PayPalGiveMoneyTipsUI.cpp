@@ -1,10 +1,8 @@
 #include "meta/PayPalGiveMoneyTipsUI.h"
 
-#include "core/AudioManager.h"
 #include "core/ButtonBinding.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameTerms.h"
-#include "core/Matter.h"
 #include "core/NodeDisplay.h"
 #include "platform/engine/Prefab.h"
 #include "platform/services/Localization.h"
