@@ -1,6 +1,4 @@
 #include "game/GameManager.h"
-#include "meta/PayPalGiveMoneyTipsUI.h"
-#include "meta/TakePriceUI.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +19,8 @@
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Truck.h"
+#include "meta/PayPalGiveMoneyTipsUI.h"
+#include "meta/TakePriceUI.h"
 #include "meta/TeachManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
