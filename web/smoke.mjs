@@ -111,7 +111,7 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   await page.touchscreen.tap(dx, dy);
   await page.waitForFunction(() => window.panmireDump().ui.panels.includes('DoubleCoinUI'), null, { timeout: 5000 });
   await page.waitForTimeout(500);  // popped open: its buttons stand still
-  const closeButton = 'Game/Canvas/Panels/DoubleCoinUI/Content/Close';
+  const closeButton = 'Game/Canvas/DoubleCoinUI/Content/Close';
   const [qx, qy] = (await dump()).ui.buttons[closeButton].map((v) => v / scale);
   await page.touchscreen.tap(qx, qy);
   await page.waitForFunction(() => window.panmireDump().ui.panels.length === 0, null, { timeout: 5000 });

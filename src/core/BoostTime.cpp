@@ -20,8 +20,7 @@ void BoostTime::Settle(UserData& u, int64_t now) {
   }
   // Reckoned up to now while a boost runs, else up to the last end passed:
   // an idle record does not change every second.
-  int64_t last = 0;
-  for (int64_t* end : ends) last = std::max(last, *end);
-  const int64_t seen = std::min(now, last);
-  if (seen > u.clockSeen) u.clockSeen = seen;
+  const int64_t last =
+      std::max(std::max(u.doubleCoinTimer, u.moreTakeTimer), std::max(u.eatSpeedTimer, u.dealSpeedTimer));
+  if (last > u.clockSeen) u.clockSeen = std::min(now, last);
 }

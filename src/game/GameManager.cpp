@@ -161,7 +161,6 @@ void GameManager::SetMapAndPlayer() {
     pm::Node* map = config.map.Instantiate(parent);
     nowMap = pm::Handle<Map>::From(map ? map->GetComponent<Map>() : nullptr);
     if (map && !nowMap) pm::Log::Error("GameManager: map template \"", config.map.path, "\" has no Map at its root");
-    if (BoostPickups* b = boostPickups.get()) b->SetUp(config);
   }
   pm::Vector3 spawn(0.0f);
   if (Map* m = nowMap.get(); m && m->PlayerPos) spawn = m->PlayerPos->position();
@@ -179,6 +178,7 @@ void GameManager::SetMapAndPlayer() {
   ExtendFun::DelayDoSecond(this, kIntroDelay, [me = pm::Handle<GameManager>::From(this)] {
     if (GameManager* gm = me.get()) gm->CameraIntroduction();
   });
+  if (BoostPickups* b = boostPickups.get(); b && nowMap) b->SetUp(g.matter->allMap.at(static_cast<size_t>(level)));
 }
 
 void GameManager::CameraIntroduction() {

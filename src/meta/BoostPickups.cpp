@@ -20,11 +20,6 @@ Map* CurrentMap() {
   return door ? door->nowMap.get() : nullptr;
 }
 
-bool BoostRunning(bool GameManagerHooks::*flag) {
-  GameManagerHooks* door = GameManagerHooks::Current();
-  return door && door->*flag;
-}
-
 }  // namespace
 
 float BoostPickups::NextWait() { return static_cast<float>(pm::Random::Range(kMinWait, kMaxWait + 1)); }
@@ -36,16 +31,25 @@ void BoostPickups::SetUp(const MapLevelConfig& config) {
   addCoinTimer = NextWait();
   doubleCoinTimer = NextWait();
   moreTakeTimer = NextWait();
+  const UserData& u = GameSet::Instance().userData;
+  giftDue_ = u.NowLevel == 1 && u.canFreeAddCoin;
 }
 
 void BoostPickups::SpawnPickups(float dt) {
+  // Nothing left to place in this scene: no work a step.
+  if (addCoinNum <= 0 && doubleCoinNum <= 0 && moreTakeNum <= 0 && !giftDue_) return;
   GameSet& g = GameSet::Instance();
+  // The flags of the step before (the scene controller works them out after the spawners).
+  const GameManagerHooks* door = GameManagerHooks::Current();
+  doubleRuns_ = door && door->isDoubleCoin;
+  moreRuns_ = door && door->isMoreTake;
   if (g.userData.NowLevel == 1) {
     const auto& desk = g.nowLevelData().desk;
     if (desk.size() < 2 || !desk[1]) return;
     if (g.userData.canFreeAddCoin && freeAddcoin) {
       canAddCoin = false;
       freeAddcoin = false;
+      giftDue_ = false;
       ExtendFun::DelayDoSecond(this, kFreeGiftDelay, [me = pm::Handle<BoostPickups>::From(this)] {
         if (BoostPickups* b = me.get()) b->PlaceFreeCoinGift();
       });
@@ -69,9 +73,9 @@ void BoostPickups::DealAddCoin(float dt) {
 }
 
 void BoostPickups::DealDoubleCoin(float dt) {
-  const bool held = MoreTakeNode || BoostRunning(&GameManagerHooks::isMoreTake);
+  const bool held = MoreTakeNode || moreRuns_;
   if (doubleCoinTimer > 0) {
-    if (!held && !BoostRunning(&GameManagerHooks::isDoubleCoin)) doubleCoinTimer -= dt;
+    if (!held && !doubleRuns_) doubleCoinTimer -= dt;
     return;
   }
   if (!canDoubleCoin || held) return;
@@ -84,9 +88,9 @@ void BoostPickups::DealDoubleCoin(float dt) {
 }
 
 void BoostPickups::DealMoreTake(float dt) {
-  const bool held = DoubleCoinNode || BoostRunning(&GameManagerHooks::isDoubleCoin);
+  const bool held = DoubleCoinNode || doubleRuns_;
   if (moreTakeTimer > 0) {
-    if (!held && !BoostRunning(&GameManagerHooks::isMoreTake)) moreTakeTimer -= dt;
+    if (!held && !moreRuns_) moreTakeTimer -= dt;
     return;
   }
   if (!canMoreTake || held) return;

@@ -65,4 +65,6 @@ class BoostPickups : public pm::Component {
   void PlaceFreeCoinGift();
   static float NextWait();
   std::vector<Pickup> pickups_;
+  bool doubleRuns_ = false, moreRuns_ = false;  // the boosts that hold the other slot back
+  bool giftDue_ = false;                        // the second map's free coin gift is still to come
 };
