@@ -73,3 +73,11 @@ void GiveCoin::Burst(std::function<void()> credit) {
     if (GiveCoin* pile = me.get()) pm::Destroy(pile->node());
   });
 }
+
+HandOver GiveCoin::Spots() const {
+  HandOver h;
+  if (!canTake) return h;
+  const pm::Collider* volume = colliderSelf.get();
+  h.out = volume ? volume->bounds().BaseCentre() : node()->position();
+  return h;
+}

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/HandOver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
@@ -36,6 +37,8 @@ class GiveCoin : public pm::Component {
   // change cannot lose it), made at `at` under `parent`: it bursts to the
   // avatar straight away, a picture only. Null without a template.
   static GiveCoin* BurstCredited(int coins, pm::Vector3 at, pm::Node* parent);
+  // Out: the middle of the pile's volume on the floor, while it is still to be collected.
+  HandOver Spots() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -196,7 +196,7 @@ LuckWheel::Won LuckWheel::Payout(int index) {
   const int64_t now = GameSet::NowSeconds();
   switch (p.kind) {
     case AllLuckKind::Rock:
-      u.Add_Rock(Value(p.value));
+      g.Add_Rock(Value(p.value));
       won.msg = "+" + p.value;
       break;
     case AllLuckKind::Coin:

@@ -45,7 +45,7 @@ void MoreTakeUI::PayRockClick() {
   }
   BoostTime::Extend(u, u.moreTakeTimer, GameSet::NowSeconds());
   g.ShowToastTerm(GameTerms::buySuccess);
-  u.Pay_Rock(kRockPrice);  // saves
+  g.Pay_Rock(kRockPrice);  // saves
   GameManagerHooks* door = GameManagerHooks::Current();
   Granted(pm::Handle<BoostOfferUI>::From(this), door ? door->boostPickups : pm::Handle<BoostPickups>(), offer().slot);
 }

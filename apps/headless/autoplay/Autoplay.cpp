@@ -3,21 +3,17 @@
 #include <vector>
 
 #include "characters/Player.h"
-#include "core/PopUpPanel.h"
 #include "farms/FarmForAutoChicken.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Map.h"
 #include "floor/TriggerZone.h"
-#include "game/GameManager.h"
-#include "meta/BoostOfferUI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
-#include "publisher/OrvoAdManager.h"
 
 namespace panmire {
 
@@ -26,9 +22,9 @@ void Autoplay::Pause() {
   busy_ = false;
 }
 
-void Autoplay::KeepOut(Map& map) {
+void Autoplay::KeepOut(const Map& map) {
   if (keptOutOf_.get() == &map) return;
-  keptOutOf_ = pm::Handle<Map>::From(&map);
+  keptOutOf_ = pm::Handle<const Map>::From(&map);
   std::vector<pm::Collider*> volumes;
   map.node()->GetComponentsInChildren(volumes);
   std::vector<pm::WorldShape> bins, crops;
@@ -38,10 +34,10 @@ void Autoplay::KeepOut(Map& map) {
   // Crops and penned animals stay where they are; cows give nothing when
   // touched and free-range chickens roam.
   for (const auto& h : map.farms) {
-    Farm* farm = h.get();
-    if (!farm || dynamic_cast<FarmForCow*>(farm) || dynamic_cast<FarmForAutoChicken*>(farm)) continue;
+    const Farm* farm = h.get();
+    if (!farm || dynamic_cast<const FarmForCow*>(farm) || dynamic_cast<const FarmForAutoChicken*>(farm)) continue;
     for (const auto& item : farm->allGoods)
-      if (pm::Collider* c = item ? item->node()->GetComponent<pm::Collider>() : nullptr; c && c->isTrigger)
+      if (const pm::Collider* c = item ? item->node()->GetComponent<pm::Collider>() : nullptr; c && c->isTrigger)
         crops.push_back(c->worldShape());
   }
   path_.SetKeepOut(kCropLayer, crops, kKeepOutClearance);
@@ -58,8 +54,8 @@ unsigned Autoplay::KeepOutLayers(BotJob job) {
 
 void Autoplay::Begin(const BotView& v, double time) {
   task_ = planner_.Next(v);
-  pm::Vector3 at = v.player->node()->position();
-  KeepOut(*v.map);
+  pm::Vector3 at = v.player().node()->position();
+  KeepOut(v.map());
   planner_.Avoid(v, avoid_);
   path_.Start(at, task_.goal, KeepOutLayers(task_.job), avoid_);
   busy_ = true;
@@ -70,7 +66,7 @@ void Autoplay::Begin(const BotView& v, double time) {
   timeout_ = walk + (task_.job == BotJob::Wait ? task_.seconds : kStandLimit);
   if (task_.job == BotJob::Pay) timeout_ = walk + 60.0f;  // the pay step keeps it going; a stall ends it
   pm::Log::Info("autoplay: ", time, " s: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z,
-                ") from (", at.x, ", ", at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
+                ") from (", at.x, ", ", at.z, "), ", v.coins(), " coins, carrying ", v.player().takingGoods.size());
 }
 
 void Autoplay::End() {
@@ -80,19 +76,19 @@ void Autoplay::End() {
 }
 
 void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
-  summary_.Observe(time);
   BotView v = BotView::Now();
+  summary_.Observe(time, v);
   if (!v.ready()) {
     Pause();
     return;
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
   // An advert covers the screen: the bot waits it out as a player would, its job's clocks stopped.
-  if (const OrvoAdManager* ads = OrvoAdManager::Existing(); ads && ads->showing()) {
+  if (v.advertShowing()) {
     finger_.Lift();
     return;
   }
-  if (Panels(engine, time)) return;
+  if (Panels(engine, v, time)) return;
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;
@@ -119,13 +115,13 @@ bool Autoplay::Walk(pm::Engine& engine, const BotView& v, float dt) {
     return true;
   }
   // The game may let go of the joystick under the finger (an advert, a panel): press again.
-  if (!v.player->canMove && ++unheard_ > kUnheardFrames) {
+  if (!v.player().canMove && ++unheard_ > kUnheardFrames) {
     finger_.Lift();
     unheard_ = 0;
     return true;
   }
-  if (v.player->canMove) unheard_ = 0;
-  if (path_.Steer(v.player->node()->position(), dt, kArrive, finger_)) return true;
+  if (v.player().canMove) unheard_ = 0;
+  if (path_.Steer(v.player().node()->position(), dt, kArrive, finger_)) return true;
   arrived_ = true;
   if (task_.walkInto) {
     planner_.PassGuide(task_);
@@ -157,16 +153,9 @@ void Autoplay::Stand(const BotView& v, float dt) {
   if (sinceCoin_ > kPayStall) End();
 }
 
-namespace {
-pm::Node* Pressable(pm::Node* n) { return n && n->activeInHierarchy() ? n : nullptr; }
-}  // namespace
-
-bool Autoplay::Panels(pm::Engine& engine, double time) {
-  GameManager* gm = GameManager::Get();
-  if (!gm) return false;
-  std::vector<PopUpPanel*> open = gm->OpenPanels();
-  pm::Node* view = Pressable(gm->LuckRotateUI.get());
-  if (open.empty() && !view) {
+bool Autoplay::Panels(pm::Engine& engine, const BotView& v, double time) {
+  const BotView::Panel& panel = v.panel();
+  if (!panel.node) {
     tapDown_ = false;
     advertAsked_ = {};
     panelsUp_ = false;
@@ -186,25 +175,21 @@ bool Autoplay::Panels(pm::Engine& engine, double time) {
     return true;
   }
   if (time < panelWait_) return true;
-  pm::Node* press = nullptr;
+  // An offer worth having is taken, for free or by its advert (once: an
+  // advert that did not pay leaves the panel to be closed); anything else is closed.
+  const pm::Node* press = panel.free;
   bool advert = false;
-  if (!open.empty()) {
-    PopUpPanel* top = open.back();
-    // An offer worth having is taken, for free or by its advert (once: an
-    // advert that did not pay leaves the panel to be closed).
-    if (auto* offer = dynamic_cast<BoostOfferUI*>(top); offer && advertAsked_.get() != top->node()) {
-      press = Pressable(offer->freeNode.get());
-      if (!press && (press = Pressable(offer->adNode.get()))) {
-        advert = true;
-        advertAsked_ = top->node()->handle();
-      }
-    }
-    if (!press) press = Pressable(top->closeBtn.get());
+  if (press || advertAsked_.get() == panel.node) {
+    press = press ? press : panel.close;
+  } else if (panel.advert) {
+    press = panel.advert;
+    advert = true;
+    advertAsked_ = pm::Handle<const pm::Node>::From(panel.node);
   } else {
-    press = Pressable(gm->CloseLuckNode.get());  // the bot leaves the wheel alone
+    press = panel.close;
   }
   if (!press) return true;  // nothing to press yet (a wheel still turning)
-  auto* rt = press->GetComponent<pm::RectTransform>();
+  const auto* rt = press->GetComponent<pm::RectTransform>();
   if (!rt) return true;
   tapAt_ = rt->GetScreenCenter();
   input.PushPointer(pm::PointerPhase::Down, tapAt_);

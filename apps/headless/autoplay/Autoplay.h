@@ -47,10 +47,10 @@ class Autoplay {
   // the bot answers it through its buttons, as a finger would, the free or
   // advert button of an offer worth having, else the close button. True
   // while a panel or the wheel view is open.
-  bool Panels(pm::Engine& engine, double time);
+  bool Panels(pm::Engine& engine, const BotView& v, double time);
   bool Bought(const BotView& v) const;
   // On a map newly played, its bins and crops become places a way keeps out of.
-  void KeepOut(Map& map);
+  void KeepOut(const Map& map);
   // Walking over the bin throws the top of the stack away, into a crop takes
   // it: only a throw goes to the bin, and crops are crossed only to harvest.
   static unsigned KeepOutLayers(BotJob job);
@@ -65,11 +65,11 @@ class Autoplay {
   float elapsed_ = 0, timeout_ = 0, standing_ = 0, sinceCoin_ = 0;
   int padLeft_ = -1;
   int unheard_ = 0;
-  pm::Handle<Map> keptOutOf_;
+  pm::Handle<const Map> keptOutOf_;
   pm::Vector2 tapAt_{0, 0};
   bool tapDown_ = false, panelsUp_ = false;
   double panelWait_ = 0;
-  pm::Handle<pm::Node> advertAsked_;  // the offer whose advert button was pressed
+  pm::Handle<const pm::Node> advertAsked_;  // the offer whose advert button was pressed
 };
 
 }  // namespace panmire
