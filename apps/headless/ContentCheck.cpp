@@ -8,7 +8,6 @@
 
 #include "core/GameTerms.h"
 #include "core/Matter.h"
-#include "core/TermText.h"
 #include "floor/Map.h"
 #include "floor/TriggerZone.h"
 #include "floor/Unlock.h"
@@ -30,6 +29,7 @@
 #include "platform/physics/Shape.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Text.h"
 
 namespace panmire {
 namespace {
@@ -72,12 +72,13 @@ void CheckTerms(const Matter* matter, const std::vector<std::string>& shown) {
         Report(FileOf(file) + ": " + t + ": missing or empty (the game shows this term)");
 }
 
-// The terms that panels and labels of `n` show: their TermTexts and the
+// The terms that panels and labels of `n` show: their captions' and the
 // cash panel's ticker lines.
 void TermsShown(const pm::Node& n, std::vector<std::string>& out) {
-  std::vector<TermText*> labels;
+  std::vector<pm::Text*> labels;
   n.GetComponentsInChildren(labels, true);
-  for (const TermText* t : labels) out.push_back(t->term);
+  for (const pm::Text* t : labels)
+    if (!t->term.empty()) out.push_back(t->term);
   std::vector<PayPalMainUI*> cash;
   n.GetComponentsInChildren(cash, true);
   for (const PayPalMainUI* c : cash) out.insert(out.end(), c->allCountNum.begin(), c->allCountNum.end());
