@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "headless/AdCommands.h"
+#include "headless/MetaCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/SheetCommand.h"
@@ -223,6 +224,7 @@ void ScriptCommands::RegisterBuiltins() {
   RegisterUiCommands();
   RegisterSheetCommand();
   RegisterAdCommands();
+  RegisterMetaCommands();
 }
 
 }  // namespace panmire

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AudioManager.h"
+#include "core/ButtonBinding.h"
 #include "core/Matter.h"
 #include "core/NodeDisplay.h"
 #include "platform/engine/Node.h"
@@ -37,6 +38,10 @@ float PopUpPanel::FitScale() const {
   return std::min({1.0f, room.x / size.x, room.y / size.y});
 }
 
+bool PopUpPanel::isOpen() const { return node()->activeInHierarchy(); }
+
+void PopUpPanel::Awake() { ButtonBinding::Bind(closeBtn.get(), this, &PopUpPanel::CloseMe); }
+
 void PopUpPanel::HideUI() { NodeDisplay::Show(node(), false); }
 
 void PopUpPanel::CloseMe() {
@@ -57,4 +62,5 @@ void PopUpPanel::CloseMe() {
 void PopUpPanel::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("allUI", allUI);
   r.Ref("bg", bg);
+  r.NodeRef("closeBtn", closeBtn);
 }
