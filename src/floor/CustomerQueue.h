@@ -10,7 +10,7 @@ class CustomerQueue {
  public:
   static constexpr float kLineGap = 0.8f;   // between two lines
   static constexpr float kPlaceGap = 0.7f;  // between two people in a line
-  static constexpr float kFront = 0.8f;     // the first place, towards the door
+  static constexpr float kFront = 1.2f;     // the first place: two parties waiting stand about the spawn point
   static constexpr float kJitter = 0.08f;   // at most this far off the spot
   static constexpr float kTurn = 10.0f;     // at most this many degrees off facing the door
 

@@ -250,6 +250,13 @@ void Desk::CallNextParty() {
   }
   nowDeal = std::move(allOrder.front());
   allOrder.erase(allOrder.begin());
+  // The parties still waiting step up into the places it leaves, so the
+  // next newcomers queue behind them rather than on top of them.
+  const float step = static_cast<float>(nowDeal->allNPC.size()) * CustomerQueue::kPlaceGap;
+  for (const auto& party : allOrder)
+    for (const auto& h : party->allNPC)
+      if (NPC* c = h.get())
+        pm::DOLocalMove(c->node(), c->node()->localPosition() + pm::Vector3(0, 0, step), kStepUpTime);
 }
 
 void Desk::WalkToSeats() {

@@ -44,6 +44,7 @@ class Desk : public pm::Component {
   // (CustomerQueue); their small offsets are drawn over these ranges.
   static constexpr float kSpawnHalfWidth = 2.0f;
   static constexpr float kSpawnHalfDepth = 3.0f;
+  static constexpr float kStepUpTime = 0.5f;  // a waiting party moving up its line
 
   // --- scene data
   std::vector<DeskSitEatPos> allSitEatPos;

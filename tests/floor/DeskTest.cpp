@@ -129,6 +129,32 @@ TEST_F(DeskTest, WaitingPartiesStandInTheDesksLineByTheSpawnPoint) {
               1e-5f);
 }
 
+// When a party is called the ones behind it step up to the front of the
+// line, and the parties made once it has paid queue behind them: over
+// several rounds everyone waiting stands in its own place, counted from the
+// front.
+TEST_F(DeskTest, TheLineStepsUpAndNewcomersQueueBehindNobodyOnTopOfAnother) {
+  Start({.machinesOpen = {true, true}, .teach8 = true, .maxNpc = 4});
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(SeatParty(desk()));
+    Run(Desk::kStepUpTime + 0.2);
+    std::vector<pm::Vector3> spots;
+    int place = 0;
+    for (auto& party : desk().allOrder)
+      for (auto& h : party->allNPC) {
+        pm::Vector3 local = h->node()->localPosition();
+        EXPECT_NEAR(local.z, CustomerQueue::Spot(1, 2, place++, 0, 0).z, CustomerQueue::kJitter + 1e-3f);
+        for (const pm::Vector3& other : spots) EXPECT_GT(pm::Vec::Distance(local, other), 0.5f) << "apart";
+        spots.push_back(local);
+      }
+    EXPECT_FALSE(spots.empty());
+    ASSERT_NO_FATAL_FAILURE(EatUp(desk()));
+    desk().TakeMoney();
+    ASSERT_TRUE(StepUntil([&] { return desk().state == DeskState::none; }, 2));
+  }
+}
+
 // The party walks over, sits facing the table and only then orders.
 TEST_F(DeskTest, CustomersWalkInSitDownFacingTheTableAndThenOrder) {
   Start({});
