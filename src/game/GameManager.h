@@ -51,7 +51,6 @@ class GameManager : public GameManagerHooks {
   static constexpr const char* kMoveHintDone = "MoveHintDone";
   static constexpr float kSpawnYaw = -155.0f;
   static constexpr int kAddCoin = 5;
-  static constexpr const char* kAddCoinPlacement = "free_coin";
 
   // The scene controller of the current scene; null while there is none
   // (or while a stand-in is registered). Below the roof, GameManagerHooks::Current().
