@@ -28,7 +28,7 @@ struct Options {
   float speed = 1.0f;
   std::string remoteConfig;
   std::string ads = "ok";
-  std::string store = "ok";
+  std::string store = "ask";
   std::string assets;
   bool help = false;
   bool checkContent = false;

@@ -6,6 +6,7 @@
 
 #include "headless/Options.h"
 #include "headless/Runner.h"
+#include "headless/ServiceCommands.h"
 #include "headless/UiCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -198,6 +199,7 @@ void ScriptCommands::RegisterBuiltins() {
                           },
                           "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});
   RegisterUiCommands();
+  RegisterServiceCommands();
 }
 
 }  // namespace panmire

@@ -7,11 +7,13 @@
 #include "core/GameManagerHooks.h"
 #include "core/GameTerms.h"
 #include "core/SheetServiceSettings.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/render/Sprites.h"
+#include "platform/services/AppFocus.h"
 #include "platform/services/SaveStore.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
@@ -87,14 +89,31 @@ void GameSet::SetGameConfig() {
   SaveUserData();
   // Until remote values arrive the online prices are the configuration's own.
   SetOnlineDefaults();
+  // The purchase listeners come first: a store may report a purchase as it starts.
+  ListenToPurchases();
+  // Leaving the foreground may be the end (the system can stop a hidden app):
+  // the record is saved and the sound holds until the game is back.
+  pm::AppFocus::changed().Add([](bool focused) {
+    if (!focused) GameSet::Instance().SaveUserData();
+    pm::Audio::SetListenerPaused(!focused);
+  });
   PXNSDKManager::Instance().InitSDK(ApplyMusicSetting);
+  PXNUtils::ActiveAutoIV(false);
+}
+
+void GameSet::ListenToPurchases() {
+  IAPTool& iap = IAPTool::Instance();
   // A purchase that is over takes the loading overlay away before anything else hears of it.
-  IAPTool::Instance().OnPurchaseOver.Add([] {
+  iap.OnPurchaseOver.Add([] {
     if (auto* door = GameManagerHooks::Current()) door->SetLoadingShown(false);
   });
-  IAPTool::Instance().OnPurchaseDone.Add(
-      [](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
-  PXNUtils::ActiveAutoIV(false);
+  iap.OnPurchaseDone.Add([](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
+  iap.OnPurchaseDeferred.Add([](const std::string& id) {
+    // Only a purchase the player has just made says so; one reported again at start-up waits quietly.
+    GameSet& g = GameSet::Instance();
+    if (g.payCall.count(id)) g.ShowToastTerm(GameTerms::buyPending);
+  });
+  iap.OnRestoreDone.Add([](bool ok) { GameSet::Instance().ShowToastTerm(ok ? GameTerms::restoreDone : GameTerms::restoreFailed); });
 }
 
 void GameSet::NewUserData() {
@@ -214,20 +233,35 @@ void GameSet::SaveUserData() {
 // ---------------------------------------------------------------- purchases
 
 void GameSet::IAPBuy(const std::string& id, Action call) {
-  payCall = std::move(call);
-  if (auto* gm = GameManagerHooks::Current()) {
+  IAPTool::Start started = IAPTool::Instance().BuyProductByID(id);
+  if (started == IAPTool::Start::Busy) return;  // a second tap: the purchase on its way goes on
+  auto* gm = GameManagerHooks::Current();
+  if (started != IAPTool::Start::Started) {
+    // Nothing will come back for this request: its action goes now.
+    ShowToastTerm(started == IAPTool::Start::AlreadyPending ? GameTerms::buyPending : GameTerms::buyFailed);
+    return;
+  }
+  payCall[id] = std::move(call);
+  if (gm) {
     gm->SetLoadingShown(true);
     // Whatever happens to the purchase, the overlay goes after 5 seconds.
     ExtendFun::DelayDoSecond(gm, 5.0f, [h = pm::Handle<GameManagerHooks>::From(gm)] {
       if (auto* m = h.get()) m->SetLoadingShown(false);
     });
   }
-  IAPTool::Instance().BuyProductByID(id);
 }
 
 void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
   pm::Log::Info("购买回调");
-  if (!isSuccess) return;
+  auto entry = payCall.find(ID);
+  bool startedHere = entry != payCall.end();
+  // Taken out first: the action may start another purchase.
+  Action call = startedHere ? std::move(entry->second) : nullptr;
+  if (startedHere) payCall.erase(entry);
+  if (!isSuccess) {
+    if (startedHere) ShowToastTerm(GameTerms::buyFailed);
+    return;
+  }
   struct Gems {
     const char* id;
     int rock;
@@ -237,11 +271,16 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
                               {IAPProducts::rock1200, 1200},
                               {IAPProducts::rock2500, 2500},
                               {IAPProducts::rock6500, 6500}};
+  bool known = false;
   for (const auto& g : gems)
-    if (ID == g.id) userData.Add_Rock(g.rock);
+    if (ID == g.id) {
+      userData.Add_Rock(g.rock);
+      known = true;
+    }
   if (ID == IAPProducts::NoAds) {
     userData.isNoAD = true;
     PXNUtils::ActiveAutoIV(false);
+    known = true;
   } else if (ID == IAPProducts::NoAdsRock) {
     userData.isNoAD = true;
     // The bonus gems come once per record, however often the store reports it.
@@ -250,11 +289,13 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
       userData.Add_Rock(300);
     }
     PXNUtils::ActiveAutoIV(false);
+    known = true;
+  }
+  if (!known) {
+    pm::Log::Error("GameSet: the store reported a purchase of \"", ID, "\", which the game does not sell; nothing granted");
+    return;
   }
   SaveUserData();
-  // Taken out first: the action may start another purchase.
-  Action call = std::move(payCall);
-  payCall = nullptr;
   if (call) call();
 }
 

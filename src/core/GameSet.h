@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,10 @@ class GameSet {
   Action Teach_UpgradePlayer;
   Action Teach_TakeFreeCoin;
 
-  Action payCall;  // runs after the current purchase succeeds
+  // What to run once each purchase started here is granted, by product id:
+  // one action per purchase, dropped when it fails, kept while it waits for
+  // approval (forgotten by a restart: the grant then comes alone).
+  std::map<std::string, Action> payCall;
 
   // Online spreadsheet credentials and endpoints (settings, never logged).
   std::string AppID, AppSecret, GetTokenAPI, SheetRangeDataAPI, SheetToken_ColorMaster, ID_AllColor, ID_map1_config;
@@ -84,7 +88,12 @@ class GameSet {
   // The player's settings (defaults while the record has none).
   const SetData& settings() const;
 
+  // Starts a purchase with the loading overlay up; `call` runs after its
+  // grant. A purchase that cannot start drops `call` and takes the overlay
+  // away at once (one already waiting for approval says so).
   void IAPBuy(const std::string& id, Action call);
+  // Grants a purchase the store reports (any known product, started here or
+  // not), saves, then runs that purchase's action; a failure drops it.
   void PayCallBack(const std::string& ID, bool isSuccess);
   void PlayVideoAD(const std::string& key, Action call);
   void PlayInsertAD(const std::string& key);
@@ -115,6 +124,8 @@ class GameSet {
  private:
   GameSet();
   void LoadUserData();
+  // The purchase client's events, heard from start-up on.
+  void ListenToPurchases();
   void NewUserData();
   bool lastSaveFailed_ = false;
   // The record as it was last saved, and the store's serial: the autosave

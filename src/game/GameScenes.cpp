@@ -11,6 +11,7 @@
 #include "core/Goods.h"
 #include "core/JsonWriter.h"
 #include "core/LoadManager.h"
+#include "core/LocText.h"
 #include "core/PopUpPanel.h"
 #include "core/Sound3D.h"
 #include "core/TipsUI.h"
@@ -36,6 +37,7 @@
 #include "floor/Worker.h"
 #include "game/GameDump.h"
 #include "game/GameManager.h"
+#include "meta/LocalNotificationManager.h"
 #include "meta/TeachManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -79,6 +81,8 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Worker>("Worker");
   pm::ComponentRegistry::Register<Waiter>("Waiter");
   pm::ComponentRegistry::Register<TeachManager>("TeachManager");
+  pm::ComponentRegistry::Register<LocText>("LocText");
+  pm::ComponentRegistry::Register<LocalNotificationManager>("LocalNotificationManager");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();
@@ -103,6 +107,8 @@ void RegisterGameScenes(pm::SceneManager& scenes) {
       audio->AddComponent<pm::AudioSource>();
       audio->AddComponent<AudioManager>();
     }
+    // So is the reminder schedule.
+    LocalNotificationManager::Get();
     if (!pm::Resources::Instantiate(kGameScene))
       pm::Log::Error("GameScenes: the game scene \"", kGameScene, "\" cannot be built");
   });

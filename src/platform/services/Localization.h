@@ -20,6 +20,10 @@ class Localization {
   bool Has(const std::string& term, Language l) const;
   void Set(Language l, const std::string& term, const std::string& text) { table(l)[term] = text; }
   const std::map<std::string, std::string>& Terms(Language l) const { return l == Language::English ? en_ : zh_; }
+  // The device's own language, as the system names it ("en_US.UTF-8",
+  // "zh-CN"); a shell sets it, the interface language stays as set above.
+  std::string systemLocale;
+  bool SystemIsChinese() const { return systemLocale.rfind("zh", 0) == 0; }
 
  private:
   std::map<std::string, std::string>& table(Language l) { return l == Language::English ? en_ : zh_; }

@@ -19,8 +19,8 @@ static void Common(Services& s) {
   s.haptics = std::make_unique<RecordingHaptics>();
   s.reachability = std::make_unique<FixedReachability>();
   s.externalLinks = std::make_unique<RecordingExternalLinks>();
+  s.reminders = std::make_unique<RecordingReminders>();
   s.adNetwork = std::make_unique<StandInAdNetwork>();
-  s.store = std::make_unique<StandInStore>();
   s.remoteConfig = std::make_unique<StandInRemoteConfig>();
 }
 
@@ -30,6 +30,13 @@ void Services::InstallFiles(const std::filesystem::path& saveDir) {
   s.saveStore = std::make_unique<FileSaveStore>(saveDir);
   s.clock = std::make_unique<SystemClock>();
   Common(s);
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) {
+      s.localization->systemLocale = v;
+      break;
+    }
+  // The test store's account lives beside the saves, as a real store's lives with the player.
+  s.store = std::make_unique<StandInStore>(saveDir / "teststore.json");
   s.analytics = std::make_unique<FileAnalyticsSink>(saveDir / "analytics.jsonl");
 }
 
@@ -39,6 +46,10 @@ void Services::InstallMemory(int64_t clockStart) {
   s.saveStore = std::make_unique<MemorySaveStore>();
   s.clock = std::make_unique<ManualClock>(clockStart, false, 0);
   Common(s);
+  // Tests want answers without anyone at the sheet.
+  auto store = std::make_unique<StandInStore>();
+  store->behaviour = StoreBehaviour::Ok;
+  s.store = std::move(store);
   s.analytics = std::make_unique<MemoryAnalyticsSink>();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/Reminders.h"
 #include "platform/services/Store.h"
 
 namespace pm {
@@ -30,6 +31,7 @@ struct Services {
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<ExternalLinks> externalLinks;
+  std::unique_ptr<Reminders> reminders;
   std::unique_ptr<AdNetwork> adNetwork;
   std::unique_ptr<Store> store;
   std::unique_ptr<RemoteConfigService> remoteConfig;
