@@ -113,7 +113,8 @@ void GameSet::ListenToPurchases() {
     GameSet& g = GameSet::Instance();
     if (g.payCall.count(id)) g.ShowToastTerm(GameTerms::buyPending);
   });
-  iap.OnRestoreDone.Add([](bool ok) { GameSet::Instance().ShowToastTerm(ok ? GameTerms::restoreDone : GameTerms::restoreFailed); });
+  iap.OnRestoreDone.Add(
+      [](bool ok) { GameSet::Instance().ShowToastTerm(ok ? GameTerms::restoreDone : GameTerms::restoreFailed); });
 }
 
 void GameSet::NewUserData() {
@@ -194,14 +195,13 @@ void GameSet::CheckData() {
   if (matter) {
     for (const auto& skin : matter->allSkin)
       if (!u.FindSkin(skin.id)) u.allSkin.push_back(SkinData{skin.id, false, 0});
-    bool worn = false;
-    for (const auto& skin : matter->allSkin) worn = worn || skin.id == u.nowUsingSkinID;
-    if (!worn) {
-      pm::Log::Warning("GameSet: the worn skin \"", u.nowUsingSkinID, "\" is not configured; wearing Skin_1");
-      u.nowUsingSkinID = "Skin_1";
-    }
+    for (const auto& owned : u.allSkin)
+      if (!matter->FindSkin(owned.id))
+        pm::Log::Warning("GameSet: the record lists skin \"", owned.id,
+                         "\", which is not configured; it is kept and not shown");
+    RepairWornSkin();
   }
-  if (NowSeconds() >= u.sellData.timer) ResetSellSkinData();
+  if (SkinOfferDue(NowSeconds(), false)) ResetSellSkinData();
   auto* clock = pm::Services::Get().clock.get();
   int day = clock ? clock->LocalDayOfMonth() : u.luckData.day;
   if (day != u.luckData.day) {
@@ -292,7 +292,8 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
     known = true;
   }
   if (!known) {
-    pm::Log::Error("GameSet: the store reported a purchase of \"", ID, "\", which the game does not sell; nothing granted");
+    pm::Log::Error("GameSet: the store reported a purchase of \"", ID,
+                   "\", which the game does not sell; nothing granted");
     return;
   }
   SaveUserData();
@@ -387,9 +388,34 @@ void GameSet::ResetLuckData() {
   SaveUserData();
 }
 
+void GameSet::RepairWornSkin() {
+  UserData& u = userData;
+  const SkinData* worn = u.FindSkin(u.nowUsingSkinID);
+  if (worn && worn->isHave && matter->FindSkin(worn->id)) return;
+  // The first owned skin that is configured; the starting skin when none is.
+  std::string to;
+  for (const auto& s : u.allSkin)
+    if (s.isHave && matter->FindSkin(s.id)) {
+      to = s.id;
+      break;
+    }
+  if (to.empty()) {
+    to = "Skin_1";
+    if (SkinData* first = u.FindSkin(to)) first->isHave = true;
+  }
+  pm::Log::Warning("GameSet: the worn skin \"", u.nowUsingSkinID, "\" is ",
+                   worn && worn->isHave ? "not configured" : "not owned", "; wearing ", to);
+  u.nowUsingSkinID = to;
+}
+
+bool GameSet::SkinOfferDue(int64_t now, bool strict) const {
+  int64_t end = userData.sellData.timer;
+  return (strict ? now > end : now >= end) || end - now > kSkinOfferSeconds;
+}
+
 void GameSet::ResetSellSkinData() {
   userData.sellData = SellSkinData();
-  userData.sellData.timer = NowSeconds() + 3600;
+  userData.sellData.timer = NowSeconds() + kSkinOfferSeconds;
   if (!matter) return;
   std::vector<std::string> ad, rock;
   for (const auto& skin : matter->allSkin) {
@@ -400,6 +426,7 @@ void GameSet::ResetSellSkinData() {
   ad = RandomSortList(ad);
   rock = RandomSortList(rock);
   auto& offer = userData.sellData.allSkinID;
+  offer.reserve(SellSkinData::kOffered);
   if (!ad.empty()) offer.push_back(ad.front());
   for (size_t i = 0; i < 2 && i < rock.size(); ++i) offer.push_back(rock[i]);
 }

@@ -74,6 +74,7 @@ class GameSet {
   std::string AppID, AppSecret, GetTokenAPI, SheetRangeDataAPI, SheetToken_ColorMaster, ID_AllColor, ID_map1_config;
 
   static constexpr const char* kSaveKey = "GameData";
+  static constexpr int64_t kSkinOfferSeconds = 3600;  // how long one skin offer lasts
 
   // Start-up at every game scene start; only the first call in a process
   // loads the asset and the record and starts the services. Without a usable
@@ -106,6 +107,10 @@ class GameSet {
   static std::vector<T> RandomSortList(const std::vector<T>& list);
   void ResetLuckData();
   void ResetSellSkinData();
+  // Whether the skin offer is due to be drawn again at `now`: its hour is up
+  // (`strict`: past its end, else at it), or the clock went back so far that
+  // more than an hour would be left.
+  bool SkinOfferDue(int64_t now, bool strict) const;
   void CleanAllTeachCall();
   // Dish coin values from the online parameter, by position (KFC, Sushi,
   // MilkTea, Sandwich, Beer, Juice, Noodles).
@@ -126,6 +131,8 @@ class GameSet {
   void LoadUserData();
   // The purchase client's events, heard from start-up on.
   void ListenToPurchases();
+  // The worn skin is an owned, configured one (the first such otherwise).
+  void RepairWornSkin();
   void NewUserData();
   bool lastSaveFailed_ = false;
   // The record as it was last saved, and the store's serial: the autosave

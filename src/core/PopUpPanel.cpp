@@ -5,6 +5,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UITweens.h"
 
@@ -39,7 +40,14 @@ void PopUpPanel::CloseMe() {
   });
 }
 
+void PopUpPanel::Awake() { Bind(closeBtn, this, &PopUpPanel::CloseMe); }
+
+void PopUpPanel::BindFn(const pm::Handle<pm::Button>& button, std::function<void()> fn) {
+  if (pm::Button* b = button.get()) b->onClick.Add(std::move(fn));
+}
+
 void PopUpPanel::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("allUI", allUI);
   r.Ref("bg", bg);
+  r.Ref("closeBtn", closeBtn);
 }

@@ -136,6 +136,8 @@ void GameManager::BindButtons() {
   bind(MoreGameBtnNode, &GameManager::OpenMoreGame);
   bind(DoubleCoinBtnNode, &GameManager::ShowDoubleCoinUIClick);
   bind(PayPalBtn, &GameManager::ShowPaypalMainPageUI);
+  bind(NoADYesBtnNode, &GameManager::YesClick);
+  bind(NoADNoBtnNode, &GameManager::NoClick);
 }
 
 void GameManager::WireJoystick() {
@@ -549,6 +551,8 @@ void GameManager::PlayerLevelChanged() {
 
 void GameManager::SetLoadingShown(bool shown) { Show(loadNode, shown); }
 
+void GameManager::SetHudShown(bool shown) { Show(AllUI, shown); }
+
 // ---------------------------------------------------------------- content
 
 void GameManager::Deserialize(pm::PrefabReader& r) {
@@ -604,8 +608,14 @@ void GameManager::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("addCoinBtnNode", addCoinBtnNode);
   r.NodeRef("skinBtnNode", skinBtnNode);
   r.NodeRef("settingBtnNode", settingBtnNode);
+  r.NodeRef("NoADYesBtnNode", NoADYesBtnNode);
+  r.NodeRef("NoADNoBtnNode", NoADNoBtnNode);
+  r.NodeRef("skinNode", skinNode);
+  r.NodeRef("NoADUI", NoADUI);
+  r.NodeRef("buttonNode", buttonNode);
+  r.Ref("msg", msg);
+  r.Ref("msgSon", msgSon);
   r.Ref("boostPickups", boostPickups);
-  r.Get("moreGameURL", moreGameURL);
   if (!bagItem.empty() && !pm::Resources::Exists(bagItem.path))
     r.Error("bag entry template \"" + bagItem.path + "\" does not exist");
 }

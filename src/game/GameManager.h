@@ -76,10 +76,9 @@ class GameManager : public GameManagerHooks {
   pm::Handle<pm::Node> loadNode;
   pm::Handle<PopUpPanel> skinUI, settingUI, storeUI, addCoinUI, doubleCoinUI, moreTakeUI, dealSpeedUI, eatSpeedUI,
       takePriceUI, payPalMainUI;
-  // Buttons whose nodes have no other role: +5 coins, skins, settings.
-  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
+  // Buttons whose nodes have no other role: +5 coins, skins, settings, the seller's yes and no.
+  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode, NoADYesBtnNode, NoADNoBtnNode;
   pm::Handle<BoostPickups> boostPickups;  // the pickup spawners and offer panels, when the scene has them
-  std::string moreGameURL;                // the developer's page of other games
 
   // --- scene controller
   void SetMapAndPlayer();
@@ -127,6 +126,9 @@ class GameManager : public GameManagerHooks {
   void YesClick();
   void NoClick();
   void SetLoadingShown(bool shown) override;
+  void SetHudShown(bool shown) override;
+  // The HUD's panels, for those that list what is open.
+  std::vector<PopUpPanel*> Panels() const;
 
   // --- the avatar, for the floors below it
   pm::Node* PlayerNode() const override;

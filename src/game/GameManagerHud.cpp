@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/ExtendFun.h"
 #include "core/GameSet.h"
+#include "core/GameTerms.h"
 #include "core/Goods.h"
 #include "core/NodeDisplay.h"
 #include "core/PopUpPanel.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/UITweens.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/PXNSDKManager.h"
+#include "publisher/PublisherLinks.h"
 
 namespace {
 
@@ -239,6 +241,14 @@ void GameManager::HideAllUI() {
     if (PopUpPanel* p = panel->get()) p->HideUI();
 }
 
+std::vector<PopUpPanel*> GameManager::Panels() const {
+  std::vector<PopUpPanel*> out;
+  for (auto* panel : {&skinUI, &settingUI, &storeUI, &addCoinUI, &doubleCoinUI, &moreTakeUI, &takePriceUI, &eatSpeedUI,
+                      &dealSpeedUI, &payPalMainUI})
+    if (PopUpPanel* p = panel->get()) out.push_back(p);
+  return out;
+}
+
 void GameManager::OpenPanel(pm::Handle<PopUpPanel>& panel, const char* event) {
   AudioManager::Play(&Matter::BtnAudio);
   HideAllUI();
@@ -259,8 +269,7 @@ void GameManager::OpenMoreGame() {
   GameSet& g = GameSet::Instance();
   g.userData.isOpenMoreGame = true;
   g.SaveUserData();
-  if (auto* links = pm::Services::Get().externalLinks.get(); links && !links->Open(moreGameURL))
-    pm::Log::Error("GameManager: the page of other games \"", moreGameURL, "\" cannot be opened");
+  PublisherLinks::Open(PublisherLinks::Load().moreGames, "other games");
 }
 
 namespace {
@@ -275,7 +284,7 @@ void GameManager::YesClick() {
   AudioManager::Play(&Matter::BtnAudio);
   GameSet::Instance().IAPBuy(IAPProducts::NoAds, [] {
     CloseSellerTalk();
-    GameSet::Instance().ShowToastTerm("buySuccess");
+    GameSet::Instance().ShowToastTerm(GameTerms::buySuccess);
   });
 }
 

@@ -31,6 +31,7 @@
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
 #include "floor/NPC.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
 #include "floor/Waiter.h"
@@ -38,6 +39,11 @@
 #include "game/GameDump.h"
 #include "game/GameManager.h"
 #include "meta/LocalNotificationManager.h"
+#include "meta/SettingUI.h"
+#include "meta/SkinItem.h"
+#include "meta/SkinNode.h"
+#include "meta/SkinUI.h"
+#include "meta/StoreUI.h"
 #include "meta/TeachManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -47,6 +53,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "publisher/TestStoreSheet.h"
 
 void RegisterGameComponents() {
   pm::ComponentRegistry::Register<LoadManager>("LoadManager");
@@ -83,6 +90,13 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<TeachManager>("TeachManager");
   pm::ComponentRegistry::Register<LocText>("LocText");
   pm::ComponentRegistry::Register<LocalNotificationManager>("LocalNotificationManager");
+  pm::ComponentRegistry::Register<StoreUI>("StoreUI");
+  pm::ComponentRegistry::Register<SettingUI>("SettingUI");
+  pm::ComponentRegistry::Register<SkinUI>("SkinUI");
+  pm::ComponentRegistry::Register<SkinItem>("SkinItem");
+  pm::ComponentRegistry::Register<SkinNode>("SkinNode");
+  pm::ComponentRegistry::Register<NoADSeller>("NoADSeller");
+  pm::ComponentRegistry::Register<TestStoreSheet>("TestStoreSheet");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
 #include "publisher/IAPProducts.h"
+#include "publisher/TestStoreSheet.h"
 
 namespace {
 const char* PlatformName() {
@@ -28,6 +30,9 @@ void IAPTool::Initialize() {
     return;
   }
   initStarted_ = true;
+  // The test store shows its sheet where something is drawn.
+  if (pm::StandInStore* test = pm::Services::standInStore(); test && pm::Engine::Current())
+    TestStoreSheet::Attach(*test);
   store_->Initialize(IAPProducts::ProductDic(), std::weak_ptr<pm::StoreListener>(Shared()));
 }
 

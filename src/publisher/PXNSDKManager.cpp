@@ -3,6 +3,7 @@
 #include "publisher/FirebaseTool.h"
 #include "publisher/IAPTool.h"
 #include "publisher/PXNSDKVessa.h"
+#include "publisher/PublisherLinks.h"
 
 void PXNSDKManager::OnInstanceCreate() { m_sdkInterface = std::make_unique<Orvo::PXNSDKVessa>(); }
 
@@ -50,3 +51,10 @@ void PXNSDKManager::NotifyGameStart(int _level) { m_sdkInterface->NotifyGameStar
 void PXNSDKManager::NotifyGameEnd(int _level, bool _win) {
   m_sdkInterface->NotifyGameEnd(std::to_string(_level), _win);
 }
+
+void PXNSDKManager::LogRewardAdBtnShow(const std::string& _pos) {
+  if (!_pos.empty()) LogEvent("ad_button_show", "pos", _pos);
+}
+
+void PXNSDKManager::OpenUserTermURL() { PublisherLinks::Open(PublisherLinks::Load().userAgreement, "user agreement"); }
+void PXNSDKManager::OpenPolicyPop() { PublisherLinks::Open(PublisherLinks::Load().privacyPolicy, "privacy policy"); }

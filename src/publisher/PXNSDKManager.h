@@ -35,6 +35,11 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   // A map starts ("stage_start") or ends ("stage_time" twice, then "stage_success" or "stage_failure").
   void NotifyGameStart(int _level);
   void NotifyGameEnd(int _level, bool _win);
+  // "ad_button_show" for a rewarded button on screen; nothing for an empty placement.
+  void LogRewardAdBtnShow(const std::string& _pos);
+  // The user agreement and the privacy policy, in the browser.
+  void OpenUserTermURL();
+  void OpenPolicyPop();
 
  protected:
   void OnInstanceCreate() override;

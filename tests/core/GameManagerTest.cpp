@@ -17,6 +17,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "publisher/PublisherLinks.h"
 
 namespace {
 
@@ -502,7 +503,7 @@ TEST_F(GameManagerTest, OtherGamesAreRememberedAndOpened) {
   EXPECT_EQ((*store().Load(GameSet::kSaveKey))["isOpenMoreGame"], true);
   auto& links = static_cast<pm::RecordingExternalLinks&>(*pm::Services::Get().externalLinks);
   ASSERT_EQ(links.opened.size(), 1u);
-  EXPECT_EQ(links.opened[0], gm().moreGameURL);
+  EXPECT_EQ(links.opened[0], PublisherLinks::Load().moreGames);
   Steps(1);
   EXPECT_FALSE(gm().redNode->activeSelf());
 }

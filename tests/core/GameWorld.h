@@ -24,6 +24,7 @@ class RecordingGameManager : public GameManagerHooks {
  public:
   void SetBGMState() override { ++bgmStates; }
   void SetLoadingShown(bool shown) override { loading.push_back(shown); }
+  void SetHudShown(bool shown) override { hud.push_back(shown); }
   void DealTouchOn(bool isOn) override { touches.push_back(isOn); }
   void ShowToast(const std::string& msg) override { toasts.push_back(msg); }
   pm::Node* PlayerNode() const override { return avatar.get(); }
@@ -52,6 +53,7 @@ class RecordingGameManager : public GameManagerHooks {
 
   int bgmStates = 0;
   std::vector<bool> loading;
+  std::vector<bool> hud;
   std::vector<bool> touches;
   std::vector<std::string> toasts;
   pm::Handle<pm::Node> avatar;

@@ -66,8 +66,15 @@ void Renderer::Render(int width, int height, GLuint fbo) {
 }
 
 void Renderer::DrawCamera(const Camera& cam, bool first, int width, int height, GLuint fbo) {
-  const LitView view = LightView(cam, shadow);
-  if (first) shadowMap_.Draw(batches_, world_->batches(), view.lightViewProj, mergeGap, stats_);
+  LitView view = LightView(cam, shadow);
+  // The shadow map holds what the first camera sees: later cameras look it
+  // up as it was drawn (what lies outside it is lit).
+  if (first) {
+    shadowMap_.Draw(batches_, world_->batches(), view.lightViewProj, mergeGap, stats_);
+    firstLightViewProj_ = view.lightViewProj;
+  } else {
+    view.lightViewProj = firstLightViewProj_;
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, width, height);

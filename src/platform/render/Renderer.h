@@ -61,6 +61,7 @@ class Renderer {
   GpuBatches batches_;
   MeshShader meshShader_;
   ShadowMap shadowMap_;
+  Matrix4 firstLightViewProj_{1.0f};  // the shadow map's view, for the cameras after the first
   QuadRenderer quads_;
   std::unique_ptr<IconAtlas> icons_;
   WorldQuads worldQuads_;
