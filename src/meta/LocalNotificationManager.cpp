@@ -57,8 +57,10 @@ void LocalNotificationManager::LocalAddCommonLocalNotifications() {
   // Late at night or before six the tomorrow reminder waits for the evening.
   bool night = t.tm_hour < 6 || t.tm_hour > 22;
   AddLocalNotification(getRandomString(0), night ? today + At(MorrowHourNum, MorrowMinuteNum) + kDay : now + kDay);
-  for (int d : {2, 4, 6}) AddLocalNotification(getRandomString(1), today + At(Day357HourNum, Day357MinuteNum) + d * kDay);
-  for (int d : {3, 5, 7}) AddLocalNotification(getRandomString(2), today + At(Day468HourNum, Day468MinuteNum) + d * kDay);
+  for (int d : {2, 4, 6})
+    AddLocalNotification(getRandomString(1), today + At(Day357HourNum, Day357MinuteNum) + d * kDay);
+  for (int d : {3, 5, 7})
+    AddLocalNotification(getRandomString(2), today + At(Day468HourNum, Day468MinuteNum) + d * kDay);
 }
 
 void LocalNotificationManager::AddLocalNotification(const std::string& _pushInfo, int64_t localSeconds) {

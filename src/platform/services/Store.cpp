@@ -64,9 +64,8 @@ void StandInStore::LoadState() {
   if (!read.ok() || !read.value.is_object()) {
     Log::Error("StandInStore: ", stateFile_.string(), " is ", read.ok() ? "not an object" : read.why,
                "; the test store starts with an empty account");
-    long long stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
+    long long stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     KeepAside(stateFile_, stamp);
     return;
   }
