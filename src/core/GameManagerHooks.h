@@ -59,7 +59,7 @@ class GameManagerHooks : public pm::Component {
   // --- HUD and camera
   // Shows or hides the loading overlay.
   virtual void SetLoadingShown(bool shown) = 0;
-  // Shows or hides the HUD (AllUI).
+  // Shows or hides the HUD (AllUI) with the station labels and order bubbles.
   virtual void SetHudShown(bool shown) = 0;
   // Joystick touch start/end: shows the joystick and lets the avatar move.
   virtual void DealTouchOn(bool isOn) = 0;

@@ -6,6 +6,7 @@
 
 #include "characters/Player.h"
 #include "core/Goods.h"
+#include "core/PopUpPanel.h"
 #include "core/ToastUI.h"
 #include "farms/FarmForCow.h"
 #include "floor/CoinPiles.h"
@@ -13,6 +14,7 @@
 #include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
 #include "floor/Waiter.h"
@@ -20,12 +22,16 @@
 #include "game/GameManager.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineSingleton.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
+#include "publisher/TestStoreSheet.h"
 
 namespace {
 
@@ -208,6 +214,13 @@ void StaffPads(const char* tag, const std::vector<pm::Handle<T>>& staff, json& o
                           s->UpLeft(), pad->node()->position()));
 }
 
+// The no-ads seller: there while the mode is not owned, and whether he talks.
+json SellerDump(const Map& m) {
+  const NoADSeller* s = m.noADSeller.get();
+  if (!s) return nullptr;
+  return {{"visible", Visible(s->node())}, {"talking", s->isShowing}, {"pos", Pos(s->node()->position())}};
+}
+
 json MapDump(const Map& m) {
   json pads = json::array();
   if (const pm::Collider* up = m.payCollider.get())
@@ -238,29 +251,48 @@ json MapDump(const Map& m) {
           {"coinPiles", CoinPilesDump(m)},
           {"truck", TruckDump(m)},
           {"workers", StaffDump(m.workers)},
-          {"waiters", StaffDump(m.waiters)}};
+          {"waiters", StaffDump(m.waiters)},
+          {"seller", SellerDump(m)}};
 }
 
-// Where each button of the HUD that a finger can press now sits, in script
-// coordinates (screen pixels from the top left); and the toasts on screen.
-void CollectButtons(const pm::Node& n, json& out) {
+bool IsSelfOrBelow(const pm::Node* top, const pm::Node* n) {
+  for (; n; n = n->parent())
+    if (n == top) return true;
+  return false;
+}
+
+// Where each button of the HUD and its panels that a finger can press now
+// sits (what a press at its centre would hit), in script coordinates (screen
+// pixels from the top left); and the toasts on screen.
+void CollectButtons(const pm::Node& n, const pm::UIEventSystem* ui, json& out) {
   if (!n.activeInHierarchy()) return;
   auto* b = n.GetComponent<pm::Button>();
   auto* rt = n.GetComponent<pm::RectTransform>();
   if (b && rt && b->IsInteractable()) {
     pm::Vector2 c = rt->GetScreenCenter();
-    out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
+    if (!ui || IsSelfOrBelow(&n, ui->Raycast(c)))
+      out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
   }
-  for (const auto& child : n.children()) CollectButtons(*child, out);
+  for (const auto& child : n.children()) CollectButtons(*child, ui, out);
 }
 
 json UiDump(const GameManager& gm) {
-  json buttons = json::object(), toasts = json::array();
-  if (const pm::Node* hud = gm.AllUI.get()) CollectButtons(*hud, buttons);
+  json buttons = json::object(), toasts = json::array(), panels = json::array();
+  const pm::Node* hud = gm.AllUI.get();
+  const auto* ui = pm::Engine::Get().FindSystem<pm::UIEventSystem>();
+  // The whole canvas: the HUD, its panels and dialogs.
+  if (const pm::Node* canvas = hud ? hud->parent() : nullptr) CollectButtons(*canvas, ui, buttons);
+  // The test store's sheet, over everything while it is up.
+  if (const TestStoreSheet* sheet = pm::EngineSingleton<TestStoreSheet>::Get())
+    CollectButtons(*sheet->node(), ui, buttons);
+  // Open panels by their names; a panel closing is still open until it is gone.
+  for (const PopUpPanel* p : gm.Panels())
+    if (p->node()->activeInHierarchy()) panels.push_back(p->TypeName());
+  if (Visible(gm.NoADUI.get())) panels.push_back("NoADUI");
   if (const pm::Node* parent = gm.toastUINode.get())
     for (const auto& t : parent->children())
       if (const ToastUI* toast = t->GetComponent<ToastUI>(); toast && toast->tips) toasts.push_back(toast->tips->text);
-  return {{"buttons", buttons}, {"toasts", toasts}};
+  return {{"panels", panels}, {"buttons", buttons}, {"toasts", toasts}};
 }
 
 // The tutorial: what runs (a step or hint name), where the arrow points,

@@ -551,7 +551,12 @@ void GameManager::PlayerLevelChanged() {
 
 void GameManager::SetLoadingShown(bool shown) { Show(loadNode, shown); }
 
-void GameManager::SetHudShown(bool shown) { Show(AllUI, shown); }
+void GameManager::SetHudShown(bool shown) {
+  Show(AllUI, shown);
+  // Station labels and order bubbles sit where the main camera sees their stations.
+  Show(tipUINode, shown);
+  Show(DeskHeadUI, shown);
+}
 
 // ---------------------------------------------------------------- content
 

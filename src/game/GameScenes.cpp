@@ -38,6 +38,7 @@
 #include "floor/Worker.h"
 #include "game/GameDump.h"
 #include "game/GameManager.h"
+#include "game/ServicesDump.h"
 #include "meta/LocalNotificationManager.h"
 #include "meta/SettingUI.h"
 #include "meta/SkinItem.h"
@@ -103,6 +104,7 @@ void RegisterGameComponents() {
     j["userData"] = g && g->isLoad ? nlohmann::json(g->userData) : nlohmann::json(nullptr);
   });
   RegisterGameDump();
+  RegisterServicesDump();
 }
 
 void RegisterGameScenes(pm::SceneManager& scenes) {

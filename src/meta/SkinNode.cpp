@@ -102,6 +102,11 @@ void SkinNode::Update() { Step(); }
 void SkinNode::Place(const pm::Vector4& window, const std::vector<pm::Vector4>& cards) {
   pm::Camera* c = cam.get();
   if (!c || window.w <= 0) return;
+  // The camera draws over the panel, in its windows only.
+  c->windows.clear();
+  c->windows.push_back({window.x, window.y, window.z, window.w});
+  for (const pm::Vector4& r : cards)
+    if (r.w > 0) c->windows.push_back({r.x, r.y, r.z, r.w});
   const float screenH = static_cast<float>(c->pixelHeight());
   // The window shows kViewHeight world units top to bottom.
   float size = kViewHeight / 2 * screenH / window.w;

@@ -22,7 +22,7 @@ class SkinNode : public pm::Component {
   static constexpr float kSpacing = 2.5f;     // between carousel skins
   static constexpr float kOverrun = 1.2f;     // how far a drag may go past the first or last skin
   static constexpr float kSettle = 0.1f;      // share of the way to the nearest skin per frame
-  static constexpr float kViewHeight = 3.6f;  // world units the carousel window shows top to bottom
+  static constexpr float kViewHeight = 4.2f;  // world units the carousel window shows top to bottom
 
   pm::Handle<pm::Node> allNode, checkNode;
   bool canAuto = true;
@@ -31,7 +31,7 @@ class SkinNode : public pm::Component {
   // Display: the camera, the carousel holder (allNode and checkNode) and the backdrop.
   pm::Handle<pm::Camera> cam;
   pm::Handle<pm::Node> carousel, backdrop;
-  float modelHeight = 2.6f;  // the skins' display models, feet to head
+  float modelHeight = 3.0f;  // the skins' display models, feet to head
 
   // Rebuilds the carousel from the owned skins (configured ones only, in
   // record order), centred on the worn one.

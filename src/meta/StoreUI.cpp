@@ -49,11 +49,17 @@ void StoreUI::ShowUI() {
 }
 
 void StoreUI::SetUIState() {
-  NodeDisplay::Show(BuyNoADNode.get(), !GameSet::Instance().userData.isNoAD);
+  ShowOffers();
   ShowPrice(giftPriceLab, IAPProducts::NoAdsRock);
   ShowPrice(noADPriceLab, IAPProducts::NoAds);
   for (size_t i = 0; i < rockPriceLabs.size() && i < std::size(kRockProducts); ++i)
     ShowPrice(rockPriceLabs[i], kRockProducts[i]);
+}
+
+void StoreUI::ShowOffers() {
+  bool owned = GameSet::Instance().userData.isNoAD;
+  NodeDisplay::Show(BuyNoADNode.get(), !owned);
+  NodeDisplay::Show(NoADOwnedNode.get(), owned);
 }
 
 void StoreUI::FixedUpdate() {
@@ -61,7 +67,7 @@ void StoreUI::FixedUpdate() {
   const UserData& u = g.userData;
   NodeDisplay::SetText(rockLab.get(), std::to_string(u.Rock));
   // A purchase that arrives while the panel is up (a late approval, a restore) shows at once.
-  NodeDisplay::Show(BuyNoADNode.get(), !u.isNoAD);
+  ShowOffers();
   const int64_t now = GameSet::NowSeconds();
   bool ready = FreeRockReady(u.adRockTimer, now);
   if (pm::Image* bgImage = adRockBG.get()) bgImage->color = ready ? canAD : noAD;
@@ -101,6 +107,7 @@ void StoreUI::Deserialize(pm::PrefabReader& r) {
   PopUpPanel::Deserialize(r);
   r.Ref("rockLab", rockLab);
   r.NodeRef("BuyNoADNode", BuyNoADNode);
+  r.NodeRef("NoADOwnedNode", NoADOwnedNode);
   r.Ref("adRockBG", adRockBG);
   r.Ref("adRockTips", adRockTips);
   r.Get("canAD", canAD);

@@ -22,6 +22,7 @@ class StoreUI : public PopUpPanel {
 
   pm::Handle<pm::Text> rockLab;
   pm::Handle<pm::Node> BuyNoADNode;
+  pm::Handle<pm::Node> NoADOwnedNode;  // says the mode is on, where the offers were
   pm::Handle<pm::Image> adRockBG;
   pm::Handle<pm::Text> adRockTips;
   pm::Vector4 canAD{1, 1, 1, 1}, noAD{0.6f, 0.6f, 0.6f, 1};  // the free-gems button, available and cooling
@@ -51,6 +52,7 @@ class StoreUI : public PopUpPanel {
   void Deserialize(pm::PrefabReader& r) override;
 
  private:
+  void ShowOffers();
   void BuyRock(int index);
   void Buy(const char* product, bool offersChange);
 };

@@ -52,6 +52,7 @@ class Renderer {
   void SelectWorld();
   void DrawCamera(const Camera& cam, bool first, int width, int height, GLuint fbo);
   void DrawUi(int width, int height, GLuint fbo);
+  void DrawOverUi(const Camera& cam, int width, int height, GLuint fbo);
 
   bool ready_ = false;
   RenderWorld* world_ = nullptr;
