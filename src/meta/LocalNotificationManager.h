@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameTerms.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
 #include "platform/services/Reminders.h"
@@ -17,7 +18,8 @@ class LocalNotificationManager : public pm::Component {
   static constexpr int Day357HourNum = 19, Day357MinuteNum = 10;
   static constexpr int Day468HourNum = 20, Day468MinuteNum = 5;
   // The text groups' terms: tomorrow, days 3/5/7, days 4/6/8 (alternatives split by "|||").
-  static constexpr const char* kGroupTerms[] = {"notifyTomorrow", "notifyDays357", "notifyDays468"};
+  static constexpr const char* kGroupTerms[] = {GameTerms::notifyTomorrow, GameTerms::notifyDays357,
+                                                GameTerms::notifyDays468};
 
   // The one of the current engine, made on the kept scene if there is none.
   static LocalNotificationManager& Get();

@@ -50,6 +50,10 @@ void StoreUI::ShowUI() {
 
 void StoreUI::SetUIState() {
   ShowOffers();
+  ShowPrices();
+}
+
+void StoreUI::ShowPrices() {
   ShowPrice(giftPriceLab, IAPProducts::NoAdsRock);
   ShowPrice(noADPriceLab, IAPProducts::NoAds);
   for (size_t i = 0; i < rockPriceLabs.size() && i < std::size(kRockProducts); ++i)
@@ -66,8 +70,10 @@ void StoreUI::FixedUpdate() {
   GameSet& g = GameSet::Instance();
   const UserData& u = g.userData;
   NodeDisplay::SetText(rockLab.get(), std::to_string(u.Rock));
-  // A purchase that arrives while the panel is up (a late approval, a restore) shows at once.
+  // A purchase that arrives while the panel is up (a late approval, a restore)
+  // shows at once, and so do the prices once the store has them.
   ShowOffers();
+  ShowPrices();
   const int64_t now = GameSet::NowSeconds();
   bool ready = FreeRockReady(u.adRockTimer, now);
   if (pm::Image* bgImage = adRockBG.get()) bgImage->color = ready ? canAD : noAD;

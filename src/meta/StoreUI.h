@@ -53,6 +53,7 @@ class StoreUI : public PopUpPanel {
 
  private:
   void ShowOffers();
+  void ShowPrices();
   void BuyRock(int index);
   void Buy(const char* product, bool offersChange);
 };
