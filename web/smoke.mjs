@@ -1,106 +1,19 @@
 // Browser smoke test of the web build: headless Chromium (Debian's, found on
 // PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
 // prints the cold-start times, checks the picture and the console, plays the
-// game (a finger drags the joystick and the avatar walks; taps on the HUD add
-// coins), proves saved progress comes back from IndexedDB, and that a second
-// tab leaves the first one's saves alone until it is closed.
+// game (a finger drags the joystick and the avatar walks; taps on the HUD's
+// add-coin button pay once their test advert has played), proves saved
+// progress comes back from IndexedDB, and that a second tab leaves the first
+// one's saves alone until it is closed.
 //
 //   node web/smoke.mjs [BUILD_DIR]      (default: build/web/apps)
 //
 // Exit status: 0 passed, 1 failed, 77 skipped (no web build, unless
 // PANMIRE_REQUIRE_WEB=1 says it must be there).
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { chromium } from 'playwright-core';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const buildDir = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'apps'));
-const required = process.env.PANMIRE_REQUIRE_WEB === '1';
-const SKIP = 77;
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const n of names) {
-      const p = path.join(dir, n);
-      try {
-        fs.accessSync(p, fs.constants.X_OK);
-        return p;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-
-// Serves the build folder only, on the loopback interface.
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    if (rel === 'favicon.ico') {
-      // Headless Chromium asks for it whatever the page says; the page has none.
-      res.writeHead(204).end();
-      return;
-    }
-    const file = path.resolve(root, rel);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
-    res.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// Minimal PNG reader for the browser's screenshots (8-bit RGB or RGBA, not interlaced).
-function decodePng(buf) {
-  let pos = 8;
-  let width = 0, height = 0, channels = 0;
-  const idat = [];
-  while (pos < buf.length) {
-    const len = buf.readUInt32BE(pos);
-    const type = buf.toString('ascii', pos + 4, pos + 8);
-    const data = buf.subarray(pos + 8, pos + 8 + len);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[12] !== 0) throw new Error('unsupported PNG');
-      channels = { 2: 3, 6: 4 }[data[9]];
-      if (!channels) throw new Error('unsupported PNG colour type ' + data[9]);
-    } else if (type === 'IDAT') idat.push(data);
-    pos += 12 + len;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const out = Buffer.alloc(width * height * 3);
-  const prev = Buffer.alloc(stride), cur = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const f = raw[y * (stride + 1)];
-    raw.copy(cur, 0, y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= channels ? cur[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
-      let v = cur[i];
-      if (f === 1) v += a;
-      else if (f === 2) v += b;
-      else if (f === 3) v += (a + b) >> 1;
-      else if (f === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      cur[i] = v & 255;
-    }
-    for (let x = 0; x < width; x++) for (let k = 0; k < 3; k++) out[(y * width + x) * 3 + k] = cur[x * channels + k];
-    cur.copy(prev);
-  }
-  return { width, height, pixel: (x, y) => [...out.subarray((y * width + x) * 3, (y * width + x) * 3 + 3)], out };
-}
+import { check, decodePng, runBrowserTest } from './browser.mjs';
 
 function distinctColours(img) {
   const seen = new Set();
@@ -112,221 +25,180 @@ function gzipSize(file) {
   return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
 }
 
-function check(ok, what) {
-  if (!ok) throw new Error(what);
-  console.log('ok: ' + what);
-}
-
-async function main() {
-  if (!fs.existsSync(path.join(buildDir, 'panmire.wasm'))) {
-    console.log(`smoke: no web build in ${buildDir} (cmake --preset web && cmake --build --preset web)`);
-    return required ? 1 : SKIP;
-  }
-  const browserPath = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
-  if (!browserPath) {
-    console.log('smoke: no chromium on PATH (apt-get install chromium)');
-    return required ? 1 : SKIP;
-  }
+runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url, buildDir, watch }) => {
   const sizes = ['panmire.wasm', 'panmire.js', 'panmire.data'].map((f) => [f, gzipSize(path.join(buildDir, f))]);
   const total = sizes.reduce((s, [, n]) => s + n, 0);
   console.log('web build, gzip: ' + sizes.map(([f, n]) => `${f} ${(n / 1024).toFixed(0)} KiB`).join(', ') + `, total ${(total / 1024).toFixed(0)} KiB`);
 
-  const server = await serve(buildDir);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  let context;
-  try {
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: browserPath, headless: true, args, hasTouch: true,
-      viewport: { width: 405, height: 720 }, deviceScaleFactor: 1,
-    });
-    const page = context.pages()[0] || (await context.newPage());
-    const errors = [];
-    const watch = (p) => {
-      p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text() + (m.location().url ? ' (' + m.location().url + ')' : '')); });
-      p.on('pageerror', (e) => errors.push(String(e)));
-      p.on('response', (r) => { if (r.status() >= 400) errors.push(`HTTP ${r.status()} for ${r.url()}`); });
-    };
-    watch(page);
+  // Haptics reach the page as navigator.vibrate calls.
+  await page.addInitScript(() => {
+    window.panmireVibrations = [];
+    navigator.vibrate = (ms) => { window.panmireVibrations.push(ms); return true; };
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
+  check(true, 'first frame drawn');
+  await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.player && d.ui; },
+    null, { timeout: 30000 });
+  // Milliseconds from the start of the page load, as the page measured them.
+  const times = await page.evaluate(() => window.panmireTimes);
+  const ms = (t) => (typeof t === 'number' ? `${Math.round(t)} ms` : 'never');
+  console.log(`cold start (fresh profile): first frame ${ms(times.firstFrame)}, loading screen shown ${ms(times.Load)}, ` +
+    `Game scene shown ${ms(times.Game)}`);
+  check(times.Load === times.firstFrame, 'the first frame drawn is the loading screen\'s');
+  const frames = () => page.evaluate(() => new Promise((r) => { let n = 0; const f = () => (++n >= 10 ? r() : requestAnimationFrame(f)); requestAnimationFrame(f); }));
+  // The camera introduction ends about 4.7 s after the scene starts.
+  await page.waitForTimeout(5000);
+  await frames();
+  const canvas = page.locator('#canvas');
+  const shot = async () => decodePng(await canvas.screenshot());
+  const before = await shot();
+  check(distinctColours(before) > 100, `the canvas shows a picture (${distinctColours(before)} colours)`);
 
-    // Haptics reach the page as navigator.vibrate calls.
-    await page.addInitScript(() => {
-      window.panmireVibrations = [];
-      navigator.vibrate = (ms) => { window.panmireVibrations.push(ms); return true; };
-    });
-    await page.goto(url);
-    await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
-    check(true, 'first frame drawn');
-    await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.player && d.ui; },
-      null, { timeout: 30000 });
-    // Milliseconds from the start of the page load, as the page measured them.
-    const times = await page.evaluate(() => window.panmireTimes);
-    const ms = (t) => (typeof t === 'number' ? `${Math.round(t)} ms` : 'never');
-    console.log(`cold start (fresh profile): first frame ${ms(times.firstFrame)}, loading screen shown ${ms(times.Load)}, ` +
-      `Game scene shown ${ms(times.Game)}`);
-    check(times.Load === times.firstFrame, 'the first frame drawn is the loading screen\'s');
-    const frames = () => page.evaluate(() => new Promise((r) => { let n = 0; const f = () => (++n >= 10 ? r() : requestAnimationFrame(f)); requestAnimationFrame(f); }));
-    // The camera introduction ends about 4.7 s after the scene starts.
-    await page.waitForTimeout(5000);
-    await frames();
-    const canvas = page.locator('#canvas');
-    const shot = async () => decodePng(await canvas.screenshot());
-    const before = await shot();
-    check(distinctColours(before) > 100, `the canvas shows a picture (${distinctColours(before)} colours)`);
+  const dump = () => page.evaluate(() => window.panmireDump());
+  const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
+  const start = (await dump()).player.pos;
 
-    const dump = () => page.evaluate(() => window.panmireDump());
-    const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
-    const start = (await dump()).player.pos;
-
-    // A finger on the lower half of the screen: the floating joystick comes
-    // under it, and dragging up walks the avatar into the picture.
-    const cdp = await context.newCDPSession(page);
-    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
-      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    const [fx, fy] = [202, 560];
-    await touch('touchStart', fx, fy);
-    for (let i = 1; i <= 10; i++) {
-      await touch('touchMove', fx, fy - 5 * i);
-      await page.waitForTimeout(16);
-    }
-    let steering = false;
-    for (let i = 0; i < 40; i++) {
-      await touch('touchMove', fx + (i % 2), fy - 50);
-      await page.waitForTimeout(25);
-      if (i === 20) steering = (await dump()).player.canMove;
-    }
-    await touch('touchEnd', fx, fy - 50);
-    await frames();
-    check(steering, 'the avatar is steered while the finger is down');
-    const end = (await dump()).player;
-    const moved = Math.hypot(end.pos[0] - start[0], end.pos[2] - start[2]);
-    check(moved > 1 && !end.canMove, `dragging the joystick walks the avatar (${moved.toFixed(2)} units) and lifting stops it`);
-
-    const addCoin = 'Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin';
-    const [bx, by] = (await dump()).ui.buttons[addCoin].map((v) => v / scale);
-    const coins = (await dump()).userData.Coin;
-    await page.touchscreen.tap(bx, by);
-    await page.waitForFunction((c) => window.panmireDump().userData.Coin === c + 5, coins, { timeout: 10000 });
-    check(true, 'a tap on the HUD\'s add-coin button adds 5 coins');
-    const buzz = await page.evaluate(() => window.panmireVibrations);
-    check(buzz.length >= 1 && buzz[buzz.length - 1] > 0, `the button's haptic pulse vibrates the phone (${JSON.stringify(buzz)})`);
-
-    await page.mouse.click(bx, by);
-    await page.waitForFunction((c) => window.panmireDump().userData.Coin === c + 10, coins, { timeout: 10000 });
-    check(true, 'a mouse click presses it too');
-    const saved = coins + 10;
-    // The record is saved every second and the save folder reaches IndexedDB every 2 s.
-    await page.waitForTimeout(3500);
-
-    // Saves go to IndexedDB (written every 2 s) and are read back by the next visit.
-    const savedRecord = (p = page) => p.evaluate(() => new Promise((resolve) => {
-      const open = indexedDB.open('/save');
-      open.onerror = () => resolve(null);
-      open.onsuccess = () => {
-        const db = open.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.json');
-        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-        get.onerror = () => resolve(null);
-      };
-    }));
-    // Under load the latest record may reach IndexedDB a flush or two later:
-    // wait for it (an older record there is not yet a failure).
-    const coinsIn = (text) => { try { return JSON.parse(text).GameData.Coin; } catch { return null; } };
-    const waitStored = async (p, value) => {
-      let text = null;
-      for (let i = 0; i < 60; i++) {
-        text = await savedRecord(p);
-        if (text && coinsIn(text) === value) break;
-        await p.waitForTimeout(250);
-      }
-      return text;
-    };
-    let stored = await waitStored(page, saved);
-    check(stored && coinsIn(stored) === saved,
-      `the progress record is kept in IndexedDB (${stored ? stored.length : 0} bytes, ${saved} coins)`);
-
-    // A value set before the reload must come back after it: with the game
-    // paused (so it cannot save over it), the page raises the coins in the
-    // saved record and stores the file in IndexedDB.
-    const raised = saved + 4321;
-    await page.evaluate((value) => new Promise((resolve, reject) => {
-      Module.pauseMainLoop();
-      const file = '/save/save.json';
-      const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
-      saved.GameData.Coin = value;
-      Module.FS.writeFile(file, JSON.stringify(saved));
-      Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
-    }), raised);
-    stored = await savedRecord();
-    check(stored && JSON.parse(stored).GameData.Coin === raised, `IndexedDB holds the record with ${raised} coins`);
-
-    // The next visit: its first frame is kept to check it is the loading screen.
-    await page.addInitScript(() => { window.panmireKeepFirstFrame = true; });
-    await page.reload();
-    await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
-    await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.userData; },
-      null, { timeout: 30000 });
-    const shownAgain = Date.now();
-    const again = (await dump()).userData.Coin;
-    check(again === raised, `the page starts again over its saved progress (${again} coins)`);
-    const first = decodePng(Buffer.from((await page.evaluate(() => window.panmireFirstFrame)).split(',')[1], 'base64'));
-    const at = (fx, fy) => first.pixel(Math.round(fx * (first.width - 1)), Math.round(fy * (first.height - 1)));
-    const near = (c, rgb) => c.every((v, i) => Math.abs(v - rgb[i]) < 24);
-    const sky = [0x9e, 0xd8, 0xf0];
-    check(near(at(0.03, 0.03), sky) && near(at(0.97, 0.97), sky), `the loading screen fills the page (${at(0.03, 0.03)})`);
-    let bar = 0, title = 0;
-    for (let y = 0; y < first.height; y++)
-      for (let x = 0; x < first.width; x++) {
-        const [r, g, b] = first.pixel(x, y);
-        if (r > 220 && g > 110 && g < 170 && b < 80) bar++;
-        if (r < 120 && g < 80 && b < 60) title++;
-      }
-    check(bar > 200 && title > 200, `it shows the logo, the title and the bar (${bar} orange, ${title} brown pixels)`);
-
-    // A second tab on the same saves: it says on screen that the game is open
-    // elsewhere and neither plays nor saves, while the first one goes on saving.
-    const second = await context.newPage();
-    watch(second);
-    await second.goto(url);
-    await second.waitForFunction(() => window.panmireWaitingForSaves === true, null, { timeout: 60000 });
-    const notice = await second.locator('#status').textContent();
-    check(await second.locator('#status').isVisible() && /open in another tab/.test(notice),
-      `a second tab says the game is open elsewhere ("${notice}")`);
-    // The camera introduction of the reloaded game has to end before the HUD takes taps.
-    await page.waitForTimeout(Math.max(0, shownAgain + 5000 - Date.now()));
-    await page.mouse.click(bx, by);
-    const owner = raised + 5;
-    await page.waitForFunction((c) => window.panmireDump().userData.Coin === c, owner, { timeout: 10000 });
-    stored = await waitStored(page, owner);
-    // Longer than the flush interval: a second tab that saved would have written its own record by now.
-    await second.waitForTimeout(3000);
-    stored = await savedRecord(second);
-    const idle = await second.evaluate(() => window.panmireReady === false && window.panmireWaitingForSaves === true);
-    check(idle && coinsIn(stored) === owner,
-      `it leaves the first tab's progress alone (${coinsIn(stored)} coins kept, the first tab's ${owner})`);
-
-    // Once the first tab is closed the second starts, from the first tab's progress.
-    await page.close();
-    await second.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
-    await second.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.userData; },
-      null, { timeout: 30000 });
-    const taken = await second.evaluate(() => window.panmireDump().userData.Coin);
-    check(taken === owner, `with the first tab closed the second starts over its progress (${taken} coins)`);
-
-    check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
-    return 0;
-  } finally {
-    if (context) await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+  // A finger on the lower half of the screen: the floating joystick comes
+  // under it, and dragging up walks the avatar into the picture.
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  const [fx, fy] = [202, 560];
+  await touch('touchStart', fx, fy);
+  for (let i = 1; i <= 10; i++) {
+    await touch('touchMove', fx, fy - 5 * i);
+    await page.waitForTimeout(16);
   }
-}
+  let steering = false;
+  for (let i = 0; i < 40; i++) {
+    await touch('touchMove', fx + (i % 2), fy - 50);
+    await page.waitForTimeout(25);
+    if (i === 20) steering = (await dump()).player.canMove;
+  }
+  await touch('touchEnd', fx, fy - 50);
+  await frames();
+  check(steering, 'the avatar is steered while the finger is down');
+  const end = (await dump()).player;
+  const moved = Math.hypot(end.pos[0] - start[0], end.pos[2] - start[2]);
+  check(moved > 1 && !end.canMove, `dragging the joystick walks the avatar (${moved.toFixed(2)} units) and lifting stops it`);
 
-main().then((code) => process.exit(code), (e) => {
-  console.error('smoke: FAILED: ' + (e && e.message ? e.message : e));
-  process.exit(1);
+  // The add-coin button pays 5 coins for a rewarded advert, which plays
+  // itself out; the next one is ready a moment after it closes.
+  const addCoin = 'Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin';
+  const [bx, by] = (await dump()).ui.buttons[addCoin].map((v) => v / scale);
+  const coins = (await dump()).userData.Coin;
+  const advertOver = async (p, c) => {
+    await p.waitForFunction((c) => window.panmireDump().userData.Coin === c, c, { timeout: 15000 });
+    await p.waitForFunction(() => !document.getElementById('panmire-ad'), null, { timeout: 5000 });
+    await p.waitForTimeout(1000);
+  };
+  await page.touchscreen.tap(bx, by);
+  await advertOver(page, coins + 5);
+  check(true, 'a tap on the HUD\'s add-coin button adds 5 coins after its advert');
+  const buzz = await page.evaluate(() => window.panmireVibrations);
+  check(buzz.length >= 1 && buzz[buzz.length - 1] > 0, `the button's haptic pulse vibrates the phone (${JSON.stringify(buzz)})`);
+
+  await page.mouse.click(bx, by);
+  await advertOver(page, coins + 10);
+  check(true, 'a mouse click presses it too');
+  const saved = coins + 10;
+  // The record is saved every second and the save folder reaches IndexedDB every 2 s.
+  await page.waitForTimeout(3500);
+
+  // Saves go to IndexedDB (written every 2 s) and are read back by the next visit.
+  const savedRecord = (p = page) => p.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.json');
+      get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      get.onerror = () => resolve(null);
+    };
+  }));
+  // Under load the latest record may reach IndexedDB a flush or two later:
+  // wait for it (an older record there is not yet a failure).
+  const coinsIn = (text) => { try { return JSON.parse(text).GameData.Coin; } catch { return null; } };
+  const waitStored = async (p, value) => {
+    let text = null;
+    for (let i = 0; i < 60; i++) {
+      text = await savedRecord(p);
+      if (text && coinsIn(text) === value) break;
+      await p.waitForTimeout(250);
+    }
+    return text;
+  };
+  let stored = await waitStored(page, saved);
+  check(stored && coinsIn(stored) === saved,
+    `the progress record is kept in IndexedDB (${stored ? stored.length : 0} bytes, ${saved} coins)`);
+
+  // A value set before the reload must come back after it: with the game
+  // paused (so it cannot save over it), the page raises the coins in the
+  // saved record and stores the file in IndexedDB.
+  const raised = saved + 4321;
+  await page.evaluate((value) => new Promise((resolve, reject) => {
+    Module.pauseMainLoop();
+    const file = '/save/save.json';
+    const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+    saved.GameData.Coin = value;
+    Module.FS.writeFile(file, JSON.stringify(saved));
+    Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
+  }), raised);
+  stored = await savedRecord();
+  check(stored && JSON.parse(stored).GameData.Coin === raised, `IndexedDB holds the record with ${raised} coins`);
+
+  // The next visit: its first frame is kept to check it is the loading screen.
+  await page.addInitScript(() => { window.panmireKeepFirstFrame = true; });
+  await page.reload();
+  await page.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
+  await page.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.userData; },
+    null, { timeout: 30000 });
+  const shownAgain = Date.now();
+  const again = (await dump()).userData.Coin;
+  check(again === raised, `the page starts again over its saved progress (${again} coins)`);
+  const first = decodePng(Buffer.from((await page.evaluate(() => window.panmireFirstFrame)).split(',')[1], 'base64'));
+  const at = (fx, fy) => first.pixel(Math.round(fx * (first.width - 1)), Math.round(fy * (first.height - 1)));
+  const near = (c, rgb) => c.every((v, i) => Math.abs(v - rgb[i]) < 24);
+  const sky = [0x9e, 0xd8, 0xf0];
+  check(near(at(0.03, 0.03), sky) && near(at(0.97, 0.97), sky), `the loading screen fills the page (${at(0.03, 0.03)})`);
+  let bar = 0, title = 0;
+  for (let y = 0; y < first.height; y++)
+    for (let x = 0; x < first.width; x++) {
+      const [r, g, b] = first.pixel(x, y);
+      if (r > 220 && g > 110 && g < 170 && b < 80) bar++;
+      if (r < 120 && g < 80 && b < 60) title++;
+    }
+  check(bar > 200 && title > 200, `it shows the logo, the title and the bar (${bar} orange, ${title} brown pixels)`);
+
+  // A second tab on the same saves: it says on screen that the game is open
+  // elsewhere and neither plays nor saves, while the first one goes on saving.
+  const second = await context.newPage();
+  watch(second);
+  await second.goto(url);
+  await second.waitForFunction(() => window.panmireWaitingForSaves === true, null, { timeout: 60000 });
+  const notice = await second.locator('#status').textContent();
+  check(await second.locator('#status').isVisible() && /open in another tab/.test(notice),
+    `a second tab says the game is open elsewhere ("${notice}")`);
+  // The camera introduction of the reloaded game has to end before the HUD takes taps.
+  await page.waitForTimeout(Math.max(0, shownAgain + 5000 - Date.now()));
+  await page.mouse.click(bx, by);
+  const owner = raised + 5;
+  await advertOver(page, owner);
+  stored = await waitStored(page, owner);
+  // Longer than the flush interval: a second tab that saved would have written its own record by now.
+  await second.waitForTimeout(3000);
+  stored = await savedRecord(second);
+  const idle = await second.evaluate(() => window.panmireReady === false && window.panmireWaitingForSaves === true);
+  check(idle && coinsIn(stored) === owner,
+    `it leaves the first tab's progress alone (${coinsIn(stored)} coins kept, the first tab's ${owner})`);
+
+  // Once the first tab is closed the second starts, from the first tab's progress.
+  await page.close();
+  await second.waitForFunction(() => window.panmireReady === true, null, { timeout: 120000 });
+  await second.waitForFunction(() => { const d = window.panmireDump(); return d.scene === 'Game' && d.userData; },
+    null, { timeout: 30000 });
+  const taken = await second.evaluate(() => window.panmireDump().userData.Coin);
+  check(taken === owner, `with the first tab closed the second starts over its progress (${taken} coins)`);
 });

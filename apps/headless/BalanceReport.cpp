@@ -57,6 +57,26 @@ std::vector<std::pair<int, Kind>> Kinds(const json& map, const char* list) {
   }
   return out;
 }
+// A waiter standing at the desk it chose ("station": "desk 2") is in that
+// desk's volume when its "in" list holds "Desk 2".
+void WaitersAtDesks(const json& map, double sampled, BalanceMap& m) {
+  for (const auto& w : map.value("waiters", json::array())) {
+    if (!w.is_object() || w.value("state", "") != "standing") continue;
+    const json& station = w.value("station", json());
+    if (!station.is_string() || station.get<std::string>().rfind("desk ", 0) != 0) continue;
+    std::string volume = "Desk " + station.get<std::string>().substr(5);
+    m.waitersAtDesks += sampled;
+    const json& in = w.value("in", json::array());
+    if (std::find(in.begin(), in.end(), volume) != in.end()) m.waitersInDeskVolumes += sampled;
+  }
+}
+
+std::string WaiterShare(double inVolumes, double atDesks) {
+  char text[96];
+  std::snprintf(text, sizeof text, "waiters at desks: %.0f s, %.0f s of them in the desk's volume (%.0f%%)", atDesks,
+                inVolumes, 100 * inVolumes / atDesks);
+  return text;
+}
 }  // namespace
 
 double BalanceMap::EarnedPerMinute() const {
@@ -113,6 +133,7 @@ bool BalanceReport::AddSample(const json& line, const Matter& matter, std::strin
     return false;
   }
   double t = line["t"].get<double>();
+  double sampled = maps_.empty() ? 0 : t - runSeconds_;  // the time this sample stands for
   int index = Int(u, "NowLevel");
   if (index < 0 || index >= static_cast<int>(matter.allMap.size()) ||
       index >= static_cast<int>(u["allMapLevelData"].size())) {
@@ -205,6 +226,7 @@ bool BalanceReport::AddSample(const json& line, const Matter& matter, std::strin
   for (const auto& d : done)
     if (std::find(lastDone_.begin(), lastDone_.end(), d) == lastDone_.end()) m.purchases.push_back({since, d});
   if (allPads && m.allPadsPaid < 0) m.allPadsPaid = since;
+  WaitersAtDesks(map, sampled, m);
   lastDone_ = std::move(done);
   return true;
 }
@@ -213,6 +235,12 @@ std::string BalanceReport::Text(int mapCount) const {
   std::ostringstream out;
   out << "Balance report: " << GameClock(runSeconds_) << " of game time, " << maps_.size() << " map"
       << (maps_.size() == 1 ? "" : "s") << " played\n";
+  double atDesks = 0, inVolumes = 0;
+  for (const BalanceMap& m : maps_) {
+    atDesks += m.waitersAtDesks;
+    inVolumes += m.waitersInDeskVolumes;
+  }
+  if (atDesks > 0) out << WaiterShare(inVolumes, atDesks) << "\n";
   for (const BalanceMap& m : maps_) {
     PacingWindow w = PacingWindowOf(m.index, mapCount);
     double timed = m.GoalSeconds(mapCount);
@@ -235,6 +263,7 @@ std::string BalanceReport::Text(int mapCount) const {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.0f", m.EarnedPerMinute());
     out << "  coins earned " << m.earned << " (" << rate << " a minute)\n";
+    if (m.waitersAtDesks > 0) out << "  " << WaiterShare(m.waitersInDeskVolumes, m.waitersAtDesks) << "\n";
     out << "  purchases:";
     if (m.purchases.empty()) out << " none";
     for (const auto& p : m.purchases) out << "\n    " << GameClock(p.t) << " " << p.what;

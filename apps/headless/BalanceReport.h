@@ -28,6 +28,9 @@ struct BalanceMap {
   int earned = 0;           // at the last sample on the map
   std::vector<BalancePurchase> purchases;
   std::vector<std::pair<double, int>> coins;  // (seconds on the map, coins earned so far)
+  // Sampled game seconds that waiters stood at a desk they had chosen, and
+  // those of them in that desk's volume, where dishes change hands.
+  double waitersAtDesks = 0, waitersInDeskVolumes = 0;
 
   double EarnedPerMinute() const;
   // Game seconds on the map until its pacing goal was met (the next map bought;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "headless/Script.h"
+#include "platform/services/WebRequest.h"
 
 namespace panmire {
 namespace {
@@ -57,6 +58,15 @@ Apply Word(std::string Options::*text, const char* name, std::initializer_list<c
         return std::string();
       }
     return std::string(name) + " must be " + listed + Got(v);
+  };
+}
+
+// A web address (http:// or https://, with a host).
+Apply Url(std::string Options::*text, const char* name) {
+  return [text, name](const std::string& v, Options& o) {
+    if (!pm::IsWebUrl(v)) return std::string(name) + " needs an http:// or https:// address" + Got(v);
+    o.*text = v;
+    return std::string();
   };
 }
 
@@ -139,8 +149,23 @@ const std::vector<OptionSpec>& Specs() {
        }},
       {"--remote-config", "FILE", "remote parameters as a JSON object; they arrive after a short delay",
        Set(&Options::remoteConfig)},
-      {"--ads", "ok|fail|cancel|none", "how the test advert network answers (default ok)",
-       Word(&Options::ads, "--ads", {"ok", "fail", "cancel", "none"}, "ok, fail, cancel or none")},
+      {"--remote-url", "URL", "remote parameters from URL (http/https; GET answers a JSON object of name: value)",
+       Url(&Options::remoteUrl, "--remote-url")},
+      {"--analytics-url", "URL", "also send analytics events to URL (POSTed JSON batches; they wait while offline)",
+       Url(&Options::analyticsUrl, "--analytics-url")},
+      {"--sheet-url", "URL", "the spreadsheet service's address for the sheet reader (script command sheet)",
+       Url(&Options::sheetUrl, "--sheet-url")},
+      {"--ads", "ok|fail|none|slow|cancel",
+       "how the test advert network answers: loads fail, no fill, slow loads, or each advert closed early (default ok)",
+       Word(&Options::ads, "--ads", {"ok", "fail", "none", "slow", "cancel"}, "ok, fail, none, slow or cancel")},
+      {"--ad-seconds", "S", "how long each test advert plays before it is watched to the end (0.5 to 600, default 3)",
+       [](const std::string& v, Options& o) {
+         double d;
+         if (!ParseDouble(v, d) || d < 0.5 || d > 600)
+           return std::string("--ad-seconds needs seconds from 0.5 to 600") + Got(v);
+         o.adSeconds = static_cast<float>(d);
+         return std::string();
+       }},
       {"--store", "ask|ok|fail|defer|cancel",
        "how the test store answers purchases: its sheet asks the player (default), or answers by itself",
        Word(&Options::store, "--store", {"ask", "ok", "fail", "defer", "cancel"}, "ask, ok, fail, defer or cancel")},
@@ -218,6 +243,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
       mode = spec->name;
     }
+  }
+  if (!o.remoteConfig.empty() && !o.remoteUrl.empty()) {
+    error = "--remote-config and --remote-url cannot be used together: the parameters come from one of them";
+    return false;
   }
   return true;
 }

@@ -27,7 +27,11 @@ struct Options {
   std::optional<double> dumpEvery;  // game seconds between dump lines the runner writes by itself
   float speed = 1.0f;
   std::string remoteConfig;
+  std::string remoteUrl;     // remote parameters over HTTP
+  std::string analyticsUrl;  // the analytics collector
+  std::string sheetUrl;      // the spreadsheet service's address
   std::string ads = "ok";
+  std::optional<float> adSeconds;  // how long a test advert plays
   std::string store = "ask";
   std::string assets;
   bool help = false;

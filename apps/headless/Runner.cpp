@@ -10,6 +10,7 @@
 
 #include "characters/KeyboardJoystick.h"
 #include "core/GameSet.h"
+#include "core/SheetServiceSettings.h"
 #include "game/GameScenes.h"
 #include "headless/autoplay/Autoplay.h"
 #include "platform/Registration.h"
@@ -114,6 +115,7 @@ bool Runner::Prepare(std::string& error) {
     }
   }
   options_.saveDir = saveDir;
+  SheetServiceSettings::SetServiceAddress(options_.sheetUrl);
   pm::Log::SetFile((std::filesystem::path(saveDir) / "panmire.log").string());
   if (options_.autoplay) bot_ = std::make_unique<Autoplay>();
   return true;
@@ -123,6 +125,10 @@ void Runner::StartProcessState() {
   pm::Services::InstallFiles(options_.saveDir);
   // The options were checked when parsed.
   pm::Services::ConfigureStandIns(options_.ads, options_.store, options_.remoteConfig);
+  if (auto* ads = pm::Services::standInAds(); ads && options_.adSeconds) ads->watchSeconds = *options_.adSeconds;
+  // Runs on a virtual clock take every answer the frame after its request, so they repeat.
+  pm::Services::ConfigureOnline(options_.remoteUrl, options_.analyticsUrl, options_.saveDir,
+                                options_.mode != Mode::Window);
   auto& svc = pm::Services::Get();
   if (clockCarry_ >= 0) {
     svc.clock = std::make_unique<pm::ManualClock>(clockCarry_, true);
@@ -176,9 +182,10 @@ pm::Vector2 Runner::ScriptToScreen(float x, float y) const {
 
 double Runner::playTime() const { return timeCarry_ + (engine_ ? engine_->time().time : 0.0); }
 
-void Runner::WriteDump(const std::string& label) {
+void Runner::WriteDump(const std::string& label, const std::function<void(nlohmann::json&)>& add) {
   nlohmann::json dump = pm::DumpRegistry::Build(label);
   if (bot_) dump["autoplay"] = bot_->summary().Json();
+  if (add) add(dump);
   std::string line = dump.dump() + "\n";
   std::FILE* out = dumpFile_ ? dumpFile_ : stdout;
   errno = 0;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,8 @@ class Runner {
 
   pm::Engine& engine() { return *engine_; }
   const Options& options() const { return options_; }
-  // One dump line (with the autoplay summary when the bot plays).
-  void WriteDump(const std::string& label);
+  // One dump line (with the autoplay summary when the bot plays); `add` may put more keys in it.
+  void WriteDump(const std::string& label, const std::function<void(nlohmann::json&)>& add = nullptr);
   // Game seconds since the run began, over every process state.
   double playTime() const;
   void Quit() { quit_ = true; }

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "headless/AdCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/ServiceCommands.h"
+#include "headless/SheetCommand.h"
 #include "headless/UiCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -200,6 +202,8 @@ void ScriptCommands::RegisterBuiltins() {
                           "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});
   RegisterUiCommands();
   RegisterServiceCommands();
+  RegisterSheetCommand();
+  RegisterAdCommands();
 }
 
 }  // namespace panmire

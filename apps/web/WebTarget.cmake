@@ -1,5 +1,5 @@
 # The web build (Emscripten): panmire.js + panmire.wasm + panmire.data and our page.
-add_executable(panmire_web ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+add_executable(panmire_web ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/WebAdNetwork.cpp)
 set_target_properties(panmire_web PROPERTIES OUTPUT_NAME panmire SUFFIX ".js")
 target_link_libraries(panmire_web PRIVATE panmire_runner)
 file(GLOB_RECURSE PANMIRE_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
@@ -9,7 +9,8 @@ target_link_options(panmire_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump
+  -sFETCH=1
+  -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump,_panmire_ad_event
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

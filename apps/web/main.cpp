@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "headless/Runner.h"
 #include "headless/ShellKeys.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Services.h"
+#include "web/WebAdNetwork.h"
 
 namespace {
 
@@ -62,6 +64,36 @@ void Fail(const std::string& why) {
         if (Module.panmireFail) Module.panmireFail(UTF8ToString($0));
       },
       why.c_str());
+}
+
+// A query parameter of the page's address; false when it has none.
+bool PageParameter(const char* name, std::string& out) {
+  int n = EM_ASM_INT(
+      {
+        var v = new URLSearchParams(window.location.search).get(UTF8ToString($0));
+        return v == null ? -1 : lengthBytesUTF8(v);
+      },
+      name);
+  if (n < 0) return false;
+  out.assign(static_cast<size_t>(n) + 1, '\0');
+  EM_ASM({ stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString($0)), $1, $2); }, name, out.data(),
+         n + 1);
+  out.resize(static_cast<size_t>(n));
+  return true;
+}
+
+// The page's query parameters that stand for the command line's options of
+// the same names (?remote-url=...&analytics-url=...&sheet-url=...), checked
+// the same way.
+std::vector<std::string> PageOptions() {
+  std::vector<std::string> args;
+  for (const char* name : {"remote-url", "analytics-url", "sheet-url"}) {
+    std::string value;
+    if (!PageParameter(name, value)) continue;
+    args.push_back(std::string("--") + name);
+    args.push_back(value);
+  }
+  return args;
 }
 
 // Canvas fills the page (CSS); its drawing buffer follows at the device pixel ratio.
@@ -232,6 +264,10 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   options.saveDir = "/save";
   options.width = app.width;
   options.height = app.height;
+  if (!panmire::ParseOptions(PageOptions(), options, error)) {
+    Fail("the page's address: " + error);
+    return;
+  }
   app.runner = std::make_unique<panmire::Runner>(options);
   if (!app.runner->Prepare(error)) {
     Fail(error);
@@ -239,6 +275,9 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   }
   app.keys.Attach(*app.runner);
   app.runner->onProcessStart.push_back(HookHaptics);
+  // Adverts come from the page's provider.
+  app.runner->onProcessStart.push_back(
+      [](panmire::Runner&) { pm::Services::Get().adNetwork = std::make_unique<WebAdNetwork>(); });
   app.runner->onProcessStart.push_back(
       [](panmire::Runner& r) { r.engine().input().SetScreenSize(g_app->width, g_app->height); });
   app.runner->StartProcessState();

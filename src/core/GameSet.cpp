@@ -6,6 +6,7 @@
 #include "core/ExtendFun.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameTerms.h"
+#include "core/SheetDataRead.h"
 #include "core/SheetServiceSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ContentFaults.h"
@@ -87,7 +88,7 @@ void GameSet::SetGameConfig() {
   LoadUserData();
   CheckData();
   SaveUserData();
-  // Until remote values arrive the online prices are the configuration's own.
+  // Until remote values arrive the next-map prices are the configuration's own.
   SetOnlineDefaults();
   // The purchase listeners come first: a store may report a purchase as it starts.
   ListenToPurchases();
@@ -303,16 +304,13 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
 // ---------------------------------------------------------------- adverts
 
 void GameSet::PlayVideoAD(const std::string& key, Action call) {
-  ADDoneCall = std::move(call);
+  // The reward action travels with its own request: another advert asked
+  // for meanwhile cannot take it over.
   PXNSDKManager::Instance().PlayRewardAd(
       key,
-      [](bool state) {
+      [call = std::move(call)](bool state) {
         if (!state) return;
-        GameSet& g = GameSet::Instance();
-        g.adTimer = 0;
-        // Taken out first: the reward may start another advert, which replaces ADDoneCall.
-        Action call = std::move(g.ADDoneCall);
-        g.ADDoneCall = nullptr;
+        GameSet::Instance().adTimer = 0;
         if (call) call();
       },
       [] { GameSet::Instance().ShowToastTerm(GameTerms::ADisNotReady); });
@@ -441,14 +439,16 @@ void Append(std::string& list, int n) { list += (list.empty() ? "" : ",") + std:
 }  // namespace
 
 void GameSet::SetOnlineDefaults() {
-  std::string prices, goods;
+  std::string prices;
   for (const auto& m : matter->allMap) Append(prices, m.needCoin);
-  for (AllGoodsKind k : kOnlineGoods) {
-    const ::AllGoods* g = matter->CheckGood(k);
-    Append(goods, g ? g->sellNum : 0);
-  }
   PXNParams::SetDefault(PXNParamKey::NextLevelPay, prices);
-  PXNParams::SetDefault(PXNParamKey::GoodsData, goods);
+}
+
+std::shared_ptr<SheetDataRead> GameSet::GetData(const std::string& ID, const std::string& where,
+                                                std::function<void(const nlohmann::json&)> call) {
+  SheetServiceSettings s{AppID,       AppSecret,     GetTokenAPI, SheetRangeDataAPI, SheetToken_ColorMaster,
+                         ID_AllColor, ID_map1_config};
+  return std::make_shared<SheetDataRead>(std::move(s), ID, where, std::move(call));
 }
 
 void GameSet::SetMatterGoodConfig(const std::vector<int>& allPrice) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/services/Services.h"
 
 class AudioManager;
+class SheetDataRead;
 class TeachManager;
 
 // The process-wide game state: the progress record, the configuration asset,
@@ -35,7 +37,6 @@ class GameSet {
   pm::Handle<AudioManager> audioManager;
   pm::Handle<TeachManager> teachManager;
   float NPCAniSpeed = 1;
-  Action ADDoneCall;
   float gameTimer = 0;
   float adTimer = 20;
   float insertTimer = 0;
@@ -115,8 +116,13 @@ class GameSet {
   // Dish coin values from the online parameter, by position (KFC, Sushi,
   // MilkTea, Sandwich, Beer, Juice, Noodles).
   void SetMatterGoodConfig(const std::vector<int>& allPrice);
-  // The defaults of the online next-map and dish prices, from the loaded configuration.
+  // The default of the online next-map prices, from the loaded configuration.
   void SetOnlineDefaults();
+  // The sheet reader: a routine that reads range `where` of sheet `ID` (the
+  // token first) and hands the rows to `call`; it runs once started on a
+  // scene object (SheetDataRead::Start). The game itself never starts it.
+  std::shared_ptr<SheetDataRead> GetData(const std::string& ID, const std::string& where,
+                                         std::function<void(const nlohmann::json&)> call);
 
   // Localised toast through the scene controller (nothing without one).
   void ShowToastTerm(const std::string& term);

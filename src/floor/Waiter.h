@@ -13,7 +13,11 @@ class Desk;
 class Waiter : public Staff {
  public:
   static constexpr float kMachineDistance = 0.5f;
-  static constexpr float kDeskDistance = 1.3f;
+  // A desk's standing point lies 0.8 inside its volume's edges: arriving
+  // within this much of it stands the waiter inside, where dishes change
+  // hands, from whichever side it comes (the content test holds every
+  // desk to that).
+  static constexpr float kDeskDistance = 0.5f;
 
   int WaiterIndex = 0;           // 0: the map's saved state; others a fresh, unsaved one
   float dis = kMachineDistance;  // arrival distance for the current target

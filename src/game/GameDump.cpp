@@ -15,6 +15,7 @@
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/NoADSeller.h"
+#include "floor/TriggerZone.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
 #include "floor/Waiter.h"
@@ -27,10 +28,12 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
+#include "publisher/FirebaseTool.h"
 #include "publisher/TestStoreSheet.h"
 
 namespace {
@@ -186,9 +189,51 @@ const char* ActivityName(Staff::Activity a) {
   return kNames[static_cast<int>(a)];
 }
 
-// Each worker or waiter: slot, level, hired, what it does, carries and aims at.
+bool Under(const pm::Node* n, const pm::Node* root) {
+  for (; n; n = n->parent())
+    if (n == root) return true;
+  return false;
+}
+
+// The place in `list` of the station `n` lies under; -1 for none.
 template <class T>
-json StaffDump(const std::vector<pm::Handle<T>>& staff) {
+int StationIndex(const std::vector<pm::Handle<T>>& list, const pm::Node* n) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] && Under(n, list[i]->node())) return static_cast<int>(i);
+  return -1;
+}
+
+// The station of the map that a staff target belongs to: "desk 2" ("desk -1"
+// is the VIP desk), "machine 0", "farm 1", "truck" or "bin"; null for none.
+json StationOf(const Map& m, const pm::Node* target) {
+  if (!target) return nullptr;
+  if (target == m.throwAIPos.get()) return "bin";
+  if (int i = StationIndex(m.desks, target); i >= 0) return "desk " + std::to_string(i);
+  if (m.VIPDesk && Under(target, m.VIPDesk->node())) return "desk -1";
+  if (int i = StationIndex(m.machines, target); i >= 0) return "machine " + std::to_string(i);
+  if (int i = StationIndex(m.farms, target); i >= 0) return "farm " + std::to_string(i);
+  if (m.truck && Under(target, m.truck->node())) return "truck";
+  return nullptr;
+}
+
+// The trigger volumes a body stood in at the last fixed step: "tag", or "tag
+// index" when the volume names a station ("Desk 2").
+json VolumesOf(const pm::Node& body) {
+  std::vector<pm::Collider*> volumes;
+  pm::PhysicsWorld::Get().VolumesOf(body, volumes);
+  json out = json::array();
+  for (const pm::Collider* v : volumes) {
+    int index = 0;
+    const pm::Node& n = *v->node();
+    out.push_back(TriggerZones::Index(n, index) ? n.tag + " " + std::to_string(index) : n.tag);
+  }
+  return out;
+}
+
+// Each worker or waiter: slot, level, hired, what it does, carries and aims
+// at (where and which station), and the volumes it stands in.
+template <class T>
+json StaffDump(const Map& m, const std::vector<pm::Handle<T>>& staff) {
   json out = json::array();
   for (size_t i = 0; i < staff.size(); ++i)
     if (const T* s = staff[i].get()) {
@@ -199,6 +244,8 @@ json StaffDump(const std::vector<pm::Handle<T>>& staff) {
                      {"state", ActivityName(s->activity())},
                      {"stack", Kinds(s->takingGoods)},
                      {"target", target ? Pos(target->position()) : json(nullptr)},
+                     {"station", StationOf(m, target)},
+                     {"in", VolumesOf(*s->node())},
                      {"pos", Pos(s->node()->position())}});
     }
   return out;
@@ -250,8 +297,8 @@ json MapDump(const Map& m) {
           {"desks", DesksDump(m)},
           {"coinPiles", CoinPilesDump(m)},
           {"truck", TruckDump(m)},
-          {"workers", StaffDump(m.workers)},
-          {"waiters", StaffDump(m.waiters)},
+          {"workers", StaffDump(m, m.workers)},
+          {"waiters", StaffDump(m, m.waiters)},
           {"seller", SellerDump(m)}};
 }
 
@@ -328,6 +375,11 @@ void RegisterGameDump() {
     GameManager* gm = GameManager::Get();
     const Map* m = gm ? gm->nowMap.get() : nullptr;
     j["map"] = m ? MapDump(*m) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("remote", [](json& j) {
+    // Before start-up the built-in values are the ones in use.
+    const FirebaseTool* f = FirebaseTool::Existing();
+    j["remote"] = f ? f->DumpJson() : FirebaseTool().DumpJson();
   });
   pm::DumpRegistry::Add("tutorial", [](json& j) {
     GameSet* g = GameSet::Existing();

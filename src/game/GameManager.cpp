@@ -1,8 +1,7 @@
 #include "game/GameManager.h"
 
 #include <algorithm>
-#include <charconv>
-#include <sstream>
+#include <cstdint>
 
 #include "characters/JoystickTarget.h"
 #include "characters/JoysticksPanel.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "publisher/OnlineParamRules.h"
 #include "publisher/PXNParamKey.h"
 #include "publisher/PXNParams.h"
 #include "publisher/PXNSDKManager.h"
@@ -66,34 +66,24 @@ std::string Param(PXNParamKey key) {
   return PXNSDKManager::Instance().GetConfigStr(std::string(PXNParamKeyName(key)), "");
 }
 
+// The online values' one reading (the remote layer has checked them already).
 bool ParseInt(std::string_view s, int& out) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  auto v = OnlineParamRules::Int(s);
+  if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
+  out = static_cast<int>(*v);
+  return true;
 }
 
 bool ParseFloat(const std::string& s, float& out) {
-  std::istringstream in(s);
-  in >> out;
-  return !in.fail() && (in >> std::ws).eof();
+  auto v = OnlineParamRules::Number(s);
+  if (v) out = static_cast<float>(*v);
+  return v.has_value();
 }
 
-// Comma-separated whole numbers; false (and nothing read) when any is not one.
 bool ParseIntList(const std::string& text, std::vector<int>& out) {
-  out.clear();
-  std::string_view rest(text);
-  for (;;) {
-    size_t comma = rest.find(',');
-    int v;
-    if (!ParseInt(rest.substr(0, comma), v)) {
-      out.clear();
-      return false;
-    }
-    out.push_back(v);
-    if (comma == std::string_view::npos) return true;
-    rest.remove_prefix(comma + 1);
-  }
+  auto v = OnlineParamRules::IntList(text);
+  out = v.value_or(std::vector<int>{});
+  return v.has_value();
 }
 
 void BadParam(PXNParamKey key, const std::string& value) {
@@ -128,6 +118,7 @@ void GameManager::BindButtons() {
       });
   };
   bind(addCoinBtnNode, &GameManager::AddCoin);
+  if (addCoinBtnNode) PXNSDKManager::Instance().LogRewardAdBtnShow(kAddCoinPlacement);
   bind(storeBtnNode, &GameManager::ShowStoreUIClick);
   // The no-ads offer is in the store.
   bind(NOADBtnNode, &GameManager::ShowStoreUIClick);
@@ -498,7 +489,8 @@ void GameManager::DealTouchOn(bool isOn) {
 
 void GameManager::AddCoin() {
   AudioManager::Play(&Matter::BtnAudio);
-  GameSet::Instance().userData.Add_Coin(kAddCoin);
+  // A coin gift for a rewarded advert.
+  GameSet::Instance().PlayVideoAD(kAddCoinPlacement, [] { GameSet::Instance().userData.Add_Coin(kAddCoin); });
 }
 
 void GameManager::CheckTeachState() {

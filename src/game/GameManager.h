@@ -39,6 +39,7 @@ class GameManager : public GameManagerHooks {
   static constexpr float kTeachHideDistance = 3.0f;
   static constexpr float kSpawnYaw = -155.0f;
   static constexpr int kAddCoin = 5;
+  static constexpr const char* kAddCoinPlacement = "free_coin";
 
   // The scene controller of the current scene; null while there is none
   // (or while a stand-in is registered). Below the roof, GameManagerHooks::Current().
@@ -90,6 +91,7 @@ class GameManager : public GameManagerHooks {
   void DealAngle(float angle);
   void DealDir(pm::Vector2 dir);
   void DealTouchOn(bool isOn) override;
+  // The HUD's add-coin button: 5 coins once a rewarded advert has paid.
   void AddCoin();
   // The tutorial's start or resume check (once per scene start).
   void CheckTeachState();

@@ -36,7 +36,6 @@
 #include "platform/ui/UITweens.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/PXNSDKManager.h"
-#include "publisher/PublisherLinks.h"
 
 namespace {
 
@@ -269,7 +268,7 @@ void GameManager::OpenMoreGame() {
   GameSet& g = GameSet::Instance();
   g.userData.isOpenMoreGame = true;
   g.SaveUserData();
-  PublisherLinks::Open(PublisherLinks::Load().moreGames, "other games");
+  PXNSDKManager::Instance().OpenMoreGame();
 }
 
 namespace {

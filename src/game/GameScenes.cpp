@@ -54,7 +54,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
-#include "publisher/TestStoreSheet.h"
+#include "publisher/PublisherComponents.h"
 
 void RegisterGameComponents() {
   pm::ComponentRegistry::Register<LoadManager>("LoadManager");
@@ -97,7 +97,6 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<SkinItem>("SkinItem");
   pm::ComponentRegistry::Register<SkinNode>("SkinNode");
   pm::ComponentRegistry::Register<NoADSeller>("NoADSeller");
-  pm::ComponentRegistry::Register<TestStoreSheet>("TestStoreSheet");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();
@@ -105,6 +104,7 @@ void RegisterGameComponents() {
   });
   RegisterGameDump();
   RegisterServicesDump();
+  RegisterPublisherComponents();
 }
 
 void RegisterGameScenes(pm::SceneManager& scenes) {

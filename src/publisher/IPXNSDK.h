@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "publisher/OrvoSDKManager.h"
+#include "publisher/TrackingEventType.h"
 
 // What the facade forwards to: the publisher's implementation of the advert,
 // analytics and remote-configuration services.
@@ -26,4 +27,10 @@ class IPXNSDK {
   // A map (stage) starts or ends.
   virtual void NotifyGameStart(const std::string& level) = 0;
   virtual void NotifyGameEnd(const std::string& level, bool win) = 0;
+  // "ad_button_show" {"ad_position": pos}; nothing for an empty placement.
+  virtual void LogRewardAdBtnShow(const std::string& pos) = 0;
+  // The tracking event's name to the attribution service.
+  virtual void LogTrackingEvent(TrackingEventType type) = 0;
+  // Replaces pausing the sound while an advert is on screen.
+  virtual void SetGameFocusListener(std::function<void(bool)> gameFocusAction) = 0;
 };

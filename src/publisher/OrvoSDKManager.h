@@ -2,22 +2,30 @@
 #include <functional>
 #include <string>
 
+#include "publisher/OrvoIVType.h"
+
 namespace Orvo {
 
-// The advert layer's entry points used by the facade. Pacing and the advert
-// manager with its retries and events sit behind these (advert layer issue);
-// here requests go straight to the ad-mediation service.
+// The advert layer's entry points used by the facade: rewarded adverts go
+// to the advert manager, interstitials through the pacing rules first.
 class OrvoSDKManager {
  public:
-  enum class IVType : int { IV1 = 0, IV2 = 1, MAX = 2 };
+  using IVType = OrvoIVType;
 
-  // Exactly one of success (reward earned) and failed (not shown or
-  // cancelled) runs, later, on the main loop.
+  // The analytics side: the services and login facts, and the online-parameter store the advert layer reads.
+  static void initAnalytics();
+  // The advert manager: the advert service and the first loads.
+  static void initAdsSDK();
+  // Exactly one of success (reward earned) and failed (not shown, failed or
+  // cancelled) runs for each request, once.
   static void PlayRewardAd(const std::string& adsKey, std::function<void()> success, std::function<void()> failed);
-  // `callback` runs when the interstitial fails or closes.
+  // `callback` runs once the request is over: refused by the pacing (at
+  // once), failed, or closed.
   static void PlayInterstitialAd(const std::string& adPos, std::function<void()> callback, IVType type);
   static bool IsReadyRewardAd();
   static bool IsReadyInterstitialAd();
+  // One event-counting event without parameters.
+  static void LogEvent(const std::string& eventSort);
 };
 
 }  // namespace Orvo

@@ -12,7 +12,7 @@ PXNParams::Table& PXNParams::Defaults() {
     add(PXNParamKey::inter_Time, 60);
     add(PXNParamKey::ShowMoreGame, 0);
     add(PXNParamKey::NextLevelPay, std::string());
-    add(PXNParamKey::GoodsData, std::string());
+    add(PXNParamKey::GoodsData, std::string("3,3,3,3,3,3,3"));
     add(PXNParamKey::EatSpeed, 1);
     add(PXNParamKey::ShowLuckRotate, 0);
     add(PXNParamKey::LuckNum, 3);

@@ -12,8 +12,9 @@ class PXNParams {
  public:
   using Value = std::variant<int, std::string>;
   using Table = std::vector<std::pair<std::string, Value>>;
-  // The eight parameters in key order. The next-map prices and the dish
-  // prices are the configuration's own, set once it is loaded (empty before).
+  // The eight parameters in key order. The next-map prices are the
+  // configuration's own, set once it is loaded (empty before); the dish
+  // prices are "3,3,3,3,3,3,3", as the publisher ships them.
   static const Table& OnlineParamDic();
   // Replaces a parameter's default; before the remote-configuration layer
   // starts (it takes the table over then).

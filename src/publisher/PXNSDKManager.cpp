@@ -2,8 +2,8 @@
 
 #include "publisher/FirebaseTool.h"
 #include "publisher/IAPTool.h"
+#include "publisher/OrvoUtils.h"
 #include "publisher/PXNSDKVessa.h"
-#include "publisher/PublisherLinks.h"
 
 void PXNSDKManager::OnInstanceCreate() { m_sdkInterface = std::make_unique<Orvo::PXNSDKVessa>(); }
 
@@ -46,15 +46,22 @@ void PXNSDKManager::LogEvent(const std::string& _eventSort, const std::string& _
   m_sdkInterface->LogEvent(_eventSort, {{_key01, _value01}, {_key02, _value02}});
 }
 
-void PXNSDKManager::NotifyGameStart(int _level) { m_sdkInterface->NotifyGameStart(std::to_string(_level)); }
-
-void PXNSDKManager::NotifyGameEnd(int _level, bool _win) {
-  m_sdkInterface->NotifyGameEnd(std::to_string(_level), _win);
+void PXNSDKManager::LogEvent(const std::string& _eventSort, const IPXNSDK::EventParams& _eventDic) {
+  m_sdkInterface->LogEvent(_eventSort, _eventDic);
 }
 
-void PXNSDKManager::LogRewardAdBtnShow(const std::string& _pos) {
-  if (!_pos.empty()) LogEvent("ad_button_show", "pos", _pos);
-}
+void PXNSDKManager::NotifyGameStart(int _level) { NotifyGameStart(std::to_string(_level)); }
+void PXNSDKManager::NotifyGameStart(const std::string& _level) { m_sdkInterface->NotifyGameStart(_level); }
 
-void PXNSDKManager::OpenUserTermURL() { PublisherLinks::Open(PublisherLinks::Load().userAgreement, "user agreement"); }
-void PXNSDKManager::OpenPolicyPop() { PublisherLinks::Open(PublisherLinks::Load().privacyPolicy, "privacy policy"); }
+void PXNSDKManager::NotifyGameEnd(int _level, bool _win) { NotifyGameEnd(std::to_string(_level), _win); }
+void PXNSDKManager::NotifyGameEnd(const std::string& _level, bool _win) { m_sdkInterface->NotifyGameEnd(_level, _win); }
+
+void PXNSDKManager::OpenUserTermURL() { OrvoUtils::OpenUserPolicy(); }
+void PXNSDKManager::OpenPolicyPop() { OrvoUtils::OpenPrivacyURL(); }
+void PXNSDKManager::OpenPrivacyURL() { OrvoUtils::OpenPrivacyURL(); }
+void PXNSDKManager::OpenMoreGame() { OrvoUtils::OpenMoreGames(); }
+void PXNSDKManager::Review() { OrvoUtils::OpenSystemReviewPop(); }
+
+void PXNSDKManager::SetGameFocusListener(std::function<void(bool)> _gameFocusAction) {
+  m_sdkInterface->SetGameFocusListener(std::move(_gameFocusAction));
+}

@@ -32,14 +32,24 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   void LogEvent(const std::string& _eventSort, const std::string& _key, const std::string& _value);
   void LogEvent(const std::string& _eventSort, const std::string& _key01, const std::string& _value01,
                 const std::string& _key02, const std::string& _value02);
+  void LogEvent(const std::string& _eventSort, const IPXNSDK::EventParams& _eventDic);
   // A map starts ("stage_start") or ends ("stage_time" twice, then "stage_success" or "stage_failure").
   void NotifyGameStart(int _level);
+  void NotifyGameStart(const std::string& _level);
   void NotifyGameEnd(int _level, bool _win);
-  // "ad_button_show" for a rewarded button on screen; nothing for an empty placement.
-  void LogRewardAdBtnShow(const std::string& _pos);
-  // The user agreement and the privacy policy, in the browser.
+  void NotifyGameEnd(const std::string& _level, bool _win);
+  // "ad_button_show" {"ad_position": _pos} when an advert offer is shown; nothing for an empty placement.
+  void LogRewardAdBtnShow(const std::string& _pos) { m_sdkInterface->LogRewardAdBtnShow(_pos); }
+  void LogTrackingEvent(TrackingEventType _eventType) { m_sdkInterface->LogTrackingEvent(_eventType); }
+  // The user agreement and the privacy policy, in the system browser.
   void OpenUserTermURL();
   void OpenPolicyPop();
+  void OpenPrivacyURL();
+  // The developer's page of other games in the platform store.
+  void OpenMoreGame();
+  void Review();
+  // Replaces pausing the sound while an advert is on screen (called with false as it starts, true as it ends).
+  void SetGameFocusListener(std::function<void(bool)> _gameFocusAction);
 
  protected:
   void OnInstanceCreate() override;

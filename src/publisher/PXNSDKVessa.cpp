@@ -1,21 +1,23 @@
 #include "publisher/PXNSDKVessa.h"
 
-#include "platform/services/Analytics.h"
 #include "publisher/AutoIntersititialManager.h"
 #include "publisher/FirebaseTool.h"
-
-#include <nlohmann/json.hpp>
-
-#include "platform/services/Services.h"
+#include "publisher/OnlineParamRules.h"
+#include "publisher/OrvoAdManager.h"
+#include "publisher/OrvoAnalyticsManager.h"
+#include "publisher/OrvoStageCommonEvent.h"
+#include "publisher/OrvoUtils.h"
 
 namespace Orvo {
 
 void PXNSDKVessa::InitSDK(std::function<void()> initCallback) {
   mInitCallback = std::move(initCallback);
-  // The analytics routing and the advert manager's own start-up join here
-  // with the publisher layers; the stand-in services need none.
+  OrvoSDKManager::initAnalytics();
+  OrvoSDKManager::initAdsSDK();
   if (mInitCallback) mInitCallback();
-  AutoIntersititialManager::Instance();
+  AutoIntersititialManager::Instance().requestInterstitial = [] {
+    OrvoSDKManager::PlayInterstitialAd("autoShowIntersititial", nullptr, OrvoSDKManager::IVType::IV1);
+  };
 }
 
 void PXNSDKVessa::PlayRewardAd(const std::string& adPos, std::function<void(bool)> rewardCallback,
@@ -40,28 +42,35 @@ int PXNSDKVessa::GetConfigInt(const std::string& key, int def) { return Firebase
 void PXNSDKVessa::LogEvent(const std::string& eventSort, const EventParams& params) {
   // An event with a blank name, key or value is not worth sending.
   if (eventSort.empty()) return;
-  nlohmann::json p = nlohmann::json::object();
-  for (const auto& [key, value] : params) {
+  for (const auto& [key, value] : params)
     if (key.empty() || value.empty()) return;
-    p[key] = value;
-  }
-  if (auto* sink = pm::Services::Get().analytics.get()) sink->Send("analytics", eventSort, p);
+  if (params.empty())
+    OrvoAnalyticsManager::LogEventByUmeng(eventSort);
+  else
+    OrvoAnalyticsManager::LogEventByUmeng(eventSort, params);
 }
 
-void PXNSDKVessa::NotifyGameStart(const std::string& level) {
-  auto* clock = pm::Services::Get().clock.get();
-  stageStart_ = clock ? clock->UtcNowSeconds() : 0;
-  LogEvent("stage_start", {{"stage_level", level}});
-}
+void PXNSDKVessa::NotifyGameStart(const std::string& level) { OrvoStageCommonEvent::StageStartEvent(level); }
 
 void PXNSDKVessa::NotifyGameEnd(const std::string& level, bool win) {
-  auto* clock = pm::Services::Get().clock.get();
-  int64_t seconds = clock ? clock->UtcNowSeconds() - stageStart_ : 0;
-  EventParams time = {{"stage_level", level}, {"time_long", std::to_string(seconds < 0 ? 0 : seconds)}};
   // The success and failure events log their own stage time too.
-  LogEvent("stage_time", time);
-  LogEvent("stage_time", time);
-  LogEvent(win ? "stage_success" : "stage_failure", {{"stage_level", level}});
+  OrvoStageCommonEvent::StageTimeEvent(level);
+  if (win) {
+    OrvoStageCommonEvent::StageSuccessEvent(level);
+    if (auto n = OnlineParamRules::Int(level)) OrvoUtils::CheckPassLvAndAdEvent(static_cast<int>(*n), false);
+  } else {
+    OrvoStageCommonEvent::StageFailureEvent(level);
+  }
+}
+
+void PXNSDKVessa::LogRewardAdBtnShow(const std::string& pos) { OrvoAnalyticsManager::LogEventByUmengAdShow(pos); }
+
+void PXNSDKVessa::LogTrackingEvent(TrackingEventType type) {
+  OrvoAnalyticsManager::LogEvent(OrvoLogType::Tenjin, std::string(TrackingEventTypeName(type)));
+}
+
+void PXNSDKVessa::SetGameFocusListener(std::function<void(bool)> gameFocusAction) {
+  OrvoAdManager::Instance().SetGameFocusAction(std::move(gameFocusAction));
 }
 
 }  // namespace Orvo

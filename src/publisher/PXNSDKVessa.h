@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "publisher/IPXNSDK.h"
 
 namespace Orvo {
@@ -22,9 +20,9 @@ class PXNSDKVessa : public IPXNSDK {
   void LogEvent(const std::string& eventSort, const EventParams& params) override;
   void NotifyGameStart(const std::string& level) override;
   void NotifyGameEnd(const std::string& level, bool win) override;
-
- private:
-  int64_t stageStart_ = 0;
+  void LogRewardAdBtnShow(const std::string& pos) override;
+  void LogTrackingEvent(TrackingEventType type) override;
+  void SetGameFocusListener(std::function<void(bool)> gameFocusAction) override;
 };
 
 }  // namespace Orvo

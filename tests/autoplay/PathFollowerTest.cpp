@@ -52,3 +52,20 @@ TEST_F(PathFollowerTest, TheWayGoesRoundPointsToAvoidWhenItStillReachesTheGoal) 
       for (const pm::Vector3& p : c.avoid) EXPECT_GE(Clearance(corners, p), PathFollower::kAvoidHalf) << p.z;
   }
 }
+
+// A corner is done with once the avatar stands at it, or once it has gone past
+// it near by: a corner within the avatar's turning circle was circled for ever.
+TEST(PathFollowerCornerTest, ACornerIsLeftOnceReachedOrPassedNearBy) {
+  const pm::Vector3 corner(0, 0, 0), next(5, 0, 0);  // the way goes on along +x
+  struct Case {
+    const char* what;
+    pm::Vector3 at;
+    bool passed;
+  } cases[] = {
+      {"at the corner", {0.2f, 0, 0.1f}, true},         {"just behind it, within reach", {-0.25f, 0, 0}, true},
+      {"behind it, coming", {-0.5f, 0, 0}, false},      {"beside it, not yet past", {-0.05f, 0, 0.6f}, false},
+      {"circling it, past it", {0.2f, 0, 0.3f}, true},  {"past it, near by", {0.5f, 0, -0.5f}, true},
+      {"past it, far from it", {1.0f, 0, 2.0f}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathFollower::Passed(c.at, corner, next), c.passed) << c.what;
+}

@@ -106,21 +106,34 @@ TEST_F(RoundPlannerTest, OnceFeedingBeganTheStackGoesInBeforeTheNextHarvest) {
   EXPECT_EQ(t.target.get(), machine(0).node());
 }
 
-// A station that gave the avatar nothing is left alone until another job is done.
+// A station that gave the avatar nothing is left alone until another job is
+// done, unless nothing but waiting is left: then it gets another try (an
+// avatar holding dishes only one desk wanted waited for ever).
 TEST_F(RoundPlannerTest, AStationGivenUpOnIsLeftAloneUntilAnotherJobIsDone) {
-  Floor f;
-  f.truck = true;
-  f.field = false;
-  StartOn(f, {.worker = false, .waiter = false});
-  StackOnTruck(3);
-  BotTask truckJob = Next();
-  ASSERT_EQ(truckJob.job, BotJob::TakeFromTruck) << panmire::BotJobName(truckJob.job);
-  planner.GiveUp(truckJob);
-  EXPECT_NE(Next().job, BotJob::TakeFromTruck);
-  BotTask other;
-  other.job = BotJob::Serve;
-  planner.Done(other);
-  EXPECT_EQ(Next().job, BotJob::TakeFromTruck);
+  for (bool field : {true, false}) {
+    SCOPED_TRACE(field ? "a field to harvest meanwhile" : "nothing else to do");
+    SetUp();
+    Floor f;
+    f.truck = true;
+    f.field = field;
+    StartOn(f, {.worker = false, .waiter = false});
+    Run(6);  // the crops ripen
+    StackOnTruck(3);
+    Stand({-20, 0, -12});  // nearer the truck than the field
+    BotTask truckJob = Next();
+    ASSERT_EQ(truckJob.job, BotJob::TakeFromTruck) << panmire::BotJobName(truckJob.job);
+    planner.GiveUp(truckJob);
+    BotTask meanwhile = Next();
+    EXPECT_EQ(meanwhile.job, field ? BotJob::Harvest : BotJob::TakeFromTruck) << panmire::BotJobName(meanwhile.job);
+    if (field) {
+      EXPECT_EQ(Next().job, BotJob::Harvest) << "still left alone";
+      BotTask other;
+      other.job = BotJob::Serve;
+      planner.Done(other);
+      EXPECT_EQ(Next().job, BotJob::TakeFromTruck);
+    }
+    TearDown();
+  }
 }
 
 // The avatar keeps clear of ripe crops nothing needs (walking into one

@@ -90,6 +90,39 @@ TEST_F(BalanceReportTest, TextJudgesEachMapAgainstItsWindow) {
   EXPECT_EQ(panmire::PacingWindowOf(2, 5).toMinutes, 20);
 }
 
+// A waiter's sample counts at a desk while it stands at the desk it chose,
+// and in contact while its volumes hold that desk's; each sample stands for
+// the time since the one before.
+TEST_F(BalanceReportTest, WaitersAtDesksAndInTheirVolumes) {
+  struct Sample {
+    double t;
+    const char* waiter;
+  } samples[] = {
+      {0, R"({"state":"standing","station":"desk 1","in":["Desk 1"]})"},  // the first sample stands for nothing
+      {5, R"({"state":"standing","station":"desk 1","in":["Desk 1","Unlock"]})"},
+      {10, R"({"state":"standing","station":"desk 1","in":["Desk 0"]})"},  // another desk's volume
+      {15, R"({"state":"standing","station":"desk -1","in":["Desk -1"]})"},
+      {20, R"({"state":"standing","station":"desk 2","in":[]})"},
+      {22, R"({"state":"walking","station":"desk 2","in":["Desk 2"]})"},
+      {30, R"({"state":"standing","station":"machine 0","in":["MachineOut 0"]})"},
+      {35, R"({"state":"standing","station":null,"in":[]})"},
+  };
+  std::string lines;
+  for (const Sample& s : samples)
+    lines += "{\"t\":" + std::to_string(s.t) +
+             ",\"userData\":{\"NowLevel\":0,\"allMapLevelData\":[{}]},\"map\":{\"waiters\":[" + s.waiter + "]}}\n";
+  std::istringstream in(lines);
+  BalanceReport r;
+  std::string error;
+  ASSERT_TRUE(r.Read(in, *matter, error)) << error;
+  const auto& m = r.maps().at(0);
+  EXPECT_DOUBLE_EQ(m.waitersAtDesks, 5 + 5 + 5 + 5);
+  EXPECT_DOUBLE_EQ(m.waitersInDeskVolumes, 5 + 5);
+  std::string text = r.Text(static_cast<int>(matter->allMap.size()));
+  EXPECT_NE(text.find("waiters at desks: 20 s, 10 s of them in the desk's volume (50%)"), std::string::npos) << text;
+  EXPECT_EQ(Read("run.jsonl").Text(5).find("waiters at desks"), std::string::npos) << "no waiter, no line";
+}
+
 TEST_F(BalanceReportTest, RefusesDumpsItCannotRead) {
   struct Case {
     const char* lines;

@@ -7,7 +7,9 @@
 #include "core/TipsUI.h"
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
+#include "floor/Desk.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/DumpRegistry.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 
@@ -222,7 +224,7 @@ TEST_F(WaiterTest, WithADishItNeverGoesToAMachine) {
   EXPECT_EQ(waiter().dis, Waiter::kDeskDistance);
 }
 
-// Arrival: within 0.5 of a machine's point, 1.3 of a desk's, in 3D.
+// Arrival: within 0.5 of a machine's point or a desk's, in 3D.
 TEST_F(WaiterTest, ArrivalDistances) {
   struct Case {
     float dis;
@@ -230,8 +232,8 @@ TEST_F(WaiterTest, ArrivalDistances) {
     bool arrived;
   } cases[] = {{Waiter::kMachineDistance, 0.45f, true},
                {Waiter::kMachineDistance, 0.55f, false},
-               {Waiter::kDeskDistance, 1.25f, true},
-               {Waiter::kDeskDistance, 1.35f, false}};
+               {Waiter::kDeskDistance, 0.45f, true},
+               {Waiter::kDeskDistance, 0.55f, false}};
   Floor f;
   f.desks = 1;
   StartOn(f, {});
@@ -244,6 +246,43 @@ TEST_F(WaiterTest, ArrivalDistances) {
     Put(waiter(), spot->position() + pm::Vector3(c.away, 0, 0));
     Steps(1);
     EXPECT_EQ(waiter().activity(), c.arrived ? Staff::Activity::standing : Staff::Activity::walking);
+  }
+}
+
+// The shipped desk, its party waiting for a dumpling: a waiter bringing one
+// from outside stops where dishes change hands, inside the desk's volume,
+// from whichever side it comes (its standing point lies nearer two edges),
+// and the dump says so.
+TEST_F(WaiterTest, ComingFromOutsideItServesTheShippedDesk) {
+  struct Case {
+    const char* from;
+    pm::Vector3 away;  // from the desk's standing point
+  } cases[] = {{"the near side", {4, 0, 0}},
+               {"the other near side", {0, 0, -4}},
+               {"the near corner", {3, 0, -3}},
+               {"across the desk", {-5, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    SetUp();
+    Floor f;
+    f.desks = 1;
+    f.shippedDesks = true;
+    StartOn(f, {.worker = false});
+    Run(2);  // the desk has risen
+    Desk& d = *map().desks[0];
+    Order(d, {{AllGoodsKind::bigDumpling, 2}});
+    Carry(waiter(), {AllGoodsKind::bigDumpling});
+    Put(waiter(), d.AIPos->position() + c.away);
+    ASSERT_TRUE(StepUntil([&] { return waiter().activity() == Staff::Activity::standing; }, 10));
+    nlohmann::json w = pm::DumpRegistry::Build("t")["map"]["waiters"].at(0);
+    EXPECT_EQ(w["station"], "desk 0");
+    Steps(1);  // the volumes it stands in are those of the last step
+    w = pm::DumpRegistry::Build("t")["map"]["waiters"].at(0);
+    EXPECT_NE(std::find(w["in"].begin(), w["in"].end(), "Desk 0"), w["in"].end()) << w.dump();
+    ASSERT_TRUE(StepUntil([&] { return waiter().takingGoods.empty(); }, 2)) << "the dish was not handed over";
+    ASSERT_EQ(d.nowDeal->allOrder.size(), 1u);
+    EXPECT_EQ(d.nowDeal->allOrder[0].num, 1);
+    TearDown();
   }
 }
 

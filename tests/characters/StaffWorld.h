@@ -25,6 +25,7 @@ struct Floor {
   std::vector<std::string> outKinds;  // per machine
   bool field = true;                  // a wheat field of three crops at (-15, 0)
   int desks = 0;                      // recording desks along z = -10
+  bool shippedDesks = false;          // the shipped desk prefab instead
   bool truck = false;
   bool cows = false;  // a cow pasture fed with wheat at (-15, -15)
   // A pad's volume ("TruckUp") over the waste bin, made before or after the
@@ -70,6 +71,12 @@ inline json Build(const Floor& f) {
   for (int i = 0; i < f.desks; ++i) {
     // The desk's own node holds its "Desk" volume, named with its index.
     std::string name = "D" + std::to_string(i), index = std::to_string(i);
+    if (f.shippedDesks) {
+      json d = {{"name", index}, {"prefab", "prefabs/floor/desk"}, {"position", {8.0 * i, 0, -10}}};
+      children.push_back(Child(name, json::array(), {d}));
+      desks.push_back(name + "/" + index);
+      continue;
+    }
     json d = VolumeNode(index, "Desk", {8.0 * i, 0, -10}, {Child("Eff", {{{"type", "ParticleSystem"}}}), Child("AI")});
     d["components"].push_back({{"type", "FakeDesk"}, {"eff", "Eff"}, {"AIPos", "AI"}});
     children.push_back(Child(name, json::array(), {d}));

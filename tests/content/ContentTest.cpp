@@ -33,6 +33,7 @@
 #include "floor/Worker.h"
 #include "game/GameScenes.h"
 #include "headless/ContentCheck.h"
+#include "headless/autoplay/Autoplay.h"
 #include "platform/Registration.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -41,9 +42,12 @@
 #include "platform/engine/Resources.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Localization.h"
+#include "publisher/PXNParams.h"
 
 namespace {
 
@@ -200,6 +204,24 @@ TEST_F(ContentTest, NextMapPricesAreTheDesignsOwn) {
   std::string prices;
   for (const auto& m : matter->allMap) prices += (prices.empty() ? "" : ",") + std::to_string(m.needCoin);
   EXPECT_EQ(prices.rfind("70,300,450,600", 0), 0u) << prices;
+}
+
+// The online step sets seven dishes' values 3 s into every scene, to the
+// built-in GoodsData without remote values: the configuration says the same,
+// so a scene pays one price from its start and no edit here is lost there.
+TEST_F(ContentTest, OnlineDishValuesAreTheBuiltInOnes) {
+  std::string table;
+  for (const auto& [k, v] : PXNParams::OnlineParamDic())
+    if (k == "GoodsData") table = PXNParams::Text(v);
+  EXPECT_EQ(table, "3,3,3,3,3,3,3");
+  std::string values;
+  for (AllGoodsKind k : {AllGoodsKind::KFC, AllGoodsKind::Sushi, AllGoodsKind::MilkTea, AllGoodsKind::Sandwich,
+                         AllGoodsKind::Beer, AllGoodsKind::Juice, AllGoodsKind::Noodles}) {
+    const AllGoods* g = matter->CheckGood(k);
+    ASSERT_NE(g, nullptr) << EnumName(k);
+    values += (values.empty() ? "" : ",") + std::to_string(g->sellNum);
+  }
+  EXPECT_EQ(values, table);
 }
 
 TEST_F(ContentTest, PilesPickupsAndPartiesFit) {
@@ -657,44 +679,150 @@ TEST_F(ContentTest, EveryStationVolumeIsNamedWithItsPlaceInTheMapsList) {
   });
 }
 
-// A carrier standing at a spot where items are handed over (within the
-// bot's arrival distance of it) touches no other volume: every volume it
-// stands in shares one hand-over cadence, so a pad beside the truck's stack
-// could take every tick and the stack would hand out nothing.
-TEST_F(ContentTest, HandOverSpotsTouchOnlyTheVolumeTheyServe) {
-  constexpr float kReach = 0.45f + 0.3f;  // the avatar's radius and the bot's arrival distance
+// Who stands at a hand-over spot: how near it they stop and how wide they
+// are (the physics reports a volume while the body overlaps it).
+struct Carrier {
+  const char* who;
+  float stop;    // the arrival distance from the spot
+  float radius;  // of the body
+};
+
+// The distance on the floor from `p` to a box volume's footprint; 0 inside.
+float FloorDistance(pm::Collider& volume, const pm::Vector3& p) {
+  const pm::WorldShape& box = volume.worldShape();
+  pm::Vector3 local = box.ToBoxSpace(p);
+  return std::hypot(std::max(std::fabs(local.x) - box.half.x, 0.0f), std::max(std::fabs(local.z) - box.half.z, 0.0f));
+}
+
+// The first trigger volume tagged `tag` at or under `station`.
+pm::Collider* VolumeTagged(pm::Node& station, const std::string& tag) {
+  std::vector<pm::Collider*> all;
+  station.GetComponentsInChildren(all, true);
+  for (pm::Collider* c : all)
+    if (c->isTrigger && c->node()->tag == tag) return c;
+  return nullptr;
+}
+
+// Wherever a carrier stops at a spot where items change hands (anywhere
+// within its arrival distance of it), it stands inside the volume the spot
+// serves and touches no other station's volume: every volume it stands in
+// shares one hand-over cadence, so a pad beside the truck's stack could take
+// every tick and the stack would hand out nothing. The carriers are the
+// avatar as the built-in player brings it, the waiters and the workers, each
+// with its own arrival distance and the radius of its shipped body. A
+// station's own unlock pad is gone once it is open, and does not count.
+TEST_F(ContentTest, EveryCarrierStopsInsideTheVolumeItServesAndTouchesNoOther) {
   EachMap([&](size_t, Map* m) {
-    pm::PhysicsWorld::Get().SyncTransforms();
+    auto radius = [](const char* prefab) {
+      pm::Node* body = pm::Resources::Instantiate(prefab);
+      float r = -1;
+      if (!body) return r;
+      std::vector<pm::CapsuleCollider*> capsules;
+      body->GetComponentsInChildren(capsules, true);
+      if (auto* cc = body->GetComponent<pm::CharacterController>())
+        r = cc->radius.get();
+      else if (!capsules.empty())
+        r = capsules[0]->radius.get();
+      pm::Engine::Get().DestroyNow(body);
+      return r;
+    };
+    float avatarRadius = radius("prefabs/characters/player");
+    float waiterRadius = radius("prefabs/characters/waiter");
+    float workerRadius = radius("prefabs/characters/worker");
+    ASSERT_GT(avatarRadius, 0);
+    ASSERT_GT(waiterRadius, 0);
+    ASSERT_GT(workerRadius, 0);
+    // Staff only where the map hires them.
+    const Carrier avatar{"the avatar", panmire::Autoplay::kArrive, avatarRadius};
+    const Carrier worker{"a worker", m->workers.empty() ? 0 : Worker::kArriveWithin, workerRadius};
+    const Carrier waiterAtMachine{"a waiter", m->waiters.empty() ? 0 : Waiter::kMachineDistance, waiterRadius};
+    const Carrier waiterAtDesk{"a waiter", m->waiters.empty() ? 0 : Waiter::kDeskDistance, waiterRadius};
+
+    struct Spot {
+      std::string what;
+      pm::Node* spot;
+      pm::Collider* serves;
+      const pm::Node* ownPad;
+      std::vector<Carrier> carriers;
+    };
+    std::vector<Spot> spots;
+    pm::Node* bin = m->ThrowAllUI ? m->ThrowAllUI->parent() : nullptr;
+    ASSERT_NE(bin, nullptr);
+    spots.push_back({"waste bin AI spot",
+                     m->throwAIPos.get(),
+                     bin->GetComponent<pm::Collider>(),
+                     nullptr,
+                     {avatar, worker, waiterAtMachine}});
+    for (size_t k = 0; k < m->machines.size(); ++k) {
+      Machine* mc = m->machines[k].get();
+      const pm::Node* pad = k < m->machinesUnlock.size() ? m->machinesUnlock[k]->node() : nullptr;
+      std::string name = "machine " + std::to_string(k);
+      spots.push_back({name + " input spot", mc->AIGoodPos.get(), mc->inCollider.get(), pad, {avatar, worker}});
+      spots.push_back(
+          {name + " output spot", mc->AIOutGoodPos.get(), mc->outCollider.get(), pad, {avatar, waiterAtMachine}});
+    }
+    for (size_t k = 0; k < m->desks.size(); ++k) {
+      Desk* d = m->desks[k].get();
+      const pm::Node* pad = k < m->desksUnlock.size() ? m->desksUnlock[k]->node() : nullptr;
+      spots.push_back({"desk " + std::to_string(k) + " spot",
+                       d->AIPos.get(),
+                       d->node()->GetComponent<pm::Collider>(),
+                       pad,
+                       {avatar, waiterAtDesk}});
+    }
+    if (Desk* vip = m->VIPDesk.get())
+      spots.push_back({"VIP desk spot",
+                       vip->AIPos.get(),
+                       vip->node()->GetComponent<pm::Collider>(),
+                       nullptr,
+                       {avatar, waiterAtDesk}});
+    if (Truck* t = m->truck.get())
+      spots.push_back(
+          {"truck stack spot", t->AIPos.get(), VolumeTagged(*t->node(), "Truck"), nullptr, {avatar, worker}});
+    for (size_t k = 0; k < m->farms.size(); ++k) {
+      Farm* farm = m->farms[k].get();
+      std::string name = "farm " + std::to_string(k);
+      if (auto* fed = dynamic_cast<FedFarm*>(farm)) {
+        pm::Collider* tray = nullptr;
+        for (const char* tag : {"FarmRaw_Chicken", "FarmRaw_Fish", "FarmRaw_Cow"})
+          if (!tray) tray = VolumeTagged(*farm->node(), tag);
+        spots.push_back({name + " feeding spot", fed->AIGoodPos.get(), tray, nullptr, {avatar, worker}});
+      }
+      if (auto* cows = dynamic_cast<FarmForCow*>(farm))
+        spots.push_back({name + " milk spot",
+                         cows->AIOutGoodPos.get(),
+                         VolumeTagged(*farm->node(), "FarmOut_Cow"),
+                         nullptr,
+                         {avatar, worker}});
+    }
+
     std::vector<pm::Collider*> all, volumes;
     m->node()->GetComponentsInChildren(all, true);
     for (pm::Collider* c : all) {
       TriggerZone z = TriggerZones::Of(c->node()->tag);
       if (c->isTrigger && z >= TriggerZone::MachineOut && z <= TriggerZone::FarmUp) volumes.push_back(c);
     }
-    std::vector<std::pair<const char*, pm::Node*>> spots = {{"waste bin AI spot", m->throwAIPos.get()}};
-    for (const auto& mc : m->machines) {
-      spots.push_back({"machine input spot", mc->AIGoodPos.get()});
-      spots.push_back({"machine output spot", mc->AIOutGoodPos.get()});
-    }
-    if (m->truck) spots.push_back({"truck stack spot", m->truck->AIPos.get()});
-    for (const auto& farm : m->farms) {
-      if (auto* fed = dynamic_cast<FedFarm*>(farm.get())) spots.push_back({"farm feeding spot", fed->AIGoodPos.get()});
-      if (auto* cows = dynamic_cast<FarmForCow*>(farm.get())) spots.push_back({"milk spot", cows->AIOutGoodPos.get()});
-    }
-    for (auto& [what, spot] : spots) {
-      ASSERT_NE(spot, nullptr) << what;
-      pm::Vector3 p = spot->position();
-      std::vector<std::string> touched;
-      for (pm::Collider* c : volumes) {
-        const pm::WorldShape& box = c->worldShape();
-        pm::Vector3 local = box.ToBoxSpace(p);
-        float dx = std::max(std::fabs(local.x) - box.half.x, 0.0f);
-        float dz = std::max(std::fabs(local.z) - box.half.z, 0.0f);
-        if (std::hypot(dx, dz) < kReach) touched.push_back(c->node()->Path());
+    for (const Spot& s : spots) {
+      SCOPED_TRACE(s.what);
+      ASSERT_NE(s.spot, nullptr);
+      ASSERT_NE(s.serves, nullptr);
+      pm::Vector3 p = s.spot->position();
+      for (const Carrier& c : s.carriers) {
+        if (c.stop <= 0) continue;
+        SCOPED_TRACE(testing::Message() << c.who << ", stopping within " << c.stop << ", radius " << c.radius);
+        // The farthest stop from the volume lies on the circle around the spot.
+        float outside = FloorDistance(*s.serves, p);
+        for (int a = 0; a < 72; ++a) {
+          float angle = glm::radians(5.0f * static_cast<float>(a));
+          outside = std::max(outside,
+                             FloorDistance(*s.serves, p + c.stop * pm::Vector3(std::cos(angle), 0, std::sin(angle))));
+        }
+        EXPECT_LT(outside, 1e-4f) << "it may stop " << outside << " outside " << s.serves->node()->Path();
+        for (pm::Collider* v : volumes) {
+          if (v == s.serves || v->node() == s.ownPad) continue;
+          EXPECT_GE(FloorDistance(*v, p), c.stop + c.radius) << "it may touch " << v->node()->Path();
+        }
       }
-      std::string list;
-      for (const auto& t : touched) list += " " + t;
-      EXPECT_EQ(touched.size(), 1u) << what << " " << spot->Path() << " touches" << list;
     }
   });
 }

@@ -115,7 +115,8 @@ std::pair<double, double> PadAt(const json& dump, const std::string& tag) {
 
 std::string AddCoins(int times) {
   std::string s;
-  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\n";
+  // Each press pays once its rewarded advert is watched; the next advert loads a moment later.
+  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\nad finish\nwait 0.6\n";
   return s;
 }
 
@@ -150,8 +151,11 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   fs::remove_all(dir / "save");
   fs::create_directories(dir / "save");
   PastTutorial();
+  // The coins for the next map are taken where no pad stands: each comes with an advert, and a pad under the avatar
+  // would take them as they come (the upgrade pad for the next level, the next-map pad before the last press).
+  std::pair<double, double> start{pads["player"]["pos"][0].get<double>(), pads["player"]["pos"][2].get<double>()};
   auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + WalkTo(PadAt(pads, "PlayerUp")) + "wait 6\ndump upgraded\n" +
-                    AddCoins(16) + WalkTo(PadAt(pads, "NextLevel")) + "wait 12\ndump next\n");
+                    WalkTo(start) + AddCoins(16) + WalkTo(PadAt(pads, "NextLevel")) + "wait 12\ndump next\n");
   ASSERT_EQ(dumps.size(), 3u);
   const json& fresh = dumps[0];
   ExpectFreshRecord(fresh["userData"]);
@@ -160,11 +164,14 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
       if (p["tag"] == tag) EXPECT_EQ(p["visible"], true) << tag;
   EXPECT_EQ(fresh["player"]["level"], 0);
   EXPECT_EQ(fresh["map"]["index"], 0);
-  // 35 coins: the upgrade price of 30 is paid, the rest goes towards the next level.
+  // 35 coins: the first level's price is paid, the rest goes towards the next level.
+  json matter = json::parse(ReadAll(fs::path(PANMIRE_ASSETS) / "config" / "Matter.json"));
+  int price = matter["allPlayerConfig"][0]["upPay"];
+  ASSERT_LT(price, 35);
   const json& up = dumps[1]["userData"];
   EXPECT_EQ(up["PlayerData"]["level"], 1);
   EXPECT_EQ(dumps[1]["player"]["level"], 1);
-  EXPECT_EQ(up["Coin"].get<int>() + up["PlayerData"]["pay"].get<int>(), 35 - 30);
+  EXPECT_EQ(up["Coin"].get<int>() + up["PlayerData"]["pay"].get<int>(), 35 - price);
   const json& next = dumps[2];
   EXPECT_EQ(next["scene"], "Game");
   EXPECT_EQ(next["userData"]["NowLevel"], 1);

@@ -17,7 +17,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "publisher/PublisherLinks.h"
 
 namespace {
 
@@ -164,47 +163,29 @@ TEST_F(GameManagerTest, BuiltInParametersApplyThreeSecondsIn) {
   EXPECT_TRUE(game().canAutoInsertAD) << "the first interstitial is armed inter_FirstTime seconds later";
 }
 
-// Without a remote value the online step leaves the configuration's dish
-// values and next-map prices as they are, whatever the configuration says.
-TEST_F(GameManagerTest, TheBuiltInParametersAreTheConfigurationsOwn) {
-  StartGame();
-  std::string error;
-  auto config = Matter::Load(error);
-  ASSERT_TRUE(config) << error;
-  Run(3.0);
-  for (K dish : {K::KFC, K::Sushi, K::MilkTea, K::Sandwich, K::Beer, K::Juice, K::Noodles}) {
-    SCOPED_TRACE(EnumName(dish));
-    EXPECT_EQ(game().matter->CheckGood(dish)->sellNum, config->CheckGood(dish)->sellNum);
-  }
-  for (size_t i = 0; i < config->allMap.size(); ++i)
-    EXPECT_EQ(game().matter->allMap[i].needCoin, config->allMap[i].needCoin) << "map " << i;
-}
-
-// Without remote values the online step keeps the configuration's prices:
-// its defaults are read from the configuration, not kept beside it.
-TEST_F(GameManagerTest, WithoutRemoteValuesTheConfigurationsPricesStand) {
-  // A configuration whose prices differ from the shipped ones.
+// Without remote values the online step, 3 s in, sets the seven online dishes
+// to the built-in "3,3,3,3,3,3,3", whatever the configuration says (other
+// dishes keep theirs), and keeps the configuration's next-map prices.
+TEST_F(GameManagerTest, WithoutRemoteValuesOnlineDishesAreWorthThreeAndNextMapPricesStand) {
+  const K online[] = {K::KFC, K::Sushi, K::MilkTea, K::Sandwich, K::Beer, K::Juice, K::Noodles};
   nlohmann::json config = *pm::Resources::LoadJson(Matter::kResource);
-  int sushi = 0;
-  for (auto& g : config["AllGoods"]) {
-    if (g["kind"] == "Noodles" || g["kind"] == "KFC") g["sellNum"] = 7;
-    if (g["kind"] == "Sushi") sushi = g["sellNum"];
-  }
+  for (auto& g : config["AllGoods"]) g["sellNum"] = 7;
   config["allMap"][1]["needCoin"] = 310;
   pm::Resources::Put(Matter::kResource, config);
   StartGame();
-  Run(3.0);  // past the online step
-  EXPECT_EQ(game().matter->CheckGood(K::Noodles)->sellNum, 7);
-  EXPECT_EQ(game().matter->CheckGood(K::KFC)->sellNum, 7);
-  EXPECT_EQ(game().matter->CheckGood(K::Sushi)->sellNum, sushi);
+  Run(2.5);
+  EXPECT_EQ(game().matter->CheckGood(K::Juice)->sellNum, 7) << "before the online step";
+  Run(0.5);
+  for (K dish : online) EXPECT_EQ(game().matter->CheckGood(dish)->sellNum, 3) << EnumName(dish);
+  EXPECT_EQ(game().matter->CheckGood(K::bigDumpling)->sellNum, 7) << "not an online dish";
   std::vector<int> prices;
   for (auto& m : game().matter->allMap) prices.push_back(m.needCoin);
   EXPECT_EQ(prices, (std::vector<int>{70, 310, 450, 600, 600}));
 }
 
-TEST_F(GameManagerTest, RemoteParametersReplaceTheFirstPricesAndBadValuesAreIgnored) {
+TEST_F(GameManagerTest, RemoteParametersReplaceThePricesAndBadValuesAreIgnored) {
   auto remote = std::make_unique<pm::StandInRemoteConfig>();
-  remote->SetRemoteValues({{"NextLevelPay", "11,22"},
+  remote->SetRemoteValues({{"NextLevelPay", "11,22,450,600,600"},
                            {"ShowMoreGame", 1},
                            {"ShowLuckRotate", 1},
                            {"EatSpeed", "fast"},
@@ -386,11 +367,10 @@ TEST_F(GameManagerTest, AdFreePlayersStillSeeThePacingButNoInterstitial) {
   game().canAutoInsertAD = true;
   game().adTimer = 25;
   player().SetCanMove(true);
-  size_t asked = ads().requests.size();
   Steps(1);
   EXPECT_FALSE(game().canAutoInsertAD);
   EXPECT_FLOAT_EQ(game().insertTimer, 60);
-  EXPECT_EQ(ads().requests.size(), asked);
+  EXPECT_EQ(ads().Shows(pm::AdKind::Interstitial), 0u);
   EXPECT_GT(game().adTimer, 25);
   player().SetCanMove(false);
   Run(60.1);
@@ -457,19 +437,34 @@ TEST_F(GameManagerTest, ADragOnTheScreenWalksTheAvatar) {
   EXPECT_NEAR(pm::Mathf::DeltaAngle(heading, Player::kViewYaw), 0, 15);
 }
 
-TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoins) {
+TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoinsForARewardedAdvert) {
   StartGame();
   Run(1.0);
   size_t sounds = pm::Audio::nullBackend()->played.count();
   pm::Node* button = gm().addCoinBtnNode.get();
   pm::Vector2 at = button->GetComponent<pm::RectTransform>()->GetScreenCenter();
-  engine->input().PushPointer(pm::PointerPhase::Down, at);
-  Run(1.0 / 60);
-  engine->input().PushPointer(pm::PointerPhase::Up, at);
-  Run(1.0 / 60);
-  EXPECT_EQ(user().Coin, 5);
+  auto press = [&] {
+    engine->input().PushPointer(pm::PointerPhase::Down, at);
+    Run(1.0 / 60);
+    engine->input().PushPointer(pm::PointerPhase::Up, at);
+    Run(1.0 / 60);
+  };
+  EXPECT_TRUE(Logged("ad_button_show")) << "the rewarded button is on screen";
+  press();
   ASSERT_GT(pm::Audio::nullBackend()->played.count(), sounds);
   EXPECT_EQ(pm::Audio::nullBackend()->played.at(sounds)->clip, "BtnAudio");
+  ASSERT_NE(ads().onScreen(), nullptr);
+  EXPECT_EQ(ads().onScreen()->placement, "free_coin");
+  EXPECT_EQ(user().Coin, 0) << "nothing before the advert has paid";
+  press();  // the advert covers the screen: the button is out of reach
+  Run(ads().watchSeconds + ads().rewardShownSeconds + 0.1);
+  EXPECT_EQ(user().Coin, 5);
+  Run(1.0);
+  press();
+  ads().Close();  // skipped
+  Run(1.0);
+  EXPECT_EQ(user().Coin, 5);
+  EXPECT_EQ(ads().Shows(pm::AdKind::Rewarded), 2u);
 }
 
 TEST_F(GameManagerTest, PanelButtonsCloseTheOtherPanelsOpenTheirOwnAndAreCounted) {
@@ -503,7 +498,7 @@ TEST_F(GameManagerTest, OtherGamesAreRememberedAndOpened) {
   EXPECT_EQ((*store().Load(GameSet::kSaveKey))["isOpenMoreGame"], true);
   auto& links = static_cast<pm::RecordingExternalLinks&>(*pm::Services::Get().externalLinks);
   ASSERT_EQ(links.opened.size(), 1u);
-  EXPECT_EQ(links.opened[0], PublisherLinks::Load().moreGames);
+  EXPECT_EQ(links.opened[0], (*pm::Resources::LoadJson("config/Publisher"))["moreGamesURL"]);
   Steps(1);
   EXPECT_FALSE(gm().redNode->activeSelf());
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "GameWorld.h"
 #include "platform/engine/Log.h"
@@ -21,13 +22,81 @@ TEST_F(StandInServicesTest, CommandLineWordsSetTheBehaviour) {
   EXPECT_NE(pm::Services::ConfigureStandIns("ok", "free", "").find("free"), std::string::npos);
 }
 
-TEST_F(StandInServicesTest, OneAdvertAtATime) {
-  std::vector<pm::AdStatus> first, second;
-  ads().ShowRewarded("Luck", [&first](pm::AdStatus s) { first.push_back(s); });
-  ads().ShowRewarded("Skin", [&second](pm::AdStatus s) { second.push_back(s); });
-  Run(ads().watchSeconds + 0.1);
-  EXPECT_EQ(first, (std::vector<pm::AdStatus>{pm::AdStatus::Show, pm::AdStatus::Success, pm::AdStatus::Close}));
-  EXPECT_EQ(second, std::vector<pm::AdStatus>{pm::AdStatus::Fail});
+TEST_F(StandInServicesTest, TheTestAdvertLoadsPlaysPaysAndCloses) {
+  using pm::AdEvent;
+  using pm::AdKind;
+  std::vector<std::pair<AdKind, AdEvent>> heard;
+  ads().SetListener([&heard](AdKind k, AdEvent e) { heard.emplace_back(k, e); });
+  ads().Load(AdKind::Rewarded);
+  ads().Load(AdKind::Interstitial);
+  EXPECT_FALSE(ads().IsReady(AdKind::Rewarded));  // loading takes a moment
+  Run(ads().loadSeconds + 0.1);
+  ASSERT_TRUE(ads().IsReady(AdKind::Rewarded));
+  heard.clear();
+  ads().Show(AdKind::Rewarded, "Luck");
+  ASSERT_NE(ads().onScreen(), nullptr);
+  EXPECT_EQ(ads().onScreen()->placement, "Luck");
+  // One advert at a time: the loaded interstitial waits.
+  EXPECT_FALSE(ads().IsReady(AdKind::Interstitial));
+  ads().Show(AdKind::Interstitial, "Auto");
+  EXPECT_TRUE(heard.empty()) << "nothing is reported during the call";
+  Run(ads().watchSeconds + ads().rewardShownSeconds + 0.1);
+  using E = std::vector<std::pair<AdKind, AdEvent>>;
+  EXPECT_EQ(heard, (E{{AdKind::Rewarded, AdEvent::Displayed},
+                      {AdKind::Interstitial, AdEvent::DisplayFailed},
+                      {AdKind::Rewarded, AdEvent::Rewarded},
+                      {AdKind::Rewarded, AdEvent::Hidden}}));
+  EXPECT_EQ(ads().onScreen(), nullptr);
+  EXPECT_FALSE(ads().IsReady(AdKind::Rewarded)) << "a loaded advert plays once";
+  EXPECT_TRUE(ads().IsReady(AdKind::Interstitial));
+}
+
+TEST_F(StandInServicesTest, TheViewerOrAScriptEndsTheTestAdvert) {
+  using pm::AdEvent;
+  using pm::AdKind;
+  struct Case {
+    const char* what;
+    bool (pm::StandInAdNetwork::*act)();
+    std::vector<AdEvent> after;  // what follows Displayed
+  } cases[] = {
+      {"close at once", &pm::StandInAdNetwork::Close, {AdEvent::Hidden}},
+      {"finish", &pm::StandInAdNetwork::Finish, {AdEvent::Rewarded, AdEvent::Hidden}},
+      {"fail", &pm::StandInAdNetwork::FailPlaying, {AdEvent::DisplayFailed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<AdEvent> heard;
+    ads().SetListener([&heard](AdKind, AdEvent e) { heard.push_back(e); });
+    ads().Load(AdKind::Rewarded);
+    Run(ads().loadSeconds + 0.1);
+    heard.clear();
+    ads().Show(AdKind::Rewarded, "free_coin");
+    Run(0.1);
+    EXPECT_TRUE((ads().*c.act)());
+    EXPECT_FALSE((ads().*c.act)()) << "nothing is on screen any more";
+    Run(ads().watchSeconds + ads().rewardShownSeconds + 0.1);
+    std::vector<AdEvent> expected = {AdEvent::Displayed};
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(heard, expected) << "the advert's own countdown says nothing once it has ended";
+  }
+}
+
+TEST_F(StandInServicesTest, LoadsFailWithoutFillAndTakeLongWhenSlow) {
+  using pm::AdEvent;
+  using pm::AdKind;
+  for (auto [b, seconds, event] : {std::tuple{pm::AdBehaviour::Fail, ads().loadSeconds, AdEvent::LoadFailed},
+                                   {pm::AdBehaviour::None, ads().loadSeconds, AdEvent::LoadFailed},
+                                   {pm::AdBehaviour::Slow, ads().slowLoadSeconds, AdEvent::Loaded}}) {
+    SCOPED_TRACE(pm::AdBehaviourName(b));
+    ads().behaviour = b;
+    std::vector<AdEvent> heard;
+    ads().SetListener([&heard](AdKind, AdEvent e) { heard.push_back(e); });
+    ads().Load(AdKind::Interstitial);
+    Run(seconds - 0.2);
+    EXPECT_TRUE(heard.empty());
+    Run(0.4);
+    EXPECT_EQ(heard, std::vector<AdEvent>{event});
+  }
 }
 
 TEST_F(StandInServicesTest, RemoteValuesFileThatCannotBeReadKeepsTheDefaults) {

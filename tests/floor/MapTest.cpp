@@ -215,10 +215,10 @@ class AvatarPadTest : public SceneWorld {
 
 TEST_F(AvatarPadTest, StandingStillOnThePadUpgradesPausesAndRestartsAtOneCoin) {
   // Enough for the first level and part of the second, not for both.
-  user().Coin = 100;
-  StandOnPad();
   int price = levels()[0].upPay;
-  ASSERT_LT(100, price + levels()[1].upPay);
+  int held = price + levels()[1].upPay / 2;
+  user().Coin = held;
+  StandOnPad();
   std::vector<std::pair<double, int>> coins;  // (time, coins) at every change
   double levelUpAt = -1;
   for (int i = 0; i < 50 * 6; ++i) {
@@ -236,7 +236,7 @@ TEST_F(AvatarPadTest, StandingStillOnThePadUpgradesPausesAndRestartsAtOneCoin) {
   EXPECT_LE(next->first - levelUpAt, PayStep::kTriggerPause + 0.5);
   EXPECT_EQ(next->second, 1);
   // Every coin is accounted for: spent on level 0 and paid into level 1.
-  EXPECT_EQ(100 - user().Coin, price + user().PlayerData.pay);
+  EXPECT_EQ(held - user().Coin, price + user().PlayerData.pay);
 }
 
 TEST_F(AvatarPadTest, NoPaymentWhileTheJoystickIsHeld) {

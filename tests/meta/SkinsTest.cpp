@@ -127,7 +127,7 @@ TEST_F(SkinsTest, AnAdvertSkinCountsItsAdvertsAndIsOwnedOnTheLast) {
     EXPECT_TRUE(card(0).buyByAD->activeSelf());
     EXPECT_EQ(card(0).adLab->text, std::to_string(watched) + "/3");
     Press(card(0).buyByADBtn.get());
-    Run(ads().watchSeconds + 0.5);
+    Run(ads().loadSeconds + ads().watchSeconds + ads().rewardShownSeconds + 0.5);
   }
   EXPECT_TRUE(user().FindSkin("Skin_2")->isHave);
   EXPECT_EQ(user().FindSkin("Skin_2")->adNum, 3);
@@ -135,12 +135,12 @@ TEST_F(SkinsTest, AnAdvertSkinCountsItsAdvertsAndIsOwnedOnTheLast) {
   EXPECT_FALSE(card(0).buyByAD->activeSelf());
   EXPECT_EQ(store().raw()["GameData"]["allSkin"][1]["isHave"], true);
   EXPECT_EQ(CarouselIds(), (std::vector<std::string>{"Skin_1", "Skin_2"}));
-  // No advert to be had: nothing counts.
-  ads().behaviour = pm::AdBehaviour::None;
+  // An advert closed before its end counts nothing.
+  ads().behaviour = pm::AdBehaviour::Cancel;
   user().sellData.allSkinID = {"Skin_4"};
   panel().SetUIState();
   Press(card(0).buyByADBtn.get());
-  Run(ads().watchSeconds + 0.5);
+  Run(ads().loadSeconds + ads().watchSeconds + ads().rewardShownSeconds + 0.5);
   EXPECT_EQ(user().FindSkin("Skin_4")->adNum, 0);
 }
 

@@ -10,12 +10,12 @@
 #include "meta/StoreUI.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "publisher/IAPProducts.h"
-#include "publisher/PublisherLinks.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(StorePanelTest, FreeGemsComeForAnAdvertAtMostEveryFiveMinutes) {
   EXPECT_EQ(s.adRockTips->text, Text(GameTerms::WatchAD));
   EXPECT_EQ(s.adRockBG->color, s.canAD);
   Press(s.adRockBtn);
-  Run(ads().watchSeconds + 0.5);
+  Run(ads().loadSeconds + ads().watchSeconds + ads().rewardShownSeconds + 0.5);
   EXPECT_EQ(user().Rock, StoreUI::kFreeRock);
   EXPECT_EQ(user().adRockTimer, kNow + StoreUI::kFreeRockCooling);
   EXPECT_EQ(store().raw()["GameData"]["Rock"], StoreUI::kFreeRock);
@@ -80,7 +80,7 @@ TEST_F(StorePanelTest, FreeGemsComeForAnAdvertAtMostEveryFiveMinutes) {
   Steps(1);
   EXPECT_EQ(s.adRockTips->text, Text(GameTerms::WatchAD));
   Press(s.adRockBtn);
-  Run(ads().watchSeconds + 0.5);
+  Run(ads().loadSeconds + ads().watchSeconds + ads().rewardShownSeconds + 0.5);
   EXPECT_EQ(user().Rock, 2 * StoreUI::kFreeRock);
   // The clock set back a day does not keep the gems away for a day.
   clock().Shift(-86400);
@@ -203,9 +203,8 @@ TEST_F(StorePanelTest, PageButtonsOpenTheConfiguredAddressesAndRestoreAsksTheSto
   Press(p.privacyBtn);
   Press(p.userTermsBtn);
   auto& links = static_cast<pm::RecordingExternalLinks&>(*pm::Services::Get().externalLinks);
-  PublisherLinks expected = PublisherLinks::Load();
-  ASSERT_FALSE(expected.privacyPolicy.empty());
-  EXPECT_EQ(links.opened, (std::vector<std::string>{expected.privacyPolicy, expected.userAgreement}));
+  const json& addresses = *pm::Resources::LoadJson("config/Publisher");
+  EXPECT_EQ(links.opened, (std::vector<std::string>{addresses["privacyURL"], addresses["userPolicyURL"]}));
   EXPECT_EQ(Dump()["links"], json(links.opened));
   shop().owned = {IAPProducts::NoAds};
   Press(p.restoreBtn);

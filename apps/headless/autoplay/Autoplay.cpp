@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
+#include "publisher/OrvoAdManager.h"
 
 namespace panmire {
 
@@ -80,6 +81,11 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
     return;
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
+  // An advert covers the screen: the bot waits it out as a player would, its job's clocks stopped.
+  if (const OrvoAdManager* ads = OrvoAdManager::Existing(); ads && ads->showing()) {
+    finger_.Lift();
+    return;
+  }
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;

@@ -116,10 +116,17 @@ float PathFollower::LengthFrom(const pm::Vector3& at) const {
   return left;
 }
 
+bool PathFollower::Passed(const pm::Vector3& at, const pm::Vector3& corner, const pm::Vector3& next) {
+  float d = Flat(at, corner);
+  if (d <= kCornerReached) return true;
+  pm::Vector2 ahead(next.x - corner.x, next.z - corner.z), off(at.x - corner.x, at.z - corner.z);
+  return d <= kCornerPassed && glm::dot(ahead, off) > 0;
+}
+
 bool PathFollower::Steer(const pm::Vector3& at, float dt, float arrive, JoystickFinger& finger) {
   if (corners_.empty()) return false;
   if (pm::NavSystem::Get().version() != gridVersion_) Plan(at, goal_);
-  while (next_ + 1 < corners_.size() && Flat(at, corners_[next_]) <= kCornerReached) ++next_;
+  while (next_ + 1 < corners_.size() && Passed(at, corners_[next_], corners_[next_ + 1])) ++next_;
   float left = LengthFrom(at);
   if (next_ + 1 == corners_.size() && Flat(at, corners_.back()) <= arrive) return false;
   sinceCheck_ += dt;

@@ -16,6 +16,8 @@ class JoystickFinger;
 class PathFollower {
  public:
   static constexpr float kCornerReached = 0.3f;
+  // Near enough a corner to leave it once past it (see Passed).
+  static constexpr float kCornerPassed = 0.8f;
   static constexpr float kHeadwayCheck = 0.75f;  // seconds between headway checks
   static constexpr float kMinHeadway = 0.1f;     // units per check below which it plans again
 
@@ -42,6 +44,12 @@ class PathFollower {
   // `arrive` of where the path ends (an unreachable goal's path ends at the
   // nearest reachable point).
   bool Steer(const pm::Vector3& at, float dt, float arrive, JoystickFinger& finger);
+  // Whether an avatar at `at` is done with the corner `corner` whose way goes
+  // on to `next`: within kCornerReached of it, or near it and beyond it along
+  // the next leg. A corner inside the avatar's turning circle is never come
+  // within kCornerReached of: it would be circled for ever at full speed,
+  // with headway all the while.
+  static bool Passed(const pm::Vector3& at, const pm::Vector3& corner, const pm::Vector3& next);
   // Plans made again since Start because of lost headway.
   int stalls() const { return stalls_; }
   const pm::Vector3& end() const { return corners_.empty() ? goal_ : corners_.back(); }

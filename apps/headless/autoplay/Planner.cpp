@@ -427,7 +427,16 @@ int Planner::PadLeft(const BotTask& t, const BotView& v) {
 
 // ---------------------------------------------------------------- choosing
 
-BotTask Planner::Next(const BotView& v) const {
+BotTask Planner::Next(const BotView& v) {
+  BotTask t = Choose(v);
+  if (t.job == BotJob::Wait && gaveUp_) {
+    gaveUp_ = {};
+    t = Choose(v);
+  }
+  return t;
+}
+
+BotTask Planner::Choose(const BotView& v) const {
   BotTask t;
   if (!v.ready()) return t;
   if (Guide(v, t)) return t;

@@ -46,7 +46,10 @@ class Planner {
   // this many units farther than the job.
   static constexpr float kCollectDetour = 2.0f;
 
-  BotTask Next(const BotView& v) const;
+  // The next job. A station given up on gets another try when nothing but
+  // waiting is left: an avatar holding the dishes only that desk wants would
+  // otherwise wait for ever.
+  BotTask Next(const BotView& v);
   // The job is done, or no longer possible or worth it, as things stand.
   bool Finished(const BotTask& t, const BotView& v) const;
   // Where the avatar should not walk now (ready crops nothing needs).
@@ -74,6 +77,8 @@ class Planner {
   pm::Handle<pm::Node> gaveUp_;
   // The last job fed a station: the rest of the stack goes in too, then dishes come next.
   bool restocked_ = false;
+  // The job as things stand, leaving the station given up on alone.
+  BotTask Choose(const BotView& v) const;
   bool Guide(const BotView& v, BotTask& t) const;
   bool Purchase(const BotView& v, BotTask& t) const;
   // Bills and piles: the nearest, and with a `goal` only one about as near as that.

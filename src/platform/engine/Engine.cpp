@@ -29,6 +29,8 @@ Engine::Engine()
       scenes_(std::make_unique<SceneManager>(this)),
       input_(std::make_unique<Input>()),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", this)) {
+  static uint64_t serials = 0;
+  serial_ = ++serials;
   LiveEngines().push_back(this);
   MakeCurrent(this);
   time_.fixedDeltaTime = Time::kFixedStep;

@@ -54,6 +54,8 @@ class Engine {
   void Advance(double seconds);
   // True while Frame runs (callbacks are inside it).
   bool inFrame() const { return inFrame_; }
+  // A number no other engine of this process has had (an address may be reused).
+  uint64_t serial() const { return serial_; }
 
   void AddSystem(System* s);
   void RemoveSystem(System* s);
@@ -175,6 +177,7 @@ class Engine {
   bool inFrame_ = false;
   int targetFrameRate_ = Time::kTargetFrameRate;
   bool drawing_ = true;
+  uint64_t serial_;
 };
 
 // Engine-style free functions acting on the current engine.

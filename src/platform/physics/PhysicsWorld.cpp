@@ -246,6 +246,11 @@ void PhysicsWorld::FallDynamic(Rigidbody& rb, float dt) {
   if (delta != Vector3(0.0f)) n->SetPosition(pos + delta);
 }
 
+void PhysicsWorld::VolumesOf(const Node& body, std::vector<Collider*>& out) const {
+  for (const TriggerPair& p : pairs_.current())
+    if (p.Live() && p.bodyShape->node() == &body) out.push_back(p.volume);
+}
+
 void PhysicsWorld::DetectTriggers() {
   // Bodies go in serial order, so sorting each body's own pairs sorts them all.
   auto& next = pairs_.next();

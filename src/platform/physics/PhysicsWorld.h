@@ -61,6 +61,10 @@ class PhysicsWorld : public System {
   }
   size_t solidCount() const { return solids_.items.size() - solids_.free.size(); }
   size_t pairCount() const { return pairs_.current().size(); }
+  // The trigger volumes that `body` (the node of a controller or of a moving
+  // body's collider) overlapped at the last fixed step, in pair order; for
+  // tools, it runs through every pair.
+  void VolumesOf(const Node& body, std::vector<Collider*>& out) const;
   size_t triggerCount() const { return volumes_.items.size() - volumes_.free.size(); }
 
   void AfterFixedUpdate() override;

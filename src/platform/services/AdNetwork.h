@@ -1,64 +1,54 @@
 #pragma once
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace pm {
 
-// What an ad-mediation service reports about one advert request.
-enum class AdStatus { Show, Success, Fail, Cancel, Close };
-using AdStatusCallback = std::function<void(AdStatus)>;
-
-// The ad-mediation service: rewarded and interstitial adverts by placement.
-// Status callbacks arrive on the main loop, never during the request.
-class AdNetwork {
- public:
-  virtual ~AdNetwork() = default;
-  virtual bool IsRewardedReady() const = 0;
-  virtual bool IsInterstitialReady() const = 0;
-  // Rewarded: Show, then Success (watched to the end) or Cancel, then Close;
-  // or Fail alone when nothing can be shown.
-  virtual void ShowRewarded(const std::string& placement, AdStatusCallback status) = 0;
-  // Interstitial: Show then Close, or Fail alone.
-  virtual void ShowInterstitial(const std::string& placement, AdStatusCallback status) = 0;
+// What the network reports about the advert on screen, for revenue events.
+struct AdImpression {
+  std::string networkName;
+  std::string adUnitId;
+  double revenue = 0;  // US dollars
 };
 
-// How the stand-in network answers: ok (watched to the end), fail (the
-// advert fails to show), cancel (closed early: no reward), none (no advert
-// available).
-enum class AdBehaviour { Ok, Fail, Cancel, None };
-bool ParseAdBehaviour(const std::string& text, AdBehaviour& out);
-const char* AdBehaviourName(AdBehaviour b);
+// The two kinds of advert the game shows.
+enum class AdKind { Interstitial = 0, Rewarded = 1 };
+inline constexpr int kAdKinds = 2;
+const char* AdKindName(AdKind kind);  // "interstitial", "rewarded"
 
-// The test advert network: each advert is a countdown of `watchSeconds`
-// (a shell may draw it through `onPresent`), answered as `behaviour` says.
-class StandInAdNetwork : public AdNetwork {
+// What an ad-mediation service reports about the advert of one kind.
+enum class AdEvent { Loaded, LoadFailed, Displayed, DisplayFailed, Clicked, Rewarded, Hidden };
+const char* AdEventName(AdEvent event);
+
+// The ad-mediation service: one advert of each kind is loaded ahead of time
+// and shown on request, one advert on screen at a time. Every outcome comes
+// back as an event through the listener, on the main loop, never during the
+// call that caused it:
+// - Load: Loaded, or LoadFailed (no fill, no network...);
+// - Show: Displayed, then Rewarded (a rewarded advert watched to the end),
+//   then Hidden when it closes; or DisplayFailed alone (nothing loaded, or
+//   it stopped playing). Clicked may come while it is on screen.
+class AdNetwork {
  public:
-  AdBehaviour behaviour = AdBehaviour::Ok;
-  float watchSeconds = 3.0f;
-  float failSeconds = 0.2f;
+  using Listener = std::function<void(AdKind, AdEvent)>;
+  virtual ~AdNetwork() = default;
+  // The one listener (the publisher's platform advert manager).
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+  virtual void Load(AdKind kind) = 0;
+  // An advert of that kind is loaded and nothing is on screen.
+  virtual bool IsReady(AdKind kind) const = 0;
+  virtual void Show(AdKind kind, const std::string& placement) = 0;
+  // The advert last displayed, if the network says what it earned.
+  virtual std::optional<AdImpression> LastImpression() const { return std::nullopt; }
 
-  struct Request {
-    std::string kind;  // "rewarded" or "interstitial"
-    std::string placement;
-    AdBehaviour outcome;
-  };
-  std::vector<Request> requests;
-  // Called when a test advert starts (kind, placement, seconds on screen).
-  std::function<void(const std::string&, const std::string&, float)> onPresent;
-
-  bool IsRewardedReady() const override { return behaviour != AdBehaviour::None && !showing_; }
-  bool IsInterstitialReady() const override { return behaviour != AdBehaviour::None && !showing_; }
-  void ShowRewarded(const std::string& placement, AdStatusCallback status) override;
-  void ShowInterstitial(const std::string& placement, AdStatusCallback status) override;
-  bool showing() const { return showing_; }
+ protected:
+  void Emit(AdKind kind, AdEvent event) const {
+    if (listener_) listener_(kind, event);
+  }
 
  private:
-  void Show(const char* kind, const std::string& placement, bool rewarded, AdStatusCallback status);
-  void Deliver(float delay, AdStatusCallback status, std::vector<AdStatus> statuses, bool endsShow);
-  bool showing_ = false;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Listener listener_;
 };
 
 }  // namespace pm

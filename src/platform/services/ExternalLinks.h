@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/WebRequest.h"
+
 namespace pm {
 
 // Opens an outside address (store pages, policy pages). Only http(s)
@@ -12,12 +14,6 @@ class ExternalLinks {
  public:
   virtual ~ExternalLinks() = default;
   virtual bool Open(const std::string& url) = 0;
-  static bool IsWebAddress(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
-    for (unsigned char c : url)
-      if (c <= ' ' || c == 0x7f) return false;
-    return true;
-  }
 };
 
 // Records every address opened (headless: the dump lists them) and hands it
@@ -26,7 +22,7 @@ class ExternalLinks {
 class RecordingExternalLinks : public ExternalLinks {
  public:
   bool Open(const std::string& url) override {
-    if (!IsWebAddress(url)) return false;
+    if (!IsWebUrl(url)) return false;
     opened.push_back(url);
     if (forward) forward(url);
     return true;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Resources.h"
 
@@ -41,6 +43,12 @@ const std::string& Localization::Get(const std::string& term, Language l) const 
 bool Localization::Has(const std::string& term, Language l) const {
   const auto& t = l == Language::English ? en_ : zh_;
   return t.count(term) != 0;
+}
+
+bool Localization::SystemIsChinese() const {
+  std::string s = systemLocale;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s.rfind("zh", 0) == 0 || s.find("chinese") != std::string::npos;
 }
 
 }  // namespace pm

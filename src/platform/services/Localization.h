@@ -23,7 +23,7 @@ class Localization {
   // The device's own language, as the system names it ("en_US.UTF-8",
   // "zh-CN"); a shell sets it, the interface language stays as set above.
   std::string systemLocale;
-  bool SystemIsChinese() const { return systemLocale.rfind("zh", 0) == 0; }
+  bool SystemIsChinese() const;
 
  private:
   std::map<std::string, std::string>& table(Language l) { return l == Language::English ? en_ : zh_; }

@@ -20,4 +20,9 @@ size_t MainLoop::Pending() {
   return engine ? engine->scheduler().PostedCount() : 0;
 }
 
+uint64_t MainLoop::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->serial() : 0;
+}
+
 }  // namespace pm

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace pm {
@@ -16,6 +17,9 @@ class MainLoop {
   static void Post(float delaySeconds, std::function<void()> fn);
   // Actions still waiting on the current engine.
   static size_t Pending();
+  // Which loop runs now (the current engine's serial; 0 without one). Work
+  // started on one loop that ends after a restart is not delivered on the next.
+  static uint64_t Current();
 };
 
 }  // namespace pm

@@ -6,11 +6,7 @@
 
 namespace pm {
 
-namespace {
-std::string AsText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
-}  // namespace
-
-void StandInRemoteConfig::CheckDependencies(std::function<void(RemoteDependencyStatus)> done) {
+void LocalRemoteConfig::CheckDependencies(std::function<void(RemoteDependencyStatus)> done) {
   std::weak_ptr<int> alive = life_;
   auto status = dependenciesAvailable ? RemoteDependencyStatus::Available : RemoteDependencyStatus::Unavailable;
   MainLoop::Post(0.1f, [alive, status, done = std::move(done)] {
@@ -18,7 +14,7 @@ void StandInRemoteConfig::CheckDependencies(std::function<void(RemoteDependencyS
   });
 }
 
-void StandInRemoteConfig::SetDefaults(std::map<std::string, std::string> defaults, std::function<void()> done) {
+void LocalRemoteConfig::SetDefaults(std::map<std::string, std::string> defaults, std::function<void()> done) {
   std::weak_ptr<int> alive = life_;
   MainLoop::Post(0.1f, [this, alive, defaults = std::move(defaults), done = std::move(done)]() mutable {
     if (alive.expired()) return;
@@ -27,10 +23,21 @@ void StandInRemoteConfig::SetDefaults(std::map<std::string, std::string> default
   });
 }
 
+std::optional<std::string> LocalRemoteConfig::GetValue(const std::string& key) const {
+  if (auto it = active_.find(key); it != active_.end()) return it->second;
+  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  return std::nullopt;
+}
+
+void LocalRemoteConfig::Activate(const nlohmann::json& values) {
+  active_.clear();
+  for (auto& [k, v] : values.items()) active_[k] = v.is_string() ? v.get<std::string>() : v.dump();
+}
+
 void StandInRemoteConfig::FetchAndActivate(std::function<void(RemoteFetchStatus)> done) {
-  std::weak_ptr<int> alive = life_;
-  MainLoop::Post(delaySeconds, [this, alive, done = std::move(done)] {
-    if (alive.expired()) return;
+  std::weak_ptr<int> life = alive();
+  MainLoop::Post(delaySeconds, [this, life, done = std::move(done)] {
+    if (life.expired()) return;
     RemoteFetchStatus s = Fetch();
     if (done) done(s);
   });
@@ -53,15 +60,8 @@ RemoteFetchStatus StandInRemoteConfig::Fetch() {
     }
     values = std::move(r.value);
   }
-  active_.clear();
-  for (auto& [k, v] : values.items()) active_[k] = AsText(v);
+  Activate(values);
   return RemoteFetchStatus::Success;
-}
-
-std::optional<std::string> StandInRemoteConfig::GetValue(const std::string& key) const {
-  if (auto it = active_.find(key); it != active_.end()) return it->second;
-  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
-  return std::nullopt;
 }
 
 void StandInRemoteConfig::SetRemoteValues(const nlohmann::json& values) { inMemory_ = values; }

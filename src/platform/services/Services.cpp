@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/services/Analytics.h"
+#include "platform/services/CollectorAnalyticsSink.h"
+#include "platform/services/HttpRemoteConfig.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/SaveStore.h"
@@ -22,6 +24,7 @@ static void Common(Services& s) {
   s.reminders = std::make_unique<RecordingReminders>();
   s.adNetwork = std::make_unique<StandInAdNetwork>();
   s.remoteConfig = std::make_unique<StandInRemoteConfig>();
+  s.web = MakeWebRequests();
 }
 
 void Services::InstallFiles(const std::filesystem::path& saveDir) {
@@ -64,6 +67,19 @@ std::string Services::ConfigureStandIns(const std::string& ads, const std::strin
   if (auto* st = standInStore()) st->behaviour = b;
   if (!remoteConfigFile.empty()) s.remoteConfig = std::make_unique<StandInRemoteConfig>(remoteConfigFile);
   return "";
+}
+
+void Services::ConfigureOnline(const std::string& remoteUrl, const std::string& analyticsUrl,
+                               const std::filesystem::path& saveDir, bool lockstep) {
+  auto& s = Get();
+  if (s.web) s.web->lockstep = lockstep;
+  if (!remoteUrl.empty()) s.remoteConfig = std::make_unique<HttpRemoteConfig>(remoteUrl);
+  if (!analyticsUrl.empty()) {
+    auto both = std::make_unique<AnalyticsFanOut>();
+    if (s.analytics) both->Add(std::move(s.analytics));
+    both->Add(std::make_unique<CollectorAnalyticsSink>(analyticsUrl, saveDir / "analytics-queue.jsonl"));
+    s.analytics = std::move(both);
+  }
 }
 
 StandInAdNetwork* Services::standInAds() { return dynamic_cast<StandInAdNetwork*>(Get().adNetwork.get()); }

@@ -2,14 +2,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/services/AdNetwork.h"
 #include "platform/services/Clock.h"
 #include "platform/services/ExternalLinks.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Reminders.h"
+#include "platform/services/StandInAdNetwork.h"
 #include "platform/services/Store.h"
+#include "platform/services/WebRequest.h"
 
 namespace pm {
 
@@ -36,6 +37,7 @@ struct Services {
   std::unique_ptr<Store> store;
   std::unique_ptr<RemoteConfigService> remoteConfig;
   std::unique_ptr<AnalyticsSink> analytics;
+  std::unique_ptr<WebRequests> web;
 
   static Services& Get();
   // File-backed stores in `saveDir` (analytics in analytics.jsonl there),
@@ -47,6 +49,13 @@ struct Services {
   // and the remote values file ("" for none); an error text for a bad word.
   static std::string ConfigureStandIns(const std::string& ads, const std::string& store,
                                        const std::filesystem::path& remoteConfigFile);
+  // The network services of a run: remote parameters fetched from
+  // `remoteUrl` (GET, a JSON object), and every analytics event also sent to
+  // the collector at `analyticsUrl` (its unsent events wait in
+  // `saveDir`/analytics-queue.jsonl); "" leaves that one as it is. `lockstep`:
+  // every answer arrives the frame after its request (runs on a virtual clock).
+  static void ConfigureOnline(const std::string& remoteUrl, const std::string& analyticsUrl,
+                              const std::filesystem::path& saveDir, bool lockstep);
   // The stand-ins, when they are the installed services.
   static StandInAdNetwork* standInAds();
   static StandInStore* standInStore();
