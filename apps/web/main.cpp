@@ -20,9 +20,11 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AppFocus.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Services.h"
 #include "web/WebAdNetwork.h"
+#include "web/WebStore.h"
 
 namespace {
 
@@ -165,7 +167,10 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
+// The page hidden is the game leaving the foreground (it may not come back):
+// the record is saved and then stored in IndexedDB.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  pm::AppFocus::Set(!e->hidden);
   if (e->hidden) FlushSaves();
   return EM_FALSE;
 }
@@ -177,6 +182,20 @@ void VibrateFor(pm::HapticPulse kind) {
         if (navigator.vibrate) navigator.vibrate($0);
       },
       ms);
+}
+
+// Outside pages open in a new tab; the reminders' language is the browser's.
+void HookPage(panmire::Runner&) {
+  auto& svc = pm::Services::Get();
+  if (auto* links = dynamic_cast<pm::RecordingExternalLinks*>(svc.externalLinks.get()))
+    links->forward = [](const std::string& url) {
+      EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    };
+  char language[64] = {};
+  EM_ASM({ stringToUTF8(String(navigator.language || ''), $0, $1); }, language, sizeof language);
+  svc.localization->systemLocale = language;
+  // Purchases go through the page's store provider.
+  svc.store = std::make_unique<WebStore>();
 }
 
 void HookHaptics(panmire::Runner&) {
@@ -275,6 +294,7 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   }
   app.keys.Attach(*app.runner);
   app.runner->onProcessStart.push_back(HookHaptics);
+  app.runner->onProcessStart.push_back(HookPage);
   // Adverts come from the page's provider.
   app.runner->onProcessStart.push_back(
       [](panmire::Runner&) { pm::Services::Get().adNetwork = std::make_unique<WebAdNetwork>(); });

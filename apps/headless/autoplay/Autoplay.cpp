@@ -7,10 +7,16 @@
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Map.h"
+#include "floor/NoADSeller.h"
 #include "floor/TriggerZone.h"
+#include "game/GameManager.h"
+#include "headless/touch/Reachable.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 #include "publisher/OrvoAdManager.h"
 
 namespace panmire {
@@ -26,8 +32,11 @@ void Autoplay::KeepOut(Map& map) {
   std::vector<pm::Collider*> volumes;
   map.node()->GetComponentsInChildren(volumes);
   std::vector<pm::WorldShape> bins, crops;
+  // The seller's volume too: walking in starts his sales talk.
   for (pm::Collider* c : volumes)
-    if (c->isTrigger && TriggerZones::Of(c->node()->tag) == TriggerZone::Throw) bins.push_back(c->worldShape());
+    if (c->isTrigger && (TriggerZones::Of(c->node()->tag) == TriggerZone::Throw ||
+                         TriggerZones::Of(c->node()->tag) == TriggerZone::Seller))
+      bins.push_back(c->worldShape());
   path_.SetKeepOut(kBinLayer, bins, kKeepOutClearance);
   // Crops and penned animals stay where they are; cows give nothing when
   // touched and free-range chickens roam.
@@ -86,6 +95,12 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
     finger_.Lift();
     return;
   }
+  // The seller talks: the bot says no thanks, as a player not buying would.
+  if (const NoADSeller* seller = v.map->noADSeller.get(); seller && seller->isShowing) {
+    finger_.Lift();
+    DeclineSeller(engine);
+    return;
+  }
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;
@@ -103,6 +118,17 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
   if (!busy_) return;
   if (!arrived_ && Walk(engine, v, dt)) return;
   Stand(v, dt);
+}
+
+void Autoplay::DeclineSeller(pm::Engine& engine) {
+  GameManager* gm = GameManager::Get();
+  pm::Node* no = gm ? gm->NoADNoBtnNode.get() : nullptr;
+  auto* rt = no ? no->GetComponent<pm::RectTransform>() : nullptr;
+  // His buttons come once he has had his say.
+  if (!rt || !no->activeInHierarchy() || !CheckReachable(engine, rt->GetScreenCenter(), no, "no").empty()) return;
+  pm::Vector2 at = rt->GetScreenCenter();
+  engine.input().PushPointer(pm::PointerPhase::Down, at);
+  engine.input().PushPointer(pm::PointerPhase::Up, at);
 }
 
 bool Autoplay::Walk(pm::Engine& engine, const BotView& v, float dt) {

@@ -41,7 +41,9 @@ class Autoplay {
   bool Walk(pm::Engine& engine, const BotView& v, float dt);
   void Stand(const BotView& v, float dt);
   bool Bought(const BotView& v) const;
-  // On a map newly played, its bins and crops become places a way keeps out of.
+  // Presses the seller's "no" once his buttons are up.
+  void DeclineSeller(pm::Engine& engine);
+  // On a map newly played, its bins, the seller and crops become places a way keeps out of.
   void KeepOut(Map& map);
   // Walking over the bin throws the top of the stack away, into a crop takes
   // it: only a throw goes to the bin, and crops are crossed only to harvest.
