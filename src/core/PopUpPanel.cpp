@@ -1,11 +1,11 @@
 #include "core/PopUpPanel.h"
 
 #include "core/AudioManager.h"
+#include "core/ButtonBinding.h"
 #include "core/Matter.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Tween.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UITweens.h"
 
@@ -22,6 +22,10 @@ void PopUpPanel::ShowUI() {
     seq.Append(pm::DOScale(content, 1.0f, kSettleTime));
   }
 }
+
+bool PopUpPanel::isOpen() const { return node()->activeInHierarchy(); }
+
+void PopUpPanel::Awake() { ButtonBinding::Bind(closeBtn.get(), this, &PopUpPanel::CloseMe); }
 
 void PopUpPanel::HideUI() { node()->SetActive(false); }
 
@@ -40,14 +44,8 @@ void PopUpPanel::CloseMe() {
   });
 }
 
-void PopUpPanel::Awake() { Bind(closeBtn, this, &PopUpPanel::CloseMe); }
-
-void PopUpPanel::BindFn(const pm::Handle<pm::Button>& button, std::function<void()> fn) {
-  if (pm::Button* b = button.get()) b->onClick.Add(std::move(fn));
-}
-
 void PopUpPanel::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("allUI", allUI);
   r.Ref("bg", bg);
-  r.Ref("closeBtn", closeBtn);
+  r.NodeRef("closeBtn", closeBtn);
 }

@@ -1,27 +1,28 @@
 #pragma once
-#include <functional>
-
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
 namespace pm {
-class Button;
 class CanvasGroup;
 class Node;
 }  // namespace pm
 
 // The open and close of every pop-up panel of the HUD: it opens by fading
 // its background in while the content pops to 1.1 and settles at 1, and
-// closes by fading and shrinking away before it deactivates.
+// closes by fading and shrinking away before it deactivates. A panel's
+// background covers the screen and takes the touches behind it (the
+// joystick's among them) while it is open.
 class PopUpPanel : public pm::Component {
  public:
   static constexpr float kFadeTime = 0.2f;
   static constexpr float kPopScale = 1.1f;
   static constexpr float kSettleTime = 0.1f;
 
-  pm::Handle<pm::Node> allUI;       // the content that scales
-  pm::Handle<pm::CanvasGroup> bg;   // the background that fades
-  pm::Handle<pm::Button> closeBtn;  // optional: closes the panel (CloseMe)
+  pm::Handle<pm::Node> allUI;      // the content that scales
+  pm::Handle<pm::CanvasGroup> bg;  // the background that fades
+  pm::Handle<pm::Node> closeBtn;   // the close button, when the panel has one
+
+  bool isOpen() const;
 
   // Activates the panel and plays the opening.
   virtual void ShowUI();
@@ -32,17 +33,4 @@ class PopUpPanel : public pm::Component {
 
   void Awake() override;
   void Deserialize(pm::PrefabReader& r) override;
-
- protected:
-  // Binds `button` to `handler` on this panel (nothing when either is missing).
-  template <class P>
-  static void Bind(const pm::Handle<pm::Button>& button, P* panel, void (P::*handler)());
-  static void BindFn(const pm::Handle<pm::Button>& button, std::function<void()> fn);
 };
-
-template <class P>
-void PopUpPanel::Bind(const pm::Handle<pm::Button>& button, P* panel, void (P::*handler)()) {
-  BindFn(button, [me = pm::Handle<P>::From(panel), handler] {
-    if (P* p = me.get()) (p->*handler)();
-  });
-}

@@ -11,9 +11,9 @@
 #include "core/Goods.h"
 #include "core/JsonWriter.h"
 #include "core/LoadManager.h"
-#include "core/LocText.h"
 #include "core/PopUpPanel.h"
 #include "core/Sound3D.h"
+#include "core/TermText.h"
 #include "core/TipsUI.h"
 #include "core/ToastUI.h"
 #include "core/UI_anim_Bt.h"
@@ -89,7 +89,7 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Worker>("Worker");
   pm::ComponentRegistry::Register<Waiter>("Waiter");
   pm::ComponentRegistry::Register<TeachManager>("TeachManager");
-  pm::ComponentRegistry::Register<LocText>("LocText");
+  pm::ComponentRegistry::Register<TermText>("TermText");
   pm::ComponentRegistry::Register<LocalNotificationManager>("LocalNotificationManager");
   pm::ComponentRegistry::Register<StoreUI>("StoreUI");
   pm::ComponentRegistry::Register<SettingUI>("SettingUI");

@@ -1,6 +1,7 @@
 #include "meta/SettingUI.h"
 
 #include "core/AudioManager.h"
+#include "core/ButtonBinding.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/NodeDisplay.h"
@@ -40,12 +41,12 @@ void Flip(bool SetData::*which) {
 
 void SettingUI::Awake() {
   PopUpPanel::Awake();
-  Bind(musicBtn, this, &SettingUI::AudioClick);
-  Bind(shakeBtn, this, &SettingUI::ShakeClick);
-  Bind(joyBtn, this, &SettingUI::JoyClick);
-  Bind(userTermsBtn, this, &SettingUI::YHXYClick);
-  Bind(privacyBtn, this, &SettingUI::YSZCClick);
-  Bind(restoreBtn, this, &SettingUI::ResetBuyClick);
+  ButtonBinding::Bind(musicBtn.get(), this, &SettingUI::AudioClick);
+  ButtonBinding::Bind(shakeBtn.get(), this, &SettingUI::ShakeClick);
+  ButtonBinding::Bind(joyBtn.get(), this, &SettingUI::JoyClick);
+  ButtonBinding::Bind(userTermsBtn.get(), this, &SettingUI::YHXYClick);
+  ButtonBinding::Bind(privacyBtn.get(), this, &SettingUI::YSZCClick);
+  ButtonBinding::Bind(restoreBtn.get(), this, &SettingUI::ResetBuyClick);
 }
 
 void SettingUI::ShowUI() {
@@ -111,10 +112,10 @@ void SettingUI::Deserialize(pm::PrefabReader& r) {
   r.Get("offIma", offIma);
   r.NodeRef("YHXYNode", YHXYNode);
   r.NodeRef("RestoreNode", RestoreNode);
-  r.Ref("musicBtn", musicBtn);
-  r.Ref("shakeBtn", shakeBtn);
-  r.Ref("joyBtn", joyBtn);
-  r.Ref("userTermsBtn", userTermsBtn);
-  r.Ref("privacyBtn", privacyBtn);
-  r.Ref("restoreBtn", restoreBtn);
+  r.NodeRef("musicBtn", musicBtn);
+  r.NodeRef("shakeBtn", shakeBtn);
+  r.NodeRef("joyBtn", joyBtn);
+  r.NodeRef("userTermsBtn", userTermsBtn);
+  r.NodeRef("privacyBtn", privacyBtn);
+  r.NodeRef("restoreBtn", restoreBtn);
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/Math.h"
 
 namespace pm {
+class Button;
 class Image;
 }  // namespace pm
 
@@ -17,7 +18,7 @@ class SettingUI : public PopUpPanel {
   pm::Handle<pm::Node> musicIcon, shakeIcon, joyIcon;                   // switch knobs
   pm::Vector4 onIma{0.3f, 0.8f, 0.4f, 1}, offIma{0.7f, 0.7f, 0.7f, 1};  // the backgrounds' two looks
   pm::Handle<pm::Node> YHXYNode, RestoreNode;
-  pm::Handle<pm::Button> musicBtn, shakeBtn, joyBtn, userTermsBtn, privacyBtn, restoreBtn;
+  pm::Handle<pm::Node> musicBtn, shakeBtn, joyBtn, userTermsBtn, privacyBtn, restoreBtn;
 
   void ShowUI() override;
   void SetUIState();

@@ -101,7 +101,10 @@ void SkinUI::SetSkinBtnState() {
     return;
   }
   NodeDisplay::Show(takeNode.get(), true);
-  Bind(takeBtn, this, &SkinUI::Wear);
+  if (pm::Button* b = takeBtn.get())
+    b->onClick.Add([me = pm::Handle<SkinUI>::From(this)] {
+      if (SkinUI* p = me.get()) p->Wear();
+    });
 }
 
 void SkinUI::Wear() {

@@ -5,6 +5,7 @@
 #include "platform/ui/PointerEvent.h"
 
 namespace pm {
+class Button;
 class RectTransform;
 class Text;
 }  // namespace pm

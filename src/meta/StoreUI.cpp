@@ -1,6 +1,7 @@
 #include "meta/StoreUI.h"
 
 #include "core/AudioManager.h"
+#include "core/ButtonBinding.h"
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/NodeDisplay.h"
@@ -31,12 +32,13 @@ bool StoreUI::FreeRockReady(int64_t adRockTimer, int64_t now) {
 
 void StoreUI::Awake() {
   PopUpPanel::Awake();
-  Bind(giftBtn, this, &StoreUI::BuyGiftClick);
-  Bind(noADBtn, this, &StoreUI::BuyNoADClick);
-  Bind(adRockBtn, this, &StoreUI::ADRockClick);
+  ButtonBinding::Bind(giftBtn.get(), this, &StoreUI::BuyGiftClick);
+  ButtonBinding::Bind(noADBtn.get(), this, &StoreUI::BuyNoADClick);
+  ButtonBinding::Bind(adRockBtn.get(), this, &StoreUI::ADRockClick);
   void (StoreUI::*rock[])() = {&StoreUI::BuyRock1Click, &StoreUI::BuyRock2Click, &StoreUI::BuyRock3Click,
                                &StoreUI::BuyRock4Click, &StoreUI::BuyRock5Click};
-  for (size_t i = 0; i < rockBtns.size() && i < std::size(rock); ++i) Bind(rockBtns[i], this, rock[i]);
+  for (size_t i = 0; i < rockBtns.size() && i < std::size(rock); ++i)
+    ButtonBinding::Bind(rockBtns[i].get(), this, rock[i]);
 }
 
 void StoreUI::ShowUI() {
@@ -118,10 +120,10 @@ void StoreUI::Deserialize(pm::PrefabReader& r) {
   r.Ref("adRockTips", adRockTips);
   r.Get("canAD", canAD);
   r.Get("noAD", noAD);
-  r.Ref("giftBtn", giftBtn);
-  r.Ref("noADBtn", noADBtn);
-  r.Ref("adRockBtn", adRockBtn);
-  r.RefList("rockBtns", rockBtns);
+  r.NodeRef("giftBtn", giftBtn);
+  r.NodeRef("noADBtn", noADBtn);
+  r.NodeRef("adRockBtn", adRockBtn);
+  r.NodeRefList("rockBtns", rockBtns);
   r.Ref("giftPriceLab", giftPriceLab);
   r.Ref("noADPriceLab", noADPriceLab);
   r.RefList("rockPriceLabs", rockPriceLabs);

@@ -5,6 +5,7 @@
 #include "platform/engine/Math.h"
 
 namespace pm {
+class Button;
 class Image;
 class Text;
 }  // namespace pm
@@ -26,8 +27,8 @@ class StoreUI : public PopUpPanel {
   pm::Handle<pm::Image> adRockBG;
   pm::Handle<pm::Text> adRockTips;
   pm::Vector4 canAD{1, 1, 1, 1}, noAD{0.6f, 0.6f, 0.6f, 1};  // the free-gems button, available and cooling
-  pm::Handle<pm::Button> giftBtn, noADBtn, adRockBtn;
-  std::vector<pm::Handle<pm::Button>> rockBtns;
+  pm::Handle<pm::Node> giftBtn, noADBtn, adRockBtn;
+  std::vector<pm::Handle<pm::Node>> rockBtns;
   // The store's price of each product: the package, the advert-free mode, then the gem packs.
   pm::Handle<pm::Text> giftPriceLab, noADPriceLab;
   std::vector<pm::Handle<pm::Text>> rockPriceLabs;

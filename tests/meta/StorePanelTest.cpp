@@ -26,8 +26,9 @@ class StorePanelTest : public SceneWorld {
  protected:
   StoreUI& shopPanel() { return *static_cast<StoreUI*>(gm().storeUI.get()); }
   SettingUI& settingsPanel() { return *static_cast<SettingUI*>(gm().settingUI.get()); }
-  void Press(const pm::Handle<pm::Button>& b) {
-    ASSERT_TRUE(b);
+  void Press(const pm::Handle<pm::Node>& at) {
+    pm::Button* b = at ? at->GetComponent<pm::Button>() : nullptr;
+    ASSERT_NE(b, nullptr);
     b->onClick.Invoke();
   }
   std::vector<std::string> Toasts() {
@@ -125,8 +126,7 @@ TEST_F(StorePanelTest, EachGemButtonBuysItsPack) {
   for (int i = 0; i < 5; ++i) {
     Press(s.rockBtns[static_cast<size_t>(i)]);
     Run(shop().purchaseSeconds + 0.2);
-    total +=
-        std::stoi(s.rockBtns[static_cast<size_t>(i)]->node()->parent()->Find("Gems")->GetComponent<pm::Text>()->text);
+    total += std::stoi(s.rockBtns[static_cast<size_t>(i)]->parent()->Find("Gems")->GetComponent<pm::Text>()->text);
     EXPECT_EQ(user().Rock, total) << i;
     EXPECT_EQ(shop().purchases.back(), StoreUI::kRockProducts[i]);
   }
