@@ -390,6 +390,7 @@ void GameSet::RepairWornSkin() {
   UserData& u = userData;
   const SkinData* worn = u.FindSkin(u.nowUsingSkinID);
   if (worn && worn->isHave && matter->FindSkin(worn->id)) return;
+  const char* why = worn && worn->isHave ? "not configured" : "not owned";
   // The first owned skin that is configured; the starting skin when none is.
   std::string to;
   for (const auto& s : u.allSkin)
@@ -401,8 +402,7 @@ void GameSet::RepairWornSkin() {
     to = "Skin_1";
     if (SkinData* first = u.FindSkin(to)) first->isHave = true;
   }
-  pm::Log::Warning("GameSet: the worn skin \"", u.nowUsingSkinID, "\" is ",
-                   worn && worn->isHave ? "not configured" : "not owned", "; wearing ", to);
+  pm::Log::Warning("GameSet: the worn skin \"", u.nowUsingSkinID, "\" is ", why, "; wearing ", to);
   u.nowUsingSkinID = to;
 }
 
