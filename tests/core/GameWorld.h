@@ -96,6 +96,18 @@ class GameWorld : public ::testing::Test {
   }
   // Runs frames for `seconds` of game time.
   void Run(double seconds) { engine->Advance(seconds); }
+  // A new process (what a restart makes) on the same save store: fresh
+  // services otherwise, a new engine with the game's scenes.
+  void NewProcess() {
+    auto saves = std::move(pm::Services::Get().saveStore);
+    engine.reset();
+    pm::ProcessState::Reset();
+    pm::Services::InstallMemory(kNow);
+    pm::Services::Get().localization->Load();
+    pm::Services::Get().saveStore = std::move(saves);
+    engine = std::make_unique<pm::Engine>();
+    RegisterGameScenes(engine->scenes());
+  }
 
   std::unique_ptr<pm::Engine> engine;
 };

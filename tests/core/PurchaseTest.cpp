@@ -39,14 +39,8 @@ class PurchaseTest : public GameWorld {
   }
   // A new process on the same save store and store account.
   void Restart() {
-    auto saves = std::move(pm::Services::Get().saveStore);
-    engine.reset();
-    pm::ProcessState::Reset();
-    pm::Services::InstallMemory(kNow);
-    pm::Services::Get().localization->Load();
-    pm::Services::Get().saveStore = std::move(saves);
+    NewProcess();
     UseAccount();
-    engine = std::make_unique<pm::Engine>();
     game().SetGameConfig();
     gm = &AddGameManager();
     Run(0.5);

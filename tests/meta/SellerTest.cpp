@@ -29,12 +29,6 @@ class SellerTest : public SceneWorld {
     Steps(2);
   }
   std::string Line() { return pm::Services::Get().localization->Get(GameTerms::sellerSay); }
-  std::vector<std::string> Toasts() {
-    std::vector<std::string> out;
-    for (const auto& t : gm().toastUINode->children())
-      if (auto* toast = t->GetComponent<ToastUI>()) out.push_back(toast->tips->text);
-    return out;
-  }
 };
 
 TEST_F(SellerTest, WalkingUpToHimZoomsTypesHisLineAndThenOffersTheButtons) {
@@ -96,14 +90,14 @@ TEST_F(SellerTest, AcceptingBuysTheModeClosesTheTalkAndTheSellerLeaves) {
   Run(shop().purchaseSeconds + 0.2);
   EXPECT_FALSE(user().isNoAD);
   EXPECT_TRUE(seller().isShowing) << "a failed purchase leaves the dialog open";
-  EXPECT_EQ(Toasts().back(), pm::Services::Get().localization->Get(GameTerms::buyFailed));
+  EXPECT_EQ(ToastTexts().back(), pm::Services::Get().localization->Get(GameTerms::buyFailed));
   shop().behaviour = pm::StoreBehaviour::Ok;
   gm().YesClick();
   Run(shop().purchaseSeconds + 0.2);
   EXPECT_TRUE(user().isNoAD);
   EXPECT_FALSE(seller().isShowing);
   EXPECT_TRUE(gm().AllUI->activeSelf());
-  EXPECT_EQ(Toasts().back(), pm::Services::Get().localization->Get(GameTerms::buySuccess));
+  EXPECT_EQ(ToastTexts().back(), pm::Services::Get().localization->Get(GameTerms::buySuccess));
   Steps(1);
   EXPECT_FALSE(seller().node()->activeSelf());
 }

@@ -43,12 +43,6 @@ class SkinsTest : public SceneWorld {
     for (const auto& e : carousel().allSkin) out.push_back(e.id);
     return out;
   }
-  std::vector<std::string> Toasts() {
-    std::vector<std::string> out;
-    for (const auto& t : gm().toastUINode->children())
-      if (auto* toast = t->GetComponent<ToastUI>()) out.push_back(toast->tips->text);
-    return out;
-  }
   std::string Text(const char* term) { return pm::Services::Get().localization->Get(term); }
 };
 
@@ -161,7 +155,7 @@ TEST_F(SkinsTest, AGemSkinIsBoughtWhenTheGemsCoverIt) {
   EXPECT_TRUE(user().FindSkin("Skin_3")->isHave);
   EXPECT_EQ(user().Rock, 50);
   EXPECT_EQ(store().raw()["GameData"]["Rock"], 50);
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{Text(GameTerms::NoRock), Text(GameTerms::buySuccess)}));
+  EXPECT_EQ(ToastTexts(), (std::vector<std::string>{Text(GameTerms::NoRock), Text(GameTerms::buySuccess)}));
   EXPECT_TRUE(card(0).isHaveNode->activeSelf());
 }
 

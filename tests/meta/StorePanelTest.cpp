@@ -31,23 +31,10 @@ class StorePanelTest : public SceneWorld {
     ASSERT_NE(b, nullptr);
     b->onClick.Invoke();
   }
-  std::vector<std::string> Toasts() {
-    std::vector<std::string> out;
-    for (const auto& t : gm().toastUINode->children())
-      if (auto* toast = t->GetComponent<ToastUI>()) out.push_back(toast->tips->text);
-    return out;
-  }
   std::string Text(const char* term) { return pm::Services::Get().localization->Get(term); }
   // A new process on the same saves, back on the game scene.
   void Restart() {
-    auto saves = std::move(pm::Services::Get().saveStore);
-    engine.reset();
-    pm::ProcessState::Reset();
-    pm::Services::InstallMemory(kNow);
-    pm::Services::Get().localization->Load();
-    pm::Services::Get().saveStore = std::move(saves);
-    engine = std::make_unique<pm::Engine>();
-    RegisterGameScenes(engine->scenes());
+    NewProcess();
     StartGame();
   }
   json Dump() { return pm::DumpRegistry::Build("test"); }
@@ -73,7 +60,7 @@ TEST_F(StorePanelTest, FreeGemsComeForAnAdvertAtMostEveryFiveMinutes) {
   Press(s.adRockBtn);
   Run(0.1);
   EXPECT_EQ(ads().requests.size(), asked);
-  EXPECT_EQ(Toasts().back(), Text(GameTerms::cooling));
+  EXPECT_EQ(ToastTexts().back(), Text(GameTerms::cooling));
   clock().Shift(300);  // at T + 300: not yet
   Steps(1);
   EXPECT_EQ(s.adRockTips->text, "00:00");
@@ -107,7 +94,7 @@ TEST_F(StorePanelTest, TheAdvertFreeModeBoughtInTheStoreHidesItsOffersAndTheSell
   EXPECT_EQ(user().Rock, 300);
   EXPECT_FALSE(s.BuyNoADNode->activeSelf());
   EXPECT_TRUE(s.NoADOwnedNode->activeSelf());
-  EXPECT_EQ(Toasts().back(), Text(GameTerms::buySuccess));
+  EXPECT_EQ(ToastTexts().back(), Text(GameTerms::buySuccess));
   Steps(1);
   EXPECT_FALSE(map().noADSeller->node()->activeSelf());
   // A store replay of the package grants no further gems.
@@ -210,7 +197,7 @@ TEST_F(StorePanelTest, PageButtonsOpenTheConfiguredAddressesAndRestoreAsksTheSto
   Press(p.restoreBtn);
   Run(shop().purchaseSeconds + 0.2);
   EXPECT_TRUE(user().isNoAD);
-  EXPECT_EQ(Toasts().back(), Text(GameTerms::restoreDone));
+  EXPECT_EQ(ToastTexts().back(), Text(GameTerms::restoreDone));
 }
 
 TEST(ExternalLinksTest, OnlyPlainWebAddressesOpen) {
