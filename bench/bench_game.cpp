@@ -412,6 +412,24 @@ void BM_InstantiateGuest(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateGuest)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
 
+// One coin of a bill (a rigid body, its collider and two discs) built on the
+// first desk, and taken down again: a busy floor builds several a frame.
+void BM_InstantiateCoin(benchmark::State& state) {
+  FirstMap game;
+  pm::Node* parent = game.map().desks.at(0)->node();
+  const PrefabRef& coin = GameSet::Instance().matter->coinRG;
+  pm::Engine::Get().DestroyNow(coin.Instantiate(parent));
+  for (auto _ : state) {
+    pm::Node* c = coin.Instantiate(parent);
+    if (!c) {
+      state.SkipWithError("the coin prefab did not build");
+      return;
+    }
+    pm::Engine::Get().DestroyNow(c);
+  }
+}
+BENCHMARK(BM_InstantiateCoin)->Unit(benchmark::kMicrosecond)->Apply(bench::FixedIterations);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -42,14 +42,25 @@ void Coin::Update() {
   pm::Node* t = target.get();
   if (!t || t->destroyPending()) return;
   pm::Node* n = node();
-  pm::Vector3 look = t->position() - n->position();
+  const pm::Vector3 goal = t->position();
+  const pm::Vector3 at = n->position();
+  pm::Vector3 look = goal - at;
+  pm::Vector3 ahead;
   if (glm::dot(look, look) > 1e-10f) {
-    pm::Vector3 e = pm::Quat::ToEuler(pm::Quat::LookRotation(look));
-    n->SetRotation(pm::Quat::Lerp(n->rotation(), pm::Quat::Euler(e.x, e.y, kRoll), kTurn));
+    // Facing along the way with the coin on edge: the look's own turn, then
+    // the roll about it (what pitch, yaw and roll as Euler angles make,
+    // without taking the look apart into angles and back every frame).
+    static const pm::Quaternion onEdge = pm::Quat::Euler(0, 0, kRoll);
+    pm::Quaternion facing = pm::Quat::Lerp(n->rotation(), pm::Quat::LookRotation(look) * onEdge, kTurn);
+    n->SetRotation(facing);
+    ahead = facing * pm::Vec::forward;
+  } else {
+    ahead = n->forward();
   }
   n->SetLocalScale(pm::Vector3(pm::Mathf::Lerp(n->localScale().x, kFlyingScale, kShrink)));
-  n->SetPosition(n->position() + n->forward() * (Speed * pm::Time::deltaTime()));
-  if (pm::Vec::Distance(n->position(), t->position()) > kArrived) return;
+  const pm::Vector3 next = at + ahead * (Speed * pm::Time::deltaTime());
+  n->SetPosition(next);
+  if (pm::Vec::Distance(next, goal) > kArrived) return;
   target.reset();
   pm::Destroy(n);
   if (GameManagerHooks* door = GameManagerHooks::Current()) door->PlayerCoinArrived();

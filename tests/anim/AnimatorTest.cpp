@@ -6,6 +6,7 @@
 #include "core/aniState.h"
 #include "game/GameScenes.h"
 #include "platform/Registration.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
@@ -395,4 +396,37 @@ TEST_F(AnimTest, PressableButtonAnimatesThroughRealPointerEvents) {
   EXPECT_EQ(anim->currentState(), "Pressed");
   engine.Frame(1.0f / 60);
   EXPECT_EQ(anim->currentState(), "Normal");
+}
+
+// A looping clip many loops in poses a node exactly as its keys say at the
+// clip time's remainder: a swing about one axis, with the other two held,
+// gives, bit for bit, the rotation of the Euler angles sampled there.
+TEST_F(AnimTest, ALoopingSwingPosesExactlyWhatItsKeysSay) {
+  Resources::Put("anim/test_swing", json::parse(R"({
+      "length": 0.37, "loop": true,
+      "tracks": [{"path": "Arm", "property": "rotation",
+                  "keys": [[0, [-30, 17, 5]], [0.2, [40, 17, 5]], [0.3, [40, 17, 65]], [0.37, [-30, 17, 5]]]}]})"));
+  Resources::Put("anim/controllers/test_swing",
+                 json::parse(R"({"states": [{"name": "Swing", "clip": "test_swing"}]})"));
+  json prefab =
+      R"({"name": "Swinger", "components": [{"type": "Animator", "controller": "anim/controllers/test_swing"}],
+      "children": [{"name": "Arm"}]})"_json;
+  Node* n = Resources::InstantiateJson(prefab, "test/swinger.json");
+  ASSERT_NE(n, nullptr);
+  std::string error;
+  auto clip = AnimationClip::Load("test_swing", error);
+  ASSERT_TRUE(clip) << error;
+  Node* arm = n->Find("Arm");
+  engine.Frame(1.0f / 60.0f);  // enters the state and plays the frame's time
+  double time = 1.0f / 60.0f;
+  for (int i = 0; i < 900; ++i) {
+    const float dt = i % 7 == 0 ? 1.0f / 30.0f : 1.0f / 60.0f;
+    engine.Frame(dt);
+    time += dt;
+    const Vector3 e = clip->tracks[0].Sample(static_cast<float>(std::fmod(time, 0.37f)));
+    const Quaternion want = glm::normalize(Quat::Euler(e));
+    const Quaternion got = arm->localRotation();
+    ASSERT_TRUE(got.w == want.w && got.x == want.x && got.y == want.y && got.z == want.z)
+        << "frame " << i << " at " << time;
+  }
 }

@@ -518,3 +518,55 @@ TEST_F(LifecycleTest, AChildPlacedInWorldSpaceLandsThereAfterItsParentChanges) {
     }
   }
 }
+
+// A moved child's world position is read without making its whole matrix,
+// and is the very position the matrix holds once made: bit for bit, after
+// each kind of change of the child or of a node above it.
+TEST_F(LifecycleTest, AMovedChildsPositionIsItsMatrixsToTheBit) {
+  Node* root = scene().CreateNode("Root");
+  Node* mid = root->CreateChild("Mid");
+  Node* leaf = mid->CreateChild("Leaf");
+  root->SetLocalPosition({0.3f, -1.7f, 2.9f});
+  root->SetLocalEuler({0, 33.3f, 0});
+  mid->SetLocalScale({1.5f, 0.7f, 2.1f});
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the leaf moves",
+       [&] {
+         leaf->SetLocalPosition({1.1f, 0.2f, -3.3f});
+       }},
+      {"the leaf turns",
+       [&] {
+         leaf->SetLocalEuler({12, 71, -5});
+       }},
+      {"the leaf grows",
+       [&] {
+         leaf->SetLocalScale({0.3f, 3, 1.7f});
+       }},
+      {"the middle turns",
+       [&] {
+         mid->SetLocalEuler({-20, 5, 44});
+       }},
+      {"the middle moves",
+       [&] {
+         mid->SetLocalPosition({-0.9f, 4.4f, 0.1f});
+       }},
+      {"the root turns",
+       [&] {
+         root->SetLocalEuler({3, -140, 9});
+       }},
+      {"the leaf is placed in the world",
+       [&] {
+         leaf->SetPosition({7.7f, -2.2f, 5.5f});
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    const Vector3 quick = leaf->position();
+    const Vector3 whole(leaf->localToWorld()[3]);
+    EXPECT_EQ(quick.x, whole.x);
+    EXPECT_EQ(quick.y, whole.y);
+    EXPECT_EQ(quick.z, whole.z);
+    EXPECT_EQ(leaf->position(), whole);  // and once the matrix is made
+  }
+}

@@ -250,3 +250,62 @@ TEST_F(PrefabTest, ResourcePathsMapToJsonFiles) {
   EXPECT_TRUE(log.Contains("/data/assets/config/Matter.json", LogLevel::Error));
   Resources::SetRoot(PANMIRE_ASSETS);
 }
+
+// A prefab file is read once into a template that every build uses: each
+// build gives the same tree and values as the first, a build that fails
+// fails alike every time (and names every problem again), and a nested
+// prefab replaced in the cache is the new one in the next build.
+TEST_F(PrefabTest, EveryBuildOfAFileIsLikeTheFirst) {
+  Resources::Put("test/gear", json::parse(kGear));
+  for (int build = 0; build < 3; ++build) {
+    SCOPED_TRACE(build);
+    Node* gear = Resources::Instantiate("test/gear");
+    ASSERT_NE(gear, nullptr);
+    auto* s = gear->GetComponent<Spinner>();
+    EXPECT_FLOAT_EQ(s->speed, 2.5f);
+    EXPECT_EQ(s->teeth, 12);
+    EXPECT_EQ(s->target.get(), gear->Find("Axle/Tip"));
+    EXPECT_EQ(s->partner.get(), gear->Find("Small")->GetComponent<Spinner>());
+    EXPECT_NEAR(gear->rotation().y, std::sin(45.0f * Mathf::Deg2Rad), 1e-6);
+    EXPECT_FALSE(gear->Find("Small")->activeSelf());
+    Engine::Get().DestroyNow(gear);
+  }
+  Resources::Put("test/bad", json::parse(R"({"children": [{"name": "A", "components": [
+      {"type": "Spinner", "speed": "fast"}, {"type": "Spinner", "target": "Nope"}]}]})"));
+  for (int build = 0; build < 2; ++build) {
+    SCOPED_TRACE(build);
+    LogCapture log;
+    EXPECT_EQ(Resources::Instantiate("test/bad"), nullptr);
+    EXPECT_TRUE(log.Contains(".children[0].components[0].speed: expected a number", LogLevel::Error));
+    EXPECT_TRUE(log.Contains(".children[0].components[1].target: no node at path \"Nope\"", LogLevel::Error));
+  }
+  Resources::Put("test/outer", json::parse(R"({"children": [{"prefab": "test/gear", "name": "G"}]})"));
+  Node* first = Resources::Instantiate("test/outer");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Find("G")->GetComponent<Spinner>()->teeth, 12);
+  Resources::Put("test/gear", json::parse(R"({"components": [{"type": "Spinner", "teeth": 3}]})"));
+  Node* second = Resources::Instantiate("test/outer");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Find("G")->GetComponent<Spinner>()->teeth, 3);
+  EXPECT_EQ(second->Find("G/Axle"), nullptr);
+}
+
+// A node's name that is not text is reported like any field of the wrong
+// type, at the top of the file or below it, and nothing is built.
+TEST_F(PrefabTest, ANameThatIsNotTextIsABadField) {
+  struct Case {
+    const char* json;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {R"({"name": 5})", "bad.json: .name: expected a string"},
+      {R"({"children": [{"name": ["A"]}]})", "bad.json: .children[0].name: expected a string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    EXPECT_EQ(Resources::InstantiateJson(json::parse(c.json), "bad.json"), nullptr);
+    EXPECT_TRUE(log.Contains(c.expect, LogLevel::Error));
+  }
+  EXPECT_EQ(engine.activeScene().roots().size(), 0u);
+}

@@ -340,6 +340,41 @@ TEST_F(TweenTest, OnUpdateSeesEachStepsValueUntilTheEnd) {
   EXPECT_FALSE(move.IsActive());
 }
 
+// A running move takes the short step each frame; what is changed on it
+// while it runs still counts: a delay set late holds it where it is until
+// the delay passes, an update callback set late is called, and a move on
+// unscaled time goes on while the game is paused.
+TEST_F(TweenTest, ChangesToARunningMoveTakeEffect) {
+  struct Case {
+    const char* what;
+    std::function<void(Tween&)> change;  // after 15 frames of a 1 s linear move from 0 to 6
+    float timeScale;
+    float xAfter30;  // 15 frames later
+    int updates;     // update callbacks heard meanwhile
+  };
+  int updates = 0;
+  const Case cases[] = {
+      {"nothing changed", [](Tween&) {}, 1.0f, 3.0f, 0},
+      {"a delay of 1 s set late", [](Tween& t) { t.SetDelay(1.0f); }, 1.0f, 1.5f, 0},
+      {"an update callback set late", [&](Tween& t) { t.OnUpdate([&] { ++updates; }); }, 1.0f, 3.0f, 15},
+      {"the game paused, the move on unscaled time", [](Tween& t) { t.SetUpdate(true); }, 0.0f, 3.0f, 0},
+  };
+  for (const auto& c : cases) {
+    node->SetPosition({0, 0, 0});
+    updates = 0;
+    Tween t = DOMove(node, {6, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Frames(15);
+    ASSERT_NEAR(node->position().x, 1.5f, 1e-3) << c.what;
+    c.change(t);
+    Time::SetTimeScale(c.timeScale);
+    Frames(15);
+    Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(node->position().x, c.xAfter30, 1e-3) << c.what;
+    EXPECT_EQ(updates, c.updates) << c.what;
+    t.Kill();
+  }
+}
+
 TEST_F(TweenTest, RotationsTurnTheShortWayInWorldAndLocalSpace) {
   struct Case {
     const char* what;

@@ -649,6 +649,30 @@ TEST_F(CoinPileTest, AFlyingCoinWhoseTargetIsGoneStaysWhereItIs) {
   EXPECT_EQ(coin->position(), moved);
 }
 
+// A flying coin turns to face where it flies, on edge: its forward points at
+// the target and its face stands upright (its up lies flat), whichever way
+// the target lies.
+TEST_F(CoinPileTest, AFlyingCoinFacesItsTargetOnEdge) {
+  Start({});
+  for (pm::Vector3 way : {pm::Vector3(0, 0, -20), pm::Vector3(15, 4, 10), pm::Vector3(-12, -1, 3)}) {
+    SCOPED_TRACE(testing::Message() << way.x << " " << way.y << " " << way.z);
+    pm::Node* coin = game().matter->coinRG.Instantiate(map().node());
+    coin->GetComponent<pm::Rigidbody>()->isKinematic = true;
+    coin->SetPosition({3, 2, 3});
+    pm::Node* target = engine->activeScene().CreateNode("Target");
+    target->SetPosition(coin->position() + way);
+    coin->GetComponent<Coin>()->SetState(target);
+    Run(0.25);
+    ASSERT_TRUE(coin->GetComponent<Coin>()->target) << "still on its way";
+    pm::Vector3 toTarget = glm::normalize(target->position() - coin->position());
+    EXPECT_GT(glm::dot(coin->forward(), toTarget), 0.99f);
+    EXPECT_NEAR(coin->up().y, 0.0f, 0.02f);
+    pm::Destroy(coin);
+    pm::Destroy(target);
+    Run(0.02);
+  }
+}
+
 // ---------------------------------------------------------------- the dump
 
 TEST_F(DeskTest, TheDumpListsDesksAndPiles) {

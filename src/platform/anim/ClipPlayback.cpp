@@ -37,6 +37,7 @@ void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, Node* root) 
   bound_.clear();
   posed_ = 0;
   time_ = 0;
+  loops_ = 0;
   fresh_ = true;
   if (!clip_ || !root) {
     clip_ = nullptr;
@@ -116,8 +117,16 @@ void ClipPlayback::Advance(float dt) {
 void ClipPlayback::Sample() {
   if (!clip_ || posed_ == 0) return;
   const AnimationClip& c = *clip_;
-  float t =
-      static_cast<float>(c.loop ? std::fmod(time_, static_cast<double>(c.length)) : std::min(time_, double(c.length)));
+  const double length = c.length;
+  float t;
+  if (c.loop) {
+    // A whole number of lengths below 2^29 times a float's length is exact, so
+    // the remainder after it is exact too: fmod's answer without its work.
+    while ((loops_ + 1) * length <= time_ && loops_ < 5e8) ++loops_;
+    t = static_cast<float>(loops_ < 5e8 ? time_ - loops_ * length : std::fmod(time_, length));
+  } else {
+    t = static_cast<float>(std::min(time_, length));
+  }
   for (Bound& b : bound_) {
     Node* n = b.node.get();
     if (!n || b.unseen) continue;
@@ -131,12 +140,16 @@ void ClipPlayback::Sample() {
 }
 
 const Quaternion& ClipPlayback::RotationOf(Bound& b, const Vector3& euler) {
-  // Compared bit for bit: the kept quaternion is the one Euler would make.
-  if (!b.converted || std::memcmp(&b.euler, &euler, sizeof euler) != 0) {
-    b.euler = euler;
-    b.rotation = Quat::Euler(euler);
-    b.converted = true;
-  }
+  // Compared bit for bit: the kept turns are the ones Quat::Euler would make,
+  // and they are put together as it puts them.
+  if (b.converted && std::memcmp(&b.euler, &euler, sizeof euler) == 0) return b.rotation;
+  static const Vector3 kAxes[3] = {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
+  for (int i = 0; i < 3; ++i)
+    if (!b.converted || std::memcmp(&b.euler[i], &euler[i], sizeof(float)) != 0)
+      b.axis[i] = glm::angleAxis(euler[i] * Mathf::Deg2Rad, kAxes[i]);
+  b.euler = euler;
+  b.rotation = b.axis[1] * b.axis[0] * b.axis[2];
+  b.converted = true;
   return b.rotation;
 }
 

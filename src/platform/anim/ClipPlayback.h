@@ -39,20 +39,25 @@ class ClipPlayback {
   struct Bound {
     Handle<Node> node;
     const AnimationClip::Track* track;
-    // A rotation track's last Euler sample and its quaternion: a third of the
-    // samples repeat the last (held poses, clips run through).
+    // A rotation track's last Euler sample, the turn about each axis it made
+    // and their product: a third of the samples repeat the last (held poses,
+    // clips run through), and most of the rest swing about one axis only.
     Vector3 euler{0.0f};
+    Quaternion axis[3] = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
     Quaternion rotation{1, 0, 0, 0};
     bool converted = false;
     // Only pictures hang on this node: where nothing is drawn it is not posed.
     bool unseen = false;
   };
-  // The quaternion of a rotation track's sample `euler`.
+  // The quaternion of a rotation track's sample `euler` (Quat::Euler's, to the bit).
   static const Quaternion& RotationOf(Bound& b, const Vector3& euler);
   std::shared_ptr<const AnimationClip> clip_;
   Handle<Node> root_;
   std::vector<Bound> bound_;
   double time_ = 0;
+  // Whole loops of a looping clip in time_: time_ minus loops_ times the
+  // length is time_'s remainder (exactly what fmod gives, kept as time grows).
+  double loops_ = 0;
   size_t posed_ = 0;    // bound tracks that are applied
   bool fresh_ = false;  // events at time 0 are still due
   uint32_t generation_ = 0;

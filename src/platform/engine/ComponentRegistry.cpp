@@ -45,6 +45,12 @@ Component* ComponentRegistry::Create(const std::string& type, Node& node) {
   return it == r.byName.end() ? nullptr : it->second.factory(node);
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::FactoryFor(const std::string& type) {
+  auto& r = TheRegistry();
+  auto it = r.byName.find(type);
+  return it == r.byName.end() ? nullptr : &it->second.factory;
+}
+
 Component* ComponentRegistry::Find(const Node& node, const std::string& type) {
   auto& r = TheRegistry();
   auto it = r.byName.find(type);

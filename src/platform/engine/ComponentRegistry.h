@@ -25,6 +25,8 @@ class ComponentRegistry {
   static bool Has(const std::string& type);
   // Adds a component of `type` to `node`; null for an unknown type.
   static Component* Create(const std::string& type, Node& node);
+  // What Create calls for `type` (kept for good: types are never dropped); null for an unknown type.
+  static const Factory* FactoryFor(const std::string& type);
   // The first live component of `node` registered as `type`, or null.
   static Component* Find(const Node& node, const std::string& type);
   // The name `c`'s own type was registered under, or null.

@@ -124,11 +124,13 @@ void Engine::RunPass(StepPass pass) {
 
 void Engine::FixedStep() {
   time_.inFixedStep = true;
+  time_.stepDeltaTime = time_.fixedDeltaTime;
   time_.fixedTime += time_.fixedDeltaTime;
   RunPendingStarts();
   RunPass<&Component::FixedUpdate>(kFixedPass);
   for (System* s : systems_) s->AfterFixedUpdate();
   time_.inFixedStep = false;
+  time_.stepDeltaTime = time_.deltaTime;
 }
 
 void Engine::Frame(float dt) {
@@ -139,6 +141,7 @@ void Engine::Frame(float dt) {
   float unscaled = std::min(std::max(dt, 0.0f), time_.maximumDeltaTime);
   time_.unscaledDeltaTime = unscaled;
   time_.deltaTime = unscaled * time_.timeScale;
+  time_.stepDeltaTime = time_.deltaTime;
   time_.unscaledTime += unscaled;
   time_.realtimeSinceStartup += dt;
   time_.time += time_.deltaTime;

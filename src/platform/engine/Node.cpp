@@ -48,7 +48,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   if (newParent) {
     if (newParent->scene_ != scene_) SetScene(newParent->scene_);
     newParent->children_.push_back(std::move(self));
-    newParent->mayHaveDependents_ = true;
+    newParent->transform_ |= kMayHaveDependents;
   } else {
     scene_->AddRoot(std::move(self));
   }
@@ -220,7 +220,7 @@ void Node::MarkDestroyPending() {
 
 void Node::MarkDependentsDirty() {
   if (children_.empty() && !transformListeners_) {
-    mayHaveDependents_ = false;
+    transform_ &= static_cast<uint8_t>(~kMayHaveDependents);
     return;
   }
   if (transformListeners_) {
@@ -234,7 +234,7 @@ void Node::MarkDependentsDirty() {
 void Node::AddTransformListener(TransformListener* l) {
   l->nextListener_ = transformListeners_;
   transformListeners_ = l;
-  mayHaveDependents_ = true;
+  transform_ |= kMayHaveDependents;
   NoteSeen();
 }
 
@@ -248,7 +248,7 @@ void Node::RemoveTransformListener(TransformListener* l) {
 }
 
 const Matrix4& Node::localToWorld() const {
-  if (worldDirty_) {
+  if (transform_ & kWorldStale) {
     // Translation * rotation * scale, composed in place.
     Matrix4 local = glm::mat4_cast(localRotation_);
     local[0] *= localScale_.x;
@@ -256,36 +256,38 @@ const Matrix4& Node::localToWorld() const {
     local[2] *= localScale_.z;
     local[3] = Vector4(localPosition_, 1.0f);
     world_ = parent_ ? parent_->localToWorld() * local : local;
-    worldDirty_ = false;
-    inverseStale_ = true;
+    transform_ = static_cast<uint8_t>((transform_ & ~kWorldStale) | kInverseStale);
   }
   return world_;
 }
 
 const Matrix4& Node::worldToLocal() const {
   const Matrix4& m = localToWorld();
-  if (inverseStale_) {
+  if (transform_ & kInverseStale) {
     inverse_ = glm::inverse(m);
-    inverseStale_ = false;
+    transform_ &= static_cast<uint8_t>(~kInverseStale);
   }
   return inverse_;
 }
 
-Vector3 Node::position() const {
-  if (!parent_) return localPosition_;
-  const Matrix4& m = localToWorld();
-  return Vector3(m[3]);
+Vector3 Node::ChildPosition() const {
+  if (!(transform_ & kWorldStale)) return Vector3(world_[3]);
+  // A moved child's world position without its whole matrix: the parent's
+  // matrix times its local position, summed as the matrix product sums its
+  // last column (the same bits), leaving its own rotation and scale alone.
+  const Matrix4& p = parent_->localToWorld();
+  return Vector3(p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3]);
 }
 
 Quaternion Node::rotation() const {
-  if (rotationDirty_) {
+  if (transform_ & kRotationStale) {
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-    rotationDirty_ = false;
+    transform_ &= static_cast<uint8_t>(~kRotationStale);
   }
   return worldRotation_;
 }
 
-Vector3 Node::lossyScale() const {
+Vector3 Node::ChildLossyScale() const {
   Vector3 s = localScale_;
   for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
   return s;

@@ -76,9 +76,9 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   void SetLocalEuler(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
-  Vector3 position() const;
+  Vector3 position() const { return parent_ ? ChildPosition() : localPosition_; }
   Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return parent_ ? ChildLossyScale() : localScale_; }
   Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
   void SetPosition(const Vector3& p) {
     if (!parent_)
@@ -177,19 +177,20 @@ class Node : public std::enable_shared_from_this<Node> {
   void MarkTransformDirty() {
     // A dirty node's subtree is dirty already: unless a version below was
     // read or a listener below heard since, marking it again tells no one.
-    const bool repeat = worldDirty_ && rotationDirty_ && !seen_;
-    worldDirty_ = true;
-    rotationDirty_ = true;
+    const uint8_t was = transform_;
+    transform_ = static_cast<uint8_t>((was | kWorldStale | kRotationStale) & ~kSeen);
     ++version_;
-    seen_ = false;
-    if (mayHaveDependents_ && !repeat) MarkDependentsDirty();
+    if ((was & kMayHaveDependents) && (was & kRepeatMask) != kRepeat) MarkDependentsDirty();
   }
   // Tells the transform listeners and marks the children.
   void MarkDependentsDirty();
   // Something holds this node's world state: its next move must reach it.
   void NoteSeen() const {
-    for (const Node* n = this; n && !n->seen_; n = n->parent_) n->seen_ = true;
+    for (const Node* n = this; n && !(n->transform_ & kSeen); n = n->parent_) n->transform_ |= kSeen;
   }
+  // position() and lossyScale() of a node with a parent.
+  Vector3 ChildPosition() const;
+  Vector3 ChildLossyScale() const;
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
   void BecameActive();
@@ -215,18 +216,25 @@ class Node : public std::enable_shared_from_this<Node> {
   Vector3 localScale_{1.0f};
   mutable Matrix4 world_{1.0f};
   mutable Matrix4 inverse_{1.0f};
-  mutable bool inverseStale_ = true;  // world_ changed since inverse_ was made
-  mutable bool worldDirty_ = true;
   mutable Quaternion worldRotation_{1, 0, 0, 0};
-  mutable bool rotationDirty_ = true;  // like worldDirty_, for worldRotation_
   mutable uint32_t version_ = 1;
-  // Its version, or one below it, was read, or a listener on it or below it
-  // heard, since its last change. Whenever set, set on its ancestors too.
-  mutable bool seen_ = false;
+  // The transform's state in one byte, so a move tests and sets it at once.
+  enum TransformBits : uint8_t {
+    kWorldStale = 1,     // world_ is out of date
+    kRotationStale = 2,  // like kWorldStale, for worldRotation_
+    kInverseStale = 4,   // world_ changed since inverse_ was made
+    // Its version, or one below it, was read, or a listener on it or below it
+    // heard, since its last change. Whenever set, set on its ancestors too.
+    kSeen = 8,
+    // Set wherever a child or a transform listener is added, cleared by a
+    // change that finds neither: most nodes skip the call on every move.
+    kMayHaveDependents = 16,
+  };
+  // A move that tells no one: both stale and nothing below has looked since.
+  static constexpr uint8_t kRepeatMask = kWorldStale | kRotationStale | kSeen;
+  static constexpr uint8_t kRepeat = kWorldStale | kRotationStale;
+  mutable uint8_t transform_ = kWorldStale | kRotationStale | kInverseStale;
   TransformListener* transformListeners_ = nullptr;  // linked through the listeners
-  // Set wherever a child or a transform listener is added, cleared by a
-  // change that finds neither: most nodes skip the call on every move.
-  bool mayHaveDependents_ = false;
 };
 
 }  // namespace pm

@@ -4,30 +4,11 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/ContentFaults.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/PrefabBuild.h"
 
 namespace pm {
 
 using nlohmann::json;
-
-// ---------------------------------------------------------------- build state
-
-struct PrefabBuild {
-  std::string_view file;  // the caller's or the resource cache's: outlives the build
-  std::vector<std::string> errors;
-  // Reference resolvers, run once the whole tree exists (a nested prefab's
-  // own once it is built).
-  std::vector<std::function<bool()>> deferred;
-  int depth = 0;
-  void Error(const std::string& where, const std::string& msg) {
-    errors.push_back(std::string(file) + ": " + (where.empty() ? "" : where + ": ") + msg);
-  }
-};
 
 Node* ResolveNodePath(Node* from, Node* prefabRoot, const std::string& path) {
   if (path.empty()) return from;
@@ -43,46 +24,52 @@ std::string PrefabWhere::Text() const {
   return text;
 }
 
-PrefabReader::PrefabReader(PrefabBuild& build, const json& fields, Node* node, Node* prefabRoot,
-                           const PrefabWhere& where)
-    : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(where) {
-  if (!fields_.is_object() || fields_.size() > kListed) return;
-  useList_ = true;
-  for (auto it = fields_.begin(); it != fields_.end(); ++it) entries_[listed_++] = {it.key(), &it.value()};
+PrefabFields::PrefabFields(const json& j) : json_(&j) {
+  if (!j.is_object()) return;
+  entries_.reserve(j.size());
+  for (auto it = j.begin(); it != j.end(); ++it) entries_.push_back({it.key(), &it.value()});
 }
 
-const json* PrefabReader::Find(const char* key) const {
-  if (!useList_) {
-    auto it = fields_.find(key);
-    return it == fields_.end() ? nullptr : &*it;
+const PrefabFields::Entry* PrefabFields::Find(std::string_view key) const {
+  // Components ask for many fields, most of them absent, of objects of a
+  // few keys: length and first letter rule out nearly every member.
+  constexpr size_t kScanned = 16;
+  if (entries_.size() <= kScanned) {
+    for (const Entry& e : entries_)
+      if (e.key.size() == key.size() && (key.empty() || (e.key[0] == key[0] && e.key == key))) return &e;
+    return nullptr;
   }
-  const std::string_view k(key);
-  for (size_t i = 0; i < listed_; ++i)
-    if (entries_[i].key.size() == k.size() &&
-        std::char_traits<char>::compare(entries_[i].key.data(), key, k.size()) == 0)
-      return entries_[i].value;
-  return nullptr;
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                             [](const Entry& e, std::string_view k) { return e.key < k; });
+  return it != entries_.end() && it->key == key ? &*it : nullptr;
 }
 
-bool PrefabReader::Has(const char* key) const { return Find(key) != nullptr; }
+PrefabReader::PrefabReader(PrefabBuild& build, const PrefabFields& fields, Node* node, Node* prefabRoot,
+                           const PrefabWhere& where)
+    : build_(build), fields_(fields), node_(node), root_(prefabRoot), where_(where) {}
 
-size_t PrefabReader::Size(const char* key) const {
-  const json* j = Find(key);
-  return j ? j->size() : 0;
+size_t PrefabReader::Size(std::string_view key) const {
+  const Entry* e = fields_.Find(key);
+  return e ? e->value->size() : 0;
 }
 
-std::string PrefabReader::FieldPath(const char* key) const { return where_.Text() + "." + key; }
+std::string PrefabReader::FieldPath(std::string_view key) const {
+  std::string path = where_.Text();
+  path += '.';
+  path += key;
+  return path;
+}
 
 void PrefabReader::Error(const std::string& message) { build_.Error(where_.Text(), message); }
 
-const json* PrefabReader::Field(const char* key, bool (*ok)(const json&), const char* expected) {
-  const json* j = Find(key);
-  if (!j) return nullptr;
-  if (!ok(*j)) {
-    build_.Error(FieldPath(key), std::string("expected ") + expected + ", got " + j->dump());
+const PrefabFields::Entry* PrefabReader::Field(std::string_view key, bool (*ok)(const json&), const char* expected) {
+  const Entry* e = fields_.Find(key);
+  if (!e) return nullptr;
+  if (!ok(*e->value)) {
+    build_.Error(FieldPath(key), std::string("expected ") + expected + ", got " + e->value->dump());
     return nullptr;
   }
-  return j;
+  return e;
 }
 
 static bool IsNum(const json& j) { return j.is_number(); }
@@ -136,77 +123,103 @@ static bool IsStrArray(const json& j) {
   return true;
 }
 
-bool PrefabReader::Get(const char* key, bool& out) {
-  auto* j = Field(key, IsBool, "true or false");
-  if (j) out = j->get<bool>();
-  return j != nullptr;
+const PrefabFields::Entry* PrefabReader::Kept(std::string_view key, Entry::As as, bool (*ok)(const json&),
+                                              const char* expected, void (*read)(const json&, const Entry&)) {
+  const Entry* e = fields_.Find(key);
+  if (!e || e->as == as) return e;
+  if (!Field(key, ok, expected)) return nullptr;
+  read(*e->value, *e);
+  e->as = as;
+  return e;
 }
-bool PrefabReader::Get(const char* key, int& out) {
-  auto* j = Field(key, IsInt, "an integer");
-  if (j) out = static_cast<int>(j->get<double>());
-  return j != nullptr;
+
+bool PrefabReader::Get(std::string_view key, bool& out) {
+  const Entry* e = Kept(key, Entry::As::Bool, IsBool, "true or false",
+                        [](const json& j, const Entry& k) { k.kept.b = j.get<bool>(); });
+  if (e) out = e->kept.b;
+  return e != nullptr;
 }
-bool PrefabReader::Get(const char* key, float& out) {
-  auto* j = Field(key, IsNum, "a number");
-  if (j) out = j->get<float>();
-  return j != nullptr;
+bool PrefabReader::Get(std::string_view key, int& out) {
+  const Entry* e = Kept(key, Entry::As::Int, IsInt, "an integer",
+                        [](const json& j, const Entry& k) { k.kept.i = static_cast<int>(j.get<double>()); });
+  if (e) out = e->kept.i;
+  return e != nullptr;
 }
-bool PrefabReader::Get(const char* key, std::string& out) {
-  auto* j = Field(key, IsStr, "a string");
-  if (j) out = j->get<std::string>();
-  return j != nullptr;
+bool PrefabReader::Get(std::string_view key, float& out) {
+  const Entry* e = Kept(key, Entry::As::Float, IsNum, "a number",
+                        [](const json& j, const Entry& k) { k.kept.f[0] = j.get<float>(); });
+  if (e) out = e->kept.f[0];
+  return e != nullptr;
 }
-bool PrefabReader::Get(const char* key, Vector2& out) {
-  auto* j = Field(key, IsVec<2>, "[x, y]");
-  if (j) out = {(*j)[0].get<float>(), (*j)[1].get<float>()};
-  return j != nullptr;
+bool PrefabReader::Get(std::string_view key, std::string& out) {
+  const Entry* e = Field(key, IsStr, "a string");
+  if (e) out = e->value->get_ref<const std::string&>();
+  return e != nullptr;
 }
-bool PrefabReader::Get(const char* key, Vector3& out) {
-  auto* j = Field(key, IsVec<3>, "[x, y, z]");
-  if (j) out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
-  return j != nullptr;
+bool PrefabReader::Get(std::string_view key, Vector2& out) {
+  const Entry* e = Kept(key, Entry::As::Vec2, IsVec<2>, "[x, y]", [](const json& j, const Entry& k) {
+    for (size_t i = 0; i < 2; ++i) k.kept.f[i] = j[i].get<float>();
+  });
+  if (e) out = {e->kept.f[0], e->kept.f[1]};
+  return e != nullptr;
 }
-bool PrefabReader::Get(const char* key, Vector4& out) {
-  auto* j = Field(key, IsColor, "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)])");
-  if (!j) return false;
-  if (j->is_string()) {
-    const auto& s = j->get_ref<const std::string&>();
-    auto hex = [&](size_t i) { return static_cast<float>(HexDigit(s[i]) * 16 + HexDigit(s[i + 1])) / 255.0f; };
-    out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
-  } else {
-    out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-           j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
-  }
-  return true;
+bool PrefabReader::Get(std::string_view key, Vector3& out) {
+  const Entry* e = Kept(key, Entry::As::Vec3, IsVec<3>, "[x, y, z]", [](const json& j, const Entry& k) {
+    for (size_t i = 0; i < 3; ++i) k.kept.f[i] = j[i].get<float>();
+  });
+  if (e) out = {e->kept.f[0], e->kept.f[1], e->kept.f[2]};
+  return e != nullptr;
 }
-bool PrefabReader::Get(const char* key, std::vector<float>& out) {
-  auto* j = Field(key, IsNumArray, "an array of numbers");
-  if (j) out = j->get<std::vector<float>>();
-  return j != nullptr;
+bool PrefabReader::Get(std::string_view key, Vector4& out) {
+  const Entry* e = Kept(
+      key, Entry::As::Vec4, IsColor, "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)])",
+      [](const json& j, const Entry& k) {
+        Vector4 c;
+        if (j.is_string()) {
+          const auto& s = j.get_ref<const std::string&>();
+          auto hex = [&](size_t i) { return static_cast<float>(HexDigit(s[i]) * 16 + HexDigit(s[i + 1])) / 255.0f; };
+          c = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        } else {
+          c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        }
+        for (int i = 0; i < 4; ++i) k.kept.f[i] = c[i];
+      });
+  if (e) out = {e->kept.f[0], e->kept.f[1], e->kept.f[2], e->kept.f[3]};
+  return e != nullptr;
 }
-bool PrefabReader::Get(const char* key, std::vector<int>& out) {
-  auto* j = Field(key, IsNumArray, "an array of integers");
-  if (j) {
+bool PrefabReader::Get(std::string_view key, std::vector<float>& out) {
+  const Entry* e = Field(key, IsNumArray, "an array of numbers");
+  if (e) out = e->value->get<std::vector<float>>();
+  return e != nullptr;
+}
+bool PrefabReader::Get(std::string_view key, std::vector<int>& out) {
+  const Entry* e = Field(key, IsNumArray, "an array of integers");
+  if (e) {
     out.clear();
-    for (auto& e : *j) out.push_back(static_cast<int>(e.get<double>()));
+    for (auto& v : *e->value) out.push_back(static_cast<int>(v.get<double>()));
   }
-  return j != nullptr;
+  return e != nullptr;
 }
-bool PrefabReader::Get(const char* key, std::vector<std::string>& out) {
-  auto* j = Field(key, IsStrArray, "an array of strings");
-  if (j) out = j->get<std::vector<std::string>>();
-  return j != nullptr;
+bool PrefabReader::Get(std::string_view key, std::vector<std::string>& out) {
+  const Entry* e = Field(key, IsStrArray, "an array of strings");
+  if (e) out = e->value->get<std::vector<std::string>>();
+  return e != nullptr;
 }
-bool PrefabReader::GetEuler(const char* key, Quaternion& out) {
-  Vector3 e;
-  if (!Get(key, e)) return false;
-  out = Quat::Euler(e);
-  return true;
+bool PrefabReader::GetEuler(std::string_view key, Quaternion& out) {
+  const Entry* e = Kept(key, Entry::As::Euler, IsVec<3>, "[x, y, z]", [](const json& j, const Entry& k) {
+    Quaternion q = Quat::Euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    k.kept.f[0] = q.w;
+    k.kept.f[1] = q.x;
+    k.kept.f[2] = q.y;
+    k.kept.f[3] = q.z;
+  });
+  if (e) out = Quaternion(e->kept.f[0], e->kept.f[1], e->kept.f[2], e->kept.f[3]);
+  return e != nullptr;
 }
-bool PrefabReader::GetEnumIndex(const char* key, int& out, std::initializer_list<const char*> names) {
-  auto* j = Field(key, IsStr, "a name");
-  if (!j) return false;
-  auto s = j->get<std::string>();
+bool PrefabReader::GetEnumIndex(std::string_view key, int& out, std::initializer_list<const char*> names) {
+  const Entry* e = Field(key, IsStr, "a name");
+  if (!e) return false;
+  const auto& s = e->value->get_ref<const std::string&>();
   int i = 0;
   for (const char* n : names) {
     if (s == n) {
@@ -221,87 +234,53 @@ bool PrefabReader::GetEnumIndex(const char* key, int& out, std::initializer_list
   return false;
 }
 
-void PrefabReader::DeferRef(const char* key, std::function<bool(Node*)> assign) {
-  auto* j = Field(
+PrefabDeferred& PrefabReader::Defer(std::string_view key, const Entry& e) {
+  PrefabDeferred& d = build_.deferred.emplace_back();
+  d.from = node_;
+  d.root = root_;
+  d.paths = e.value;
+  d.file = build_.file;
+  d.where = &where_;
+  d.key = key;
+  return d;
+}
+
+void PrefabReader::DeferRef(std::string_view key, std::function<bool(Node*)> assign) {
+  const Entry* e = Field(
       key, [](const json& v) { return v.is_string() || v.is_null(); }, "a node path or null");
-  if (!j || j->is_null()) return;
-  std::string path = j->get<std::string>();
-  Node* from = node_;
-  Node* root = root_;
-  std::string where = std::string(build_.file) + ": " + FieldPath(key);
-  PrefabBuild* b = &build_;
-  build_.deferred.push_back([b, from, root, path, where, assign = std::move(assign)]() {
-    Node* target = ResolveNodePath(from, root, path);
-    if (!target) {
-      b->errors.push_back(where + ": no node at path \"" + path + "\"");
-      return false;
-    }
-    if (!assign(target)) {
-      b->errors.push_back(where + ": node \"" + path + "\" lacks the referenced component");
-      return false;
-    }
-    return true;
-  });
+  if (!e || e->value->is_null()) return;
+  PrefabDeferred& d = Defer(key, *e);
+  d.kind = PrefabDeferred::Kind::One;
+  d.one = std::move(assign);
 }
 
-void PrefabReader::DeferRefList(const char* key, std::function<void(size_t)> size,
+void PrefabReader::DeferRefList(std::string_view key, const std::function<void(size_t)>& size,
                                 std::function<bool(size_t, Node*)> assign) {
-  auto* j = Field(key, IsStrArray, "an array of node paths");
-  if (!j) return;
-  std::vector<std::string> paths = j->get<std::vector<std::string>>();
-  size(paths.size());
-  Node* from = node_;
-  Node* root = root_;
-  std::string where = std::string(build_.file) + ": " + FieldPath(key);
-  PrefabBuild* b = &build_;
-  build_.deferred.push_back([b, from, root, paths, where, assign = std::move(assign)]() {
-    bool ok = true;
-    for (size_t i = 0; i < paths.size(); ++i) {
-      Node* target = ResolveNodePath(from, root, paths[i]);
-      if (!target || !assign(i, target)) {
-        b->errors.push_back(where + "[" + std::to_string(i) + "]: cannot resolve \"" + paths[i] + "\"");
-        ok = false;
-      }
-    }
-    return ok;
-  });
+  const Entry* e = Field(key, IsStrArray, "an array of node paths");
+  if (!e) return;
+  size(e->value->size());
+  PrefabDeferred& d = Defer(key, *e);
+  d.kind = PrefabDeferred::Kind::List;
+  d.each = std::move(assign);
 }
 
-void PrefabReader::NodeRef(const char* key, Handle<Node>& out) {
+void PrefabReader::NodeRef(std::string_view key, Handle<Node>& out) {
   DeferRef(key, [&out](Node* n) {
     out = n->handle();
     return true;
   });
 }
 
-void PrefabReader::NodeRefLists(const char* key, std::vector<std::vector<Handle<Node>>>& out) {
-  auto* j = Field(key, IsStrArrayArray, "an array of arrays of node paths");
-  if (!j) return;
-  out.assign(j->size(), {});
-  std::vector<std::vector<std::string>> groups = j->get<std::vector<std::vector<std::string>>>();
-  Node* from = node_;
-  Node* root = root_;
-  std::string where = std::string(build_.file) + ": " + FieldPath(key);
-  PrefabBuild* b = &build_;
-  build_.deferred.push_back([b, from, root, groups, where, &out]() {
-    bool ok = true;
-    for (size_t g = 0; g < groups.size(); ++g) {
-      out[g].assign(groups[g].size(), Handle<Node>());
-      for (size_t i = 0; i < groups[g].size(); ++i) {
-        if (Node* target = ResolveNodePath(from, root, groups[g][i])) {
-          out[g][i] = target->handle();
-          continue;
-        }
-        b->errors.push_back(where + "[" + std::to_string(g) + "][" + std::to_string(i) + "]: cannot resolve \"" +
-                            groups[g][i] + "\"");
-        ok = false;
-      }
-    }
-    return ok;
-  });
+void PrefabReader::NodeRefLists(std::string_view key, std::vector<std::vector<Handle<Node>>>& out) {
+  const Entry* e = Field(key, IsStrArrayArray, "an array of arrays of node paths");
+  if (!e) return;
+  out.assign(e->value->size(), {});
+  PrefabDeferred& d = Defer(key, *e);
+  d.kind = PrefabDeferred::Kind::Lists;
+  d.lists = &out;
 }
 
-void PrefabReader::NodeRefList(const char* key, std::vector<Handle<Node>>& out) {
+void PrefabReader::NodeRefList(std::string_view key, std::vector<Handle<Node>>& out) {
   DeferRefList(
       key, [&out](size_t c) { out.assign(c, Handle<Node>()); },
       [&out](size_t i, Node* n) {
@@ -310,182 +289,56 @@ void PrefabReader::NodeRefList(const char* key, std::vector<Handle<Node>>& out) 
       });
 }
 
-// ---------------------------------------------------------------- building
-
-namespace {
-void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where);
-
-// `where` followed by `more` (".components"), for errors.
-std::string At(const PrefabWhere& where, const char* more) { return where.Text() + more; }
-
-void ApplyTransform(PrefabBuild& b, const json& j, Node* node, const PrefabWhere& where) {
-  PrefabReader r(b, j, node, nullptr, where);
-  std::string name = node->name;
-  if (r.Get("name", name)) node->name = name;
-  r.Get("tag", node->tag);
-  r.Get("layer", node->layer);
-  Vector3 v;
-  if (r.Get("position", v)) node->SetLocalPosition(v);
-  if (r.Get("rotation", v)) node->SetLocalEuler(v);
-  if (r.Get("scale", v)) node->SetLocalScale(v);
-  bool active = true;
-  if (r.Get("active", active)) node->SetActive(active);
-}
-
-void AddComponents(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where) {
-  auto it = j.find("components");
-  if (it == j.end()) return;
-  if (!it->is_array()) {
-    b.Error(At(where, ".components"), "expected an array");
-    return;
-  }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const json& c = (*it)[i];
-    const PrefabWhere cw{&where, ".components", {}, static_cast<int>(i)};
-    auto typeAt = c.is_object() ? c.find("type") : c.end();
-    if (typeAt == c.end() || !typeAt->is_string()) {
-      b.Error(cw.Text(), "expected an object with a \"type\"");
-      continue;
-    }
-    const std::string& type = typeAt->get_ref<const std::string&>();
-    Component* comp = ComponentRegistry::Create(type, *node);
-    if (!comp) {
-      b.Error(At(cw, ".type"), "unknown component type \"" + type + "\"");
-      continue;
-    }
-    auto enabledAt = c.find("enabled");
-    bool enabled = enabledAt == c.end() || !enabledAt->is_boolean() || enabledAt->get<bool>();
-    PrefabReader r(b, c, node, root, cw);
-    comp->Deserialize(r);
-    if (!enabled) comp->SetEnabled(false);
-  }
-}
-
-// Applies "set": {"Child/Path": {"Type": {fields}}} to components already in
-// place; the type "Node" sets the node's own name, tag, layer, transform and
-// active flag.
-constexpr const char* kNodeOverride = "Node";
-void ApplyOverrides(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where) {
-  auto it = j.find("set");
-  if (it == j.end()) return;
-  if (!it->is_object()) {
-    b.Error(At(where, ".set"), "expected an object");
-    return;
-  }
-  for (auto& [path, comps] : it->items()) {
-    const PrefabWhere sw{&where, ".set.", path};
-    Node* target = path.empty() || path == "." ? node : node->Find(path);
-    if (!target) {
-      b.Error(sw.Text(), "no node at this path");
-      continue;
-    }
-    if (!comps.is_object()) {
-      b.Error(sw.Text(), "expected an object of component types");
-      continue;
-    }
-    for (auto& [type, fields] : comps.items()) {
-      const PrefabWhere tw{&sw, ".", type};
-      // The node's own fields: an instance can rename a volume after its station's index.
-      if (type == kNodeOverride) {
-        if (fields.is_object())
-          ApplyTransform(b, fields, target, tw);
-        else
-          b.Error(tw.Text(), "expected an object of node fields");
-        continue;
+bool PrefabBuild::Resolve(const Deferred& d) {
+  // "<file>: <field path>", for the errors.
+  auto where = [&d] { return std::string(d.file) + ": " + d.where->Text() + "." + std::string(d.key); };
+  switch (d.kind) {
+    case Deferred::Kind::One: {
+      const std::string& path = d.paths->get_ref<const std::string&>();
+      Node* target = ResolveNodePath(d.from, d.root, path);
+      if (!target) {
+        errors.push_back(where() + ": no node at path \"" + path + "\"");
+        return false;
       }
-      Component* found = ComponentRegistry::Find(*target, type);
-      if (!found) {
-        b.Error(tw.Text(), "no such component on the node");
-        continue;
+      if (!d.one(target)) {
+        errors.push_back(where() + ": node \"" + path + "\" lacks the referenced component");
+        return false;
       }
-      PrefabReader r(b, fields, target, target->Root(), tw);
-      found->Deserialize(r);
+      return true;
+    }
+    case Deferred::Kind::List: {
+      bool ok = true;
+      for (size_t i = 0; i < d.paths->size(); ++i) {
+        const std::string& path = (*d.paths)[i].get_ref<const std::string&>();
+        Node* target = ResolveNodePath(d.from, d.root, path);
+        if (!target || !d.each(i, target)) {
+          errors.push_back(where() + "[" + std::to_string(i) + "]: cannot resolve \"" + path + "\"");
+          ok = false;
+        }
+      }
+      return ok;
+    }
+    case Deferred::Kind::Lists: {
+      bool ok = true;
+      auto& out = *d.lists;
+      for (size_t g = 0; g < d.paths->size(); ++g) {
+        const json& group = (*d.paths)[g];
+        out[g].assign(group.size(), Handle<Node>());
+        for (size_t i = 0; i < group.size(); ++i) {
+          const std::string& path = group[i].get_ref<const std::string&>();
+          if (Node* target = ResolveNodePath(d.from, d.root, path)) {
+            out[g][i] = target->handle();
+            continue;
+          }
+          errors.push_back(where() + "[" + std::to_string(g) + "][" + std::to_string(i) + "]: cannot resolve \"" +
+                           path + "\"");
+          ok = false;
+        }
+      }
+      return ok;
     }
   }
-}
-
-void BuildChildren(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where) {
-  auto it = j.find("children");
-  if (it == j.end()) return;
-  if (!it->is_array()) {
-    b.Error(At(where, ".children"), "expected an array");
-    return;
-  }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const json& c = (*it)[i];
-    const PrefabWhere cw{&where, ".children", {}, static_cast<int>(i)};
-    if (!c.is_object()) {
-      b.Error(cw.Text(), "expected an object");
-      continue;
-    }
-    Node* child = node->CreateChild(c.value("name", std::string("Node")));
-    BuildNode(b, c, child, root, cw);
-  }
-}
-
-void BuildNode(PrefabBuild& b, const json& j, Node* node, Node* root, const PrefabWhere& where) {
-  auto pit = j.find("prefab");
-  if (pit != j.end()) {
-    if (!pit->is_string()) {
-      b.Error(At(where, ".prefab"), "expected a resource path");
-      return;
-    }
-    const std::string& path = pit->get_ref<const std::string&>();
-    const std::string* file = nullptr;
-    const json* nested = Resources::LoadJson(path, file);
-    if (!nested) {
-      b.Error(At(where, ".prefab"), "cannot load prefab \"" + path + "\"");
-      return;
-    }
-    if (++b.depth > 16) {
-      b.Error(At(where, ".prefab"), "prefabs nest too deep (a cycle?)");
-      --b.depth;
-      return;
-    }
-    std::string_view saved = b.file;
-    b.file = *file;
-    size_t ownRefs = b.deferred.size();
-    BuildNode(b, *nested, node, node, PrefabWhere{});
-    // The nested prefab's own references point inside it: resolved now, so
-    // the instance's overrides (a renamed node) cannot break them.
-    for (size_t i = ownRefs; i < b.deferred.size(); ++i) b.deferred[i]();
-    b.deferred.resize(ownRefs);
-    b.file = saved;
-    --b.depth;
-    // The instance's own values override the nested prefab's.
-    ApplyTransform(b, j, node, where);
-    AddComponents(b, j, node, root, where);
-    BuildChildren(b, j, node, root, where);
-    ApplyOverrides(b, j, node, root, where);
-    return;
-  }
-  ApplyTransform(b, j, node, where);
-  AddComponents(b, j, node, root, where);
-  BuildChildren(b, j, node, root, where);
-  ApplyOverrides(b, j, node, root, where);
-}
-}  // namespace
-
-Node* InstantiatePrefab(const json& prefab, const std::string& file, Node* parent) {
-  if (!prefab.is_object()) {
-    ContentFaults::Report(file + ": a prefab must be a JSON object");
-    return nullptr;
-  }
-  Engine& engine = Engine::Get();
-  Scene& scene = parent && parent->scene() ? *parent->scene() : engine.activeScene();
-  PrefabBuild b;
-  b.file = file;
-  Node* root = scene.CreateSuspendedRoot(prefab.value("name", std::string("Prefab")));
-  BuildNode(b, prefab, root, root, PrefabWhere{});
-  for (auto& resolve : b.deferred) resolve();
-  if (!b.errors.empty()) {
-    for (auto& e : b.errors) ContentFaults::Report(e);
-    engine.DestroyNow(root);
-    return nullptr;
-  }
-  if (parent) root->SetParent(parent, false);
-  root->Resume();
-  return root;
+  return false;
 }
 
 }  // namespace pm

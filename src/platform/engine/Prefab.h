@@ -15,6 +15,7 @@
 namespace pm {
 
 struct PrefabBuild;
+struct PrefabDeferred;
 
 // Where a value sits in a prefab's JSON (".children[2].components[0]"): each
 // level names its parent, and the text is put together only when an error or
@@ -27,50 +28,78 @@ struct PrefabWhere {
   std::string Text() const;
 };
 
+// A JSON object's members listed once by key: a prefab's template keeps one
+// for each node, component and override, and PrefabReader reads them. Each
+// member also keeps what it was last read as (the template's JSON never
+// changes), so building the prefab again converts nothing.
+class PrefabFields {
+ public:
+  struct Entry {
+    enum class As : uint8_t { Nothing, Bool, Int, Float, Vec2, Vec3, Vec4, Euler };
+    std::string_view key;
+    const nlohmann::json* value = nullptr;
+    mutable As as = As::Nothing;
+    mutable union {
+      bool b;
+      int i;
+      float f[4];
+    } kept{};
+  };
+  // `j` outlives the list; anything but an object has no fields.
+  explicit PrefabFields(const nlohmann::json& j);
+  const nlohmann::json& value() const { return *json_; }
+  // The member named `key`, or null.
+  const Entry* Find(std::string_view key) const;
+
+ private:
+  const nlohmann::json* json_;
+  std::vector<Entry> entries_;  // in the object's (sorted) key order
+};
+
 // What a component sees while a prefab fills its fields. Absent fields keep
 // their defaults; a field of the wrong type is an error naming file and field.
 // References are paths relative to the component's node ("Child/Sub", "..",
 // "../Sibling"; a leading "/" starts at the prefab's root) and are resolved
-// once the whole tree exists.
+// once the whole tree exists. Keys are literals (a reference keeps its key
+// for the error it may report).
 class PrefabReader {
  public:
-  // `where` outlives the reader.
-  PrefabReader(PrefabBuild& build, const nlohmann::json& fields, Node* node, Node* prefabRoot,
-               const PrefabWhere& where);
+  // `fields` and `where` outlive the build (a template holds them).
+  PrefabReader(PrefabBuild& build, const PrefabFields& fields, Node* node, Node* prefabRoot, const PrefabWhere& where);
 
-  const nlohmann::json& fields() const { return fields_; }
+  const nlohmann::json& fields() const { return fields_.value(); }
   Node* node() const { return node_; }
-  bool Has(const char* key) const;
+  bool Has(std::string_view key) const { return fields_.Find(key) != nullptr; }
   // How many entries a list field holds (0 when absent).
-  size_t Size(const char* key) const;
+  size_t Size(std::string_view key) const;
 
-  bool Get(const char* key, bool& out);
-  bool Get(const char* key, int& out);
-  bool Get(const char* key, float& out);
-  bool Get(const char* key, std::string& out);
-  bool Get(const char* key, Vector2& out);
-  bool Get(const char* key, Vector3& out);
-  bool Get(const char* key, Vector4& out);
-  bool Get(const char* key, std::vector<float>& out);
-  bool Get(const char* key, std::vector<int>& out);
-  bool Get(const char* key, std::vector<std::string>& out);
-  bool GetEuler(const char* key, Quaternion& out);
+  bool Get(std::string_view key, bool& out);
+  bool Get(std::string_view key, int& out);
+  bool Get(std::string_view key, float& out);
+  bool Get(std::string_view key, std::string& out);
+  bool Get(std::string_view key, Vector2& out);
+  bool Get(std::string_view key, Vector3& out);
+  bool Get(std::string_view key, Vector4& out);
+  bool Get(std::string_view key, std::vector<float>& out);
+  bool Get(std::string_view key, std::vector<int>& out);
+  bool Get(std::string_view key, std::vector<std::string>& out);
+  bool GetEuler(std::string_view key, Quaternion& out);
   // Any enum stored by name: `names` lists the names in value order.
   template <class E>
-  bool GetEnum(const char* key, E& out, std::initializer_list<const char*> names) {
+  bool GetEnum(std::string_view key, E& out, std::initializer_list<const char*> names) {
     int v;
     if (!GetEnumIndex(key, v, names)) return false;
     out = static_cast<E>(v);
     return true;
   }
-  bool GetEnumIndex(const char* key, int& out, std::initializer_list<const char*> names);
+  bool GetEnumIndex(std::string_view key, int& out, std::initializer_list<const char*> names);
 
-  void NodeRef(const char* key, Handle<Node>& out);
-  void NodeRefList(const char* key, std::vector<Handle<Node>>& out);
+  void NodeRef(std::string_view key, Handle<Node>& out);
+  void NodeRefList(std::string_view key, std::vector<Handle<Node>>& out);
   // Groups of node paths (an array of arrays), resolved like NodeRefList.
-  void NodeRefLists(const char* key, std::vector<std::vector<Handle<Node>>>& out);
+  void NodeRefLists(std::string_view key, std::vector<std::vector<Handle<Node>>>& out);
   template <class T>
-  void Ref(const char* key, Handle<T>& out) {
+  void Ref(std::string_view key, Handle<T>& out) {
     DeferRef(key, [&out](Node* n) -> bool {
       T* c = n ? n->GetComponent<T>() : nullptr;
       if (!c) return false;
@@ -79,7 +108,7 @@ class PrefabReader {
     });
   }
   template <class T>
-  void RefList(const char* key, std::vector<Handle<T>>& out) {
+  void RefList(std::string_view key, std::vector<Handle<T>>& out) {
     DeferRefList(
         key, [&out](size_t count) { out.assign(count, Handle<T>()); },
         [&out](size_t i, Node* n) -> bool {
@@ -90,29 +119,24 @@ class PrefabReader {
         });
   }
   void Error(const std::string& message);
-  std::string FieldPath(const char* key) const;
+  std::string FieldPath(std::string_view key) const;
 
  private:
-  void DeferRef(const char* key, std::function<bool(Node*)> assign);
-  void DeferRefList(const char* key, std::function<void(size_t)> size, std::function<bool(size_t, Node*)> assign);
-  const nlohmann::json* Field(const char* key, bool (*ok)(const nlohmann::json&), const char* expected);
-  // The field named `key`, or null.
-  const nlohmann::json* Find(const char* key) const;
-
-  // Components read many fields, most of them absent, from objects of a few
-  // keys: those are looked up by length and bytes in a list made once, not
-  // through the object's map (longer objects still are).
-  struct Entry {
-    std::string_view key;
-    const nlohmann::json* value;
-  };
-  static constexpr size_t kListed = 12;
-  std::array<Entry, kListed> entries_;
-  size_t listed_ = 0;
-  bool useList_ = false;
+  using Entry = PrefabFields::Entry;
+  // A reference read from `e`, to be resolved once the tree exists (the caller sets its kind and target).
+  PrefabDeferred& Defer(std::string_view key, const Entry& e);
+  void DeferRef(std::string_view key, std::function<bool(Node*)> assign);
+  void DeferRefList(std::string_view key, const std::function<void(size_t)>& size,
+                    std::function<bool(size_t, Node*)> assign);
+  // The field, when present and `ok`; a present field that is not is an error.
+  const Entry* Field(std::string_view key, bool (*ok)(const nlohmann::json&), const char* expected);
+  // The same, read by `read` into the entry's kept value, unless it holds
+  // one read `as` already (answered without a check).
+  const Entry* Kept(std::string_view key, Entry::As as, bool (*ok)(const nlohmann::json&), const char* expected,
+                    void (*read)(const nlohmann::json&, const Entry&));
 
   PrefabBuild& build_;
-  const nlohmann::json& fields_;
+  const PrefabFields& fields_;
   Node* node_;
   Node* root_;
   const PrefabWhere& where_;
@@ -123,7 +147,8 @@ Node* ResolveNodePath(Node* from, Node* prefabRoot, const std::string& path);
 
 // Builds a prefab tree under `parent` (or as a root of the active scene) and
 // wakes it; null, with every problem logged by file and field, on bad content
-// (Resources::Instantiate is the usual way in).
+// (Resources::Instantiate is the usual way in: it keeps each file's
+// PrefabTemplate; this reads the JSON into one for this build only).
 Node* InstantiatePrefab(const nlohmann::json& prefab, const std::string& file, Node* parent);
 
 }  // namespace pm

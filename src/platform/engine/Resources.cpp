@@ -9,6 +9,7 @@
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/PrefabTemplate.h"
 #include "platform/engine/ProcessState.h"
 
 namespace pm {
@@ -24,13 +25,43 @@ std::filesystem::path& RootSetting() {
 struct Cached {
   json value;
   std::string file;
+  std::unique_ptr<PrefabTemplate> prefab;  // made on the first build
 };
 ProcessLocal<std::map<std::string, std::unique_ptr<Cached>, std::less<>>> g_cache;
+// A counter of replacements and drops (never reset: it only tells apart).
+uint64_t g_generation = 1;
+
+Cached* Entry(std::string_view resourcePath) {
+  auto& cache = g_cache.get();
+  auto it = cache.find(resourcePath);
+  if (it != cache.end()) return it->second.get();
+  auto file = Resources::PathFor(resourcePath);
+  auto text = Resources::LoadText(resourcePath, ".json");
+  if (!text) {
+    ContentFaults::Report(file.string() + ": cannot be read");
+    return nullptr;
+  }
+  json j = json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    // Parse again with exceptions only to report where it broke.
+    std::string why = "invalid JSON";
+    try {
+      json::parse(*text).is_null();
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    ContentFaults::Report(file.string() + ": " + why);
+    return nullptr;
+  }
+  auto& entry = cache[std::string(resourcePath)];
+  entry = std::make_unique<Cached>(Cached{std::move(j), file.string(), nullptr});
+  return entry.get();
+}
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& assetsDir) {
   RootSetting() = assetsDir;
-  g_cache->clear();
+  ClearCache();
 }
 const std::filesystem::path& Resources::Root() { return RootSetting(); }
 
@@ -69,48 +100,35 @@ const json* Resources::LoadJson(std::string_view resourcePath) {
 }
 
 const json* Resources::LoadJson(std::string_view resourcePath, const std::string*& fileName) {
-  auto& cache = g_cache.get();
-  auto it = cache.find(resourcePath);
-  if (it != cache.end()) {
-    fileName = &it->second->file;
-    return &it->second->value;
-  }
-  auto file = PathFor(resourcePath);
-  auto text = LoadText(resourcePath, ".json");
-  if (!text) {
-    ContentFaults::Report(file.string() + ": cannot be read");
-    return nullptr;
-  }
-  json j = json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again with exceptions only to report where it broke.
-    std::string why = "invalid JSON";
-    try {
-      json::parse(*text).is_null();
-    } catch (const std::exception& e) {
-      why = e.what();
-    }
-    ContentFaults::Report(file.string() + ": " + why);
-    return nullptr;
-  }
-  auto& entry = cache[std::string(resourcePath)];
-  entry = std::make_unique<Cached>(Cached{std::move(j), file.string()});
-  fileName = &entry->file;
-  return &entry->value;
+  Cached* c = Entry(resourcePath);
+  if (!c) return nullptr;
+  fileName = &c->file;
+  return &c->value;
 }
 
 void Resources::Put(std::string_view resourcePath, json value) {
+  ++g_generation;
   g_cache.get()[std::string(resourcePath)] =
-      std::make_unique<Cached>(Cached{std::move(value), PathFor(resourcePath).string()});
+      std::make_unique<Cached>(Cached{std::move(value), PathFor(resourcePath).string(), nullptr});
 }
 
-void Resources::ClearCache() { g_cache->clear(); }
+void Resources::ClearCache() {
+  ++g_generation;
+  g_cache->clear();
+}
+
+uint64_t Resources::Generation() { return g_generation; }
+
+const PrefabTemplate* Resources::Prefab(std::string_view prefabPath) {
+  Cached* c = Entry(prefabPath);
+  if (!c) return nullptr;
+  if (!c->prefab) c->prefab = std::make_unique<PrefabTemplate>(c->value, c->file);
+  return c->prefab.get();
+}
 
 Node* Resources::Instantiate(std::string_view prefabPath, Node* parent) {
-  const std::string* file;
-  const json* j = LoadJson(prefabPath, file);
-  if (!j) return nullptr;
-  return InstantiatePrefab(*j, *file, parent);
+  const PrefabTemplate* t = Prefab(prefabPath);
+  return t ? t->Instantiate(parent) : nullptr;
 }
 
 Node* Resources::InstantiateJson(const json& prefab, const std::string& file, Node* parent) {

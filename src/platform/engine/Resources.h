@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 namespace pm {
 
 class Node;
+class PrefabTemplate;
 class Scene;
 
 // Loads assets by resource path: "config/Matter" reads
@@ -28,9 +30,15 @@ class Resources {
   static const nlohmann::json* LoadJson(std::string_view resourcePath, const std::string*& file);
   static std::optional<std::string> LoadText(std::string_view resourcePath, std::string_view ext);
   // Builds the prefab at `prefabPath` under `parent` (or as a root of the
-  // active scene). Null on bad content, each problem a content fault naming
-  // the file and field.
+  // active scene), from the file's template. Null on bad content, each
+  // problem a content fault naming the file and field.
   static Node* Instantiate(std::string_view prefabPath, Node* parent = nullptr);
+  // The prefab file's template, read on first use and kept with the cached
+  // JSON; null when the file cannot be loaded (a content fault).
+  static const PrefabTemplate* Prefab(std::string_view prefabPath);
+  // Changes whenever a cached resource is replaced or dropped: what holds on
+  // to a template (a nested prefab's) looks it up again.
+  static uint64_t Generation();
   // Builds from an in-memory prefab description (`file` names it in errors).
   static Node* InstantiateJson(const nlohmann::json& prefab, const std::string& file, Node* parent = nullptr);
   static void ClearCache();

@@ -20,7 +20,7 @@ Node* Scene::CreateNode(std::string nodeName, Node* parent) {
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(n));
-    parent->mayHaveDependents_ = true;
+    parent->transform_ |= Node::kMayHaveDependents;
     raw->RefreshActive(parent->activeInHierarchy());
   } else {
     raw->suspended_ = building_;

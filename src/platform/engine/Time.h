@@ -18,6 +18,9 @@ struct TimeState {
   int64_t frameCount = 0;
   bool inFixedStep = false;
   double accumulator = 0;
+  // What Time::deltaTime() answers: fixedDeltaTime inside a fixed step, else
+  // deltaTime (kept by the engine, read on most components' steps).
+  float stepDeltaTime = 0;
 };
 
 class Time {
@@ -27,10 +30,7 @@ class Time {
   static constexpr int kTargetFrameRate = 60;
   // Inside a fixed step these answer the fixed clock, as game code expects.
   // Without an engine they report the misuse and abort (Engine::Get).
-  static float deltaTime() {
-    const TimeState& t = Now();
-    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-  }
+  static float deltaTime() { return Now().stepDeltaTime; }
   static float fixedDeltaTime() { return Now().fixedDeltaTime; }
   static float unscaledDeltaTime() { return Now().unscaledDeltaTime; }
   static float time() { return static_cast<float>(timeAsDouble()); }

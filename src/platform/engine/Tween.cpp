@@ -33,6 +33,7 @@ Tween& Tween::SetDelay(float seconds) {
                 "inserting it"))
     return *this;
   s->delay = std::max(0.0f, seconds);
+  s->set(TweenManager::kPlain, false);  // Goto waits out a delay set late
   return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
@@ -59,6 +60,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 Tween& Tween::OnUpdate(std::function<void()> fn) {
   PM_SLOT(*this);
   s->set(TweenManager::kOnUpdate, static_cast<bool>(fn));
+  if (fn) s->set(TweenManager::kPlain, false);
   s->onUpdate = std::move(fn);
   return *this;
 }
@@ -252,7 +254,8 @@ void TweenManager::CaptureStart(Slot& s, Node* n) {
   }
   s.delta = s.to - s.from;
   bool plain = s.kind == Kind::MoveWorld || s.kind == Kind::MoveLocal || s.kind == Kind::Scale;
-  s.set(kPlain, plain && s.duration > 0);
+  s.set(kPlain, plain && s.duration > 0 && !s.has(kOnUpdate));
+  s.plainStart = s.delay;
   s.perSecond = s.duration > 0 ? 1.0 / s.duration : 0.0;
 }
 
@@ -330,9 +333,9 @@ bool TweenManager::GotoSequence(Slot& s, float local) {
 // steps (most tweens, most of the time), inlined into the frame's loop. False
 // when the tween needs Goto instead; no callback runs here.
 [[gnu::always_inline]] inline bool TweenManager::StepPlain(Slot& s) {
-  const double since = s.elapsed - s.delay;
-  if ((s.flags & (kPlain | kOnUpdate)) != kPlain || since < 0) return false;
-  const double cycles = since * s.perSecond;
+  // kPlain says the delay is over: time only grows, and a new delay or an
+  // update callback clears it.
+  const double cycles = (s.elapsed - s.plainStart) * s.perSecond;
   Node* n = s.node;
   // The last step ends it; a world move under a parent needs the parent's transform.
   if (cycles >= s.loopLimit || (s.kind == Kind::MoveWorld && n->parent_)) return false;
@@ -407,19 +410,29 @@ void TweenManager::Update(float dt, float unscaledDt) {
   DropDeadTargets();
   const double step[2] = {dt, unscaledDt};
   // Tweens made during the loop (callbacks) are appended: they start with the
-  // next frame's update, and the list may move, so it is read again after
-  // every step that may have run one.
+  // next frame's update, and the list may move, so it is found again after
+  // every step that may have run one. Plain steps run on scaled time (others,
+  // unscaled ones among them, go through Goto).
   const size_t n = active_.size();
-  const Active* list = active_.data();
-  for (size_t i = 0; i < n; ++i) {
-    const Active a = list[i];
+  const Active* at = active_.data();
+  const Active* end = at + n;
+  for (; at != end; ++at) {
+    const Active a = *at;
     Slot& s = *a.slot;
     // A released slot has a new generation; sequence children move with their sequence.
-    if (s.gen != a.gen || (s.flags & (kInSequence | kPaused))) continue;
-    s.elapsed += step[(s.flags & kUnscaled) != 0];
-    if (StepPlain(s)) continue;
+    if (s.gen != a.gen) continue;
+    const uint8_t f = s.flags;
+    if ((f & (kInSequence | kPaused | kPlain | kUnscaled)) == kPlain) {
+      s.elapsed += step[0];
+      if (StepPlain(s)) continue;
+    } else {
+      if (f & (kInSequence | kPaused)) continue;
+      s.elapsed += step[(f & kUnscaled) != 0];
+    }
     Goto(s, s.elapsed);
-    list = active_.data();
+    const size_t done = n - static_cast<size_t>(end - at);
+    at = active_.data() + done;
+    end = active_.data() + n;
   }
   if (dirty_) {
     std::erase_if(active_, [](const Active& a) { return a.slot->gen != a.gen; });

@@ -105,7 +105,7 @@ class TweenManager {
     kStarted = 8,
     kCompleteFired = 16,
     kFromSet = 32,    // a value tween: the start value is given
-    kPlain = 64,      // a started move or scale with a duration: StepPlain's kind
+    kPlain = 64,      // a started move or scale with a duration and no update callback: StepPlain's kind
     kOnUpdate = 128,  // an update callback is set
   };
   struct SeqItem {
@@ -126,9 +126,10 @@ class TweenManager {
     uint8_t yoyoMask = 0;  // 1 for yoyo loops: odd loops run backwards
     int loops = 1;
     float duration = 0, delay = 0;
-    double elapsed = 0;    // double: 60 float frames must add up to a whole second
-    double loopLimit = 1;  // loops as a double, infinity for endless ones
-    double perSecond = 0;  // loops per second (1 / duration) once started
+    double elapsed = 0;     // double: 60 float frames must add up to a whole second
+    double loopLimit = 1;   // loops as a double, infinity for endless ones
+    double perSecond = 0;   // loops per second (1 / duration) once started
+    double plainStart = 0;  // the delay, for StepPlain (a later SetDelay clears kPlain)
     // The target (or owner), alive as long as the tween: a tween whose node is
     // torn down is dropped before the node is freed (DropDeadTargets).
     Node* node = nullptr;

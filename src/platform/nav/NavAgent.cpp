@@ -111,7 +111,12 @@ void NavAgent::Update() {
 void NavAgent::Walk(float dt) {
   Vector3 pos = node()->position();
   Vector3 start = pos;
-  float budget = std::min(speed * dt, std::max(remainingDistance() - stoppingDistance, 0.0f));
+  float budget = speed * dt;
+  // The way left is at least its first leg (a sum of lengths only grows): a
+  // first leg longer than a step and the stopping distance leaves the step
+  // whole, without adding up the rest.
+  if (next_ >= corners_.size() || Vec::Distance(pos, corners_[next_]) - stoppingDistance < budget)
+    budget = std::min(budget, std::max(remainingDistance() - stoppingDistance, 0.0f));
   while (budget > 0.0f && next_ < corners_.size()) {
     const Vector3& target = corners_[next_];
     float d = Vec::Distance(pos, target);

@@ -519,16 +519,21 @@ bool NavGrid::LineOfSightInGrid(const Vector2& a, const Vector2& b) const {
   int cellsPerLine = byRows ? width_ : depth_;
   constexpr float kHair = 1e-4f;
   float slope = v1 - v0 > 1e-9f ? (u1 - u0) / (v1 - v0) : 0.0f;
-  int first = FloorToInt(v0), last = FloorToInt(v1);
-  if (first < 0 || last >= lines) return false;
+  // Below 0 is off the grid; from 0 up, truncating is flooring (v1 >= v0).
+  if (!(v0 >= 0.0f)) return false;
+  int first = static_cast<int>(v0), last = static_cast<int>(v1);
+  if (last >= lines) return false;
   float ua = u0;
-  for (int v = first; v <= last; ++v) {
+  float next = static_cast<float>(first + 1);  // v + 1, counted in floats (exact far beyond any grid)
+  const uint16_t* line = runs + static_cast<size_t>(first) * cellsPerLine;
+  for (int v = first; v <= last; ++v, next += 1.0f, line += cellsPerLine) {
     // The part of the segment inside line v; it starts where the last one ended.
-    float ub = v == last ? u1 : u0 + (static_cast<float>(v + 1) - v0) * slope;
-    int c0 = FloorToInt(std::min(ua, ub) - kHair);
-    int c1 = FloorToInt(std::max(ua, ub) + kHair);
-    if (c0 < 0 || c1 >= cellsPerLine) return false;
-    if (runs[static_cast<size_t>(v) * cellsPerLine + c0] <= c1 - c0) return false;
+    float ub = v == last ? u1 : u0 + (next - v0) * slope;
+    float lo = std::min(ua, ub) - kHair;
+    if (!(lo >= 0.0f)) return false;
+    int c0 = static_cast<int>(lo);
+    int c1 = static_cast<int>(std::max(ua, ub) + kHair);
+    if (c1 >= cellsPerLine || line[c0] <= c1 - c0) return false;
     ua = ub;
   }
   return true;

@@ -286,13 +286,24 @@ void PhysicsWorld::CollectOverlaps(const Body& body, Collider* shape) {
   // Most bodies and volumes stand still most steps: a pair neither side of
   // which was re-shaped since its last test keeps that test's answer.
   bool bodyMoved = regathered || shape->syncedAt_ > near.testedAt;
-  for (size_t i = 0; i < ids.size(); ++i) {
-    Collider* v = volumes_.items[ids[i]];
+  // Read once: the answers are bytes, and a byte written may alias anything,
+  // which would have every other value read again on each neighbour.
+  const uint32_t* id = ids.data();
+  const size_t count = ids.size();
+  Collider* const* volumes = volumes_.items.data();
+  uint8_t* overlaps = near.overlaps.data();
+  const uint64_t testedAt = near.testedAt;
+  const Aabb bounds = s.bounds;
+  for (size_t i = 0; i < count; ++i) {
+    Collider* v = volumes[id[i]];
     if (!v) continue;
     // Most neighbours in the grid are not even near: bounds first.
-    if (bodyMoved || v->syncedAt_ > near.testedAt)
-      near.overlaps[i] = v->shape_.bounds.Overlaps(s.bounds) && OverlapWithinBounds(s, v->shape_);
-    if (!near.overlaps[i] || v->node()->destroyPending() || InSubtree(v->node(), bodyNode)) continue;
+    bool touch;
+    if (bodyMoved || v->syncedAt_ > testedAt)
+      overlaps[i] = touch = v->shape_.bounds.Overlaps(bounds) && OverlapWithinBounds(s, v->shape_);
+    else
+      touch = overlaps[i];
+    if (!touch || v->node()->destroyPending() || InSubtree(v->node(), bodyNode)) continue;
     next.push_back({shape, body.rigidbody, v, body.serial, v->serial(), bodyEpoch, v->enableEpoch()});
   }
   near.testedAt = syncs_;

@@ -9,14 +9,12 @@ namespace pm {
 
 Rigidbody::Rigidbody() : serial_(PhysicsWorld::NextSerial()) {}
 
-const std::vector<Collider*>& Rigidbody::shapes() {
-  if (shapesDirty_) {
-    shapesDirty_ = false;
-    shapes_.clear();
-    for (const auto& c : node()->components())
-      if (auto* col = dynamic_cast<Collider*>(c.get()))
-        if (!col->isTrigger && col->registered()) shapes_.push_back(col);
-  }
+const std::vector<Collider*>& Rigidbody::RebuildShapes() {
+  shapesDirty_ = false;
+  shapes_.clear();
+  for (const auto& c : node()->components())
+    if (auto* col = dynamic_cast<Collider*>(c.get()))
+      if (!col->isTrigger && col->registered()) shapes_.push_back(col);
   return shapes_;
 }
 

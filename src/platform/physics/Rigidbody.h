@@ -28,7 +28,7 @@ class Rigidbody : public Component {
   bool registered() const { return registered_; }
   uint32_t enableEpoch() const { return epoch_; }
   // The enabled solid colliders on this node (rebuilt when one comes or goes).
-  const std::vector<Collider*>& shapes();
+  const std::vector<Collider*>& shapes() { return shapesDirty_ ? RebuildShapes() : shapes_; }
   void ShapesChanged() { shapesDirty_ = true; }
 
   void OnEnable() override;
@@ -37,6 +37,7 @@ class Rigidbody : public Component {
   void Deserialize(PrefabReader& r) override;
 
  private:
+  const std::vector<Collider*>& RebuildShapes();
   friend class PhysicsWorld;
   uint64_t serial_;
   uint32_t epoch_ = 0;
