@@ -4,13 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "characters/Player.h"
 #include "game/GameManager.h"
+#include "headless/DumpSpot.h"
 #include "headless/Runner.h"
 #include "headless/Script.h"
+#include "headless/autoplay/PathFollower.h"
 #include "headless/touch/JoystickFinger.h"
 #include "headless/touch/Reachable.h"
+#include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
@@ -76,16 +80,18 @@ std::string Joy(const std::vector<std::string>& a, Runner& r, ScriptCommand::Tic
   return "";
 }
 
-// `walk`: the shared finger steers straight for the floor point, then lifts
-// once the avatar stands there, or when the time is out.
+// `walk`: the shared finger steers along a way planned on the map's walkable
+// grid (straight where there is none), the bot's way of walking, then lifts
+// once the avatar stands at the floor point, or when the time is out.
 struct WalkFinger {
   static constexpr float kArrive = 0.35f;
   Runner* runner;
   pm::Handle<Player> player;
   JoystickFinger finger;
+  PathFollower path;
   pm::Vector2 target;
   float timeout = 0, elapsed = 0;
-  bool released = false;
+  bool planned = false, released = false;
 
   float Distance(pm::Vector3 at) const { return glm::length(pm::Vector2(target.x - at.x, target.y - at.z)); }
 
@@ -102,8 +108,15 @@ struct WalkFinger {
       finger.Press();
       return true;
     }
-    elapsed += runner->frameInterval();
-    if (left <= kArrive || elapsed > timeout) {
+    if (!planned) {
+      path.Start(at, {target.x, at.y, target.y});
+      planned = true;
+    }
+    float dt = static_cast<float>(runner->frameInterval());
+    elapsed += dt;
+    // The way ends short of a point off the walkable floor: only the point itself counts.
+    bool onWay = path.Steer(at, dt, kArrive, finger);
+    if (left <= kArrive || !onWay || elapsed > timeout) {
       finger.Lift();
       released = true;
       if (left > kArrive) {
@@ -116,14 +129,31 @@ struct WalkFinger {
       }
       return true;
     }
-    finger.Steer(at, target, left);
     return true;
   }
 };
 
+// The floor point `walk` goes to: X Z, or @SPOT, a station's hand-over spot
+// as the dump shows it now.
+std::string WalkTarget(const std::vector<std::string>& a, float& x, float& z) {
+  if (a.size() == 1) {
+    if (a[0].size() < 2 || a[0][0] != '@') return "expects X Z or @SPOT (@machines/0/in), got \"" + a[0] + "\"";
+    nlohmann::json dump = pm::DumpRegistry::Build("walk");
+    if (!dump.contains("map") || !dump["map"].is_object())
+      return "there is no map in this scene to find " + a[0] + " on";
+    pm::Vector3 at;
+    if (std::string err = FindSpot(dump["map"], std::string_view(a[0]).substr(1), at); !err.empty()) return err;
+    x = at.x;
+    z = at.z;
+    return "";
+  }
+  if (!ArgFloat(a[0], x) || !ArgFloat(a[1], z)) return "expects a floor point X Z, got \"" + a[0] + " " + a[1] + "\"";
+  return "";
+}
+
 std::string Walk(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
   float x, z;
-  if (!ArgFloat(a[0], x) || !ArgFloat(a[1], z)) return "expects a floor point X Z, got \"" + a[0] + " " + a[1] + "\"";
+  if (std::string err = WalkTarget(a, x, z); !err.empty()) return err;
   GameManager* gm = GameManager::Get();
   Player* p = gm ? gm->player.get() : nullptr;
   if (!p) return "there is no avatar to walk in this scene";
@@ -182,8 +212,11 @@ void RegisterUiCommands() {
                            {3, 3, Joy, "joy DEG AMOUNT SECONDS",
                             "hold the movement joystick at DEG (clockwise from up) x AMOUNT (0..1) for SECONDS", true});
   ScriptCommands::Register("click", {1, 1, Click, "click NODE/PATH", "press and release the UI button at that node"});
-  ScriptCommands::Register(
-      "walk", {2, 2, Walk, "walk X Z", "steer the avatar with the movement joystick to the floor point X, Z", true});
+  ScriptCommands::Register("walk", {1, 2, Walk, "walk X Z | @SPOT",
+                                    "steer the avatar with the movement joystick to the floor point X, Z, or to a spot "
+                                    "the dump shows: @machines/0/in, @desks/-1/out, @pads/Unlock/Desk/1/in, @truck/out "
+                                    "(in: give to it, out: take from it)",
+                                    true});
 }
 
 }  // namespace panmire

@@ -132,6 +132,13 @@ std::string EnumName(E e) {
   return std::to_string(static_cast<int32_t>(e));
 }
 
+// The name of a value as the list spells it (no copy); empty when it has none.
+template <NamedEnum E>
+constexpr std::string_view EnumNameView(E e) {
+  auto i = static_cast<size_t>(static_cast<int32_t>(e));
+  return i < EnumNames<E>::list.size() ? EnumNames<E>::list[i] : std::string_view();
+}
+
 template <NamedEnum E>
 bool EnumFromName(std::string_view name, E& out) {
   for (size_t i = 0; i < EnumNames<E>::list.size(); ++i)

@@ -132,10 +132,12 @@ std::string Summary(const std::vector<std::string>& repairs) {
 }
 }  // namespace
 
-// The stored record is used when it reads cleanly. Otherwise it is kept
-// aside (and never becomes the previous copy), and the game continues from
-// the previous copy if that reads cleanly, else from whichever copy can be
-// repaired (the stored one first), else with a new record.
+// The one place that recovers the record. The stored record is used when it
+// reads cleanly. Otherwise it is kept aside (and never becomes the previous
+// copy), and the game continues from the previous copy if that reads
+// cleanly, else from whichever copy can be repaired (the stored one first),
+// else with a new record. (The store only moves a file it cannot read out of
+// the way, holding no current copy then.)
 void GameSet::LoadUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
   lastSaved_.reset();  // what the store holds is read again
@@ -147,6 +149,9 @@ void GameSet::LoadUserData() {
     cur = UserData::FromJson(*stored, current);
     if (cur.clean()) {
       userData = std::move(current);
+      // What the store holds: a save of it unchanged is not due.
+      lastSaved_ = userData;
+      lastSavedTo_ = store->serial();
       return;
     }
   }
@@ -214,6 +219,9 @@ void GameSet::CheckData() {
 
 void GameSet::SaveUserData() {
   pm::SaveStore* store = pm::Services::Get().saveStore.get();
+  // The one place that decides a save is due: the store writes what it is
+  // given, and most calls (the autosave comes every second) find the record
+  // as it was last saved to this store.
   if (store && !lastSaveFailed_ && lastSaved_ && lastSavedTo_ == store->serial() && *lastSaved_ == userData) return;
   bool ok = store && store->SaveText(kSaveKey, saveText_.Write(userData));
   if (ok) {
@@ -229,6 +237,16 @@ void GameSet::SaveUserData() {
                    "); retrying with the next save");
   if (ok && lastSaveFailed_) pm::Log::Info("GameSet: the record is saved again");
   lastSaveFailed_ = !ok;
+}
+
+void GameSet::Pay_Rock(int value) {
+  userData.Pay_Rock(value);
+  SaveUserData();
+}
+
+void GameSet::Add_Rock(int value) {
+  userData.Add_Rock(value);
+  SaveUserData();
 }
 
 // ---------------------------------------------------------------- purchases
@@ -272,6 +290,7 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
                               {IAPProducts::rock1200, 1200},
                               {IAPProducts::rock2500, 2500},
                               {IAPProducts::rock6500, 6500}};
+  // One save at the end for the whole grant.
   bool known = false;
   for (const auto& g : gems)
     if (ID == g.id) {

@@ -84,7 +84,13 @@ class GameSet {
   void SetGameConfig();
   // Repairs and refreshes the record (map entries, skins, skin offer, daily wheel).
   void CheckData();
+  // Saves the record when it differs from what was last saved to the store
+  // (or that save failed); the store writes whatever it is given.
   void SaveUserData();
+  // Gems paid or gained: the record's operation, then the save that every
+  // gem change gets at once (a payment with too few gems still saves).
+  void Pay_Rock(int value);
+  void Add_Rock(int value);
   MapLevelData& nowLevelData() { return userData.allMapLevelData.at(static_cast<size_t>(userData.NowLevel)); }
   Lan nowLan() const { return Lan::En; }
   // The player's settings (defaults while the record has none).

@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/ButtonBinding.h"
 #include "core/Matter.h"
+#include "core/NodeDisplay.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Tween.h"
@@ -10,7 +11,7 @@
 #include "platform/ui/UITweens.h"
 
 void PopUpPanel::ShowUI() {
-  node()->SetActive(true);
+  NodeDisplay::Show(node(), true);
   if (auto* g = bg.get()) {
     g->alpha = 0;
     pm::DOFade(g, 1, kFadeTime);
@@ -27,7 +28,7 @@ bool PopUpPanel::isOpen() const { return node()->activeInHierarchy(); }
 
 void PopUpPanel::Awake() { ButtonBinding::Bind(closeBtn.get(), this, &PopUpPanel::CloseMe); }
 
-void PopUpPanel::HideUI() { node()->SetActive(false); }
+void PopUpPanel::HideUI() { NodeDisplay::Show(node(), false); }
 
 void PopUpPanel::CloseMe() {
   AudioManager::Play(&Matter::BtnAudio);

@@ -1,20 +1,14 @@
 #include "core/UserData.h"
 
-#include "core/GameSet.h"
-
 void UserData::Pay_Coin(int value) {
   if (Coin >= value) Coin -= value;
 }
 
 void UserData::Pay_Rock(int value) {
   if (Rock >= value) Rock -= value;
-  GameSet::Instance().SaveUserData();
 }
 
-void UserData::Add_Rock(int value) {
-  Rock += value;
-  GameSet::Instance().SaveUserData();
-}
+void UserData::Add_Rock(int value) { Rock += value; }
 
 SkinData* UserData::FindSkin(const std::string& id) {
   for (auto& s : allSkin)

@@ -56,8 +56,10 @@ class UserData {
   bool CanShowMoneyTips = true;
   int takeLuckIndex = 0;
 
-  // Currency operations. Payments with too little do nothing: callers test
-  // with the Buyable form first. Gem changes save the record at once.
+  // Currency operations on the record alone (a record never saves itself).
+  // Payments with too little do nothing: callers test with the Buyable form
+  // first. The game changes gems through GameSet::Pay_Rock/Add_Rock, which
+  // save at once.
   bool Buyable_Coin(int value) const { return Coin >= value; }
   void Pay_Coin(int value);
   void Add_Coin(int value) { Coin += value; }

@@ -114,16 +114,21 @@ int Farm::MaxLevel() const {
 
 int Farm::LevelPrice() const { return config.upPay; }
 
-int Farm::PayLeft() const {
+int Farm::Left() const {
   const MapData* d = LevelState();
   if (!d || d->level >= MaxLevel()) return 0;
   return std::max(LevelPrice() - d->pay, 0);
 }
 
+bool Farm::TakesCoins() const {
+  const pm::Collider* volume = payCollider.get();
+  return volume && volume->node()->activeInHierarchy() && !isMax && pay.shown();
+}
+
 void Farm::SetUIState() {
   int level = Level();
   isMax = level >= MaxLevel();
-  PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, PayLeft(), isMax);
+  PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, Left(), isMax);
 }
 
 void Farm::SetTipState() {
@@ -161,9 +166,21 @@ void Farm::SetUpUIState(bool isShow) {
   canShowTipsUI = isShow;
 }
 
+void Farm::ForEachReady(pm::FunctionRef<void(const FarmItem&)> visit) const {
+  for (const auto& h : allGoods)
+    if (const FarmItem* item = h.get(); item && item->isReady && item->isActiveAndEnabled()) visit(*item);
+}
+
 int Farm::ReadyCount() const {
   int n = 0;
-  for (size_t i = 0; i < allGoods.size() && static_cast<int>(i) < config.canUseNum; ++i)
-    if (const FarmItem* item = allGoods[i].get(); item && item->isReady) ++n;
+  ForEachReady([&n](const FarmItem&) { ++n; });
   return n;
+}
+
+HandOver Farm::Spots() const {
+  HandOver h;
+  ForEachReady([&h](const FarmItem& item) {
+    if (!h.out) h.out = item.node()->position();
+  });
+  return h;
 }

@@ -3,9 +3,11 @@
 
 #include "core/FarmConfig.h"
 #include "core/GameEnums.h"
+#include "core/HandOver.h"
 #include "core/PayPad.h"
 #include "core/PayStep.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/FunctionRef.h"
 #include "platform/engine/Handle.h"
 
 namespace pm {
@@ -81,10 +83,15 @@ class Farm : public pm::Component, public PayPad {
   // The highest level: 1 on the first map (never beyond the list), the
   // list's last level elsewhere.
   int MaxLevel() const;
-  // Coins still to pay for the next level; 0 at the top level.
-  int PayLeft() const;
-  // Active producers that can be taken now.
+  int Left() const override;
+  // The pad is shown and the farm below its top level.
+  bool TakesCoins() const override;
+  // Producers on show that can be taken now, in list order; and how many.
+  void ForEachReady(pm::FunctionRef<void(const FarmItem&)> visit) const;
   int ReadyCount() const;
+  // In: where feed goes (fed farms); out: where goods are taken: the first
+  // ready producer (walking into it takes it), or a pasture's milk tray.
+  virtual HandOver Spots() const;
 
   void FixedUpdate() override { SetUIState(); }
   void Update() override { SetTipState(); }

@@ -4,6 +4,7 @@
 
 #include "core/ExtendFun.h"
 #include "core/GameManagerHooks.h"
+#include "core/NodeDisplay.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Random.h"
@@ -89,10 +90,10 @@ void FarmAnimal::Respawn(pm::Node* spot, pm::Component* keeper) {
     if (!a) return;
     if (pm::Node* s = where.get()) a->node()->SetPosition(s->position());
     if (pm::CharacterController* c = a->controller.get()) c->SetEnabled(true);
-    a->node()->SetActive(true);
+    NodeDisplay::Show(a->node(), true);
   };
   if (pm::CharacterController* c = controller.get()) c->SetEnabled(false);
-  node()->SetActive(false);
+  NodeDisplay::Show(node(), false);
   if (keeper && keeper->isActiveAndEnabled())
     ExtendFun::DelayDoSecond(keeper, kRespawnDelay, back);
   else

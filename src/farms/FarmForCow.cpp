@@ -54,3 +54,10 @@ void FarmForCow::OutOne() {
         f->SetAllGoodPos();
       });
 }
+
+HandOver FarmForCow::Spots() const {
+  HandOver h;
+  h.in = AIGoodPos ? AIGoodPos->position() : node()->position();
+  if (AIOutGoodPos) h.out = AIOutGoodPos->position();
+  return h;
+}

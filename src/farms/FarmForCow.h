@@ -20,6 +20,9 @@ class FarmForCow : public FedFarm {
   // Room on the milk tray for another bottle.
   bool canOutGood() const { return static_cast<int>(outGoods.size()) < config.canUseNum; }
   bool canTakeGood() const { return !outGoods.empty(); }
+  int MilkCount() const { return static_cast<int>(outGoods.size()); }
+  // In: the feed tray; out: the milk tray's standing point (AIOutGoodPos), not the cows.
+  HandOver Spots() const override;
   // The newest bottle, off the tray; null when none waits.
   virtual Goods* TakeOne();
   // One new bottle jumps from MilkStartPos onto the milk tray.

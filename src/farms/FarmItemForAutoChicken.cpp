@@ -1,5 +1,6 @@
 #include "farms/FarmItemForAutoChicken.h"
 
+#include "core/NodeDisplay.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 
@@ -29,7 +30,7 @@ Goods* FarmItemForAutoChicken::TakeOne() { return TakeRipe(); }
 void FarmItemForAutoChicken::OnTriggerExit(pm::Collider* other) {
   if (!LeftPen(other)) return;
   pm::Node* n = node();
-  n->SetActive(false);
+  NodeDisplay::Show(n, false);
   n->SetPosition(lastPos);
-  n->SetActive(true);
+  NodeDisplay::Show(n, true);
 }

@@ -55,7 +55,7 @@ void FedFarm::SetUIState() {
   NodeDisplay::SetText(goodNumLab.get(), std::to_string(rawGoods.size()) + "/" + std::to_string(rawGoodNum));
 }
 
-bool FedFarm::canGiveGood() { return static_cast<int>(rawGoods.size()) < rawGoodNum; }
+bool FedFarm::canGiveGood() const { return static_cast<int>(rawGoods.size()) < rawGoodNum; }
 
 pm::Vector3 FedFarm::SlotPoint(const std::vector<pm::Handle<pm::Node>>& slots, size_t i, float baseY, float rowHeight,
                                const pm::Node* fallback) {
@@ -101,4 +101,10 @@ void FedFarm::EatOne() {
   rawGoods.pop_back();
   if (g) pm::Destroy(g->node());
   AfterEat();
+}
+
+HandOver FedFarm::Spots() const {
+  HandOver h = Farm::Spots();
+  h.in = AIGoodPos ? AIGoodPos->position() : node()->position();
+  return h;
 }

@@ -35,7 +35,7 @@ class FedFarm : public Farm {
   // The pad, then the feed counter.
   void SetUIState() override;
   // Room for another feed item.
-  virtual bool canGiveGood();
+  virtual bool canGiveGood() const;
   // Takes over a feed item: it flies into the tray in Matter.takeTime and
   // settles into the tray's layout when it lands.
   virtual void GiveGoods(Goods* item);
@@ -43,6 +43,11 @@ class FedFarm : public Farm {
   virtual void SetAllGoodPos();
   // At least one feed item waits.
   bool canEatFood() const { return !rawGoods.empty(); }
+  // Feed in the tray, and how much it holds at this level.
+  int TrayCount() const { return static_cast<int>(rawGoods.size()); }
+  int TrayCapacity() const { return rawGoodNum; }
+  // In: the tray's standing point (AIGoodPos).
+  HandOver Spots() const override;
   // Eats the newest feed item (nothing when the tray is empty), then AfterEat.
   void EatOne();
 

@@ -424,6 +424,23 @@ void Desk::Settle(int credit) {
   allCoin.clear();
 }
 
+std::span<const OrderData> Desk::Wanted() const {
+  if (!nowDeal) return {};
+  return nowDeal->allOrder;
+}
+
+int Desk::Wants(AllGoodsKind kind) const {
+  int n = 0;
+  for (const OrderData& line : Wanted())
+    if (line.kind == kind) n += line.num;
+  return n;
+}
+
+HandOver Desk::Spots() const {
+  pm::Vector3 at = AIPos ? AIPos->position() : node()->position();
+  return {at, at};
+}
+
 bool Desk::CheckWhoCoin(pm::Node* coin) {
   if (!coin) return false;
   return std::any_of(allCoin.begin(), allCoin.end(), [coin](const pm::Handle<pm::Node>& c) { return c.get() == coin; });

@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "core/HandOver.h"
+#include "core/OrderData.h"
 #include "floor/DeskSitEatPos.h"
 #include "floor/PartNPCData.h"
 #include "platform/engine/Component.h"
@@ -80,6 +83,16 @@ class Desk : public pm::Component {
   virtual void TakeMoney();
   // Whether `coin` is one of the bill's coins lying on this desk.
   virtual bool CheckWhoCoin(pm::Node* coin);
+  // What the party being served still waits for: its order lines, each a
+  // dish kind and how many are still to come (empty without a seated party
+  // and once everything is served). Every reader of an order asks here.
+  std::span<const OrderData> Wanted() const;
+  // Dishes of `kind` the party still waits for.
+  int Wants(AllGoodsKind kind) const;
+  // The bill lies on the table, to be collected.
+  bool BillWaiting() const { return state == DeskState::takeMoney; }
+  // In: where dishes are served; out: where the bill is collected (both AIPos).
+  HandOver Spots() const;
 
   void Awake() override;
   void Start() override;

@@ -26,7 +26,7 @@ void DeskHeadUI::SetState(Desk* desk) { father = pm::Handle<Desk>::From(desk); }
 
 bool DeskHeadUI::Wanted() const {
   const Desk* d = father.get();
-  return d && d->nowDeal && !d->nowDeal->allOrder.empty();
+  return d && !d->Wanted().empty();
 }
 
 DeskHeadUI::Entry* DeskHeadUI::EntryAt(size_t i) {
@@ -49,18 +49,16 @@ void DeskHeadUI::SetUIState() {
   if (!father) return;
   const Desk& d = *father;
   size_t shown = 0;
-  if (d.nowDeal) {
-    GameSet& g = GameSet::Instance();
-    for (const OrderData& line : d.nowDeal->allOrder) {
-      Entry* e = EntryAt(shown);
-      if (!e) break;
-      ++shown;
-      NodeDisplay::Show(e->node.get(), true);
-      const AllGoods* goods = g.matter ? g.matter->CheckGood(line.kind) : nullptr;
-      if (pm::Image* icon = e->head.get(); icon && goods && icon->sprite != goods->headIma.name)
-        icon->sprite = goods->headIma.name;
-      NodeDisplay::SetText(e->num.get(), std::to_string(line.num));
-    }
+  GameSet& g = GameSet::Instance();
+  for (const OrderData& line : d.Wanted()) {
+    Entry* e = EntryAt(shown);
+    if (!e) break;
+    ++shown;
+    NodeDisplay::Show(e->node.get(), true);
+    const AllGoods* goods = g.matter ? g.matter->CheckGood(line.kind) : nullptr;
+    if (pm::Image* icon = e->head.get(); icon && goods && icon->sprite != goods->headIma.name)
+      icon->sprite = goods->headIma.name;
+    NodeDisplay::SetText(e->num.get(), std::to_string(line.num));
   }
   for (size_t i = shown; i < entries_.size(); ++i) NodeDisplay::Show(entries_[i].node.get(), false);
   Layout(shown);

@@ -53,3 +53,11 @@ void GiveCoin::TakeMoney() {
     if (GiveCoin* pile = me.get()) pm::Destroy(pile->node());
   });
 }
+
+HandOver GiveCoin::Spots() const {
+  HandOver h;
+  if (!canTake) return h;
+  const pm::Collider* volume = colliderSelf.get();
+  h.out = volume ? volume->bounds().BaseCentre() : node()->position();
+  return h;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/HandOver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
@@ -30,6 +31,8 @@ class GiveCoin : public pm::Component {
   virtual void SetState(int coins);
   // The avatar collects the pile; nothing the second time.
   virtual void TakeMoney();
+  // Out: the middle of the pile's volume on the floor, while it is still to be collected.
+  HandOver Spots() const;
 
   void OnEnable() override;
   void OnDisable() override;

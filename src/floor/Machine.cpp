@@ -278,18 +278,28 @@ void Machine::After(float seconds, std::function<void()> fn) { ExtendFun::DelayD
 
 // ---------------------------------------------------------------- upgrade pad
 
-int Machine::UpLeft() const {
+int Machine::Left() const {
   const auto* list = Levels();
   const MapData* r = Record();
   if (!list || !r || r->level >= MaxLevel()) return 0;
-  return (*list)[static_cast<size_t>(std::max(0, r->level))].upPay - r->pay;
+  return std::max(0, (*list)[static_cast<size_t>(std::max(0, r->level))].upPay - r->pay);
+}
+
+HandOver Machine::Spots() const {
+  auto at = [this](const pm::Handle<pm::Node>& spot) { return spot ? spot->position() : node()->position(); };
+  return {at(AIGoodPos), at(AIOutGoodPos)};
+}
+
+bool Machine::TakesCoins() const {
+  const pm::Collider* volume = payCollider.get();
+  return volume && volume->node()->activeInHierarchy() && !isMax && pay.shown();
 }
 
 void Machine::SetUIState() {
   const MapData* r = Record();
   if (!r || !Levels()) return;
   isMax = r->level >= MaxLevel();
-  Shown now{r->level, isMax ? 0 : UpLeft(), static_cast<int>(rawGoods.size()), config.goodsMax, isMax};
+  Shown now{r->level, isMax ? 0 : Left(), static_cast<int>(rawGoods.size()), config.goodsMax, isMax};
   if (now.level == shown_.level && now.left == shown_.left && now.raw == shown_.raw &&
       now.goodsMax == shown_.goodsMax && now.max == shown_.max)
     return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "core/HandOver.h"
 #include "core/MachineConfig.h"
 #include "core/PayPad.h"
 #include "core/PayStep.h"
@@ -95,6 +96,13 @@ class Machine : public pm::Component, public PayPad {
   // flies onto the input stack.
   void GiveGoods(Goods* target);
   bool canTakeGood() const { return !outGoods.empty(); }
+  // Raw items waiting, items cooking, dishes ready, and the input stack's room.
+  int RawCount() const { return static_cast<int>(rawGoods.size()); }
+  int Cooking() const { return dealing; }
+  int DishCount() const { return static_cast<int>(outGoods.size()); }
+  int RawCapacity() const { return static_cast<int>(config.goodsMax); }
+  // In: the raw goods' standing point (AIGoodPos); out: the dishes' (AIOutGoodPos).
+  HandOver Spots() const;
   // Removes and returns the top dish; null when there is none. The caller
   // re-parents and moves it.
   Goods* TakeOne();
@@ -113,8 +121,9 @@ class Machine : public pm::Component, public PayPad {
   MapData* Record() const;
   // The highest level this machine may reach on the current map.
   int MaxLevel() const;
-  // Coins still to pay for the next level (0 at the highest).
-  int UpLeft() const;
+  int Left() const override;
+  // The upgrade pad is shown and the machine below its top level.
+  bool TakesCoins() const override;
 
   void Awake() override;
   void Start() override;

@@ -44,7 +44,6 @@ T* At(const std::vector<pm::Handle<T>>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;
 }
 
-void Show(pm::Node* n, bool on) { NodeDisplay::Show(n, on); }
 void SetText(pm::TextMesh* label, const std::string& text) { NodeDisplay::SetText(label, text); }
 
 bool PadOpen(const Matter& m, int mapIndex, UnlockKind kind, int index) {
@@ -110,6 +109,82 @@ Farm* Map::FarmAt(int index) const { return At(farms, index); }
 Worker* Map::WorkerAt(int index) const { return At(workers, index); }
 Waiter* Map::WaiterAt(int index) const { return At(waiters, index); }
 
+// ---------------------------------------------------------------- the pads listed
+
+namespace {
+
+// Where one stands in a pad: the middle of its volume, on the floor.
+pm::Vector3 StandIn(const pm::Collider* volume, const pm::Node& fallback) {
+  return volume ? volume->bounds().BaseCentre() : fallback.position();
+}
+
+}  // namespace
+
+void Map::ForEachPad(pm::FunctionRef<void(const MapPad&)> visit) const {
+  auto offer = [&](TriggerZone zone, const PayPad* pad, const pm::Collider* volume, const pm::Node* node,
+                   const pm::Node* owner, std::string_view kind, std::optional<int> index) {
+    if (!node) return;
+    MapPad p;
+    p.zone = zone;
+    p.kind = kind;
+    p.index = index;
+    p.pad = pad;
+    p.node = node;
+    p.volume = volume;
+    p.owner = owner;
+    p.in = StandIn(volume, *node);
+    visit(p);
+  };
+  if (const pm::Collider* up = payCollider.get())
+    offer(TriggerZone::PlayerUp, &playerUpPad, up, up->node(), node(), {}, {});
+  if (const pm::Node* next = allNextLevelNode.get())
+    offer(TriggerZone::NextLevel, &nextLevelPad, next->GetComponent<pm::Collider>(), next, node(), {}, {});
+  // The bin, by its marker or else by where carriers stand to throw.
+  if (const pm::Node* bin = ThrowAllUI ? ThrowAllUI.get() : throwAIPos.get()) {
+    MapPad p;
+    p.zone = TriggerZone::Throw;
+    p.node = bin;
+    p.owner = node();
+    p.in = throwAIPos ? throwAIPos->position() : bin->position();
+    visit(p);
+  }
+  for (const auto* list : {&machinesUnlock, &desksUnlock, &workersUnlock, &waitersUnlock})
+    for (const auto& h : *list)
+      if (const Unlock* u = h.get()) {
+        MapPad p;
+        p.zone = TriggerZone::Unlock;
+        p.kind = EnumNameView(u->kind);
+        p.index = u->index;
+        p.opens = u->kind;
+        p.pad = u;
+        p.node = p.owner = u->node();
+        p.volume = u->node()->GetComponent<pm::Collider>();
+        p.in = StandIn(p.volume, *p.node);
+        visit(p);
+      }
+  auto upgrades = [&](TriggerZone zone, const auto& list, auto kindOf) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (const auto* s = list[i].get())
+        if (const pm::Collider* up = s->payCollider.get())
+          offer(zone, s, up, up->node(), s->node(), kindOf(*s), static_cast<int>(i));
+  };
+  upgrades(TriggerZone::MachineUp, machines, [](const Machine& m) { return EnumNameView(m.machineKind); });
+  upgrades(TriggerZone::FarmUp, farms, [](const Farm& f) { return EnumNameView(f.farmKind); });
+  if (const Truck* t = truck.get())
+    if (const pm::Collider* up = t->payCollider.get())
+      offer(TriggerZone::TruckUp, t, up, up->node(), t->node(), {}, {});
+  upgrades(TriggerZone::WorkerUp, workers, [](const Worker&) { return std::string_view(); });
+  upgrades(TriggerZone::WaiterUp, waiters, [](const Waiter&) { return std::string_view(); });
+}
+
+int Map::Wanted(AllGoodsKind kind) const {
+  int n = 0;
+  for (const auto& h : desks)
+    if (const Desk* d = h.get(); d && d->isActiveAndEnabled()) n += d->Wants(kind);
+  if (const Desk* vip = VIPDesk.get(); vip && vip->isActiveAndEnabled()) n += vip->Wants(kind);
+  return n;
+}
+
 bool Map::HasNextLevel() const {
   GameSet& g = GameSet::Instance();
   return g.matter && g.userData.NowLevel < static_cast<int>(g.matter->allMap.size()) - 1;
@@ -124,7 +199,7 @@ void Map::Start() {
   ExtendFun::DelayDoFrame(this, kUnlockDisplayDelayFrames, [me = pm::Handle<Map>::From(this)] {
     if (Map* m = me.get()) m->SetAllUnlockState();
   });
-  Show(allNextLevelNode.get(), HasNextLevel());
+  NodeDisplay::Show(allNextLevelNode.get(), HasNextLevel());
 }
 
 void Map::MakeLabels() {
@@ -227,30 +302,30 @@ void Map::ShowMachines(int lastMachine) {
     if (!m) continue;
     Unlock* pad = At(machinesUnlock, i);
     if (i > lastMachine) {
-      Show(pad ? pad->node() : nullptr, false);
-      Show(m->TipNode.get(), false);
-      Show(m->allUI.get(), false);
-      Show(m->node(), false);
+      NodeDisplay::Show(pad ? pad->node() : nullptr, false);
+      NodeDisplay::Show(m->TipNode.get(), false);
+      NodeDisplay::Show(m->allUI.get(), false);
+      NodeDisplay::Show(m->node(), false);
       continue;
     }
     if (i >= kRecordedMachines) continue;
     if (!L.MachineRecord(i)->isUnlock) {
-      Show(pad ? pad->node() : nullptr, true);
-      Show(m->node(), false);
-      Show(m->TipNode.get(), false);
-      Show(m->allUI.get(), false);
+      NodeDisplay::Show(pad ? pad->node() : nullptr, true);
+      NodeDisplay::Show(m->node(), false);
+      NodeDisplay::Show(m->TipNode.get(), false);
+      NodeDisplay::Show(m->allUI.get(), false);
       continue;
     }
-    Show(pad ? pad->node() : nullptr, false);
+    NodeDisplay::Show(pad ? pad->node() : nullptr, false);
     if (!m->node()->activeSelf()) {
-      m->node()->SetActive(true);
+      NodeDisplay::Show(m->node(), true);
       m->ScaleAni();
       RebakeAfterRise();
       if (i <= 1) Invoke(&GameSet::Teach_2_Call);
       if (i == 0 && g.userData.NowLevel == 0) LogTeach("Build_Cooker");
     }
-    Show(m->TipNode.get(), true);
-    Show(m->allUI.get(), true);
+    NodeDisplay::Show(m->TipNode.get(), true);
+    NodeDisplay::Show(m->allUI.get(), true);
   }
 }
 
@@ -258,10 +333,10 @@ void Map::ShowStaff() {
   MapLevelData& L = GameSet::Instance().userData.allMapLevelData[static_cast<size_t>(mapIndex)];
   auto show = [](auto& staff, auto& pads, bool open) {
     for (size_t i = 0; i < staff.size(); ++i) {
-      Show(pads.size() > i ? pads[i].get() ? pads[i]->node() : nullptr : nullptr, !open);
+      NodeDisplay::Show(pads.size() > i ? pads[i].get() ? pads[i]->node() : nullptr : nullptr, !open);
       if (auto* s = staff[i].get()) {
-        Show(s->TipNode.get(), open);
-        Show(s->allUI.get(), open);
+        NodeDisplay::Show(s->TipNode.get(), open);
+        NodeDisplay::Show(s->allUI.get(), open);
       }
     }
   };
@@ -283,16 +358,16 @@ void Map::ShowDesks(int lastDesk) {
     int p = pad ? pad->index : j;
     bool open = p >= 0 && p < static_cast<int>(L.desk.size()) && L.desk[static_cast<size_t>(p)];
     if (j > lastDesk || !open) {
-      Show(pad ? pad->node() : nullptr, j <= lastDesk);
-      Show(d ? d->node() : nullptr, false);
+      NodeDisplay::Show(pad ? pad->node() : nullptr, j <= lastDesk);
+      NodeDisplay::Show(d ? d->node() : nullptr, false);
       continue;
     }
-    Show(pad ? pad->node() : nullptr, false);
+    NodeDisplay::Show(pad ? pad->node() : nullptr, false);
     if (!d || d->node()->activeSelf()) continue;
     if (firstDisplay_) {
       // Open before this scene: it stands where it is, as open machines do.
       // The rise, its effect and the event belong to its opening.
-      d->node()->SetActive(true);
+      NodeDisplay::Show(d->node(), true);
       rebakeNow = true;
       continue;
     }
@@ -307,7 +382,7 @@ void Map::RaiseDesk(Desk& desk) {
   pm::Node* n = desk.node();
   pm::Vector3 p = n->localPosition();
   n->SetLocalPosition({p.x, kRiseFrom, p.z});
-  n->SetActive(true);
+  NodeDisplay::Show(n, true);
   pm::DOLocalMove(n, {p.x, 0, p.z}, kRiseTime);
   if (auto* e = desk.eff.get()) e->Play();
   RebakeAfterRise();
@@ -333,7 +408,12 @@ int Map::PlayerUpLeft() const {
   const auto& levels = g.matter->allPlayerConfig;
   const MapData& pd = g.userData.PlayerData;
   if (pd.level >= static_cast<int>(levels.size()) - 1) return 0;
-  return levels[static_cast<size_t>(std::max(0, pd.level))].upPay - pd.pay;
+  return std::max(0, levels[static_cast<size_t>(std::max(0, pd.level))].upPay - pd.pay);
+}
+
+bool Map::PlayerUpTakes() const {
+  const pm::Collider* volume = payCollider.get();
+  return volume && volume->node()->activeInHierarchy() && !isMax && playerPay.shown();
 }
 
 void Map::SetUIState() {
@@ -346,13 +426,13 @@ void Map::SetUIState() {
   PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), level, PlayerUpLeft(),
                        isMax);
   if (isMax) {
-    Show(addPowerNode.get(), false);
-    Show(addSpeedNode.get(), false);
+    NodeDisplay::Show(addPowerNode.get(), false);
+    NodeDisplay::Show(addSpeedNode.get(), false);
     return;
   }
   bool wheelsNext = levels[static_cast<size_t>(std::max(0, level) + 1)].haveWheel;
-  Show(addPowerNode.get(), !wheelsNext);
-  Show(addSpeedNode.get(), wheelsNext);
+  NodeDisplay::Show(addPowerNode.get(), !wheelsNext);
+  NodeDisplay::Show(addSpeedNode.get(), wheelsNext);
 }
 
 void Map::PayStart() { playerPay.Tread(allUI.get(), true); }
@@ -376,7 +456,12 @@ void Map::Pay1() {
 int Map::NextLevelLeft() const {
   GameSet& g = GameSet::Instance();
   if (!g.matter || g.userData.NowLevel >= static_cast<int>(g.matter->allMap.size())) return 0;
-  return g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin - g.nowLevelData().payNum;
+  return std::max(0, g.matter->allMap[static_cast<size_t>(g.userData.NowLevel)].needCoin - g.nowLevelData().payNum);
+}
+
+bool Map::NextLevelTakes() const {
+  const pm::Node* marker = allUINextLevel.get();
+  return marker && marker->activeInHierarchy() && nextLevelPay.shown();
 }
 
 void Map::NextLevelStart() { nextLevelPay.Tread(allUINextLevel.get(), true); }
@@ -398,8 +483,8 @@ void Map::SetNextLevelUIState() {
       SetText(payNumNextLevelLab.get(), std::to_string(left));
     } else {
       // Deactivated in the step that starts it, so the transition runs once.
-      marker->SetActive(false);
-      Show(TipNodeNextLevel.get(), false);
+      NodeDisplay::Show(marker, false);
+      NodeDisplay::Show(TipNodeNextLevel.get(), false);
       StartNextLevel();
     }
   }
@@ -443,12 +528,12 @@ void Map::SetUpUIState(bool isShow) {
 }
 
 void Map::SetLuckRotateState(bool isShow) {
-  if (LuckRotate* wheel = luckRotate.get()) Show(wheel->node(), isShow);
+  if (LuckRotate* wheel = luckRotate.get()) NodeDisplay::Show(wheel->node(), isShow);
 }
 
 void Map::SetTipState() {
   if (TipsUI* t = tipsUINode1.get()) t->Follow(TipNode.get(), canShow1 && !isMax);
-  Show(canUpAni.get(), !isMax);
+  NodeDisplay::Show(canUpAni.get(), !isMax);
 }
 
 void Map::SetThrowTipState() {
@@ -469,7 +554,7 @@ void Map::CheckSeller() {
   GameSet& g = GameSet::Instance();
   bool offer = g.nowLan() == Lan::En && !g.userData.isNoAD;
   if (seller->node()->activeSelf() == offer) return;
-  seller->node()->SetActive(offer);
+  NodeDisplay::Show(seller->node(), offer);
   // Near the seller the music gives way to its tune; with the seller gone it is back in full.
   if (!offer)
     if (GameManagerHooks* door = GameManagerHooks::Current()) door->SetMusicVolume(1);

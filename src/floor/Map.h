@@ -1,9 +1,12 @@
 #pragma once
 #include <vector>
 
+#include "core/GameEnums.h"
 #include "core/PayPad.h"
 #include "core/PayStep.h"
+#include "floor/MapPad.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/FunctionRef.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/Shape.h"
@@ -100,17 +103,25 @@ class Map : public pm::Component {
   class OwnPad : public PayPad {
    public:
     using Op = void (Map::*)();
-    OwnPad(Map& m, Op start, Op end, Op pay) : map_(m), start_(start), end_(end), pay_(pay) {}
+    using Count = int (Map::*)() const;
+    using Test = bool (Map::*)() const;
+    OwnPad(Map& m, Op start, Op end, Op pay, Count left, Test takes)
+        : map_(m), start_(start), end_(end), pay_(pay), left_(left), takes_(takes) {}
     void PayStart() override { (map_.*start_)(); }
     void PayEnd() override { (map_.*end_)(); }
     void Pay1() override { (map_.*pay_)(); }
+    int Left() const override { return (map_.*left_)(); }
+    bool TakesCoins() const override { return (map_.*takes_)(); }
 
    private:
     Map& map_;
     Op start_, end_, pay_;
+    Count left_;
+    Test takes_;
   };
-  OwnPad playerUpPad{*this, &Map::PayStart, &Map::PayEnd, &Map::Pay1};
-  OwnPad nextLevelPad{*this, &Map::NextLevelStart, &Map::NextLevelEnd, &Map::PayNextLevel1};
+  OwnPad playerUpPad{*this, &Map::PayStart, &Map::PayEnd, &Map::Pay1, &Map::PlayerUpLeft, &Map::PlayerUpTakes};
+  OwnPad nextLevelPad{
+      *this, &Map::NextLevelStart, &Map::NextLevelEnd, &Map::PayNextLevel1, &Map::NextLevelLeft, &Map::NextLevelTakes};
 
   // --- operations
   // Recomputes which stations are open from their pads and shows stations
@@ -148,13 +159,18 @@ class Map : public pm::Component {
   Farm* FarmAt(int index) const;
   Worker* WorkerAt(int index) const;
   Waiter* WaiterAt(int index) const;
+  // Dishes of `kind` the parties at the desks on show (the VIP desk too)
+  // still wait for (Desk::Wants).
+  int Wanted(AllGoodsKind kind) const;
   // The next map exists.
   bool HasNextLevel() const;
   // The world box the walkable grid covers (navMin to navMax, turned with the map).
   pm::Aabb NavBounds() const;
-  // Coins still to pay on the avatar upgrade pad (0 at the highest level) and on the next-map pad.
-  int PlayerUpLeft() const;
-  int NextLevelLeft() const;
+  // Every pad of the map, the waste bin included, in the dump's order: the
+  // avatar upgrade, the next map, the bin, the unlock pads (machines, desks,
+  // workers, waiters), then the upgrade pads of the machines, farms, truck,
+  // workers and waiters. Pads whose object or volume the map lacks are left out.
+  void ForEachPad(pm::FunctionRef<void(const MapPad&)> visit) const;
 
   void Start() override;
   void Update() override;
@@ -162,6 +178,11 @@ class Map : public pm::Component {
   void Deserialize(pm::PrefabReader& r) override;
 
  private:
+  // The own pads' facts (OwnPad binds them).
+  int PlayerUpLeft() const;
+  bool PlayerUpTakes() const;
+  int NextLevelLeft() const;
+  bool NextLevelTakes() const;
   void MakeLabels();
   void PlaceStartingPile();
   void BakeNavigation();

@@ -72,6 +72,18 @@ pm::Animator* People::SendAnimator() {
 
 // ---------------------------------------------------------------- stack
 
+int People::Carried(AllGoodsKind kind) const {
+  int n = 0;
+  for (const auto& g : takingGoods)
+    if (g && g->kind == kind) ++n;
+  return n;
+}
+
+void People::ForEachCarried(pm::FunctionRef<void(AllGoodsKind)> visit) const {
+  for (const auto& g : takingGoods)
+    if (const Goods* item = g.get()) visit(item->kind);
+}
+
 void People::SetAllGoodPos() {
   for (size_t i = 0; i < takingGoods.size(); ++i)
     if (Goods* g = takingGoods[i].get()) {

@@ -7,6 +7,7 @@
 #include "core/PeopleConfig.h"
 #include "floor/TriggerZone.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/FunctionRef.h"
 #include "platform/engine/Handle.h"
 
 namespace pm {
@@ -67,6 +68,10 @@ class People : public pm::Component {
   void SetAllGoodPos();
 
   bool HasRoom() const { return moreTake || static_cast<int>(takingGoods.size()) < config.takeMax; }
+  // Items of `kind` on the stack.
+  int Carried(AllGoodsKind kind) const;
+  // The kind of every item on the stack, bottom first.
+  void ForEachCarried(pm::FunctionRef<void(AllGoodsKind)> visit) const;
   // The avatar (which pays and gets feedback) or staff.
   virtual bool IsAvatar() const { return false; }
 

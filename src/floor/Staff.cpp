@@ -48,10 +48,15 @@ void Staff::SetState() {
   if (const PeopleConfig* c = LevelConfig(State().level)) config = *c;
 }
 
-int Staff::UpLeft() const {
+int Staff::Left() const {
   const MapData& s = State();
   const PeopleConfig* c = LevelConfig(s.level);
-  return c && s.level < LevelCount() - 1 ? c->upPay - s.pay : 0;
+  return c && s.level < LevelCount() - 1 ? std::max(0, c->upPay - s.pay) : 0;
+}
+
+bool Staff::TakesCoins() const {
+  const pm::Collider* volume = payCollider.get();
+  return volume && volume->node()->activeInHierarchy() && !isMax && pay.shown();
 }
 
 // ---------------------------------------------------------------- fixed step
@@ -129,17 +134,14 @@ pm::Node* Staff::Rotate(const std::vector<pm::Node*>& candidates, int& counter) 
   return pick;
 }
 
-bool Staff::Holds(AllGoodsKind kind) const {
-  return std::any_of(takingGoods.begin(), takingGoods.end(),
-                     [kind](const pm::Handle<Goods>& g) { return g && g->kind == kind; });
-}
+bool Staff::Holds(AllGoodsKind kind) const { return Carried(kind) > 0; }
 
 // ---------------------------------------------------------------- pad and label
 
 void Staff::SetUIState() {
   const MapData& s = State();
   isMax = s.level >= LevelCount() - 1;
-  Shown now{s.level, UpLeft(), isMax};
+  Shown now{s.level, Left(), isMax};
   if (now.level == shown_.level && now.left == shown_.left && now.max == shown_.max) return;
   shown_ = now;
   PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), s.level, now.left, isMax);

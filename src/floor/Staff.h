@@ -72,8 +72,9 @@ class Staff : public People, public PayPad {
   const MapData& State() const { return const_cast<Staff*>(this)->State(); }
   // Hired: the map's shared flag for this kind of staff.
   bool IsHired() const;
-  // Coins still to pay for the next level (0 at the highest).
-  int UpLeft() const;
+  int Left() const override;
+  // The upgrade pad is shown (hired) and below its top level.
+  bool TakesCoins() const override;
   Activity activity() const { return activity_; }
 
   void Start() override;

@@ -43,6 +43,8 @@ enum class TriggerZone {
 class TriggerZones {
  public:
   static TriggerZone Of(std::string_view tag);
+  // The tag of a zone; null for None.
+  static const char* Name(TriggerZone z);
   static bool IsPayPad(TriggerZone z) { return z >= TriggerZone::PlayerUp && z <= TriggerZone::FarmUp; }
   // The station index a volume names ("-1" is the VIP desk); false when the
   // name is not a whole number.

@@ -7,6 +7,7 @@
 #include "core/GameSet.h"
 #include "core/GameTerms.h"
 #include "core/Goods.h"
+#include "core/NodeDisplay.h"
 #include "core/PadMarker.h"
 #include "core/TipsUI.h"
 #include "core/aniState.h"
@@ -69,11 +70,11 @@ void Truck::SetState() {
   ClearLoad();
   for (auto& look : allSkin)
     for (auto& n : look.allNode)
-      if (pm::Node* part = n.get()) part->SetActive(false);
+      if (pm::Node* part = n.get()) NodeDisplay::Show(part, false);
   size_t level = static_cast<size_t>(std::clamp(r->level, 0, static_cast<int>(allSkin.size()) - 1));
   if (level < allSkin.size())
     for (auto& n : allSkin[level].allNode)
-      if (pm::Node* part = n.get()) part->SetActive(true);
+      if (pm::Node* part = n.get()) NodeDisplay::Show(part, true);
   CarMove();
 }
 
@@ -225,10 +226,21 @@ void Truck::SetAllGoodPos() {
 
 // ---------------------------------------------------------------- upgrade pad
 
-int Truck::UpLeft() const {
+int Truck::Left() const {
   const MapData* r = Record();
   const TruckConfig* c = r ? LevelConfig(r->level) : nullptr;
-  return c && !isMax ? c->upPay - r->pay : 0;
+  return c && !isMax ? std::max(0, c->upPay - r->pay) : 0;
+}
+
+HandOver Truck::Spots() const {
+  HandOver h;
+  if (AIPos) h.out = AIPos->position();
+  return h;
+}
+
+bool Truck::TakesCoins() const {
+  const pm::Collider* volume = payCollider.get();
+  return volume && volume->node()->activeInHierarchy() && !isMax && pay.shown();
 }
 
 void Truck::SetUIState() {
@@ -236,7 +248,7 @@ void Truck::SetUIState() {
   GameSet& g = GameSet::Instance();
   if (!r || !g.matter) return;
   isMax = r->level >= static_cast<int>(g.matter->allTruckConfig.size()) - 1;
-  Shown now{r->level, UpLeft(), isMax};
+  Shown now{r->level, Left(), isMax};
   if (now.level == shown_.level && now.left == shown_.left && now.max == shown_.max) return;
   shown_ = now;
   PadMarker::ShowLevel(canUpNode.get(), maxNode.get(), levelNumLab.get(), payNumLab.get(), r->level, now.left, isMax);

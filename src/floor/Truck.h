@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "core/HandOver.h"
 #include "core/PayPad.h"
 #include "core/PayStep.h"
 #include "core/TransformList.h"
@@ -90,8 +91,13 @@ class Truck : public pm::Component, public PayPad {
 
   // The truck's saved record on the current map; null without one.
   MapData* Record() const;
-  // Coins still to pay for the next level (0 at the highest).
-  int UpLeft() const;
+  int Left() const override;
+  // The upgrade pad is shown and the truck below its top level.
+  bool TakesCoins() const override;
+  // Items unloaded and waiting on the stack.
+  int StackCount() const { return static_cast<int>(OutGoods.size()); }
+  // Out: where carriers take from the stack (AIPos; none without it).
+  HandOver Spots() const;
   // Where stack item `i` lies in the world.
   pm::Vector3 StackPoint(size_t i) const;
 

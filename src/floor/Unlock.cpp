@@ -65,6 +65,8 @@ int Unlock::Paid() const {
 
 int Unlock::Left() const { return std::max(0, Price() - Paid()); }
 
+bool Unlock::TakesCoins() const { return node()->activeInHierarchy() && canShowTipsUI; }
+
 // ---------------------------------------------------------------- paying
 
 void Unlock::PayStart() { PadMarker::Press(allUI.get()); }

@@ -1,8 +1,8 @@
 #pragma once
 // Unlock: a pad on the floor that opens one station of the map — a machine,
 // a desk, the worker or the waiter — once its price has been paid into it,
-// one coin per pay step. What is paid is kept in the progress record and
-// saved with every coin; after each coin the map's unlock display decides
+// one coin per pay step. What is paid goes into the progress record with
+// every coin (the autosave writes it); after each coin the map's unlock display decides
 // what is shown (it hides the pad and raises the station at the price).
 // The pad's trigger volume (tag "Unlock") is on the same object.
 // Needs: GameSet (record, asset), the scene controller's door (map, label layer), Map.
@@ -47,8 +47,9 @@ class Unlock : public pm::Component, public PayPad {
   // (logged) when the pad names no entry.
   int Price() const;
   int Paid() const;
-  // Coins still to pay (never below 0).
-  int Left() const;
+  int Left() const override;
+  // Shown and in place (not sunk with the other pads).
+  bool TakesCoins() const override;
 
   void Start() override;
   void OnEnable() override;

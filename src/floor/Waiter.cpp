@@ -68,8 +68,7 @@ pm::Node* Waiter::FindTargetMachine() {
 }
 
 bool Waiter::WantsSomethingCarried(const Desk& desk) const {
-  if (!desk.nowDeal) return false;
-  const auto& lines = desk.nowDeal->allOrder;
+  auto lines = desk.Wanted();
   return std::any_of(lines.begin(), lines.end(), [this](const OrderData& o) { return Holds(o.kind); });
 }
 

@@ -14,6 +14,7 @@
 #include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/MapPad.h"
 #include "floor/NoADSeller.h"
 #include "floor/TriggerZone.h"
 #include "floor/Truck.h"
@@ -63,26 +64,28 @@ json PlayerDump(const Player& p) {
           {"canMove", p.canMove}};
 }
 
-json Pad(const char* tag, json kind, json index, bool visible, json left, const pm::Vector3& pos) {
-  return {{"tag", tag}, {"kind", kind}, {"index", index}, {"visible", visible}, {"left", left}, {"pos", Pos(pos)}};
-}
+json Point(const std::optional<pm::Vector3>& p) { return p ? Pos(*p) : json(nullptr); }
 
-void UnlockPads(const std::vector<pm::Handle<Unlock>>& pads, json& out) {
-  for (const auto& h : pads)
-    if (const Unlock* u = h.get())
-      out.push_back(Pad("Unlock", EnumName(u->kind), u->index, Visible(u->node()) && u->canShowTipsUI, u->Left(),
-                        u->node()->position()));
-}
+// Where a carrier stands to hand over at a station: "in" to give to it, "out"
+// to take from it, each a floor point inside the volume that serves it, or
+// null ("walk @machines/0/in" goes there).
+json Spots(const HandOver& h) { return {{"in", Point(h.in)}, {"out", Point(h.out)}}; }
 
-// Each machine's upgrade pad ("MachineUp"), named by the machine's kind.
-// Upgrade pads are visible while they take coins: not at the top, not with
-// their marker down.
-void MachinePads(const Map& m, json& out) {
-  for (size_t i = 0; i < m.machines.size(); ++i)
-    if (const Machine* mc = m.machines[i].get())
-      if (const pm::Collider* up = mc->payCollider.get())
-        out.push_back(Pad("MachineUp", EnumName(mc->machineKind), static_cast<int>(i),
-                          Visible(up->node()) && !mc->isMax && mc->pay.shown(), mc->UpLeft(), up->node()->position()));
+// Every pad of the map as the map lists them, the bin included ("left" null);
+// a pad is given to (coins, the bin's goods) where it says "in".
+json PadsDump(const Map& m) {
+  json pads = json::array();
+  m.ForEachPad([&](const MapPad& p) {
+    int left = p.Left();
+    pads.push_back({{"tag", TriggerZones::Name(p.zone)},
+                    {"kind", p.kind.empty() ? json(nullptr) : json(p.kind)},
+                    {"index", p.index ? json(*p.index) : json(nullptr)},
+                    {"visible", p.Open()},
+                    {"left", left >= 0 ? json(left) : json(nullptr)},
+                    {"pos", Pos(p.node->position())},
+                    {"spots", Spots(HandOver{p.in, std::nullopt})}});
+  });
+  return pads;
 }
 
 json Machines(const Map& m) {
@@ -97,21 +100,14 @@ json Machines(const Map& m) {
                      {"raw", mc->rawGoods.size()},
                      {"out", mc->outGoods.size()},
                      {"dealing", mc->dealing},
-                     {"pos", Pos(mc->node()->position())}});
+                     {"pos", Pos(mc->node()->position())},
+                     {"spots", Spots(mc->Spots())}});
     }
   return out;
 }
 
-// Every farm's upgrade pad, and every farm: level, producers ready, feed in
-// the tray (0 without one) and milk waiting (cow pastures).
-void FarmPads(const Map& m, json& out) {
-  for (size_t i = 0; i < m.farms.size(); ++i)
-    if (const Farm* f = m.farms[i].get())
-      if (const pm::Collider* pad = f->payCollider.get())
-        out.push_back(Pad("FarmUp", EnumName(f->farmKind), static_cast<int>(i),
-                          Visible(pad->node()) && !f->isMax && f->pay.shown(), f->PayLeft(), pad->node()->position()));
-}
-
+// Every farm: level, producers ready, feed in the tray (0 without one) and
+// milk waiting (cow pastures).
 json Farms(const Map& m) {
   json farms = json::array();
   for (size_t i = 0; i < m.farms.size(); ++i) {
@@ -125,6 +121,7 @@ json Farms(const Map& m) {
               {"tray", fed ? fed->rawGoods.size() : 0}};
     if (const auto* cows = dynamic_cast<const FarmForCow*>(f)) e["milk"] = cows->outGoods.size();
     e["pos"] = Pos(f->node()->position());
+    e["spots"] = Spots(f->Spots());
     farms.push_back(std::move(e));
   }
   return farms;
@@ -135,10 +132,8 @@ json Farms(const Map& m) {
 json DeskDump(const Desk& d, int index) {
   json orders = json::array();
   size_t customers = 0;
-  if (d.nowDeal) {
-    customers = Live(d.nowDeal->allNPC);
-    for (const OrderData& o : d.nowDeal->allOrder) orders.push_back({{"kind", EnumName(o.kind)}, {"num", o.num}});
-  }
+  if (d.nowDeal) customers = Live(d.nowDeal->allNPC);
+  for (const OrderData& o : d.Wanted()) orders.push_back({{"kind", EnumName(o.kind)}, {"num", o.num}});
   return {{"index", index},
           {"vip", d.isVIPDesk},
           {"visible", Visible(d.node())},
@@ -146,7 +141,8 @@ json DeskDump(const Desk& d, int index) {
           {"customers", customers},
           {"orders", orders},
           {"coins", Live(d.allCoin)},
-          {"pos", Pos(d.node()->position())}};
+          {"pos", Pos(d.node()->position())},
+          {"spots", Spots(d.Spots())}};
 }
 
 json DesksDump(const Map& m) {
@@ -161,7 +157,9 @@ json DesksDump(const Map& m) {
 json CoinPilesDump(const Map& m) {
   json out = json::array();
   for (const GiveCoin* pile : CoinPiles::Of(*m.node()).piles())
-    if (pile->canTake) out.push_back({{"coins", pile->coinNum}, {"pos", Pos(pile->node()->position())}});
+    if (pile->canTake)
+      out.push_back(
+          {{"coins", pile->coinNum}, {"pos", Pos(pile->node()->position())}, {"spots", Spots(pile->Spots())}});
   return out;
 }
 
@@ -181,7 +179,8 @@ json TruckDump(const Map& m) {
           {"phase", PhaseName(t->phase)},
           {"load", Live(t->Goods)},
           {"stack", Live(t->OutGoods)},
-          {"pos", Pos(car ? car->position() : t->node()->position())}};
+          {"pos", Pos(car ? car->position() : t->node()->position())},
+          {"spots", Spots(t->Spots())}};
 }
 
 const char* ActivityName(Staff::Activity a) {
@@ -251,16 +250,6 @@ json StaffDump(const Map& m, const std::vector<pm::Handle<T>>& staff) {
   return out;
 }
 
-// The upgrade pads of the truck and the staff, by their trigger volumes.
-template <class T>
-void StaffPads(const char* tag, const std::vector<pm::Handle<T>>& staff, json& out) {
-  for (size_t i = 0; i < staff.size(); ++i)
-    if (const T* s = staff[i].get())
-      if (const pm::Collider* pad = s->payCollider.get())
-        out.push_back(Pad(tag, nullptr, static_cast<int>(i), Visible(pad->node()) && !s->isMax && s->pay.shown(),
-                          s->UpLeft(), pad->node()->position()));
-}
-
 // The no-ads seller: there while the mode is not owned, and whether he talks.
 json SellerDump(const Map& m) {
   const NoADSeller* s = m.noADSeller.get();
@@ -269,29 +258,8 @@ json SellerDump(const Map& m) {
 }
 
 json MapDump(const Map& m) {
-  json pads = json::array();
-  if (const pm::Collider* up = m.payCollider.get())
-    pads.push_back(Pad("PlayerUp", nullptr, nullptr, Visible(up->node()) && !m.isMax && m.playerPay.shown(),
-                       m.PlayerUpLeft(), up->node()->position()));
-  if (const pm::Node* next = m.allNextLevelNode.get())
-    pads.push_back(Pad("NextLevel", nullptr, nullptr, Visible(m.allUINextLevel.get()) && m.nextLevelPay.shown(),
-                       std::max(0, m.NextLevelLeft()), next->position()));
-  if (const pm::Node* bin = m.ThrowAllUI.get())
-    pads.push_back(Pad("Throw", nullptr, nullptr, Visible(bin), nullptr, bin->position()));
-  UnlockPads(m.machinesUnlock, pads);
-  UnlockPads(m.desksUnlock, pads);
-  UnlockPads(m.workersUnlock, pads);
-  UnlockPads(m.waitersUnlock, pads);
-  MachinePads(m, pads);
-  FarmPads(m, pads);
-  if (const Truck* t = m.truck.get())
-    if (const pm::Collider* up = t->payCollider.get())
-      pads.push_back(Pad("TruckUp", nullptr, nullptr, Visible(up->node()) && !t->isMax && t->pay.shown(), t->UpLeft(),
-                         up->node()->position()));
-  StaffPads("WorkerUp", m.workers, pads);
-  StaffPads("WaiterUp", m.waiters, pads);
   return {{"index", m.mapIndex},
-          {"pads", pads},
+          {"pads", PadsDump(m)},
           {"machines", Machines(m)},
           {"farms", Farms(m)},
           {"desks", DesksDump(m)},

@@ -53,15 +53,6 @@ constexpr float kMusicFade = 1.0f;
 constexpr float kFreeGiftDelay = 3.0f;
 constexpr int kMoneyCap = 99;
 
-void Show(pm::Node* n, bool on) { NodeDisplay::Show(n, on); }
-template <class T>
-void Show(const pm::Handle<T>& h, bool on) {
-  if constexpr (std::is_same_v<T, pm::Node>)
-    Show(h.get(), on);
-  else if (T* c = h.get())
-    Show(c->node(), on);
-}
-
 std::string Param(PXNParamKey key) {
   return PXNSDKManager::Instance().GetConfigStr(std::string(PXNParamKeyName(key)), "");
 }
@@ -212,7 +203,7 @@ void GameManager::CameraIntroduction() {
         pm::Camera* c = m ? m->mainCam.get() : nullptr;
         if (!c) return;
         pm::Engine::Get().tweens().Rotate(c->node(), m->introRotation_, kTurnBackTime, true).OnComplete([me] {
-          if (GameManager* last = me.get()) Show(last->teachNode, true);
+          if (GameManager* last = me.get()) NodeDisplay::Show(last->teachNode, true);
         });
       });
     });
@@ -249,7 +240,7 @@ void GameManager::ApplyOnlineParameters() {
   ExtendFun::DelayDoSecond(this, static_cast<float>(firstAd), [] { GameSet::Instance().canAutoInsertAD = true; });
   text = Param(PXNParamKey::ShowMoreGame);
   pm::Log::Info("是否显示更多游戏", text);
-  Show(MoreGameBtnNode, text == "1");
+  NodeDisplay::Show(MoreGameBtnNode, text == "1");
   std::vector<int> values;
   text = Param(PXNParamKey::NextLevelPay);
   if (g.matter && ParseIntList(text, values)) {
@@ -272,8 +263,8 @@ void GameManager::ApplyOnlineParameters() {
     BadParam(PXNParamKey::EatSpeed, text);
   bool wheel = Param(PXNParamKey::ShowLuckRotate) == "1";
   if (Map* m = nowMap.get()) m->SetLuckRotateState(wheel);
-  Show(PayPalBtn, wheel);
-  Show(dollerNode, wheel);
+  NodeDisplay::Show(PayPalBtn, wheel);
+  NodeDisplay::Show(dollerNode, wheel);
   showDoubleBtn = true;
 }
 
@@ -283,17 +274,17 @@ void GameManager::FixedUpdate() {
   GameSet& g = GameSet::Instance();
   float dt = pm::Time::fixedDeltaTime();
   InterstitialPacing(dt);
-  Show(redNode, !g.userData.isOpenMoreGame);
+  NodeDisplay::Show(redNode, !g.userData.isOpenMoreGame);
   Autosave(dt);
   Player* p = player.get();
   Map* m = nowMap.get();
   if (p && m && m->PlayerPos && pm::Vec::Distance(p->node()->position(), m->PlayerPos->position()) > kTeachHideDistance)
-    Show(teachNode, false);
+    NodeDisplay::Show(teachNode, false);
   FollowPlayer();
   SetUserMoneyState();
   ShowBag();
-  Show(NOADBtnNode, !g.userData.isNoAD);
-  Show(storeBtnNode, true);
+  NodeDisplay::Show(NOADBtnNode, !g.userData.isNoAD);
+  NodeDisplay::Show(storeBtnNode, true);
   SpawnPickups();
   BoostFlags();
   CheckAllOrder();
@@ -395,24 +386,25 @@ void GameManager::BoostFlags() {
   isEatSpeed = now < u.eatSpeedTimer;
   isDealSpeed = now < u.dealSpeedTimer;
   auto countdown = [now](pm::Handle<pm::Node>& shown, pm::Handle<pm::Text>& label, bool active, int64_t end) {
-    Show(shown, active);
+    NodeDisplay::Show(shown, active);
     if (active) NodeDisplay::SetText(label.get(), GameSet::DealTime(end - now));
   };
   countdown(doubleCoinTimeShowNode, doubleCoinTimeLab, isDoubleCoin, u.doubleCoinTimer);
   countdown(takeMoreTimeShowNode, takeMoreTimeLab, isMoreTake, u.moreTakeTimer);
   countdown(eatSpeedTimeShowNode, eatSpeedTimeLab, isEatSpeed, u.eatSpeedTimer);
   countdown(dealSpeedTimeShowNode, dealSpeedTimeLab, isDealSpeed, u.dealSpeedTimer);
-  Show(DoubleCoinBtnNode, !isDoubleCoin && showDoubleBtn);
+  NodeDisplay::Show(DoubleCoinBtnNode, !isDoubleCoin && showDoubleBtn);
 }
 
 void GameManager::CheckAllOrder() {
   allOrder.clear();
   Map* m = nowMap.get();
   if (!m) return;
+  // The ordinary desks only: what the VIP guest orders is not part of it.
   for (const auto& d : m->desks) {
     Desk* desk = d.get();
-    if (!desk || !desk->nowDeal) continue;
-    for (const OrderData& order : desk->nowDeal->allOrder) {
+    if (!desk) continue;
+    for (const OrderData& order : desk->Wanted()) {
       auto same =
           std::find_if(allOrder.begin(), allOrder.end(), [&](const OrderData& o) { return o.kind == order.kind; });
       if (same != allOrder.end())
@@ -425,7 +417,7 @@ void GameManager::CheckAllOrder() {
 
 void GameManager::UpdateNetworkSign() {
   auto* net = pm::Services::Get().reachability.get();
-  Show(netError, net && net->Get() == pm::NetworkReachability::NotReachable);
+  NodeDisplay::Show(netError, net && net->Get() == pm::NetworkReachability::NotReachable);
 }
 
 // ---------------------------------------------------------------- music
@@ -541,13 +533,13 @@ void GameManager::PlayerLevelChanged() {
   if (Player* p = player.get()) p->SetState();
 }
 
-void GameManager::SetLoadingShown(bool shown) { Show(loadNode, shown); }
+void GameManager::SetLoadingShown(bool shown) { NodeDisplay::Show(loadNode, shown); }
 
 void GameManager::SetHudShown(bool shown) {
-  Show(AllUI, shown);
+  NodeDisplay::Show(AllUI, shown);
   // Station labels and order bubbles sit where the main camera sees their stations.
-  Show(tipUINode, shown);
-  Show(DeskHeadUI, shown);
+  NodeDisplay::Show(tipUINode, shown);
+  NodeDisplay::Show(DeskHeadUI, shown);
 }
 
 // ---------------------------------------------------------------- content

@@ -43,7 +43,7 @@ void SkinItem::SetState(int index, const std::string& id, SkinUI& panel) {
           return;
         }
         owned->isHave = true;
-        game.userData.Pay_Rock(skin->value);  // saves
+        game.Pay_Rock(skin->value);  // saves
         if (SkinUI* p = me.get()) p->SetUIState();
         game.ShowToastTerm(GameTerms::buySuccess);
       });

@@ -94,7 +94,7 @@ void StoreUI::ADRockClick() {
   g.PlayVideoAD(kFreeRockPlacement, [] {
     GameSet& game = GameSet::Instance();
     game.userData.adRockTimer = GameSet::NowSeconds() + kFreeRockCooling;
-    game.userData.Add_Rock(kFreeRock);
+    game.Add_Rock(kFreeRock);  // saves
     game.ShowToastTerm(GameTerms::lookSuccess);
   });
 }

@@ -264,7 +264,7 @@ void TeachManager::EndHint() { running_ = nullptr; }
 
 void TeachManager::CheckThrow(Map& map) {
   GameSet& g = GameSet::Instance();
-  if (Afford(map.NextLevelLeft())) {
+  if (Afford(map.nextLevelPad.Left())) {
     // No next map to point at on the last one.
     if (!map.HasNextLevel() || map.state) return;
     map.state = true;

@@ -144,7 +144,7 @@ TEST(AutoplayRunTest, TheSameSeedPlaysTheSameGame) {
 
 TEST(AutoplayRunTest, AScriptThatSteersTakesTheJoystickFromTheBotWhileItRuns) {
   TempDir dir;
-  std::ofstream(dir.path / "walk.script") << "wait 8\nwalk 2.16 -0.67\ndump walked\nwait 20\n";
+  std::ofstream(dir.path / "walk.script") << "wait 8\nwalk @machines/0/out\ndump walked\nwait 20\n";
   RunResult r = Autoplay(dir, "walk", "--script '" + (dir.path / "walk.script").string() + "'");
   // The walk arrived (a failed walk ends the run with status 2), then the bot played on.
   ASSERT_EQ(r.status, 0) << r.err;

@@ -104,7 +104,7 @@ TEST_F(PlannerTest, TheTutorialsArrowComesFirstAndSaysHowToGoThere) {
 }
 
 TEST_F(PlannerTest, TheNextRevealPadIsPaidOnlyOnceTheCoinsCoverIt) {
-  Unlock* first = Planner::NextRevealPad(map());
+  const Unlock* first = Planner::NextRevealPad(BotView::Now());
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, map().machinesUnlock.at(0).get());
   // Collect the starting pile first (it lies on the floor), then pay.
@@ -154,7 +154,7 @@ class HirePlannerTest : public SceneWorld {
 // One desk waiting: the next pad of the sequence; two: a hand first, and
 // saved for when the coins only cover the machine.
 TEST_F(HirePlannerTest, StaffComeBeforeTheNextPadOnceTwoDesksWait) {
-  ASSERT_EQ(Planner::NextRevealPad(map()), &Pad("M0Pad"));
+  ASSERT_EQ(Planner::NextRevealPad(BotView::Now()), &Pad("M0Pad"));
   for (auto* pile : CoinPiles::Of(*map().node()).piles()) pile->canTake = false;
   user().Coin = 25;
   Waiting(*map().desks.at(0));

@@ -7,7 +7,6 @@
 #include "platform/physics/Collider.h"
 
 using panmire::BotJob;
-using panmire::BotPad;
 using panmire::BotTask;
 using panmire::BotView;
 using panmire::Planner;
@@ -194,9 +193,8 @@ TEST_F(StaffPlannerTest, BuysTheTrucksAndHiredStaffsUpgradesWhenTheyPayBack) {
   struct Case {
     const char* what;
     bool workerHired;
-    BotPad pad;
-  } cases[] = {{"the worker's pad, the cheapest", true, BotPad::WorkerUp},
-               {"not hired: the truck's pad instead", false, BotPad::TruckUp}};
+    bool worker;  // the worker's pad, else the truck's
+  } cases[] = {{"the worker's pad, the cheapest", true, true}, {"not hired: the truck's pad instead", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
@@ -211,11 +209,11 @@ TEST_F(StaffPlannerTest, BuysTheTrucksAndHiredStaffsUpgradesWhenTheyPayBack) {
     Fill(machine(0));  // nothing to carry: buying comes first anyway
     BotTask t = planner.Next(BotView::Now());
     ASSERT_EQ(t.job, BotJob::Pay) << panmire::BotJobName(t.job);
-    EXPECT_EQ(t.pad, c.pad);
-    pm::Collider* volume = c.pad == BotPad::WorkerUp ? worker().payCollider.get() : truck().payCollider.get();
-    const pm::Aabb& box = volume->bounds();
-    EXPECT_EQ(t.goal, (box.min + box.max) * 0.5f);
-    EXPECT_EQ(Planner::PadLeft(t, BotView::Now()), c.pad == BotPad::WorkerUp ? 3 : 4);
+    pm::Collider* volume = c.worker ? worker().payCollider.get() : truck().payCollider.get();
+    EXPECT_EQ(t.pad.get(), volume->node());
+    EXPECT_EQ(t.target.get(), c.worker ? worker().node() : truck().node());
+    EXPECT_EQ(t.goal, volume->bounds().BaseCentre());
+    EXPECT_EQ(Planner::PadLeft(t, BotView::Now()), c.worker ? 3 : 4);
     TearDown();
   }
 }

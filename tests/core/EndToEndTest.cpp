@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -105,23 +106,11 @@ TEST_F(EndToEnd, UnreadableRecordIsKeptAsideAndTheGameStartsCleanly) {
 
 // ---------------------------------------------------------------- playing the first map
 
-// The floor point of a pad of the map, from a dump.
-std::pair<double, double> PadAt(const json& dump, const std::string& tag) {
-  for (const auto& p : dump["map"]["pads"])
-    if (p["tag"] == tag) return {p["pos"][0].get<double>(), p["pos"][2].get<double>()};
-  ADD_FAILURE() << "no " << tag << " pad in " << dump["map"].dump();
-  return {0, 0};
-}
-
 std::string AddCoins(int times) {
   std::string s;
   // Each press pays once its rewarded advert is watched; the next advert loads a moment later.
   for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\nad finish\nwait 0.6\n";
   return s;
-}
-
-std::string WalkTo(std::pair<double, double> at) {
-  return "walk " + std::to_string(at.first) + " " + std::to_string(at.second) + "\n";
 }
 
 // scripts/starting-pile.script, as shipped.
@@ -135,10 +124,10 @@ TEST_F(EndToEnd, AFreshSaveCollectsTheStartingPileOnce) {
   json matter = json::parse(ReadAll(fs::path(PANMIRE_ASSETS) / "config" / "Matter.json"));
   EXPECT_EQ(value, matter["allMap"][0]["giveCoin"].get<int>());
   EXPECT_EQ(start["userData"]["Coin"], 0);
-  // The script walks to where the pile lies.
-  auto pile = start["map"]["coinPiles"][0]["pos"];
-  EXPECT_NEAR(pile[0].get<double>(), 2.16, 0.05);
-  EXPECT_NEAR(pile[2].get<double>(), -0.67, 0.05);
+  // The script walks to where the pile lies, the spot the dump gives for it.
+  auto pile = start["map"]["coinPiles"][0]["pos"], spot = start["map"]["coinPiles"][0]["spots"]["out"];
+  EXPECT_NEAR(spot[0].get<double>(), pile[0].get<double>(), 0.05);
+  EXPECT_NEAR(spot[2].get<double>(), pile[2].get<double>(), 0.05);
   for (const json* d : {&dumps[1], &dumps[2]}) {
     EXPECT_EQ((*d)["userData"]["Coin"], value);
     EXPECT_EQ((*d)["userData"]["allMapLevelData"][0]["takedMoney"], true);
@@ -147,15 +136,18 @@ TEST_F(EndToEnd, AFreshSaveCollectsTheStartingPileOnce) {
 }
 
 TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
-  json pads = Play("wait 2\ndump\n").at(0);
+  json first = Play("wait 2\ndump\n").at(0);
   fs::remove_all(dir / "save");
   fs::create_directories(dir / "save");
   PastTutorial();
-  // The coins for the next map are taken where no pad stands: each comes with an advert, and a pad under the avatar
-  // would take them as they come (the upgrade pad for the next level, the next-map pad before the last press).
-  std::pair<double, double> start{pads["player"]["pos"][0].get<double>(), pads["player"]["pos"][2].get<double>()};
-  auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + WalkTo(PadAt(pads, "PlayerUp")) + "wait 6\ndump upgraded\n" +
-                    WalkTo(start) + AddCoins(16) + WalkTo(PadAt(pads, "NextLevel")) + "wait 12\ndump next\n");
+  // The coins for the next map are taken where no pad stands (where the avatar
+  // started): each comes with an advert, and a pad under the avatar would take
+  // them as they come (the upgrade pad for the next level, the next-map pad
+  // before the last press).
+  const json& start = first["player"]["pos"];
+  std::string back = "walk " + start[0].dump() + " " + start[2].dump() + "\n";
+  auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + "walk @pads/PlayerUp/in\nwait 6\ndump upgraded\n" + back +
+                    AddCoins(16) + "walk @pads/NextLevel/in\nwait 12\ndump next\n");
   ASSERT_EQ(dumps.size(), 3u);
   const json& fresh = dumps[0];
   ExpectFreshRecord(fresh["userData"]);
@@ -249,10 +241,31 @@ TEST_F(EndToEnd, TheWheatFieldExampleScriptPutsWheatOnTheStack) {
   EXPECT_EQ(after[0]["ready"].get<int>(), start[0]["ready"].get<int>() - 2);
 }
 
-// scripts/first-dishes.script: everything through the joystick, from a fresh save.
+// The spots a script walks to (`walk @SPOT`); a walk to a written floor
+// point fails the test.
+std::set<std::string> SpotsWalkedTo(const std::string& script) {
+  std::set<std::string> spots;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("walk ", 0) != 0) continue;
+    std::string to = line.substr(5);
+    EXPECT_EQ(to.rfind('@', 0), 0u) << "a written coordinate: " << line;
+    spots.insert(to.substr(1));
+  }
+  return spots;
+}
+
+// scripts/first-dishes.script: everything through the joystick, from a fresh
+// save, every walk to a station's spot as the dump shows it: each station of
+// the first map given to and taken from, the first dishes cooked and served.
 TEST_F(EndToEnd, TheFirstDishesScriptTurnsWheatIntoDumplingsOnTheStack) {
-  auto dumps = Play(ExampleScript("first-dishes.script"));
-  ASSERT_EQ(dumps.size(), 3u);
+  std::string script = ExampleScript("first-dishes.script");
+  EXPECT_EQ(
+      SpotsWalkedTo(script),
+      (std::set<std::string>{"coinPiles/0/out", "pads/Unlock/Machine/0/in", "pads/Unlock/Desk/0/in", "farms/0/out",
+                             "machines/0/in", "machines/0/out", "desks/0/in", "desks/0/out", "pads/Throw/in"}));
+  auto dumps = Play(script);
+  ASSERT_EQ(dumps.size(), 7u);
   const json& wheat = dumps[0];
   ASSERT_FALSE(wheat["player"]["stack"].empty());
   for (const json& k : wheat["player"]["stack"]) EXPECT_EQ(k, "wheat");
@@ -272,6 +285,12 @@ TEST_F(EndToEnd, TheFirstDishesScriptTurnsWheatIntoDumplingsOnTheStack) {
       dishes["player"]["stack"].size() + m["raw"].get<size_t>() + m["dealing"].get<size_t>() + m["out"].get<size_t>(),
       given)
       << "one dumpling per sheaf, none lost";
+
+  const json &served = dumps[3], &paid = dumps[4];
+  EXPECT_LT(served["player"]["stack"].size(), dishes["player"]["stack"].size()) << "the desk took a dumpling";
+  EXPECT_GT(paid["userData"]["Coin"].get<int>(), dishes["userData"]["Coin"].get<int>()) << "the bill was collected";
+  EXPECT_EQ(dumps[5]["player"]["stack"], json({"wheat"}));
+  EXPECT_TRUE(dumps[6]["player"]["stack"].empty()) << "the bin took the sheaf";
 }
 
 TEST_F(EndToEnd, WalkStopsWhereItWasSent) {
@@ -280,6 +299,30 @@ TEST_F(EndToEnd, WalkStopsWhereItWasSent) {
   const json& pos = dumps[0]["player"]["pos"];
   EXPECT_NEAR(std::hypot(pos[0].get<double>() - 1.5, pos[2].get<double>() + 4), 0, 0.36) << pos.dump();
   EXPECT_EQ(dumps[0]["player"]["canMove"], false);
+}
+
+// A spot the dump does not have, or none at all, ends the run with status 2
+// and says what is wrong, before the avatar moves.
+TEST_F(EndToEnd, WalkToASpotThatIsNotThereFailsWithAClearMessage) {
+  struct Case {
+    const char* walk;
+    const char* says;
+  } cases[] = {
+      {"walk @machines/3/in", "no entry of map/machines is \"3\""},
+      {"walk @pads/Unlock/in", "holds 5 that fit"},
+      {"walk @farms/0/in", "has no \"in\" spot now"},
+      {"walk @truck/out", "not a station"},
+      {"walk 5", "expects X Z or @SPOT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    auto dumps = Play(std::string("wait 5\n") + c.walk + "\ndump never\n", 2);
+    EXPECT_TRUE(dumps.empty());
+    std::string err = ReadAll(dir / "stderr.txt");
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    fs::remove_all(dir / "save");
+    fs::create_directories(dir / "save");
+  }
 }
 
 TEST_F(EndToEnd, WalkIntoAWallFailsWithAClearMessage) {

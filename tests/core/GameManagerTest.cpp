@@ -315,18 +315,30 @@ TEST_F(GameManagerTest, OrdersOfTwoDesksMergeByDish) {
     d->allOrder = std::move(lines);
     return d;
   };
+  auto* vip = map().node()->Find("VIP")->GetComponent<FakeDesk>();
+  for (const char* d : {"D0", "D1", "VIP"}) map().node()->Find(d)->SetActive(true);
   map().node()->Find("D0")->GetComponent<FakeDesk>()->nowDeal = deal({{K::KFC, 2}});
   map().node()->Find("D1")->GetComponent<FakeDesk>()->nowDeal = deal({{K::Juice, 1}, {K::KFC, 3}});
+  vip->nowDeal = deal({{K::KFC, 4}});
   Steps(1);
+  // The list the waiters read leaves the VIP guest out; what the desks want
+  // counts every desk on show.
   ASSERT_EQ(gm().allOrder.size(), 2u);
   EXPECT_EQ(gm().allOrder[0].kind, K::KFC);
   EXPECT_EQ(gm().allOrder[0].num, 5);
   EXPECT_EQ(gm().allOrder[1].kind, K::Juice);
   EXPECT_EQ(gm().allOrder[1].num, 1);
+  EXPECT_EQ(map().Wanted(K::KFC), 9);
+  EXPECT_EQ(map().Wanted(K::Juice), 1);
+  EXPECT_EQ(vip->Wants(K::KFC), 4);
+  EXPECT_EQ(vip->Wants(K::Juice), 0);
+  vip->node()->SetActive(false);
+  EXPECT_EQ(map().Wanted(K::KFC), 5) << "a desk not on show wants nothing";
   map().node()->Find("D0")->GetComponent<FakeDesk>()->nowDeal = nullptr;
   map().node()->Find("D1")->GetComponent<FakeDesk>()->nowDeal = nullptr;
   Steps(1);
   EXPECT_TRUE(gm().allOrder.empty());
+  EXPECT_TRUE(map().desks[0]->Wanted().empty()) << "no party, nothing wanted";
 }
 
 TEST_F(GameManagerTest, PickupSpawnersRunEveryStepInTheirOrder) {

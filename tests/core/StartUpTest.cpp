@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "GameWorld.h"
 #include "core/JsonWriter.h"
@@ -409,6 +410,43 @@ TEST_F(StartUpTest, UnchangedRecordIsNotSavedAgainAndEveryChangeIs) {
     game().SaveUserData();
     EXPECT_EQ(store->saves, saves + 1);
   }
+}
+
+// The save start-up makes of the record it has just read (nothing changed
+// since the last session) is not due: the files stay as they were, so the
+// previous copy stays the last different one; the first change is written.
+TEST_F(StartUpTest, ARestartOnTheSameSaveWritesNothingUntilTheRecordChanges) {
+  namespace fs = std::filesystem;
+  auto dir = fs::temp_directory_path() / ("pm_restart_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  auto text = [&dir](const char* name) {
+    std::ifstream in(dir / name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto start = [&] {
+    pm::ProcessState::Reset();
+    pm::Services::InstallMemory(kNow);
+    auto owned = std::make_unique<pm::FileSaveStore>(dir);
+    pm::FileSaveStore* store = owned.get();
+    pm::Services::Get().saveStore = std::move(owned);
+    game().SetGameConfig();
+    return store;
+  };
+  start();
+  game().userData.Coin = 3;
+  game().SaveUserData();
+  const std::string current = text("save.json"), previous = text("save.prev.json");
+  pm::FileSaveStore* store = start();
+  EXPECT_EQ(game().userData.Coin, 3);
+  game().SaveUserData();
+  EXPECT_EQ(store->writes(), 0);
+  EXPECT_EQ(text("save.json"), current);
+  EXPECT_EQ(text("save.prev.json"), previous);
+  game().userData.Coin = 4;
+  game().SaveUserData();
+  EXPECT_EQ(store->writes(), 1);
+  EXPECT_EQ(text("save.prev.json"), current);
+  fs::remove_all(dir);
 }
 
 TEST_F(StartUpTest, ARecordSavedToOneStoreIsSavedToTheNextAsItStands) {

@@ -30,20 +30,27 @@ TEST_F(UserDataTest, PayCoinTakesAllOrNothing) {
   EXPECT_FALSE(broke.Buyable_Coin(1));
 }
 
-TEST_F(UserDataTest, PayRockSavesEvenWhenItCannotPay) {
+// Gem changes reach the store at once through the game state, a payment
+// with too few gems too; the record's own operations never save.
+TEST_F(UserDataTest, GemChangesSaveThroughTheGameStateEvenWhenTheyCannotPay) {
   game().userData.Rock = 5;
   game().userData.Coin = 42;  // only a save can carry this into the store
-  game().userData.Pay_Rock(6);
+  game().Pay_Rock(6);
   EXPECT_EQ(game().userData.Rock, 5);
   ASSERT_TRUE(store().HasKey("GameData"));
   EXPECT_EQ(store().raw()["GameData"]["Coin"], 42);
   EXPECT_EQ(store().raw()["GameData"]["Rock"], 5);
 
-  game().userData.Pay_Rock(5);
+  game().Pay_Rock(5);
   EXPECT_EQ(game().userData.Rock, 0);
   EXPECT_EQ(store().raw()["GameData"]["Rock"], 0);
-  game().userData.Add_Rock(80);
+  game().Add_Rock(80);
   EXPECT_EQ(store().raw()["GameData"]["Rock"], 80);
+
+  game().userData.Add_Rock(20);
+  game().userData.Pay_Rock(50);
+  EXPECT_EQ(game().userData.Rock, 50);
+  EXPECT_EQ(store().raw()["GameData"]["Rock"], 80) << "the record alone saves nothing";
 }
 
 TEST_F(UserDataTest, NewRecordDefaults) {

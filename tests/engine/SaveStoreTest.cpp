@@ -75,8 +75,8 @@ TEST(SaveStoreTest, EveryOtherSaveIsForcedToStorage) {
     int writes, durable;
   };
   const Step steps[] = {
-      {1, false, 1, 1}, {2, false, 2, 1}, {3, false, 3, 2}, {3, false, 3, 2},  // unchanged: no write
-      {4, false, 4, 2}, {5, true, 5, 3},  {6, false, 6, 3},
+      {1, false, 1, 1}, {2, false, 2, 1}, {3, false, 3, 2}, {4, false, 4, 2},
+      {5, true, 5, 3},  {6, false, 6, 3}, {7, false, 7, 4},
   };
   {
     FileSaveStore s(dir.path);
@@ -89,47 +89,33 @@ TEST(SaveStoreTest, EveryOtherSaveIsForcedToStorage) {
     }
   }
   FileSaveStore s(dir.path);
-  EXPECT_TRUE(s.Save("GameData", json{{"Coin", 7}}));
+  EXPECT_TRUE(s.Save("GameData", json{{"Coin", 8}}));
   EXPECT_EQ(s.durableWrites(), 1);
-  EXPECT_EQ(CoinIn(s.previousFile()), 6);
+  EXPECT_EQ(CoinIn(s.previousFile()), 7);
 }
 
-// The autosave comes every second; the disk sees only changes, and the
-// previous copy stays the last different record.
-TEST(SaveStoreTest, AnUnchangedStoreIsNotWrittenAgain) {
+// The store writes every save it is given (whether one is due is for the
+// game to say); a write that failed is tried again by the next save.
+TEST(SaveStoreTest, EverySaveIsWrittenAndAFailedOneIsTriedAgain) {
   TempDir dir;
-  int writes = 0;
   {
     FileSaveStore s(dir.path);
-    s.beforeCommit = [&writes](const std::string&) { return ++writes, true; };
-    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 7}}));
     EXPECT_TRUE(s.Save("GameData", json{{"Coin", 8}}));
-    EXPECT_EQ(writes, 2);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(s.Save("GameData", json{{"Coin", 8}}));
-    EXPECT_EQ(writes, 2);
-    EXPECT_EQ(CoinIn(s.previousFile()), 7);
-  }
-  {
-    // Reopened: what was read is what is on disk.
-    FileSaveStore s(dir.path);
-    s.beforeCommit = [&writes](const std::string&) { return ++writes, true; };
-    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 8}}));
-    EXPECT_EQ(writes, 2);
-    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 9}}));
-    EXPECT_EQ(writes, 3);
-    EXPECT_EQ(CoinIn(s.file()), 9);
+    EXPECT_TRUE(s.SaveText("GameData", json{{"Coin", 8}}.dump()));
+    EXPECT_EQ(s.writes(), 2);
     EXPECT_EQ(CoinIn(s.previousFile()), 8);
   }
+  FileSaveStore s(dir.path);
+  bool full = true;
+  s.beforeCommit = [&full](const std::string&) { return !full; };
   {
-    // A write that failed is tried again by the next save, unchanged or not.
-    FileSaveStore s(dir.path);
-    bool full = true;
-    s.beforeCommit = [&full](const std::string&) { return !full; };
+    LogCapture quiet;
     EXPECT_FALSE(s.Save("GameData", json{{"Coin", 10}}));
-    full = false;
-    EXPECT_TRUE(s.Save("GameData", json{{"Coin", 10}}));
-    EXPECT_EQ(CoinIn(s.file()), 10);
   }
+  full = false;
+  EXPECT_TRUE(s.Save("GameData", json{{"Coin", 10}}));
+  EXPECT_EQ(CoinIn(s.file()), 10);
+  EXPECT_EQ(CoinIn(s.previousFile()), 8);
 }
 
 // Within one session the previous copy is always the one save.prev.json holds:
@@ -145,8 +131,6 @@ TEST(SaveStoreTest, PreviousCopyFollowsTheSavesOfASession) {
   EXPECT_EQ(previousCoin(), 1);
   s.Save("GameData", json{{"Coin", 3}});
   EXPECT_EQ(previousCoin(), 2);
-  s.Save("GameData", json{{"Coin", 3}});
-  EXPECT_EQ(previousCoin(), 2) << "an unchanged save is not written";
   s.beforeCommit = [](const std::string&) { return false; };
   {
     LogCapture quiet;
@@ -191,7 +175,9 @@ TEST(SaveStoreTest, CrashBetweenRenamesKeepsTheNewCopy) {
   EXPECT_EQ((*s.Load("GameData"))["Coin"], 6);
 }
 
-TEST(SaveStoreTest, DamagedFileIsKeptAsideAndThePreviousCopyUsed) {
+// A damaged file is moved aside; the store holds no current copy and keeps
+// the previous one for the key's owner to continue from.
+TEST(SaveStoreTest, DamagedFileIsKeptAsideAndThePreviousCopyKept) {
   TempDir dir;
   {
     FileSaveStore s(dir.path);
@@ -201,14 +187,15 @@ TEST(SaveStoreTest, DamagedFileIsKeptAsideAndThePreviousCopyUsed) {
   WriteText(dir.path / "save.json", R"({"GameData":{"Coin":)");  // truncated
   LogCapture log;
   FileSaveStore s(dir.path);
-  EXPECT_EQ((*s.Load("GameData"))["Coin"], 7);
+  EXPECT_FALSE(s.Load("GameData"));
+  EXPECT_EQ((*s.LoadPrevious("GameData"))["Coin"], 7);
   EXPECT_EQ(CountFiles(dir.path, "save.unreadable-"), 1);
   EXPECT_TRUE(log.Contains("kept as", LogLevel::Error));
 }
 
-// Whatever is wrong with save.json, the store continues from the previous
-// copy, never blocks or throws, moves the bad file aside, and its next save
-// keeps the good previous copy instead of the bad one.
+// Whatever is wrong with save.json, the store never blocks or throws, moves
+// the bad file aside, keeps the previous copy for the game to continue from,
+// and its next save keeps that good copy instead of the bad one.
 TEST(SaveStoreTest, UnusableCurrentFileNeverCostsTheGoodCopy) {
   namespace fs = std::filesystem;
   struct Case {
@@ -262,11 +249,8 @@ TEST(SaveStoreTest, UnusableCurrentFileNeverCostsTheGoodCopy) {
     LogCapture log;
     FileSaveStore s(dir.path);
     bool empty = std::string(c.what) == "empty object";  // a readable store without the key
-    if (!empty) {
-      ASSERT_TRUE(s.Load("GameData"));
-      EXPECT_EQ((*s.Load("GameData"))["Coin"], 7);
-      EXPECT_TRUE(log.Contains("continuing from the previous good copy", LogLevel::Warning));
-    }
+    EXPECT_FALSE(s.Load("GameData"));
+    if (!empty) EXPECT_TRUE(log.Contains("the previous good copy", LogLevel::Warning));
     EXPECT_EQ(CountFiles(dir.path, "save.unreadable-"), c.keptAside ? 1 : 0);
     ASSERT_EQ((*s.LoadPrevious("GameData"))["Coin"], 7);
     if (empty) s.Quarantine("GameData", "missing");  // what the game does when it takes the previous copy
@@ -465,7 +449,7 @@ TEST(SaveStoreTest, ValuesSavedAsTextWriteTheSameFiles) {
   same("keys before and after");
   save(json{{"Coin", 2}, {"name", "a\"b"}});
   save(json{{"Coin", 2}, {"name", "a\"b"}});
-  same("unchanged");
+  same("the same twice");
   save(json{{"Coin", 3}, {"list", {1, 2}}});
   same("changed");
   for (auto* s : {&values, &texts}) s->Save("GameData", json{{"Coin", 4}});
@@ -477,29 +461,6 @@ TEST(SaveStoreTest, ValuesSavedAsTextWriteTheSameFiles) {
   same("saved again");
   FileSaveStore reopened(b.path);
   EXPECT_EQ(reopened.Load("GameData"), values.Load("GameData"));
-}
-
-// The game saves what it has just read at start-up: neither a text nor a
-// value already on disk is written again, whichever way it was saved.
-TEST(SaveStoreTest, WhatTheFileHoldsIsNotWrittenAgainAsTextOrValue) {
-  TempDir dir;
-  const json one{{"Coin", 1}}, two{{"Coin", 2}};
-  {
-    FileSaveStore s(dir.path);
-    s.Save("GameData", one);
-    s.Save("GameData", two);
-  }
-  const std::string current = FileText(dir.path / "save.json"), previous = FileText(dir.path / "save.prev.json");
-  FileSaveStore s(dir.path);
-  EXPECT_TRUE(s.SaveText("GameData", two.dump()));
-  EXPECT_TRUE(s.Save("GameData", two));
-  EXPECT_TRUE(s.SaveText("GameData", two.dump()));
-  EXPECT_EQ(s.writes(), 0);
-  EXPECT_EQ(FileText(s.file()), current);
-  EXPECT_EQ(FileText(s.previousFile()), previous);
-  EXPECT_TRUE(s.SaveText("GameData", one.dump()));
-  EXPECT_EQ(s.writes(), 1);
-  EXPECT_EQ(FileText(s.previousFile()), current);
 }
 
 TEST(SaveStoreTest, QuarantineKeepsAValueSavedAsText) {

@@ -76,7 +76,7 @@ TEST_F(FarmPadTest, AVisitPaysOneCoinTenTimesThenTwoThenThree) {
   }
   EXPECT_EQ(steps, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3}));
   EXPECT_EQ(Slot(0).pay, 23);
-  EXPECT_EQ(field().PayLeft(), 40 - 23);
+  EXPECT_EQ(field().Left(), 40 - 23);
   // Stepping off and on starts the ramp again.
   field().PayEnd();
   field().PayStart();

@@ -6,13 +6,19 @@
 #include <string>
 
 #include "core/SceneWorld.h"
+#include "farms/Farm.h"
 #include "floor/CoinPiles.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
 #include "floor/Machine.h"
+#include "floor/Map.h"
+#include "floor/MapPad.h"
 #include "floor/NPC.h"
 #include "floor/Truck.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/nav/NavGrid.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/TextMesh.h"
 
 namespace {
@@ -190,6 +196,81 @@ TEST_F(EveryMapTest, TheNextMapPadOneCoinShortWaitsForTheLastCoin) {
     EXPECT_EQ(user().Coin, 4);
     Steps(2);
     EXPECT_FALSE(map().allUINextLevel->activeSelf()) << "the transition has begun";
+  });
+}
+
+// The map's list of pads (what the dump shows and the bot pays into) holds
+// every pay pad of the map, open or not, once each: a pad kind left out of
+// the list could never be bought by the bot nor walked to by a script. Each
+// one's standing point lies in its volume, and what it still asks is never
+// below 0, on the map's start and with everything paid.
+TEST_F(EveryMapTest, TheMapListsEveryPadOnceWithItsStandingPointInsideIt) {
+  EachMap([this](int i) {
+    for (bool open : {false, true}) {
+      SCOPED_TRACE(open ? "every pad paid" : "the map's start");
+      if (open) {
+        TearDown();
+        SetUp();
+      }
+      Play(i, open);
+      std::vector<pm::Collider*> volumes;
+      map().node()->GetComponentsInChildren(volumes, true);
+      std::multiset<const pm::Collider*> listed;
+      int bins = 0;
+      map().ForEachPad([&](const MapPad& p) {
+        SCOPED_TRACE(TriggerZones::Name(p.zone));
+        if (p.zone == TriggerZone::Throw) {
+          ++bins;
+          EXPECT_EQ(p.Left(), -1);
+          return;
+        }
+        ASSERT_NE(p.volume, nullptr);
+        listed.insert(p.volume);
+        EXPECT_GE(p.Left(), 0);
+        EXPECT_EQ(TriggerZones::Of(p.volume->node()->tag), p.zone);
+        const pm::Aabb& box = p.volume->bounds();
+        EXPECT_TRUE(p.in.x >= box.min.x && p.in.x <= box.max.x && p.in.z >= box.min.z && p.in.z <= box.max.z)
+            << p.volume->node()->Path();
+      });
+      EXPECT_EQ(bins, 1);
+      for (const pm::Collider* c : volumes)
+        if (c->isTrigger && TriggerZones::IsPayPad(TriggerZones::Of(c->node()->tag)))
+          EXPECT_EQ(listed.count(c), 1u) << c->node()->Path() << " (" << c->node()->tag << ")";
+    }
+  });
+}
+
+// Every hand-over spot of a map with everything open (what the dump shows
+// and `walk @...` goes to) lies on the walkable floor the avatar stands on,
+// so a walk along the floor reaches it from anywhere.
+TEST_F(EveryMapTest, EveryHandOverSpotOfAnOpenMapLiesOnTheWalkableFloor) {
+  EachMap([this](int i) {
+    Play(i, true);
+    const pm::NavGrid* grid = pm::NavSystem::Get().grid();
+    ASSERT_NE(grid, nullptr);
+    pm::Vector3 start = map().PlayerPos->position();
+    ASSERT_TRUE(grid->OnWalkable(start));
+    int floor = grid->Region(grid->CellAt(start)), spots = 0;
+    auto check = [&](const std::string& what, const std::optional<pm::Vector3>& p) {
+      if (!p) return;
+      ++spots;
+      EXPECT_TRUE(grid->OnWalkable(*p) && grid->Region(grid->CellAt(*p)) == floor)
+          << what << " at (" << p->x << ", " << p->z << ")";
+    };
+    map().ForEachPad([&](const MapPad& p) {
+      if (p.Open()) check(std::string(TriggerZones::Name(p.zone)) + " pad", p.in);
+    });
+    for (size_t k = 0; k < map().machines.size(); ++k) {
+      HandOver h = map().machines[k]->Spots();
+      check("machine " + std::to_string(k) + " in", h.in);
+      check("machine " + std::to_string(k) + " out", h.out);
+    }
+    for (size_t k = 0; k < map().farms.size(); ++k)
+      check("farm " + std::to_string(k) + " in", map().farms[k]->Spots().in);
+    for (size_t k = 0; k < map().desks.size(); ++k) check("desk " + std::to_string(k), map().desks[k]->Spots().in);
+    if (Desk* vip = map().VIPDesk.get()) check("the VIP desk", vip->Spots().in);
+    if (Truck* t = map().truck.get()) check("the truck", t->Spots().out);
+    EXPECT_GT(spots, 10);
   });
 }
 

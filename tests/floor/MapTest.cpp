@@ -266,7 +266,7 @@ TEST_F(AvatarPadTest, TheHighestLevelShowsMaxAndTakesNothing) {
   EXPECT_EQ(user().Coin, 100);
   map().Pay1();
   EXPECT_EQ(user().Coin, 100);
-  EXPECT_EQ(map().PlayerUpLeft(), 0);
+  EXPECT_EQ(map().playerUpPad.Left(), 0);
 }
 
 TEST_F(AvatarPadTest, TheNextLevelIconSaysPowerOrSpeed) {

@@ -96,7 +96,7 @@ class FakeChickenFarm : public CountsPad<FarmForChicken> {
   void Init() override { calls.push_back("Init"); }
   void SetState() override { calls.push_back("SetState"); }
   void SetUpUIState(bool isShow) override { upUI.push_back(isShow); }
-  bool canGiveGood() override { return accepts; }
+  bool canGiveGood() const override { return accepts; }
   void GiveGoods(Goods* item) override { given.push_back(item); }
   void SetCanGive(bool isShow) override { canGive.push_back(isShow); }
 };
@@ -111,7 +111,7 @@ class FakeCowFarm : public FarmForCow {
   void PayEnd() override {}
   void Pay1() override {}
   void SetUpUIState(bool) override {}
-  bool canGiveGood() override { return true; }
+  bool canGiveGood() const override { return true; }
   void GiveGoods(Goods* item) override { given.push_back(item); }
   Goods* TakeOne() override { return PopFront(milk); }
 };

@@ -534,13 +534,13 @@ TEST_F(TeachManagerTest, TheNextMapHintShowsOnceAffordableExceptOnTheLastMap) {
     teach().HideAll();
     map().state = false;
     user().NowLevel = c.level;
-    user().Coin = map().NextLevelLeft();
+    user().Coin = map().nextLevelPad.Left();
     teach().CheckThrow(map());
     EXPECT_EQ(map().state, c.hint);
     EXPECT_EQ(Target(), c.hint ? map().TipNodeNextLevel->parent() : nullptr) << "the next-map pad";
     if (c.hint) EXPECT_EQ(Tip(), Term(GameTerms::teach_12));
     // Short of the price again: the hint goes.
-    user().Coin = map().NextLevelLeft() - 1;
+    user().Coin = map().nextLevelPad.Left() - 1;
     teach().CheckThrow(map());
     EXPECT_FALSE(map().state);
     EXPECT_EQ(Target(), nullptr);

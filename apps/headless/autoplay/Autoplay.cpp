@@ -7,9 +7,7 @@
 #include "farms/FarmForCow.h"
 #include "farms/FarmItem.h"
 #include "floor/Map.h"
-#include "floor/NoADSeller.h"
 #include "floor/TriggerZone.h"
-#include "game/GameManager.h"
 #include "headless/touch/Reachable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -17,7 +15,6 @@
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
-#include "publisher/OrvoAdManager.h"
 
 namespace panmire {
 
@@ -26,9 +23,9 @@ void Autoplay::Pause() {
   busy_ = false;
 }
 
-void Autoplay::KeepOut(Map& map) {
+void Autoplay::KeepOut(const Map& map) {
   if (keptOutOf_.get() == &map) return;
-  keptOutOf_ = pm::Handle<Map>::From(&map);
+  keptOutOf_ = pm::Handle<const Map>::From(&map);
   std::vector<pm::Collider*> volumes;
   map.node()->GetComponentsInChildren(volumes);
   std::vector<pm::WorldShape> bins, crops;
@@ -41,10 +38,10 @@ void Autoplay::KeepOut(Map& map) {
   // Crops and penned animals stay where they are; cows give nothing when
   // touched and free-range chickens roam.
   for (const auto& h : map.farms) {
-    Farm* farm = h.get();
-    if (!farm || dynamic_cast<FarmForCow*>(farm) || dynamic_cast<FarmForAutoChicken*>(farm)) continue;
+    const Farm* farm = h.get();
+    if (!farm || dynamic_cast<const FarmForCow*>(farm) || dynamic_cast<const FarmForAutoChicken*>(farm)) continue;
     for (const auto& item : farm->allGoods)
-      if (pm::Collider* c = item ? item->node()->GetComponent<pm::Collider>() : nullptr; c && c->isTrigger)
+      if (const pm::Collider* c = item ? item->node()->GetComponent<pm::Collider>() : nullptr; c && c->isTrigger)
         crops.push_back(c->worldShape());
   }
   path_.SetKeepOut(kCropLayer, crops, kKeepOutClearance);
@@ -61,8 +58,8 @@ unsigned Autoplay::KeepOutLayers(BotJob job) {
 
 void Autoplay::Begin(const BotView& v, double time) {
   task_ = planner_.Next(v);
-  pm::Vector3 at = v.player->node()->position();
-  KeepOut(*v.map);
+  pm::Vector3 at = v.player().node()->position();
+  KeepOut(v.map());
   planner_.Avoid(v, avoid_);
   path_.Start(at, task_.goal, KeepOutLayers(task_.job), avoid_);
   busy_ = true;
@@ -73,7 +70,7 @@ void Autoplay::Begin(const BotView& v, double time) {
   timeout_ = walk + (task_.job == BotJob::Wait ? task_.seconds : kStandLimit);
   if (task_.job == BotJob::Pay) timeout_ = walk + 60.0f;  // the pay step keeps it going; a stall ends it
   pm::Log::Info("autoplay: ", time, " s: ", BotJobName(task_.job), " at (", task_.goal.x, ", ", task_.goal.z,
-                ") from (", at.x, ", ", at.z, "), ", v.coins, " coins, carrying ", v.player->takingGoods.size());
+                ") from (", at.x, ", ", at.z, "), ", v.coins(), " coins, carrying ", v.player().takingGoods.size());
 }
 
 void Autoplay::End() {
@@ -83,22 +80,22 @@ void Autoplay::End() {
 }
 
 void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
-  summary_.Observe(time);
   BotView v = BotView::Now();
+  summary_.Observe(time, v);
   if (!v.ready()) {
     Pause();
     return;
   }
   if (finger_.down() && finger_.Stale()) finger_.Lift();
   // An advert covers the screen: the bot waits it out as a player would, its job's clocks stopped.
-  if (const OrvoAdManager* ads = OrvoAdManager::Existing(); ads && ads->showing()) {
+  if (v.advertShowing()) {
     finger_.Lift();
     return;
   }
   // The seller talks: the bot says no thanks, as a player not buying would.
-  if (const NoADSeller* seller = v.map->noADSeller.get(); seller && seller->isShowing) {
+  if (v.sellerTalking()) {
     finger_.Lift();
-    DeclineSeller(engine);
+    DeclineSeller(engine, v);
     return;
   }
   for (int tries = 0; tries < 2; ++tries) {
@@ -120,9 +117,8 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
   Stand(v, dt);
 }
 
-void Autoplay::DeclineSeller(pm::Engine& engine) {
-  GameManager* gm = GameManager::Get();
-  pm::Node* no = gm ? gm->NoADNoBtnNode.get() : nullptr;
+void Autoplay::DeclineSeller(pm::Engine& engine, const BotView& v) {
+  const pm::Node* no = v.sellerNo();
   auto* rt = no ? no->GetComponent<pm::RectTransform>() : nullptr;
   // His buttons come once he has had his say.
   if (!rt || !no->activeInHierarchy() || !CheckReachable(engine, rt->GetScreenCenter(), no, "no").empty()) return;
@@ -138,13 +134,13 @@ bool Autoplay::Walk(pm::Engine& engine, const BotView& v, float dt) {
     return true;
   }
   // The game may let go of the joystick under the finger (an advert, a panel): press again.
-  if (!v.player->canMove && ++unheard_ > kUnheardFrames) {
+  if (!v.player().canMove && ++unheard_ > kUnheardFrames) {
     finger_.Lift();
     unheard_ = 0;
     return true;
   }
-  if (v.player->canMove) unheard_ = 0;
-  if (path_.Steer(v.player->node()->position(), dt, kArrive, finger_)) return true;
+  if (v.player().canMove) unheard_ = 0;
+  if (path_.Steer(v.player().node()->position(), dt, kArrive, finger_)) return true;
   arrived_ = true;
   if (task_.walkInto) {
     planner_.PassGuide(task_);

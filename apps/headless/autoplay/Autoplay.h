@@ -42,9 +42,9 @@ class Autoplay {
   void Stand(const BotView& v, float dt);
   bool Bought(const BotView& v) const;
   // Presses the seller's "no" once his buttons are up.
-  void DeclineSeller(pm::Engine& engine);
+  void DeclineSeller(pm::Engine& engine, const BotView& v);
   // On a map newly played, its bins, the seller and crops become places a way keeps out of.
-  void KeepOut(Map& map);
+  void KeepOut(const Map& map);
   // Walking over the bin throws the top of the stack away, into a crop takes
   // it: only a throw goes to the bin, and crops are crossed only to harvest.
   static unsigned KeepOutLayers(BotJob job);
@@ -59,7 +59,7 @@ class Autoplay {
   float elapsed_ = 0, timeout_ = 0, standing_ = 0, sinceCoin_ = 0;
   int padLeft_ = -1;
   int unheard_ = 0;
-  pm::Handle<Map> keptOutOf_;
+  pm::Handle<const Map> keptOutOf_;
 };
 
 }  // namespace panmire

@@ -8,33 +8,39 @@
 #include "farms/Farm.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/MapPad.h"
 #include "floor/Unlock.h"
-#include "game/GameManager.h"
+#include "headless/autoplay/BotView.h"
 
 namespace panmire {
 
 namespace {
 
-using PadList = std::vector<pm::Handle<Unlock>> Map::*;
-
-template <PadList List>
-int PadOpen(const Map& m, size_t i) {
-  const Unlock* pad = (m.*List)[i].get();
-  return pad && pad->Price() >= 0 && pad->Left() == 0 ? 1 : 0;
+int MachineLevel(const BotView& v, int i) {
+  int level = 0;
+  v.Machines([&](const Machine& m, int at) {
+    if (at != i) return;
+    const MapData* rec = m.Record();
+    level = rec ? rec->level : 0;
+  });
+  return level;
 }
 
-int MachineLevel(const Map& m, size_t i) {
-  const Machine* machine = m.machines[i].get();
-  const MapData* rec = machine ? machine->Record() : nullptr;
-  return rec ? rec->level : 0;
-}
-
-int FarmLevel(const Map& m, size_t i) {
-  const Farm* farm = m.farms[i].get();
-  return farm ? farm->Level() : 0;
+int FarmLevel(const BotView& v, int i) {
+  int level = 0;
+  v.Farms([&](const Farm& f, int at) {
+    if (at == i) level = f.Level();
+  });
+  return level;
 }
 
 }  // namespace
+
+int AutoplaySummary::Watched::Now(const BotView& v) const {
+  if (read) return read(v, index);
+  const Unlock* u = pad.get();
+  return u && u->Price() >= 0 && u->Left() == 0 ? 1 : 0;
+}
 
 std::string GameClock(double seconds) {
   long s = std::lround(std::max(0.0, seconds));
@@ -45,28 +51,40 @@ std::string GameClock(double seconds) {
 
 void AutoplaySummary::Record(double t, std::string what) { opened_.push_back({t, level_, std::move(what)}); }
 
-void AutoplaySummary::Watch(Map& map) {
-  watchedMap_ = pm::Handle<Map>::From(&map);
+void AutoplaySummary::Watch(const BotView& v) {
+  watchedMap_ = pm::Handle<const Map>::From(&v.map());
   watched_.clear();
-  auto pads = [&](const auto& list, auto read, const char* name, bool numbered) {
-    for (size_t i = 0; i < list.size(); ++i)
-      if (const Unlock* pad = list[i].get())
-        watched_.push_back(
-            {numbered ? std::string(name) + " " + std::to_string(pad->index) : std::string(name), 0, read, i});
+  // The unlock pads as the map lists them: machines, desks, then the staff.
+  v.Pads([&](const MapPad& p) {
+    if (p.zone != TriggerZone::Unlock || !p.opens) return;
+    const auto* pad = static_cast<const Unlock*>(p.pad);
+    std::string what;
+    switch (*p.opens) {
+      case UnlockKind::Machine: what = "machine " + std::to_string(pad->index); break;
+      case UnlockKind::Desk: what = "desk " + std::to_string(pad->index); break;
+      case UnlockKind::Worker: what = "worker"; break;
+      case UnlockKind::Waiter: what = "waiter"; break;
+    }
+    Watched w;
+    w.what = std::move(what);
+    w.pad = pm::Handle<const Unlock>::From(pad);
+    watched_.push_back(std::move(w));
+  });
+  auto levels = [&](const char* kind, int i, int (*read)(const BotView&, int)) {
+    Watched w;
+    w.what = std::string(kind) + " " + std::to_string(i) + " level";
+    w.level = true;
+    w.read = read;
+    w.index = i;
+    watched_.push_back(std::move(w));
   };
-  pads(map.machinesUnlock, &PadOpen<&Map::machinesUnlock>, "machine", true);
-  pads(map.desksUnlock, &PadOpen<&Map::desksUnlock>, "desk", true);
-  pads(map.workersUnlock, &PadOpen<&Map::workersUnlock>, "worker", false);
-  pads(map.waitersUnlock, &PadOpen<&Map::waitersUnlock>, "waiter", false);
-  for (size_t i = 0; i < map.machines.size(); ++i)
-    watched_.push_back({"machine " + std::to_string(i) + " level", 0, &MachineLevel, i});
-  for (size_t i = 0; i < map.farms.size(); ++i)
-    watched_.push_back({"farm " + std::to_string(i) + " level", 0, &FarmLevel, i});
+  v.Machines([&](const Machine&, int i) { levels("machine", i, &MachineLevel); });
+  v.Farms([&](const Farm&, int i) { levels("farm", i, &FarmLevel); });
   // What was open before the run looked is not news.
-  for (Watched& w : watched_) w.value = w.read(map, w.index);
+  for (Watched& w : watched_) w.value = w.Now(v);
 }
 
-void AutoplaySummary::Observe(double t) {
+void AutoplaySummary::Observe(double t, const BotView& v) {
   time_ = t;
   GameSet* g = GameSet::Existing();
   if (!g) return;
@@ -84,19 +102,17 @@ void AutoplaySummary::Observe(double t) {
   if (playerLevel_ >= 0 && u.PlayerData.level > playerLevel_)
     Record(t, "avatar level " + std::to_string(u.PlayerData.level));
   playerLevel_ = u.PlayerData.level;
-  GameManager* gm = GameManager::Get();
-  Map* map = gm ? gm->nowMap.get() : nullptr;
-  if (!map) return;
-  if (map != watchedMap_.get()) {
-    Watch(*map);
+  if (!v.ready()) return;
+  if (&v.map() != watchedMap_.get()) {
+    Watch(v);
     return;
   }
   if (!spent) return;
   for (Watched& w : watched_) {
-    int now = w.read(*map, w.index);
+    int now = w.Now(v);
     if (now <= w.value) continue;
     w.value = now;
-    Record(t, w.read == &MachineLevel || w.read == &FarmLevel ? w.what + " " + std::to_string(now) : w.what);
+    Record(t, w.level ? w.what + " " + std::to_string(now) : w.what);
   }
 }
 

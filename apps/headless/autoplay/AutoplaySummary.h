@@ -7,8 +7,11 @@
 #include "platform/engine/Handle.h"
 
 class Map;
+class Unlock;
 
 namespace panmire {
+
+class BotView;
 
 // What an autoplay run achieved, watched from outside the game: coins held
 // and earned, every pad opened and level gained (with the game time it
@@ -21,9 +24,9 @@ class AutoplaySummary {
     std::string what;
   };
 
-  // Reads the game at game time `t` (seconds since the run began) and
-  // records what changed since the last look.
-  void Observe(double t);
+  // Reads the game at game time `t` (seconds since the run began), the map
+  // through the bot's view, and records what changed since the last look.
+  void Observe(double t, const BotView& v);
 
   double time() const { return time_; }
   long earned() const { return earned_; }
@@ -38,14 +41,18 @@ class AutoplaySummary {
   nlohmann::json Json() const;
 
  private:
-  // One thing that opens or rises: its current value and how to read it.
+  // One thing that opens (an unlock pad) or rises (a level): its current
+  // value and how to read it; each watches its own station.
   struct Watched {
     std::string what;
     int value = 0;
-    int (*read)(const Map&, size_t) = nullptr;
-    size_t index = 0;
+    bool level = false;  // a level, named with its value
+    pm::Handle<const Unlock> pad;
+    int (*read)(const BotView&, int) = nullptr;  // a level: of the station at `index`
+    int index = 0;
+    int Now(const BotView& v) const;
   };
-  void Watch(Map& map);
+  void Watch(const BotView& v);
   void Record(double t, std::string what);
 
   double time_ = 0;
@@ -54,7 +61,7 @@ class AutoplaySummary {
   int level_ = -1;
   std::vector<std::pair<int, double>> reached_;
   std::vector<Opened> opened_;
-  pm::Handle<Map> watchedMap_;
+  pm::Handle<const Map> watchedMap_;
   std::vector<Watched> watched_;
   int playerLevel_ = -1;
 };

@@ -26,16 +26,14 @@ enum class BotJob {
   Wait
 };
 
-// The pads the avatar pays into.
-enum class BotPad { Unlock, MachineUp, FarmUp, PlayerUp, NextLevel, TruckUp, WorkerUp, WaiterUp };
-
 struct BotTask {
   BotJob job = BotJob::Wait;
   pm::Vector3 goal{0.0f};
-  // The station, pad volume, pile or crop the job is about; the job is over
-  // once it is gone.
-  pm::Handle<pm::Node> target;
-  BotPad pad = BotPad::Unlock;
+  // The station, pile or crop the job is about (a pad's station for a
+  // payment); the job is over once it is gone.
+  pm::Handle<const pm::Node> target;
+  // Pay: the pad paid into (MapPad::node).
+  pm::Handle<const pm::Node> pad;
   int index = -1;         // the station's place in its map list (pays, desks, machines)
   float seconds = 0;      // Wait: how long
   bool walkInto = false;  // done by arriving (a crop), not by standing there

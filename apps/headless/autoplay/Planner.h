@@ -3,30 +3,20 @@
 
 #include "core/GameEnums.h"
 #include "headless/autoplay/BotTask.h"
+#include "headless/autoplay/BotView.h"
 
-class Desk;
 class Map;
-class Player;
 class Unlock;
 
 namespace panmire {
-
-// What the bot reads of the game: the current map, the avatar and the coins
-// held. It never writes game state nor calls a station.
-struct BotView {
-  Map* map = nullptr;
-  Player* player = nullptr;
-  int coins = 0;
-  static BotView Now();
-  bool ready() const { return map && player; }
-};
 
 // Chooses the bot's next job from what the game shows, as a player would:
 // follow the tutorial's arrow, pay the next pad of the map's reveal sequence
 // once it is affordable, then upgrades worth their price, then the next map;
 // in between keep the money coming (bills and piles, dishes to the desks
 // that ordered them, raw goods from the farms to the machines). Everything
-// comes from the map's own station lists and standing points.
+// comes from the read-only view of the game (BotView): the map's stations,
+// pads and hand-over spots.
 class Planner {
  public:
   // Coins paid into the next-map pad at a time once it is the only thing left to buy.
@@ -54,16 +44,14 @@ class Planner {
   bool Finished(const BotTask& t, const BotView& v) const;
   // Where the avatar should not walk now (ready crops nothing needs).
   void Avoid(const BotView& v, std::vector<pm::Vector3>& out) const;
-  // Coins still to pay into a Pay task's pad; -1 once the pad is gone.
+  // Coins still to pay into a Pay task's pad; -1 once it takes none.
   static int PadLeft(const BotTask& t, const BotView& v);
   // The first pad of the map's reveal sequence that still wants coins; null
   // once every pad of the sequence is paid.
-  static Unlock* NextRevealPad(const Map& map);
-  // Dishes of `kind` the desks' seated parties still want.
-  static int Wanted(const Map& map, AllGoodsKind kind);
+  static const Unlock* NextRevealPad(const BotView& v);
   // The tutorial's target, unless the bot has already been there and found
   // nothing to do (a target without a volume); null while it guides nothing.
-  pm::Node* Guidance() const;
+  const pm::Node* Guidance(const BotView& v) const;
   // The bot went to the tutorial's target and the tutorial stayed: it
   // carries on with its own plan until the arrow points elsewhere.
   void PassGuide(const BotTask& t);
@@ -73,8 +61,8 @@ class Planner {
   void Done(const BotTask& t);
 
  private:
-  pm::Handle<pm::Node> passedGuide_;
-  pm::Handle<pm::Node> gaveUp_;
+  pm::Handle<const pm::Node> passedGuide_;
+  pm::Handle<const pm::Node> gaveUp_;
   // The last job fed a station: the rest of the stack goes in too, then dishes come next.
   bool restocked_ = false;
   // The job as things stand, leaving the station given up on alone.

@@ -30,6 +30,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyPending() const { return halt_ & kDestroyPending; }
 
   std::weak_ptr<void> Lifetime() { return weak_from_this(); }
+  std::weak_ptr<const void> Lifetime() const { return weak_from_this(); }
   template <class T = Component>
   Handle<T> handle() {
     return Handle<T>(std::static_pointer_cast<T>(shared_from_this()));

@@ -5,6 +5,7 @@ namespace pm {
 
 // A weak reference to a node or component: reads as null once the object
 // has been destroyed. Cheap to test (one atomic load, no refcount traffic).
+// A Handle<const T> reads without being able to change what it refers to.
 template <class T>
 class Handle {
  public:
@@ -39,7 +40,7 @@ class Handle {
   template <class U>
   friend class Handle;
   T* raw_ = nullptr;
-  std::weak_ptr<void> life_;
+  std::weak_ptr<const void> life_;
 };
 
 }  // namespace pm

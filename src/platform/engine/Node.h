@@ -160,6 +160,7 @@ class Node : public std::enable_shared_from_this<Node> {
   uint64_t lastAttachment() const { return lastAttachment_; }
 
   std::weak_ptr<void> Lifetime() { return weak_from_this(); }
+  std::weak_ptr<const void> Lifetime() const { return weak_from_this(); }
   Handle<Node> handle() { return Handle<Node>(shared_from_this()); }
 
  private:

@@ -11,7 +11,7 @@ namespace pm {
 
 Collider::Collider() : serial_(PhysicsWorld::NextSerial()) {}
 
-const WorldShape& Collider::worldShape() {
+const WorldShape& Collider::worldShape() const {
   RefreshShape();
   return shape_;
 }

@@ -46,9 +46,10 @@ class Collider : public Component, private TransformListener {
   ColliderField<Vector3> center{this, Vector3(0.0f)};  // local to the node
   ColliderField<bool> isTrigger{this, false};
 
-  // The world-space volume, rebuilt when the node moved or a field changed.
-  const WorldShape& worldShape();
-  const Aabb& bounds() { return worldShape().bounds; }
+  // The world-space volume, rebuilt when the node moved or a field changed
+  // (a cache: reading it changes nothing else).
+  const WorldShape& worldShape() const;
+  const Aabb& bounds() const { return worldShape().bounds; }
   // Creation order: the stable order in which trigger notifications go out.
   uint64_t serial() const { return serial_; }
   // True while registered with the physics world.
@@ -84,7 +85,7 @@ class Collider : public Component, private TransformListener {
   // read, and the world hears of it while registered.
   void ShapeChanged();
   void TransformChanged() override;
-  void RefreshShape() {
+  void RefreshShape() const {
     // Off the world nothing reports moves: build afresh.
     if (!shapeStale_ && registered()) return;
     shapeStale_ = false;
@@ -96,7 +97,7 @@ class Collider : public Component, private TransformListener {
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;
   bool slotIsTrigger_ = false;
-  bool shapeStale_ = true;
+  mutable bool shapeStale_ = true;
   bool queued_ = false;  // in the world's list of changed colliders
   // The world's sync count when this shape last reached its grid: pairs
   // tested later with an unchanged partner need no new test.
@@ -108,7 +109,7 @@ class Collider : public Component, private TransformListener {
   bool hadRigidbody_ = false;
   uint64_t rigidbodyAt_ = 0;
   Handle<Rigidbody> rigidbody_;
-  WorldShape shape_;
+  mutable WorldShape shape_;
 };
 
 template <class T>

@@ -231,7 +231,7 @@ void PhysicsWorld::FallDynamic(Rigidbody& rb, float dt) {
       Aabb box = shapes[0]->worldShape().bounds;
       for (Collider* s : shapes) box = box.Union(s->worldShape().bounds);
       bottom = box.min.y;
-      probe = (box.min + box.max) * 0.5f;
+      probe = box.Centre();
     }
     float support = groundEnabled ? groundHeight : -INFINITY;
     RaycastHit hit;

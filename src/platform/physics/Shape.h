@@ -12,6 +12,9 @@ struct Aabb {
   }
   Aabb Expanded(float by) const { return {min - Vector3(by), max + Vector3(by)}; }
   Aabb Union(const Aabb& o) const { return {glm::min(min, o.min), glm::max(max, o.max)}; }
+  Vector3 Centre() const { return (min + max) * 0.5f; }
+  // The middle of its bottom face: where one stands in it on the floor.
+  Vector3 BaseCentre() const { return {(min.x + max.x) * 0.5f, min.y, (min.z + max.z) * 0.5f}; }
 };
 
 // A collider's volume in world space. Spheres and capsules are both a segment

@@ -104,54 +104,31 @@ void FileSaveStore::Open() {
     Log::Error("SaveStore: ", file_.string(), " is ", cur.why, "; ",
                aside.empty() ? "it could not be moved aside: " + why : "kept as " + aside.string());
   }
-  if (prev.ok()) {
-    data_ = std::move(prev.value);
-    pending_ = true;
+  // Which copy to continue from is for the owner of each key to say.
+  if (prev.ok())
     Log::Warning("SaveStore: ", file_.string(), cur.status == FileReadStatus::Missing ? " is missing" : " is unusable",
-                 "; continuing from the previous good copy ", prevFile_.string());
-  }
+                 "; the previous good copy ", prevFile_.string(), " is kept");
 }
 
 bool FileSaveStore::Save(const std::string& key, json value) {
-  if (auto text = texts_.find(key); text != texts_.end()) {
-    data_[key] = json::parse(text->second, nullptr, false);
-    texts_.erase(text);
-  }
-  // The game saves every second, mostly what it saved before: only the one
-  // value is compared, and taken only when it changed.
-  auto it = data_.find(key);
-  if (it == data_.end()) {
-    data_.emplace(key, std::move(value));
-    pending_ = true;
-  } else if (*it != value) {
-    *it = std::move(value);
-    pending_ = true;
-  }
-  // A store already on disk as it stands is not written again (and its
-  // previous copy stays the last different one).
-  if (currentGood_ && !pending_) return true;
+  texts_.erase(key);
+  data_[key] = std::move(value);
   return Write();
 }
 
 bool FileSaveStore::SaveText(const std::string& key, std::string_view text) {
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    // Once a session: the value read from the file may be this very text.
-    auto held = data_.find(key);
-    if (held == data_.end() || held->dump() != text) pending_ = true;
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.assign(text);  // in place: the text keeps its room
+  } else {
     texts_.emplace(key, text);
     data_[key] = nullptr;
-  } else if (it->second != text) {
-    it->second.assign(text);  // in place: the text keeps its room
-    pending_ = true;
   }
-  if (currentGood_ && !pending_) return true;
   return Write();
 }
 
 void FileSaveStore::Delete(const std::string& key) {
   texts_.erase(key);
-  if (data_.erase(key)) pending_ = true;
+  data_.erase(key);
   Write();
 }
 
@@ -222,7 +199,6 @@ bool FileSaveStore::Write() {
     return false;
   }
   committedText_.swap(text);  // the old buffer is the next write's
-  pending_ = false;
   currentGood_ = true;
   currentDurable_ = durable;
   ++writes_;

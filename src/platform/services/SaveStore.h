@@ -15,6 +15,9 @@ namespace pm {
 // The store keeps the previous good copy of everything it holds: each save
 // turns the current copy into the previous one, unless the current copy has
 // been found damaged (Quarantine), so a damaged copy never replaces a good one.
+// It writes what it is given: whether a save is due (the value changed) is
+// for its owner to say, and so is which copy a key continues from when the
+// current one cannot be used (the game: GameSet::SaveUserData, LoadUserData).
 class SaveStore {
  public:
   virtual ~SaveStore() = default;
@@ -28,7 +31,8 @@ class SaveStore {
   virtual bool SaveText(const std::string& key, std::string_view text) {
     return Save(key, nlohmann::json::parse(text));
   }
-  // The stored value, or nothing when the key is absent.
+  // The stored value, or nothing when the key is absent or the current copy
+  // could not be read at all.
   virtual std::optional<nlohmann::json> Load(const std::string& key) const = 0;
   // The value under `key` in the previous good copy of the store, if any.
   virtual std::optional<nlohmann::json> LoadPrevious(const std::string& key) const = 0;
@@ -85,10 +89,11 @@ class MemorySaveStore : public SaveStore {
 };
 
 // One JSON file "save.json" in the save folder, written through a temporary
-// file and a rename; the last good file is kept as "save.prev.json". When
-// "save.json" is missing or cannot be used (not JSON, too large, a FIFO, a
-// link that leads nowhere or to itself) the store holds the previous copy; an
-// unusable file is moved aside as "save.unreadable-<time>.json".
+// file and a rename; the last good file is kept as "save.prev.json". A
+// "save.json" that cannot be used (not JSON, too large, a FIFO, a link that
+// leads nowhere or to itself) is moved aside as "save.unreadable-<time>.json"
+// and the store holds no current copy: LoadPrevious still has the last good
+// one, and the next save keeps it as the previous copy.
 class FileSaveStore : public SaveStore {
  public:
   // Saves larger than this, or with a list longer than this, are damaged (a
@@ -100,7 +105,7 @@ class FileSaveStore : public SaveStore {
   bool HasKey(const std::string& key) const override { return data_.contains(key); }
   bool Save(const std::string& key, nlohmann::json value) override;
   // Keeps the text as it is and writes it into the file as it stands: the
-  // game's every-second save builds no DOM.
+  // game's saves build no DOM.
   bool SaveText(const std::string& key, std::string_view text) override;
   std::optional<nlohmann::json> Load(const std::string& key) const override;
   std::optional<nlohmann::json> LoadPrevious(const std::string& key) const override;
@@ -136,7 +141,6 @@ class FileSaveStore : public SaveStore {
   std::string committedText_;
   std::string spareText_;        // the buffer the next write composes into
   bool currentGood_ = false;     // save.json may become the previous copy
-  bool pending_ = false;         // data_ and texts_ differ from what save.json holds
   bool currentDurable_ = false;  // save.json was forced to storage by this store
   int writes_ = 0, durableWrites_ = 0;
   std::string lastError_;
