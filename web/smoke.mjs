@@ -12,8 +12,7 @@
 // PANMIRE_REQUIRE_WEB=1 says it must be there).
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
-import { check, decodePng, runBrowserTest } from './browser.mjs';
+import { check, decodePng, runBrowserTest, storeSavedCoins } from './browser.mjs';
 
 function distinctColours(img) {
   const seen = new Set();
@@ -21,14 +20,12 @@ function distinctColours(img) {
   return seen.size;
 }
 
-function gzipSize(file) {
-  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
-}
 
 runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url, buildDir, watch }) => {
-  const sizes = ['panmire.wasm', 'panmire.js', 'panmire.data'].map((f) => [f, gzipSize(path.join(buildDir, f))]);
-  const total = sizes.reduce((s, [, n]) => s + n, 0);
-  console.log('web build, gzip: ' + sizes.map(([f, n]) => `${f} ${(n / 1024).toFixed(0)} KiB`).join(', ') + `, total ${(total / 1024).toFixed(0)} KiB`);
+  const sizes = JSON.parse(fs.readFileSync(path.join(buildDir, 'sizes.json'), 'utf8'));
+  const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
+  console.log('web build: ' + Object.entries(sizes.files).map(([f, n]) => `${f} gzip ${kib(n.gzip)}, brotli ${kib(n.brotli)}`).join('; ') +
+    `; total gzip ${kib(sizes.total.gzip)}, brotli ${kib(sizes.total.brotli)}`);
 
   // Haptics reach the page as navigator.vibrate calls.
   await page.addInitScript(() => {
@@ -138,14 +135,7 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   // paused (so it cannot save over it), the page raises the coins in the
   // saved record and stores the file in IndexedDB.
   const raised = saved + 4321;
-  await page.evaluate((value) => new Promise((resolve, reject) => {
-    Module.pauseMainLoop();
-    const file = '/save/save.json';
-    const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
-    saved.GameData.Coin = value;
-    Module.FS.writeFile(file, JSON.stringify(saved));
-    Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
-  }), raised);
+  await storeSavedCoins(page, raised);
   stored = await savedRecord();
   check(stored && JSON.parse(stored).GameData.Coin === raised, `IndexedDB holds the record with ${raised} coins`);
 

@@ -149,6 +149,18 @@ int RunWindow(Runner& runner) {
           links->forward = [](const std::string& url) { OpenInSystemBrowser(url); };
       });
       input.keys.Attach(runner);
+      // The progress codes go through the desktop's clipboard.
+      runner.onProcessStart.push_back([window](Runner&) {
+        pm::Clipboard& clipboard = *pm::Services::Get().clipboard;
+        clipboard.writeTo = [window](const std::string& text) {
+          glfwSetClipboardString(window, text.c_str());
+          return true;
+        };
+        clipboard.readFrom = [window](pm::Clipboard::Answer answer) {
+          const char* text = glfwGetClipboardString(window);
+          answer(text ? std::optional<std::string>(text) : std::nullopt);
+        };
+      });
       pm::AudioOutput audio(pm::AudioOutput::Kind::Device);
       Screenshots shots;
       shots.Attach(runner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "characters/JoystickTarget.h"
 #include "characters/JoysticksPanel.h"
@@ -224,6 +225,9 @@ void GameManager::Start() {
   ExtendFun::DelayDoSecond(this, kOnlineParamsDelay, [me = pm::Handle<GameManager>::From(this)] {
     if (GameManager* gm = me.get()) gm->ApplyOnlineParameters();
   });
+  // What the start over a pasted progress code has to say.
+  GameSet& g = GameSet::Instance();
+  if (!g.toastOnNextScene.empty()) g.ShowToastTerm(std::exchange(g.toastOnNextScene, std::string()));
 }
 
 // ---------------------------------------------------------------- online parameters

@@ -13,7 +13,6 @@
 #include "core/LoadManager.h"
 #include "core/PopUpPanel.h"
 #include "core/Sound3D.h"
-#include "core/TermText.h"
 #include "core/TipsUI.h"
 #include "core/ToastUI.h"
 #include "core/UI_anim_Bt.h"
@@ -89,7 +88,6 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Worker>("Worker");
   pm::ComponentRegistry::Register<Waiter>("Waiter");
   pm::ComponentRegistry::Register<TeachManager>("TeachManager");
-  pm::ComponentRegistry::Register<TermText>("TermText");
   pm::ComponentRegistry::Register<LocalNotificationManager>("LocalNotificationManager");
   pm::ComponentRegistry::Register<StoreUI>("StoreUI");
   pm::ComponentRegistry::Register<SettingUI>("SettingUI");

@@ -87,7 +87,7 @@ std::string LocalNotificationManager::FormatLocal(int64_t localSeconds) {
 
 bool LocalNotificationManager::isChinese() const {
   const auto* loc = pm::Services::Get().localization.get();
-  return loc && loc->SystemIsChinese();
+  return loc && loc->deviceLanguage == pm::Language::Chinese;
 }
 
 std::string LocalNotificationManager::getRandomString(int _indexFlg) const {

@@ -111,7 +111,7 @@ bool OrvoUtils::isNewUser() {
 
 bool OrvoUtils::IsCN() {
   const auto* loc = pm::Services::Get().localization.get();
-  return loc && loc->SystemIsChinese();
+  return loc && loc->deviceLanguage == pm::Language::Chinese;
 }
 
 bool OrvoUtils::FloatEqual(float a, float b) { return std::fabs(a - b) < 1e-6f; }

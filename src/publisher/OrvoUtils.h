@@ -30,7 +30,7 @@ class OrvoUtils {
   static std::string GetTodayDataStr();
   // Less than 1440 minutes since the first login (or none recorded yet).
   static bool isNewUser();
-  // The system's language is Chinese (the device's locale, Localization::systemLocale).
+  // The system's language is Chinese (Localization::deviceLanguage).
   static bool IsCN();
   static bool FloatEqual(float a, float b);
   static bool equalDouble(double a, double b);

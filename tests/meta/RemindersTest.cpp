@@ -71,9 +71,9 @@ TEST_F(RemindersTest, SevenRemindersFromTheLocalTimeTheGameIsLeftAt) {
 
 TEST_F(RemindersTest, TextsComeFromTheirGroupInTheDevicesLanguage) {
   StartGame();
-  for (auto [locale, language] : {std::pair{"en_GB.UTF-8", pm::Language::English}, {"zh-CN", pm::Language::Chinese}}) {
-    SCOPED_TRACE(locale);
-    pm::Services::Get().localization->systemLocale = locale;
+  for (pm::Language language : {pm::Language::English, pm::Language::Chinese}) {
+    SCOPED_TRACE(language == pm::Language::Chinese ? "zh" : "en");
+    pm::Services::Get().localization->deviceLanguage = language;
     pm::AppFocus::Set(false);
     const auto& s = LocalNotificationManager::Get().schedule();
     ASSERT_EQ(s.size(), 7u);

@@ -22,6 +22,8 @@ static void Common(Services& s) {
   s.reachability = std::make_unique<FixedReachability>();
   s.externalLinks = std::make_unique<RecordingExternalLinks>();
   s.reminders = std::make_unique<RecordingReminders>();
+  s.clipboard = std::make_unique<Clipboard>();
+  s.sessionDownload = {};
   s.adNetwork = std::make_unique<StandInAdNetwork>();
   s.remoteConfig = std::make_unique<StandInRemoteConfig>();
   s.web = MakeWebRequests();
@@ -33,11 +35,6 @@ void Services::InstallFiles(const std::filesystem::path& saveDir) {
   s.saveStore = std::make_unique<FileSaveStore>(saveDir);
   s.clock = std::make_unique<SystemClock>();
   Common(s);
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* v = std::getenv(var); v && *v) {
-      s.localization->systemLocale = v;
-      break;
-    }
   // The test store's account lives beside the saves, as a real store's lives with the player.
   s.store = std::make_unique<StandInStore>(saveDir / "teststore.json");
   s.analytics = std::make_unique<FileAnalyticsSink>(saveDir / "analytics.jsonl");
