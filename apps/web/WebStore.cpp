@@ -88,7 +88,7 @@ void WebStore::RestoreTransactions(std::function<void(bool)> done) {
   if (!Ask("restore", "")) Later("restored", "", "false");
 }
 
-pm::StoreView WebStore::View() const { return {"web", sheet_, pending_, owned_}; }
+pm::StoreView WebStore::View() const { return {sheet_, pending_, owned_}; }
 
 void WebStore::Deliver(const std::string& event, const std::string& id, const std::string& text) {
   auto listener = listener_.lock();

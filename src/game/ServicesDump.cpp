@@ -17,9 +17,8 @@ void RegisterServicesDump() {
     pm::StoreView v = store->View();
     json sheet =
         v.sheet ? json{{"id", v.sheet->id}, {"title", v.sheet->title}, {"price", v.sheet->priceText}} : json(nullptr);
-    j["store"] = {{"kind", v.kind}, {"sheet", sheet}, {"pending", v.pending}, {"owned", v.owned}};
-    if (const pm::StandInStore* test = pm::Services::standInStore())
-      j["store"]["answers"] = pm::StoreBehaviourName(test->behaviour);
+    // The same on every target (a session recorded on the web replays headless to the same dump).
+    j["store"] = {{"sheet", sheet}, {"pending", v.pending}, {"owned", v.owned}};
   });
   pm::DumpRegistry::Add("reminders", [](json& j) {
     const LocalNotificationManager* m = LocalNotificationManager::Existing();

@@ -5,8 +5,10 @@
 #include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/NodeDisplay.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -47,6 +49,10 @@ void SettingUI::Awake() {
   ButtonBinding::Bind(userTermsBtn.get(), this, &SettingUI::YHXYClick);
   ButtonBinding::Bind(privacyBtn.get(), this, &SettingUI::YSZCClick);
   ButtonBinding::Bind(restoreBtn.get(), this, &SettingUI::ResetBuyClick);
+  ButtonBinding::Bind(languageBtn.get(), this, &SettingUI::LanguageClick);
+  ButtonBinding::Bind(copyBtn.get(), this, &SettingUI::CopyClick);
+  ButtonBinding::Bind(pasteBtn.get(), this, &SettingUI::PasteClick);
+  ButtonBinding::Bind(recordingBtn.get(), this, &SettingUI::RecordingClick);
 }
 
 void SettingUI::ShowUI() {
@@ -64,6 +70,7 @@ void SettingUI::SetUIState() {
   NodeDisplay::Show(YHXYNode.get(), true);
   // Earlier purchases come back on any store that can replay them.
   NodeDisplay::Show(RestoreNode.get(), true);
+  NodeDisplay::Show(recordingNode.get(), pm::Services::Get().sessionDownload.available());
 }
 
 void SettingUI::AudioClick() {
@@ -100,6 +107,28 @@ void SettingUI::ResetBuyClick() {
   IAPTool::Instance().RestorePurchases();
 }
 
+void SettingUI::LanguageClick() {
+  AudioManager::Play(&Matter::BtnAudio);
+  GameSet& g = GameSet::Instance();
+  g.SetLanguage(g.nowLan() == Lan::Ch ? Lan::En : Lan::Ch);
+}
+
+void SettingUI::CopyClick() {
+  AudioManager::Play(&Matter::BtnAudio);
+  GameSet::Instance().CopyProgress();
+}
+
+void SettingUI::PasteClick() {
+  AudioManager::Play(&Matter::BtnAudio);
+  GameSet::Instance().PasteProgress();
+}
+
+void SettingUI::RecordingClick() {
+  AudioManager::Play(&Matter::BtnAudio);
+  const pm::SessionDownload& d = pm::Services::Get().sessionDownload;
+  if (!d.available() || !d.offer()) pm::Log::Warning("SettingUI: the session's recording could not be handed over");
+}
+
 void SettingUI::Deserialize(pm::PrefabReader& r) {
   PopUpPanel::Deserialize(r);
   r.Ref("musicBg", musicBg);
@@ -118,4 +147,9 @@ void SettingUI::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("userTermsBtn", userTermsBtn);
   r.NodeRef("privacyBtn", privacyBtn);
   r.NodeRef("restoreBtn", restoreBtn);
+  r.NodeRef("languageBtn", languageBtn);
+  r.NodeRef("copyBtn", copyBtn);
+  r.NodeRef("pasteBtn", pasteBtn);
+  r.NodeRef("recordingNode", recordingNode);
+  r.NodeRef("recordingBtn", recordingBtn);
 }

@@ -352,7 +352,6 @@ TEST_F(EndToEnd, APendingPurchaseOutlivesARestartAndIsGrantedOnce) {
       "focus lost\ndump away\nfocus back\n");
   ASSERT_EQ(lines.size(), 6u);
   const json& sheet = lines[0]["store"];
-  EXPECT_EQ(sheet["kind"], "test");
   EXPECT_EQ(sheet["sheet"]["id"], "com.quillbrook.panmire.global.package");
   EXPECT_EQ(lines[0]["ui"]["panels"], json::array({"StoreUI"}));
   for (int i : {1, 2}) {

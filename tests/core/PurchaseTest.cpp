@@ -349,7 +349,7 @@ class EagerStore : public pm::Store {
   void InitiatePurchase(const std::string&) override {}
   bool SupportsRestore() const override { return false; }
   void RestoreTransactions(std::function<void(bool)>) override {}
-  pm::StoreView View() const override { return {"eager", {}, {}, {}}; }
+  pm::StoreView View() const override { return {}; }
 };
 
 TEST(PurchaseStartTest, APurchaseReportedAsTheStoreStartsIsGranted) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameTerms.h"
+#include "core/ProgressCode.h"
 #include "core/SceneWorld.h"
 #include "core/ToastUI.h"
 #include "meta/SettingUI.h"
@@ -11,6 +12,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Resources.h"
+#include "platform/services/Clipboard.h"
+#include "platform/services/Localization.h"
+#include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -198,6 +202,65 @@ TEST_F(StorePanelTest, PageButtonsOpenTheConfiguredAddressesAndRestoreAsksTheSto
   Run(shop().purchaseSeconds + 0.2);
   EXPECT_TRUE(user().isNoAD);
   EXPECT_EQ(ToastTexts().back(), Text(GameTerms::restoreDone));
+}
+
+// The progress code, the language and the session's recording, each
+// through its own button on the panel.
+TEST_F(StorePanelTest, TheSettingsButtonsCopyPasteSwitchLanguageAndHandOverTheRecording) {
+  StartGame();
+  gm().ShowSettingUIClick();
+  Run(0.4);
+  SettingUI* p = &settingsPanel();
+  pm::Clipboard& clipboard = *pm::Services::Get().clipboard;
+  user().Coin = 321;
+  Press(p->copyBtn);
+  UserData copied;
+  ASSERT_EQ(ProgressCode::Read(clipboard.text, copied), ProgressCode::Refusal::None) << clipboard.text;
+  EXPECT_EQ(copied.Coin, 321);
+  Run(0.1);
+  EXPECT_EQ(ToastTexts().back(), Text(GameTerms::ProgressCopied));
+
+  user().Coin = 5;
+  Press(p->pasteBtn);
+  Run(3.0);
+  ASSERT_EQ(engine->activeScene().name(), "Game");
+  EXPECT_EQ(user().Coin, 321);
+  EXPECT_EQ(store().raw()["GameData"]["Coin"], 321);
+
+  // Nothing to hand over unless the session is recorded.
+  gm().ShowSettingUIClick();
+  Run(0.4);
+  p = &settingsPanel();
+  EXPECT_FALSE(p->recordingNode->activeSelf());
+  int offered = 0;
+  pm::Services::Get().sessionDownload.offer = [&offered] { return ++offered > 0; };
+  p->CloseMe();
+  Run(0.3);
+  gm().ShowSettingUIClick();
+  Run(0.4);
+  EXPECT_TRUE(p->recordingNode->activeSelf());
+  EXPECT_TRUE(Dump()["ui"]["buttons"].contains("Game/Canvas/Panels/SettingUI/Content/Recording/Download"));
+  Press(p->recordingBtn);
+  EXPECT_EQ(offered, 1);
+  pm::Services::Get().sessionDownload = {};
+
+  // The other language, kept for the next start; every text is shown anew.
+  const bool wasChinese = pm::Services::Get().localization->language() == pm::Language::Chinese;
+  const std::string before = p->languageBtn->GetComponentInChildren<pm::Text>()->text;
+  Press(p->languageBtn);
+  Run(3.0);
+  ASSERT_EQ(engine->activeScene().name(), "Game");
+  EXPECT_EQ(pm::Services::Get().localization->language() == pm::Language::Chinese, !wasChinese);
+  EXPECT_EQ(pm::Services::Get().prefs->GetString(pm::Localization::kPrefKey), wasChinese ? "en" : "zh");
+  gm().ShowSettingUIClick();
+  Run(0.4);
+  p = &settingsPanel();
+  const std::string after = p->languageBtn->GetComponentInChildren<pm::Text>()->text;
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, Text("Language"));
+  // A new process on this device starts in the choice.
+  const pm::Language device = wasChinese ? pm::Language::Chinese : pm::Language::English;
+  EXPECT_EQ(pm::Localization::Chosen(pm::Services::Get().prefs.get(), device) == pm::Language::Chinese, !wasChinese);
 }
 
 TEST(ExternalLinksTest, OnlyPlainWebAddressesOpen) {

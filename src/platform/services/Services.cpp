@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/engine/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CollectorAnalyticsSink.h"
 #include "platform/services/HttpRemoteConfig.h"
@@ -61,7 +62,11 @@ std::string Services::ConfigureStandIns(const std::string& ads, const std::strin
   StoreBehaviour b;
   if (!ParseStoreBehaviour(store, b)) return "unknown store behaviour \"" + store + "\"";
   if (auto* n = standInAds()) n->behaviour = a;
-  if (auto* st = standInStore()) st->behaviour = b;
+  if (auto* st = standInStore()) {
+    st->behaviour = b;
+    // Not in the dump: a session recorded on the page's store replays here to the same dump.
+    Log::Info("Services: the test store answers purchases: ", StoreBehaviourName(b));
+  }
   if (!remoteConfigFile.empty()) s.remoteConfig = std::make_unique<StandInRemoteConfig>(remoteConfigFile);
   return "";
 }

@@ -48,10 +48,9 @@ struct StoreSheet {
   std::string id, title, priceText;
 };
 
-// What a store shows of itself (the dump): its kind, the sheet up now, the
-// purchases waiting for approval and the non-consumables owned.
+// What a store shows of itself (the dump): the sheet up now, the purchases
+// waiting for approval and the non-consumables owned.
 struct StoreView {
-  std::string kind;
   std::optional<StoreSheet> sheet;
   std::vector<std::string> pending, owned;
 };
@@ -108,7 +107,7 @@ class StandInStore : public Store {
   void InitiatePurchase(const std::string& id) override;
   bool SupportsRestore() const override { return true; }
   void RestoreTransactions(std::function<void(bool)> done) override;
-  StoreView View() const override { return {"test", sheet_, deferred, owned}; }
+  StoreView View() const override { return {sheet_, deferred, owned}; }
 
   const std::optional<StoreSheet>& sheet() const { return sheet_; }
   // The player's answer on the sheet; false when no sheet is up.
