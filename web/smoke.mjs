@@ -2,7 +2,8 @@
 // PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
 // prints the cold-start times, checks the picture and the console, plays the
 // game (a finger drags the joystick and the avatar walks; taps on the HUD's
-// add-coin button pay once their test advert has played), proves saved
+// add-coin button pay once their test advert has played, a tap on Coins x2
+// opens its offer panel and one on its close button closes it), proves saved
 // progress comes back from IndexedDB, and that a second tab leaves the first
 // one's saves alone until it is closed.
 //
@@ -99,6 +100,19 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   await page.mouse.click(bx, by);
   await advertOver(page, coins + 10);
   check(true, 'a mouse click presses it too');
+
+  // The HUD's Coins x2 button opens its offer panel; the panel's close button takes it away.
+  const doubleButton = 'Game/Canvas/AllUI/Buttons/DoubleCoin';
+  await page.waitForFunction((b) => !!window.panmireDump().ui.buttons[b], doubleButton, { timeout: 15000 });
+  const [dx, dy] = (await dump()).ui.buttons[doubleButton].map((v) => v / scale);
+  await page.touchscreen.tap(dx, dy);
+  await page.waitForFunction(() => window.panmireDump().ui.panels.includes('DoubleCoinUI'), null, { timeout: 5000 });
+  await page.waitForTimeout(500);  // popped open: its buttons stand still
+  const closeButton = 'Game/Canvas/DoubleCoinUI/Content/Close';
+  const [qx, qy] = (await dump()).ui.buttons[closeButton].map((v) => v / scale);
+  await page.touchscreen.tap(qx, qy);
+  await page.waitForFunction(() => window.panmireDump().ui.panels.length === 0, null, { timeout: 5000 });
+  check(true, 'a tap on the HUD\'s Coins x2 button opens its offer, and a tap on its close button closes it');
   const saved = coins + 10;
   // The record is saved every second and the save folder reaches IndexedDB every 2 s.
   await page.waitForTimeout(3500);

@@ -208,6 +208,11 @@ void Runner::StartProcessState() {
     svc.clock = std::make_unique<pm::ManualClock>(clockCarry_, true);
   } else if (options_.clock) {
     svc.clock = std::make_unique<pm::ManualClock>(*options_.clock, true);
+  } else if (options_.mode != Mode::Window && svc.clock) {
+    // Runs without a window go as fast as the machine allows: the device
+    // clock follows their game time from now, or a boost of three minutes
+    // would outlast a whole simulated afternoon.
+    svc.clock = std::make_unique<pm::ManualClock>(svc.clock->UtcNowSeconds(), true, svc.clock->LocalOffsetSeconds());
   }
   pm::Random::InitState(options_.seed);
   engine_ = std::make_unique<pm::Engine>();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "headless/AdCommands.h"
+#include "headless/MetaCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/ServiceCommands.h"
@@ -213,6 +214,7 @@ void ScriptCommands::RegisterBuiltins() {
   RegisterServiceCommands();
   RegisterSheetCommand();
   RegisterAdCommands();
+  RegisterMetaCommands();
 }
 
 }  // namespace panmire

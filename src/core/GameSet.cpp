@@ -1,6 +1,7 @@
 #include "core/GameSet.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "core/AudioManager.h"
 #include "core/ExtendFun.h"
@@ -212,12 +213,25 @@ void GameSet::CheckData() {
     RepairWornSkin();
   }
   if (SkinOfferDue(NowSeconds(), false)) ResetSellSkinData();
-  auto* clock = pm::Services::Get().clock.get();
-  int day = clock ? clock->LocalDayOfMonth() : u.luckData.day;
-  if (day != u.luckData.day) {
-    u.luckData.day = day;
-    u.luckData.FreeNum = 1;
-    ResetLuckData();
+  // A new free spin once a local calendar day. The whole date is compared
+  // (a month or a year later on the same day of the month is a new day),
+  // and only forwards: a clock set back and forth again gives no second spin.
+  // Older records hold the day of the month alone, which reads as long ago.
+  if (auto* clock = pm::Services::Get().clock.get()) {
+    std::tm local = clock->LocalNow();
+    int today = ((local.tm_year + 1900) * 100 + local.tm_mon + 1) * 100 + local.tm_mday;
+    if (today > u.luckData.day) {
+      u.luckData.day = today;
+      u.luckData.FreeNum = 1;
+      ResetLuckData();
+    }
+  }
+  // Slots that name no prize of the table (a record of a build with another
+  // table) are drawn again.
+  if (matter) {
+    bool stale = u.luckData.AllLuckIndex.size() != LuckData::kSlots;
+    for (int i : u.luckData.AllLuckIndex) stale = stale || i < 0 || i >= static_cast<int>(matter->allLuckPrice.size());
+    if (stale) ResetLuckData();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "floor/CoinPiles.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/MapPad.h"
@@ -22,6 +23,8 @@
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameManager.h"
+#include "meta/BoostPickups.h"
+#include "meta/LuckWheel.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Engine.h"
@@ -257,13 +260,22 @@ json SellerDump(const Map& m) {
   return {{"visible", Visible(s->node())}, {"talking", s->isShowing}, {"pos", Pos(s->node()->position())}};
 }
 
-json MapDump(const Map& m) {
+// The boost pick-ups lying on the floor.
+json PickupsDump(const GameManager& gm) {
+  json out = json::array();
+  if (BoostPickups* b = gm.boostPickups.get())
+    for (const auto& p : b->Pickups()) out.push_back({{"kind", p.kind}, {"pos", Pos(p.node->position())}});
+  return out;
+}
+
+json MapDump(const GameManager& gm, const Map& m) {
   return {{"index", m.mapIndex},
           {"pads", PadsDump(m)},
           {"machines", Machines(m)},
           {"farms", Farms(m)},
           {"desks", DesksDump(m)},
           {"coinPiles", CoinPilesDump(m)},
+          {"pickups", PickupsDump(gm)},
           {"truck", TruckDump(m)},
           {"workers", StaffDump(m, m.workers)},
           {"waiters", StaffDump(m, m.waiters)},
@@ -291,18 +303,20 @@ void CollectButtons(const pm::Node& n, const pm::UIEventSystem* ui, json& out) {
   for (const auto& child : n.children()) CollectButtons(*child, ui, out);
 }
 
+// The open pop-up panels by their names ("DoubleCoinUI", "TakePriceUI"...),
+// the wheel view as "LuckRotateUI".
 json UiDump(const GameManager& gm) {
   json buttons = json::object(), toasts = json::array(), panels = json::array();
   const pm::Node* hud = gm.AllUI.get();
   const auto* ui = pm::Engine::Get().FindSystem<pm::UIEventSystem>();
-  // The whole canvas: the HUD, its panels and dialogs.
+  // The whole canvas: the HUD, the wheel view, the panels and dialogs.
   if (const pm::Node* canvas = hud ? hud->parent() : nullptr) CollectButtons(*canvas, ui, buttons);
   // The test store's sheet, over everything while it is up.
   if (const TestStoreSheet* sheet = pm::EngineSingleton<TestStoreSheet>::Get())
     CollectButtons(*sheet->node(), ui, buttons);
-  // Open panels by their names; a panel closing is still open until it is gone.
-  for (const PopUpPanel* p : gm.Panels())
-    if (p->node()->activeInHierarchy()) panels.push_back(p->TypeName());
+  // A panel closing is still open until it is gone.
+  if (const pm::Node* view = gm.LuckRotateUI.get(); view && view->activeInHierarchy()) panels.push_back("LuckRotateUI");
+  for (const PopUpPanel* p : gm.OpenPanels()) panels.push_back(p->TypeName());
   if (Visible(gm.NoADUI.get())) panels.push_back("NoADUI");
   if (const pm::Node* parent = gm.toastUINode.get())
     for (const auto& t : parent->children())
@@ -327,9 +341,58 @@ json TutorialDump(const TeachManager* t) {
           {"isDoneTeachChicken", u.isDoneTeachChicken}};
 }
 
+// Each timed boost that runs: its end (Unix seconds) and the seconds left.
+json BoostsDump() {
+  const UserData& u = GameSet::Instance().userData;
+  const int64_t now = GameSet::NowSeconds();
+  json out = json::object();
+  for (auto [name, end] : {std::pair{"doubleCoin", u.doubleCoinTimer},
+                           {"moreTake", u.moreTakeTimer},
+                           {"eatSpeed", u.eatSpeedTimer},
+                           {"dealSpeed", u.dealSpeedTimer}})
+    if (end > now) out[name] = {{"end", end}, {"left", end - now}};
+  return out;
+}
+
+// The wheel: whether the map has one and it is on, its view, the six slots
+// (prize kind and value) and the counters.
+json WheelDump(const GameManager& gm) {
+  const GameSet& g = GameSet::Instance();
+  const UserData& u = g.userData;
+  const Map* m = gm.nowMap.get();
+  const LuckRotate* wheel = m ? m->luckRotate.get() : nullptr;
+  json slots = json::array();
+  for (int i : u.luckData.AllLuckIndex)
+    if (g.matter && i >= 0 && i < static_cast<int>(g.matter->allLuckPrice.size())) {
+      const LuckPrice& p = g.matter->allLuckPrice[static_cast<size_t>(i)];
+      slots.push_back({{"kind", EnumName(p.kind)}, {"value", p.value}, {"pr", p.pr}});
+    }
+  const auto* real = dynamic_cast<const LuckWheel*>(wheel);
+  return {{"on", wheel && Visible(wheel->node())},
+          {"open", wheel && wheel->isShowing},
+          {"turning", wheel && wheel->IsTurning()},
+          {"lastSlot", real ? json(real->lastSlot()) : json(nullptr)},
+          {"slots", slots},
+          {"freeNum", u.luckData.FreeNum},
+          {"day", u.luckData.day},
+          {"spins", u.takeLuckIndex},
+          {"luckFull", u.luckFull},
+          {"money", u.Money},
+          {"bar", GameManager::LuckBarText(u.takeLuckIndex)}};
+}
+
 }  // namespace
 
 void RegisterGameDump() {
+  pm::DumpRegistry::Add("boosts", [](json& j) {
+    GameSet* g = GameSet::Existing();
+    j["boosts"] = g && g->isLoad ? BoostsDump() : json(nullptr);
+  });
+  pm::DumpRegistry::Add("wheel", [](json& j) {
+    GameManager* gm = GameManager::Get();
+    GameSet* g = GameSet::Existing();
+    j["wheel"] = gm && g && g->isLoad ? WheelDump(*gm) : json(nullptr);
+  });
   pm::DumpRegistry::Add("player", [](json& j) {
     GameManager* gm = GameManager::Get();
     const Player* p = gm ? gm->player.get() : nullptr;
@@ -342,7 +405,7 @@ void RegisterGameDump() {
   pm::DumpRegistry::Add("map", [](json& j) {
     GameManager* gm = GameManager::Get();
     const Map* m = gm ? gm->nowMap.get() : nullptr;
-    j["map"] = m ? MapDump(*m) : json(nullptr);
+    j["map"] = m ? MapDump(*gm, *m) : json(nullptr);
   });
   pm::DumpRegistry::Add("remote", [](json& j) {
     // Before start-up the built-in values are the ones in use.

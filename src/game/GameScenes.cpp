@@ -38,12 +38,24 @@
 #include "game/GameDump.h"
 #include "game/GameManager.h"
 #include "game/ServicesDump.h"
+#include "meta/AddCoinUI.h"
+#include "meta/BoostPickups.h"
+#include "meta/DealSpeedUI.h"
+#include "meta/DoubleCoinUI.h"
+#include "meta/EatSpeedUI.h"
 #include "meta/LocalNotificationManager.h"
+#include "meta/LuckItem.h"
+#include "meta/LuckWheel.h"
+#include "meta/MoreTakeUI.h"
+#include "meta/PayPalCountTips.h"
+#include "meta/PayPalGiveMoneyTipsUI.h"
+#include "meta/PayPalMainUI.h"
 #include "meta/SettingUI.h"
 #include "meta/SkinItem.h"
 #include "meta/SkinNode.h"
 #include "meta/SkinUI.h"
 #include "meta/StoreUI.h"
+#include "meta/TakePriceUI.h"
 #include "meta/TeachManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -95,6 +107,19 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<SkinItem>("SkinItem");
   pm::ComponentRegistry::Register<SkinNode>("SkinNode");
   pm::ComponentRegistry::Register<NoADSeller>("NoADSeller");
+  pm::ComponentRegistry::Register<BoostPickups>("BoostPickups");
+  pm::ComponentRegistry::Register<AddCoinUI>("AddCoinUI");
+  pm::ComponentRegistry::Register<DoubleCoinUI>("DoubleCoinUI");
+  pm::ComponentRegistry::Register<MoreTakeUI>("MoreTakeUI");
+  pm::ComponentRegistry::Register<EatSpeedUI>("EatSpeedUI");
+  pm::ComponentRegistry::Register<DealSpeedUI>("DealSpeedUI");
+  // The map's wheel, under the name the maps give it.
+  pm::ComponentRegistry::Register<LuckWheel>("LuckRotate");
+  pm::ComponentRegistry::Register<LuckItem>("LuckItem");
+  pm::ComponentRegistry::Register<TakePriceUI>("TakePriceUI");
+  pm::ComponentRegistry::Register<PayPalMainUI>("PayPalMainUI");
+  pm::ComponentRegistry::Register<PayPalGiveMoneyTipsUI>("PayPalGiveMoneyTipsUI");
+  pm::ComponentRegistry::Register<PayPalCountTips>("PayPalCountTips");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

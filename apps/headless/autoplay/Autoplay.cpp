@@ -8,7 +8,6 @@
 #include "farms/FarmItem.h"
 #include "floor/Map.h"
 #include "floor/TriggerZone.h"
-#include "headless/touch/Reachable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -92,12 +91,7 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
     finger_.Lift();
     return;
   }
-  // The seller talks: the bot says no thanks, as a player not buying would.
-  if (v.sellerTalking()) {
-    finger_.Lift();
-    DeclineSeller(engine, v);
-    return;
-  }
+  if (Panels(engine, v, time)) return;
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;
@@ -115,16 +109,6 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
   if (!busy_) return;
   if (!arrived_ && Walk(engine, v, dt)) return;
   Stand(v, dt);
-}
-
-void Autoplay::DeclineSeller(pm::Engine& engine, const BotView& v) {
-  const pm::Node* no = v.sellerNo();
-  auto* rt = no ? no->GetComponent<pm::RectTransform>() : nullptr;
-  // His buttons come once he has had his say.
-  if (!rt || !no->activeInHierarchy() || !CheckReachable(engine, rt->GetScreenCenter(), no, "no").empty()) return;
-  pm::Vector2 at = rt->GetScreenCenter();
-  engine.input().PushPointer(pm::PointerPhase::Down, at);
-  engine.input().PushPointer(pm::PointerPhase::Up, at);
 }
 
 bool Autoplay::Walk(pm::Engine& engine, const BotView& v, float dt) {
@@ -170,6 +154,52 @@ void Autoplay::Stand(const BotView& v, float dt) {
   sinceCoin_ = left != padLeft_ ? 0 : sinceCoin_ + dt;
   padLeft_ = left;
   if (sinceCoin_ > kPayStall) End();
+}
+
+bool Autoplay::Panels(pm::Engine& engine, const BotView& v, double time) {
+  const BotView::Panel& panel = v.panel();
+  if (!panel.node) {
+    tapDown_ = false;
+    advertAsked_ = {};
+    panelsUp_ = false;
+    return false;
+  }
+  if (!panelsUp_) {
+    // A panel pops open: its buttons sit still once it has.
+    panelsUp_ = true;
+    panelWait_ = time + kPanelSettle;
+  }
+  pm::Input& input = engine.input();
+  if (finger_.down()) finger_.Lift();
+  busy_ = false;  // the job is chosen afresh once the panels are answered
+  if (tapDown_) {
+    input.PushPointer(pm::PointerPhase::Up, tapAt_);
+    tapDown_ = false;
+    return true;
+  }
+  if (time < panelWait_) return true;
+  // An offer worth having is taken, for free or by its advert (once: an
+  // advert that did not pay leaves the panel to be closed); anything else is closed.
+  const pm::Node* press = panel.free;
+  bool advert = false;
+  if (press || advertAsked_.get() == panel.node) {
+    press = press ? press : panel.close;
+  } else if (panel.advert) {
+    press = panel.advert;
+    advert = true;
+    advertAsked_ = pm::Handle<const pm::Node>::From(panel.node);
+  } else {
+    press = panel.close;
+  }
+  if (!press) return true;  // nothing to press yet (a wheel still turning)
+  const auto* rt = press->GetComponent<pm::RectTransform>();
+  if (!rt) return true;
+  tapAt_ = rt->GetScreenCenter();
+  input.PushPointer(pm::PointerPhase::Down, tapAt_);
+  tapDown_ = true;
+  panelWait_ = time + (advert ? kAdvertWait : kPanelSettle);
+  pm::Log::Info("autoplay: ", time, " s: presses ", press->Path());
+  return true;
 }
 
 }  // namespace panmire

@@ -2,6 +2,7 @@
 
 #include "characters/Player.h"
 #include "core/GameSet.h"
+#include "core/PopUpPanel.h"
 #include "farms/Farm.h"
 #include "floor/CoinPiles.h"
 #include "floor/Desk.h"
@@ -13,6 +14,8 @@
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameManager.h"
+#include "meta/BoostOfferUI.h"
+#include "meta/BoostPickups.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/Node.h"
 #include "publisher/OrvoAdManager.h"
@@ -20,6 +23,8 @@
 namespace panmire {
 
 namespace {
+
+const pm::Node* Pressable(const pm::Node* n) { return n && n->activeInHierarchy() ? n : nullptr; }
 
 template <class T>
 bool AnyHired(const std::vector<pm::Handle<T>>& staff) {
@@ -43,10 +48,30 @@ BotView BotView::Now() {
   }
   const OrvoAdManager* ads = OrvoAdManager::Existing();
   v.advertShowing_ = ads && ads->showing();
-  const NoADSeller* seller = v.map_ ? v.map_->noADSeller.get() : nullptr;
-  v.sellerTalking_ = seller && seller->isShowing;
-  v.sellerNo_ = gm->NoADNoBtnNode.get();
+  std::vector<PopUpPanel*> open = gm->OpenPanels();
+  if (!open.empty()) {
+    const PopUpPanel* top = open.back();
+    v.panel_.node = top->node();
+    if (const auto* offer = dynamic_cast<const BoostOfferUI*>(top)) {
+      v.panel_.free = Pressable(offer->freeNode.get());
+      v.panel_.advert = Pressable(offer->adNode.get());
+    }
+    v.panel_.close = Pressable(top->closeBtn.get());
+  } else if (const pm::Node* view = Pressable(gm->LuckRotateUI.get())) {
+    v.panel_.node = view;
+    v.panel_.close = Pressable(gm->CloseLuckNode.get());
+  } else if (const NoADSeller* seller = v.map_ ? v.map_->noADSeller.get() : nullptr; seller && seller->isShowing) {
+    // No thanks, as a player not buying would say (his buttons come once he has had his say).
+    v.panel_.node = gm->NoADUI.get();
+    v.panel_.close = Pressable(gm->NoADNoBtnNode.get());
+  }
+  v.pickups_ = gm->boostPickups.get();
   return v;
+}
+
+void BotView::Pickups(pm::FunctionRef<void(const char* kind, const pm::Node& at)> visit) const {
+  if (!pickups_) return;
+  for (const auto& p : pickups_->Pickups()) visit(p.kind, *p.node);
 }
 
 std::span<const UnlockOneByOne> BotView::RevealSequence() const {
