@@ -179,7 +179,8 @@ TEST(AutoplayRunTest, TheBotDeclinesTheSellerWhenHeTalks) {
   fs::create_directories(dir.path / "seller-save");
   fs::copy_file(fs::path(PANMIRE_TEST_DATA) / "autoplay/fixtures/map3-open-200-coins.save.json",
                 dir.path / "seller-save/save.json");
-  std::ofstream(dir.path / "seller.script") << "wait 6\nwalk -5.98 -15.6\njoy 180 1 0.6\nwait 0.5\ndump talking\nwait 12\n";
+  std::ofstream(dir.path / "seller.script")
+      << "wait 6\nwalk -5.98 -15.6\njoy 180 1 0.6\nwait 0.5\ndump talking\nwait 12\n";
   RunResult r = Autoplay(dir, "seller", "--script '" + (dir.path / "seller.script").string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   std::ifstream in(dir.path / "seller.jsonl");
