@@ -105,7 +105,6 @@ void GameManager::Awake() {
 void GameManager::BindButtons() {
   auto bind = [this](pm::Handle<pm::Node>& at, void (GameManager::*fn)()) { ButtonBinding::Bind(at.get(), this, fn); };
   bind(addCoinBtnNode, &GameManager::AddCoin);
-  if (addCoinBtnNode) PXNSDKManager::Instance().LogRewardAdBtnShow(kAddCoinPlacement);
   bind(storeBtnNode, &GameManager::ShowStoreUIClick);
   // The no-ads offer is in the store.
   bind(NOADBtnNode, &GameManager::ShowStoreUIClick);
@@ -446,8 +445,7 @@ void GameManager::DealTouchOn(bool isOn) {
 
 void GameManager::AddCoin() {
   AudioManager::Play(&Matter::BtnAudio);
-  // A coin gift for a rewarded advert.
-  GameSet::Instance().PlayVideoAD(kAddCoinPlacement, [] { GameSet::Instance().userData.Add_Coin(kAddCoin); });
+  GameSet::Instance().userData.Add_Coin(kAddCoin);
 }
 
 void GameManager::CheckTeachState() {

@@ -42,7 +42,6 @@ class GameManager : public GameManagerHooks {
   static constexpr float kTeachHideDistance = 3.0f;
   static constexpr float kSpawnYaw = -155.0f;
   static constexpr int kAddCoin = 5;
-  static constexpr const char* kAddCoinPlacement = "free_coin";
 
   // The scene controller of the current scene; null while there is none
   // (or while a stand-in is registered). Below the roof, GameManagerHooks::Current().

@@ -108,8 +108,7 @@ TEST_F(EndToEnd, UnreadableRecordIsKeptAsideAndTheGameStartsCleanly) {
 
 std::string AddCoins(int times) {
   std::string s;
-  // Each press pays once its rewarded advert is watched; the next advert loads a moment later.
-  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\nad finish\nwait 0.6\n";
+  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\n";
   return s;
 }
 
@@ -141,9 +140,8 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   fs::create_directories(dir / "save");
   PastTutorial();
   // The coins for the next map are taken where no pad stands (where the avatar
-  // started): each comes with an advert, and a pad under the avatar would take
-  // them as they come (the upgrade pad for the next level, the next-map pad
-  // before the last press).
+  // started): the upgrade pad under the avatar would take them for its next
+  // level.
   const json& start = first["player"]["pos"];
   std::string back = "walk " + start[0].dump() + " " + start[2].dump() + "\n";
   auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + "walk @pads/PlayerUp/in\nwait 6\ndump upgraded\n" + back +
