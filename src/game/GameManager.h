@@ -82,9 +82,8 @@ class GameManager : public GameManagerHooks {
   pm::Handle<pm::Node> LuckRotateUI, AllLuckBtn, FreeLuckNode, ADLuckNode, CoinLuckNode, CloseLuckNode, HideGroup;
   pm::Handle<pm::Text> luckBarNum;
   pm::Handle<pm::Image> barIma;
-  // Buttons whose nodes have no other role: +5 coins, skins, settings.
-  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
-  std::string moreGameURL;  // the developer's page of other games
+  // Buttons whose nodes have no other role: +5 coins, skins, settings, the seller's yes and no.
+  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode, NoADYesBtnNode, NoADNoBtnNode;
 
   // --- scene controller
   void SetMapAndPlayer();
@@ -145,6 +144,7 @@ class GameManager : public GameManagerHooks {
   void YesClick();
   void NoClick();
   void SetLoadingShown(bool shown) override;
+  void SetHudShown(bool shown) override;
 
   // --- the avatar, for the floors below it
   pm::Node* PlayerNode() const override;

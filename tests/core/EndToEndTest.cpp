@@ -396,3 +396,47 @@ TEST_F(EndToEnd, BoostsAndTheWheelFromTheStartOfMapThree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The test store through the script commands: a purchase left pending across
+// a restart is granted once when it is completed, and the store's sheet and
+// account are in the dump; leaving the foreground lists the reminders.
+TEST_F(EndToEnd, APendingPurchaseOutlivesARestartAndIsGrantedOnce) {
+  auto lines = Play(
+      "wait 4\n"
+      "click Game/Canvas/AllUI/Buttons/Store\nwait 0.5\n"
+      "click Game/Canvas/Panels/StoreUI/Content/NoAds/Package/Buy\nwait 0.1\n"
+      "dump sheet\n"
+      "store pending\nwait 0.2\ndump pending\n"
+      "restart\nwait 4\ndump restarted\n"
+      "store complete\nwait 0.2\ndump granted\n"
+      "restart\nwait 4\ndump again\n"
+      "focus lost\ndump away\nfocus back\n");
+  ASSERT_EQ(lines.size(), 6u);
+  const json& sheet = lines[0]["store"];
+  EXPECT_EQ(sheet["sheet"]["id"], "com.quillbrook.panmire.global.package");
+  EXPECT_EQ(lines[0]["ui"]["panels"], json::array({"StoreUI"}));
+  for (int i : {1, 2}) {
+    EXPECT_EQ(lines[i]["store"]["pending"], json::array({"com.quillbrook.panmire.global.package"})) << i;
+    EXPECT_EQ(lines[i]["userData"]["isNoAD"], false) << i;
+  }
+  for (int i : {3, 4}) {
+    EXPECT_EQ(lines[i]["userData"]["isNoAD"], true) << i;
+    EXPECT_EQ(lines[i]["userData"]["Rock"], 300) << i;
+    EXPECT_EQ(lines[i]["store"]["pending"], json::array()) << i;
+    EXPECT_EQ(lines[i]["store"]["owned"], json::array({"com.quillbrook.panmire.global.package"})) << i;
+  }
+  EXPECT_EQ(lines[5]["reminders"].size(), 7u);
+}
+
+TEST_F(EndToEnd, StoreCommandsSayWhatIsMissing) {
+  Play("wait 1\nstore approve\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("no purchase is on the test store's sheet"), std::string::npos);
+  Play("wait 1\nstore complete\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("no purchase waits for approval"), std::string::npos);
+  Play("wait 1\nstore refund\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("expects approve, decline, pending or complete"), std::string::npos);
+}
+
+}  // namespace
