@@ -16,6 +16,7 @@
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/MapPad.h"
+#include "floor/NoADSeller.h"
 #include "floor/TriggerZone.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
@@ -29,6 +30,7 @@
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineSingleton.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
@@ -36,7 +38,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 #include "publisher/FirebaseTool.h"
+#include "publisher/TestStoreSheet.h"
 
 namespace {
 
@@ -251,6 +255,13 @@ json StaffDump(const Map& m, const std::vector<pm::Handle<T>>& staff) {
   return out;
 }
 
+// The no-ads seller: there while the mode is not owned, and whether he talks.
+json SellerDump(const Map& m) {
+  const NoADSeller* s = m.noADSeller.get();
+  if (!s) return nullptr;
+  return {{"visible", Visible(s->node())}, {"talking", s->isShowing}, {"pos", Pos(s->node()->position())}};
+}
+
 // The boost pick-ups lying on the floor.
 json PickupsDump(const GameManager& gm) {
   json out = json::array();
@@ -269,48 +280,59 @@ json MapDump(const GameManager& gm, const Map& m) {
           {"pickups", PickupsDump(gm)},
           {"truck", TruckDump(m)},
           {"workers", StaffDump(m, m.workers)},
-          {"waiters", StaffDump(m, m.waiters)}};
+          {"waiters", StaffDump(m, m.waiters)},
+          {"seller", SellerDump(m)}};
 }
 
-// Where each button of the HUD that a finger can press now sits, in script
-// coordinates (screen pixels from the top left); and the toasts on screen.
-// With `folded`, the buttons are in the closed menu: they count as shown
-// when their own flag is set, and sit where the menu will show them.
-void CollectButtons(const pm::Node& n, json& out, bool folded = false) {
+bool IsSelfOrBelow(const pm::Node* top, const pm::Node* n) {
+  for (; n; n = n->parent())
+    if (n == top) return true;
+  return false;
+}
+
+// Where each button of the HUD and its panels that a finger can press now
+// sits (what a press at its centre would hit), in script coordinates (screen
+// pixels from the top left); and the toasts on screen. With `folded`, the
+// buttons are in the closed menu: they count as shown when their own flag is
+// set, and sit where the menu will show them (nothing to hit yet: no `ui`).
+void CollectButtons(const pm::Node& n, const pm::UIEventSystem* ui, json& out, bool folded = false) {
   if (folded ? !n.activeSelf() : !n.activeInHierarchy()) return;
   auto* b = n.GetComponent<pm::Button>();
   auto* rt = n.GetComponent<pm::RectTransform>();
   if (b && rt && b->interactable && (folded || b->IsInteractable())) {
     pm::Vector2 c = rt->GetScreenCenter();
-    out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
+    if (!ui || IsSelfOrBelow(&n, ui->Raycast(c)))
+      out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
   }
-  for (const auto& child : n.children()) CollectButtons(*child, out, folded);
+  for (const auto& child : n.children()) CollectButtons(*child, ui, out, folded);
 }
 
 // The open pop-up panels by their names ("DoubleCoinUI", "TakePriceUI"...),
 // the wheel view as "LuckRotateUI".
 json UiDump(const GameManager& gm) {
   json buttons = json::object(), toasts = json::array(), folded = json::object(), panels = json::array();
-  if (const pm::Node* hud = gm.AllUI.get()) CollectButtons(*hud, buttons);
-  // The menu's buttons while it is closed: where they show once it opens,
-  // and the menu button that opens it.
+  const pm::Node* hud = gm.AllUI.get();
+  const auto* ui = pm::Engine::Get().FindSystem<pm::UIEventSystem>();
+  // The whole canvas: the HUD, the wheel view, the panels and dialogs.
+  if (const pm::Node* canvas = hud ? hud->parent() : nullptr) CollectButtons(*canvas, ui, buttons);
+  // The menu's buttons while it is closed and its button can be pressed:
+  // where they show once it opens, and the menu button that opens it.
   if (const HudMenu* menu = gm.hudMenu.get();
-      menu && !menu->IsOpen() && menu->list && gm.AllUI && gm.AllUI->activeInHierarchy()) {
+      menu && !menu->IsOpen() && menu->list && buttons.contains(menu->node()->Path())) {
     json inMenu = json::object();
-    for (const auto& child : menu->list->children()) CollectButtons(*child, inMenu, true);
+    for (const auto& child : menu->list->children()) CollectButtons(*child, nullptr, inMenu, true);
     for (auto& [path, at] : inMenu.items()) {
       buttons[path] = at;
       folded[path] = menu->node()->Path();
     }
   }
-  if (const pm::Node* view = gm.LuckRotateUI.get(); view && view->activeInHierarchy()) {
-    panels.push_back("LuckRotateUI");
-    CollectButtons(*view, buttons);
-  }
-  for (const PopUpPanel* p : gm.OpenPanels()) {
-    panels.push_back(p->TypeName());
-    CollectButtons(*p->node(), buttons);
-  }
+  // The test store's sheet, over everything while it is up.
+  if (const TestStoreSheet* sheet = pm::EngineSingleton<TestStoreSheet>::Get())
+    CollectButtons(*sheet->node(), ui, buttons);
+  // A panel closing is still open until it is gone.
+  if (const pm::Node* view = gm.LuckRotateUI.get(); view && view->activeInHierarchy()) panels.push_back("LuckRotateUI");
+  for (const PopUpPanel* p : gm.OpenPanels()) panels.push_back(p->TypeName());
+  if (Visible(gm.NoADUI.get())) panels.push_back("NoADUI");
   if (const pm::Node* parent = gm.toastUINode.get())
     for (const auto& t : parent->children())
       if (const ToastUI* toast = t->GetComponent<ToastUI>(); toast && toast->tips) toasts.push_back(toast->tips->text);

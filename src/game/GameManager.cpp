@@ -138,6 +138,8 @@ void GameManager::BindButtons() {
   bind(MoreGameBtnNode, &GameManager::OpenMoreGame);
   bind(DoubleCoinBtnNode, &GameManager::ShowDoubleCoinUIClick);
   bind(PayPalBtn, &GameManager::ShowPaypalMainPageUI);
+  bind(NoADYesBtnNode, &GameManager::YesClick);
+  bind(NoADNoBtnNode, &GameManager::NoClick);
   bind(FreeLuckNode, &GameManager::FreeLuckBtnClick);
   bind(CoinLuckNode, &GameManager::CoinLuckBtnClick);
   bind(ADLuckNode, &GameManager::ADLuckBtnClick);
@@ -572,6 +574,13 @@ void GameManager::PlayerLevelChanged() {
 
 void GameManager::SetLoadingShown(bool shown) { NodeDisplay::Show(loadNode, shown); }
 
+void GameManager::SetHudShown(bool shown) {
+  NodeDisplay::Show(AllUI, shown);
+  // Station labels and order bubbles sit where the main camera sees their stations.
+  NodeDisplay::Show(tipUINode, shown);
+  NodeDisplay::Show(DeskHeadUI, shown);
+}
+
 // ---------------------------------------------------------------- content
 
 void GameManager::Deserialize(pm::PrefabReader& r) {
@@ -638,10 +647,16 @@ void GameManager::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("addCoinBtnNode", addCoinBtnNode);
   r.NodeRef("skinBtnNode", skinBtnNode);
   r.NodeRef("settingBtnNode", settingBtnNode);
+  r.NodeRef("NoADYesBtnNode", NoADYesBtnNode);
+  r.NodeRef("NoADNoBtnNode", NoADNoBtnNode);
+  r.NodeRef("skinNode", skinNode);
+  r.NodeRef("NoADUI", NoADUI);
+  r.NodeRef("buttonNode", buttonNode);
+  r.Ref("msg", msg);
+  r.Ref("msgSon", msgSon);
   r.NodeRef("topBand", topBand);
   r.Ref("hudMenu", hudMenu);
   r.Ref("boostPickups", boostPickups);
-  r.Get("moreGameURL", moreGameURL);
   if (!bagItem.empty() && !pm::Resources::Exists(bagItem.path))
     r.Error("bag entry template \"" + bagItem.path + "\" does not exist");
 }

@@ -91,13 +91,12 @@ class GameManager : public GameManagerHooks {
   pm::Handle<pm::Node> LuckRotateUI, AllLuckBtn, FreeLuckNode, ADLuckNode, CoinLuckNode, CloseLuckNode, HideGroup;
   pm::Handle<pm::Text> luckBarNum;
   pm::Handle<pm::Image> barIma;
-  // Buttons whose nodes have no other role: +5 coins, skins, settings.
-  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
+  // Buttons whose nodes have no other role: +5 coins, skins, settings, the seller's yes and no.
+  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode, NoADYesBtnNode, NoADNoBtnNode;
   // The HUD's top band (coin bar, menu): on an upright screen the camera
   // keeps the map's far edge below it.
   pm::Handle<pm::Node> topBand;
   pm::Handle<HudMenu> hudMenu;  // the folded buttons' menu
-  std::string moreGameURL;      // the developer's page of other games
 
   // --- scene controller
   void SetMapAndPlayer();
@@ -160,6 +159,7 @@ class GameManager : public GameManagerHooks {
   void YesClick();
   void NoClick();
   void SetLoadingShown(bool shown) override;
+  void SetHudShown(bool shown) override;
 
   // --- camera
   // The orthographic size the map is seen at on this screen (CameraFit).

@@ -298,8 +298,10 @@ TEST_F(EndToEnd, TheFirstDishesScriptTurnsWheatIntoDumplingsOnTheStack) {
 // which closes again once one is pressed.
 TEST_F(EndToEnd, TheMenuFoldsTheRareButtonsAndScriptsStillReachThem) {
   const std::string menu = "Game/Canvas/AllUI/Menu", settings = "Game/Canvas/AllUI/Buttons/Settings";
-  auto dumps = Play("wait 5\ndump folded\nclick " + menu + "\nwait 0.2\ndump open\nclick " + settings +
-                    "\nwait 0.2\ndump closed\nclick " + settings + "\nwait 0.2\ndump again\n");
+  const std::string close = "Game/Canvas/Panels/SettingUI/Content/Header/Close";
+  auto dumps =
+      Play("wait 5\ndump folded\nclick " + menu + "\nwait 0.2\ndump open\nclick " + settings +
+           "\nwait 0.5\ndump closed\nclick " + close + "\nwait 0.5\nclick " + settings + "\nwait 0.5\ndump again\n");
   ASSERT_EQ(dumps.size(), 4u);
   const json &folded = dumps[0]["ui"], &open = dumps[1]["ui"], &closed = dumps[2]["ui"];
   for (const char* b : {"Store", "NoAds", "Skins", "Settings"}) {
@@ -309,8 +311,13 @@ TEST_F(EndToEnd, TheMenuFoldsTheRareButtonsAndScriptsStillReachThem) {
     EXPECT_EQ(open["buttons"][path], folded["buttons"][path]) << path << ": where the open menu shows it";
   }
   EXPECT_TRUE(open["folded"].empty());
-  EXPECT_EQ(closed["folded"].value(settings, ""), menu) << "pressing a button of the menu closes it";
-  EXPECT_EQ(dumps[3]["ui"]["folded"].value(settings, ""), menu) << "a click while it is closed opens it first";
+  // Pressing a button of the menu closes it; the panel it opens covers the
+  // menu, so nothing folded can be pressed until the panel goes.
+  EXPECT_EQ(closed["panels"], json::array({"SettingUI"}));
+  EXPECT_TRUE(closed["folded"].empty());
+  EXPECT_FALSE(closed["buttons"].contains(settings));
+  // A click while the menu is closed opens it first.
+  EXPECT_EQ(dumps[3]["ui"]["panels"], json::array({"SettingUI"}));
 }
 
 // Headless the dump has a "screen" section only for a size given with
@@ -448,6 +455,50 @@ TEST_F(EndToEnd, BoostsAndTheWheelFromTheStartOfMapThree) {
   EXPECT_EQ(again["userData"]["doubleCoinTimer"], end);
   EXPECT_FALSE(again["userData"]["canFreeDoubleCoin"]);
   EXPECT_EQ(again["userData"]["Coin"], paid["userData"]["Coin"]);
+}
+
+}  // namespace
+
+namespace {
+
+// The test store through the script commands: a purchase left pending across
+// a restart is granted once when it is completed, and the store's sheet and
+// account are in the dump; leaving the foreground lists the reminders.
+TEST_F(EndToEnd, APendingPurchaseOutlivesARestartAndIsGrantedOnce) {
+  auto lines = Play(
+      "wait 4\n"
+      "click Game/Canvas/AllUI/Buttons/Store\nwait 0.5\n"
+      "click Game/Canvas/Panels/StoreUI/Content/NoAds/Package/Buy\nwait 0.1\n"
+      "dump sheet\n"
+      "store pending\nwait 0.2\ndump pending\n"
+      "restart\nwait 4\ndump restarted\n"
+      "store complete\nwait 0.2\ndump granted\n"
+      "restart\nwait 4\ndump again\n"
+      "focus lost\ndump away\nfocus back\n");
+  ASSERT_EQ(lines.size(), 6u);
+  const json& sheet = lines[0]["store"];
+  EXPECT_EQ(sheet["sheet"]["id"], "com.quillbrook.panmire.global.package");
+  EXPECT_EQ(lines[0]["ui"]["panels"], json::array({"StoreUI"}));
+  for (int i : {1, 2}) {
+    EXPECT_EQ(lines[i]["store"]["pending"], json::array({"com.quillbrook.panmire.global.package"})) << i;
+    EXPECT_EQ(lines[i]["userData"]["isNoAD"], false) << i;
+  }
+  for (int i : {3, 4}) {
+    EXPECT_EQ(lines[i]["userData"]["isNoAD"], true) << i;
+    EXPECT_EQ(lines[i]["userData"]["Rock"], 300) << i;
+    EXPECT_EQ(lines[i]["store"]["pending"], json::array()) << i;
+    EXPECT_EQ(lines[i]["store"]["owned"], json::array({"com.quillbrook.panmire.global.package"})) << i;
+  }
+  EXPECT_EQ(lines[5]["reminders"].size(), 7u);
+}
+
+TEST_F(EndToEnd, StoreCommandsSayWhatIsMissing) {
+  Play("wait 1\nstore approve\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("no purchase is on the test store's sheet"), std::string::npos);
+  Play("wait 1\nstore complete\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("no purchase waits for approval"), std::string::npos);
+  Play("wait 1\nstore refund\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("expects approve, decline, pending or complete"), std::string::npos);
 }
 
 }  // namespace

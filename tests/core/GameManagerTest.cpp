@@ -584,7 +584,7 @@ TEST_F(GameManagerTest, OtherGamesAreRememberedAndOpened) {
   EXPECT_EQ((*store().Load(GameSet::kSaveKey))["isOpenMoreGame"], true);
   auto& links = static_cast<pm::RecordingExternalLinks&>(*pm::Services::Get().externalLinks);
   ASSERT_EQ(links.opened.size(), 1u);
-  EXPECT_EQ(links.opened[0], gm().moreGameURL);
+  EXPECT_EQ(links.opened[0], (*pm::Resources::LoadJson("config/Publisher"))["moreGamesURL"]);
   Steps(1);
   EXPECT_FALSE(gm().redNode->activeSelf());
 }
