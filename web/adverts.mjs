@@ -64,11 +64,29 @@ runBrowserTest('adverts', { width: 390, height: 844 }, async ({ page, url }) => 
   check(await overlay.count() === 0 && await boostEnd() === 0 && await offerOpen(),
     `with ?ads=fail the game shows "${kNotReady}" and pays nothing`);
 
-  // Skipped before the end: nothing paid, the offer stays.
+  // Skipped before the end: nothing paid, the offer stays. Skip is tapped as soon as
+  // the advert is up (its countdown is 3 s, and a loaded machine can spend that on
+  // the checks of its look, which the watched one gets instead).
   await open('');
   await openOffer();
   await tap(kAdvertButton);
   await overlay.waitFor({ state: 'visible', timeout: 5000 });
+  await page.locator('#panmire-ad button').tap();
+  await overlay.waitFor({ state: 'detached', timeout: 3000 });
+  await page.waitForTimeout(4500);
+  check(await boostEnd() === 0 && await offerOpen(), 'skipped, it pays nothing and the offer stays');
+
+  // Watched to the end: the boost is paid. The "Reward granted" line shows for a
+  // second only, so it is watched for while the look is checked.
+  await page.evaluate(() => {
+    window.sawRewardGranted = false;
+    new MutationObserver(() => {
+      if (/Reward granted/.test(document.getElementById('panmire-ad')?.innerText || '')) window.sawRewardGranted = true;
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+  await tap(kAdvertButton);
+  await overlay.waitFor({ state: 'visible', timeout: 5000 });
+  check(await boostEnd() === 0, 'nothing is paid while it plays');
   const text = await overlay.innerText();
   check(/TEST ADVERT/.test(text) && /Rewarded advert/.test(text) && /for double_coin/.test(text),
     `a tap on the offer's advert button shows the marked test advert over the game ("${text.replace(/\s+/g, ' ').trim()}")`);
@@ -80,17 +98,7 @@ runBrowserTest('adverts', { width: 390, height: 844 }, async ({ page, url }) => 
     fs.mkdirSync(shotDir, { recursive: true });
     await page.screenshot({ path: path.join(shotDir, 'advert-web.png') });
   }
-  await page.locator('#panmire-ad button').tap();
-  await overlay.waitFor({ state: 'detached', timeout: 3000 });
-  await page.waitForTimeout(4500);
-  check(await boostEnd() === 0 && await offerOpen(), 'skipped, it pays nothing and the offer stays');
-
-  // Watched to the end: the boost is paid.
-  await tap(kAdvertButton);
-  await overlay.waitFor({ state: 'visible', timeout: 5000 });
-  check(await boostEnd() === 0, 'nothing is paid while it plays');
-  await page.waitForFunction(() => /Reward granted/.test(document.getElementById('panmire-ad')?.innerText || ''), null,
-    { timeout: 6000 });
+  await page.waitForFunction(() => window.sawRewardGranted, null, { timeout: 6000 });
   check(true, 'watched to the end, it says the reward is granted');
   await page.waitForFunction(() => window.panmireDump().userData.doubleCoinTimer > 0, null, { timeout: 5000 });
   await overlay.waitFor({ state: 'detached', timeout: 3000 });
