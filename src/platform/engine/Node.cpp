@@ -247,27 +247,20 @@ void Node::RemoveTransformListener(TransformListener* l) {
     }
 }
 
-const Matrix4& Node::localToWorld() const {
-  if (transform_ & kWorldStale) {
-    // Translation * rotation * scale, composed in place.
-    Matrix4 local = glm::mat4_cast(localRotation_);
-    local[0] *= localScale_.x;
-    local[1] *= localScale_.y;
-    local[2] *= localScale_.z;
-    local[3] = Vector4(localPosition_, 1.0f);
-    world_ = parent_ ? parent_->localToWorld() * local : local;
-    transform_ = static_cast<uint8_t>((transform_ & ~kWorldStale) | kInverseStale);
-  }
-  return world_;
+void Node::MakeWorld() const {
+  // Translation * rotation * scale, composed in place.
+  Matrix4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = Vector4(localPosition_, 1.0f);
+  world_ = parent_ ? parent_->localToWorld() * local : local;
+  transform_ = static_cast<uint8_t>((transform_ & ~kWorldStale) | kInverseStale);
 }
 
-const Matrix4& Node::worldToLocal() const {
-  const Matrix4& m = localToWorld();
-  if (transform_ & kInverseStale) {
-    inverse_ = glm::inverse(m);
-    transform_ &= static_cast<uint8_t>(~kInverseStale);
-  }
-  return inverse_;
+void Node::MakeInverse() const {
+  inverse_ = glm::inverse(world_);
+  transform_ &= static_cast<uint8_t>(~kInverseStale);
 }
 
 Vector3 Node::ChildPosition() const {
@@ -279,25 +272,20 @@ Vector3 Node::ChildPosition() const {
   return Vector3(p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3]);
 }
 
-Quaternion Node::rotation() const {
-  if (transform_ & kRotationStale) {
-    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-    transform_ &= static_cast<uint8_t>(~kRotationStale);
-  }
-  return worldRotation_;
+void Node::MakeRotation() const {
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  transform_ &= static_cast<uint8_t>(~kRotationStale);
+}
+
+void Node::MakeInverseRotation() const {
+  inverseRotation_ = glm::inverse(rotation());
+  transform_ &= static_cast<uint8_t>(~kInverseRotationStale);
 }
 
 Vector3 Node::ChildLossyScale() const {
   Vector3 s = localScale_;
   for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
   return s;
-}
-
-void Node::SetRotation(const Quaternion& q) {
-  if (!parent_)
-    SetLocalRotation(q);
-  else
-    SetLocalRotation(glm::inverse(parent_->rotation()) * q);
 }
 
 void Node::LookAt(const Vector3& worldPoint) {
