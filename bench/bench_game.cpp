@@ -33,6 +33,7 @@
 #include "floor/Worker.h"
 #include "game/GameManager.h"
 #include "game/GameScenes.h"
+#include "meta/BoostPickups.h"
 #include "platform/Registration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -71,6 +72,10 @@ struct FirstMap {
     engine->scenes().LoadSceneNow("Game");
     // Interstitials would take the joystick away a minute and a half in.
     GameSet::Instance().userData.isNoAD = true;
+    // No boost pick-ups: the figures are of the floor's work, and the
+    // pick-ups' draws would shift the guests' random numbers and with them
+    // how busy the desks are.
+    if (BoostPickups* b = GameManager::Get()->boostPickups.get()) b->addCoinNum = b->doubleCoinNum = b->moreTakeNum = 0;
     // Past the camera introduction and the online parameters.
     engine->Advance(6.0);
   }

@@ -24,11 +24,20 @@ export function findOnPath(names) {
   return null;
 }
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json',
+};
 
-// Serves the build folder only, on the loopback interface.
+// Serves the folder `root` only, on the loopback interface. `server.down =
+// true` cuts it off (every connection is dropped, as with no network);
+// `server.override` maps a file name to other bytes to serve in its place.
 export function serve(root) {
   const server = http.createServer((req, res) => {
+    if (server.down) {
+      req.socket.destroy();
+      return;
+    }
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     if (rel === 'favicon.ico') {
       // Headless Chromium asks for it whatever the page says; the page has none.
@@ -36,14 +45,17 @@ export function serve(root) {
       return;
     }
     const file = path.resolve(root, rel);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const body = server.override[rel] ||
+      (file.startsWith(root + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile() ? fs.readFileSync(file) : null);
+    if (!body) {
       res.writeHead(404).end();
       return;
     }
-    const body = fs.readFileSync(file);
     res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
     res.end(body);
   });
+  server.down = false;
+  server.override = {};
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -105,10 +117,12 @@ export function chromiumArgs() {
 
 // A fresh profile in headless Chromium (touch on, one CSS pixel per pixel);
 // `close` ends the browser and removes the profile.
-async function launch(browserPath, viewport) {
+// `options` go to Playwright (acceptDownloads...).
+export async function launch(browserPath, viewport, options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'panmire-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath, headless: true, args: chromiumArgs(), hasTouch: true, viewport, deviceScaleFactor: 1,
+    ...options,
   });
   const close = async () => {
     await context.close();
@@ -118,7 +132,7 @@ async function launch(browserPath, viewport) {
 }
 
 // Console errors, page errors and failed requests of the pages it watches.
-function errorWatcher() {
+export function errorWatcher() {
   const errors = [];
   const watch = (p) => {
     p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text() + (m.location().url ? ' (' + m.location().url + ')' : '')); });
@@ -134,6 +148,21 @@ function errorWatcher() {
 // there). `body({ context, page, url, buildDir, watch })` plays the test on
 // the page it is given (watched for console errors, as are the pages it
 // passes to `watch`); no console error may have appeared by its end.
+// Pauses the game (so it cannot save over it), sets the coins of the saved
+// record and stores the save folder in IndexedDB.
+export function storeSavedCoins(page, coins) {
+  return page.evaluate((value) => new Promise((resolve, reject) => {
+    Module.pauseMainLoop();
+    const file = '/save/save.json';
+    const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+    saved.GameData.Coin = value;
+    Module.FS.writeFile(file, JSON.stringify(saved));
+    Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
+  }), coins);
+}
+
+export const findChromium = () => process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
+
 export function runBrowserTest(name, viewport, body) {
   const here = path.dirname(fileURLToPath(import.meta.url));
   const buildDir = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'apps'));
@@ -143,7 +172,7 @@ export function runBrowserTest(name, viewport, body) {
       console.log(`${name}: no web build in ${buildDir} (cmake --preset web && cmake --build --preset web)`);
       return required ? 1 : SKIP;
     }
-    const browserPath = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
+    const browserPath = findChromium();
     if (!browserPath) {
       console.log(`${name}: no chromium on PATH (apt-get install chromium)`);
       return required ? 1 : SKIP;

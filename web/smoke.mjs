@@ -2,7 +2,8 @@
 // PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
 // prints the cold-start times, checks the picture and the console, plays the
 // game (a finger drags the joystick and the avatar walks; taps on the HUD's
-// add-coin button pay once their test advert has played), proves saved
+// add-coin button pay once their test advert has played, a tap on Coins x2
+// opens its offer panel and one on its close button closes it), proves saved
 // progress comes back from IndexedDB, and that a second tab leaves the first
 // one's saves alone until it is closed.
 //
@@ -12,8 +13,7 @@
 // PANMIRE_REQUIRE_WEB=1 says it must be there).
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
-import { check, decodePng, runBrowserTest } from './browser.mjs';
+import { check, decodePng, runBrowserTest, storeSavedCoins } from './browser.mjs';
 
 function distinctColours(img) {
   const seen = new Set();
@@ -21,14 +21,12 @@ function distinctColours(img) {
   return seen.size;
 }
 
-function gzipSize(file) {
-  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
-}
 
 runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url, buildDir, watch }) => {
-  const sizes = ['panmire.wasm', 'panmire.js', 'panmire.data'].map((f) => [f, gzipSize(path.join(buildDir, f))]);
-  const total = sizes.reduce((s, [, n]) => s + n, 0);
-  console.log('web build, gzip: ' + sizes.map(([f, n]) => `${f} ${(n / 1024).toFixed(0)} KiB`).join(', ') + `, total ${(total / 1024).toFixed(0)} KiB`);
+  const sizes = JSON.parse(fs.readFileSync(path.join(buildDir, 'sizes.json'), 'utf8'));
+  const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
+  console.log('web build: ' + Object.entries(sizes.files).map(([f, n]) => `${f} gzip ${kib(n.gzip)}, brotli ${kib(n.brotli)}`).join('; ') +
+    `; total gzip ${kib(sizes.total.gzip)}, brotli ${kib(sizes.total.brotli)}`);
 
   // Haptics reach the page as navigator.vibrate calls.
   await page.addInitScript(() => {
@@ -102,6 +100,19 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   await page.mouse.click(bx, by);
   await advertOver(page, coins + 10);
   check(true, 'a mouse click presses it too');
+
+  // The HUD's Coins x2 button opens its offer panel; the panel's close button takes it away.
+  const doubleButton = 'Game/Canvas/AllUI/Buttons/DoubleCoin';
+  await page.waitForFunction((b) => !!window.panmireDump().ui.buttons[b], doubleButton, { timeout: 15000 });
+  const [dx, dy] = (await dump()).ui.buttons[doubleButton].map((v) => v / scale);
+  await page.touchscreen.tap(dx, dy);
+  await page.waitForFunction(() => window.panmireDump().ui.panels.includes('DoubleCoinUI'), null, { timeout: 5000 });
+  await page.waitForTimeout(500);  // popped open: its buttons stand still
+  const closeButton = 'Game/Canvas/DoubleCoinUI/Content/Close';
+  const [qx, qy] = (await dump()).ui.buttons[closeButton].map((v) => v / scale);
+  await page.touchscreen.tap(qx, qy);
+  await page.waitForFunction(() => window.panmireDump().ui.panels.length === 0, null, { timeout: 5000 });
+  check(true, 'a tap on the HUD\'s Coins x2 button opens its offer, and a tap on its close button closes it');
   const saved = coins + 10;
   // The record is saved every second and the save folder reaches IndexedDB every 2 s.
   await page.waitForTimeout(3500);
@@ -138,14 +149,7 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   // paused (so it cannot save over it), the page raises the coins in the
   // saved record and stores the file in IndexedDB.
   const raised = saved + 4321;
-  await page.evaluate((value) => new Promise((resolve, reject) => {
-    Module.pauseMainLoop();
-    const file = '/save/save.json';
-    const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
-    saved.GameData.Coin = value;
-    Module.FS.writeFile(file, JSON.stringify(saved));
-    Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
-  }), raised);
+  await storeSavedCoins(page, raised);
   stored = await savedRecord();
   check(stored && JSON.parse(stored).GameData.Coin === raised, `IndexedDB holds the record with ${raised} coins`);
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Services.h"
 
 namespace panmire {
 namespace {
@@ -138,6 +139,18 @@ int RunWindow(Runner& runner) {
       runner.onProcessStart.push_back(
           [&input](Runner& r) { r.engine().input().SetScreenSize(input.fbWidth, input.fbHeight); });
       input.keys.Attach(runner);
+      // The progress codes go through the desktop's clipboard.
+      runner.onProcessStart.push_back([window](Runner&) {
+        pm::Clipboard& clipboard = *pm::Services::Get().clipboard;
+        clipboard.writeTo = [window](const std::string& text) {
+          glfwSetClipboardString(window, text.c_str());
+          return true;
+        };
+        clipboard.readFrom = [window](pm::Clipboard::Answer answer) {
+          const char* text = glfwGetClipboardString(window);
+          answer(text ? std::optional<std::string>(text) : std::nullopt);
+        };
+      });
       pm::AudioOutput audio(pm::AudioOutput::Kind::Device);
       Screenshots shots;
       shots.Attach(runner);

@@ -12,6 +12,7 @@
 #include "floor/TriggerZone.h"
 #include "floor/Unlock.h"
 #include "game/GameScenes.h"
+#include "meta/PayPalMainUI.h"
 #include "platform/Registration.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
@@ -28,6 +29,7 @@
 #include "platform/physics/Shape.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Text.h"
 
 namespace panmire {
 namespace {
@@ -57,16 +59,29 @@ std::string FileOf(const std::string& resource) { return pm::Resources::PathFor(
 
 void Report(const std::string& problem) { pm::ContentFaults::Report(problem); }
 
-void CheckTerms(const Matter* matter) {
+void CheckTerms(const Matter* matter, const std::vector<std::string>& shown) {
   pm::Localization loc;
   loc.Load();
   std::vector<std::string> terms(GameTerms::All().begin(), GameTerms::All().end());
+  terms.insert(terms.end(), shown.begin(), shown.end());
   if (matter)
     for (const auto& c : matter->allLuckConfig) terms.push_back(c.tips);
   for (auto [language, file] : {std::pair{pm::Language::English, "locale/en"}, {pm::Language::Chinese, "locale/zh"}})
     for (const std::string& t : terms)
       if (!loc.Has(t, language) || loc.Get(t, language).empty())
         Report(FileOf(file) + ": " + t + ": missing or empty (the game shows this term)");
+}
+
+// The terms that panels and labels of `n` show: their captions' and the
+// cash panel's ticker lines.
+void TermsShown(const pm::Node& n, std::vector<std::string>& out) {
+  std::vector<pm::Text*> labels;
+  n.GetComponentsInChildren(labels, true);
+  for (const pm::Text* t : labels)
+    if (!t->term.empty()) out.push_back(t->term);
+  std::vector<PayPalMainUI*> cash;
+  n.GetComponentsInChildren(cash, true);
+  for (const PayPalMainUI* c : cash) out.insert(out.end(), c->allCountNum.begin(), c->allCountNum.end());
 }
 
 // The station a carrier's volume belongs to ("machine 0", "desk -1", "the
@@ -197,12 +212,14 @@ std::vector<std::string> CheckAllContent(int& files) {
   // Every model, panel and map is built as the game would build it.
   float radius = 0, height = 0;
   CarrierSize(matter.get(), radius, height);
+  std::vector<std::string> shown;
   for (const char* folder : {"prefabs", "maps"})
     for (const std::string& path : JsonResources(folder, true)) {
       ++files;
       pm::Node* n = pm::Resources::Instantiate(path);
       if (!n) continue;
       if (const Map* map = n->GetComponent<Map>()) CheckStationVolumes(*map, FileOf(path), radius, height);
+      TermsShown(*n, shown);
       engine->DestroyNow(n);
     }
   for (const std::string& path : JsonResources("anim", false)) {
@@ -221,7 +238,7 @@ std::vector<std::string> CheckAllContent(int& files) {
     if (auto clip = pm::AudioClips::Load(path)) clip->Rendered();
   }
   files += 2;
-  CheckTerms(matter.get());
+  CheckTerms(matter.get(), shown);
   // Whatever else is there must at least be JSON.
   for (const std::string& path : JsonResources("config", true)) {
     if (path == Matter::kResource) continue;

@@ -107,6 +107,22 @@ const std::vector<OptionSpec>& Specs() {
          o.seedGiven = true;
          return std::string();
        }},
+      {"--record", "FILE", "write the session to FILE: its start, every input with its frame, the last dump",
+       Set(&Options::record)},
+      {"--replay", "FILE",
+       "play a recording back headless into an empty --save-dir and dump its last frame (as --dump says)",
+       [](const std::string& v, Options& o) {
+         if (v.empty()) return std::string("--replay needs a file");
+         o.replay = v;
+         o.mode = Mode::Headless;
+         return std::string();
+       }},
+      {"--lang", "en|zh", "the device's language (default: the system's, from LC_ALL, LC_MESSAGES or LANG)",
+       [](const std::string& v, Options& o) {
+         if (v != "en" && v != "zh") return "--lang needs en or zh" + Got(v);
+         o.lang = v;
+         return std::string();
+       }},
       {"--clock", "UNIX", "start the device clock at these UTC seconds (0 to 253402300799); it follows game time",
        [](const std::string& v, Options& o) {
          int64_t c;

@@ -38,6 +38,9 @@ struct Options {
   bool checkContent = false;
   std::string balanceReport;  // folder of an autoplay run's dump.jsonl
   bool autoplay = false;
+  std::string record;  // file: the session as a recording that replays (SessionRecording)
+  std::string replay;  // file: plays a recording back headless and dumps its last frame
+  std::string lang;    // the device's language ("en", "zh"); empty: the system's (LANG)
 };
 
 // Parses argv; on a bad argument returns false with a one-line reason that

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "core/GameSet.h"
 #include "core/SheetServiceSettings.h"
 #include "game/GameScenes.h"
+#include "headless/RecordedAdNetwork.h"
 #include "headless/autoplay/Autoplay.h"
 #include "platform/Registration.h"
 #include "platform/engine/ContentFaults.h"
@@ -24,6 +27,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Files.h"
+#include "platform/services/Localization.h"
 #include "platform/services/SaveStore.h"
 #include "platform/services/Services.h"
 
@@ -116,9 +120,79 @@ bool Runner::Prepare(std::string& error) {
   }
   options_.saveDir = saveDir;
   SheetServiceSettings::SetServiceAddress(options_.sheetUrl);
+  if (!PrepareRecording(error)) return false;
   pm::Log::SetFile((std::filesystem::path(saveDir) / "panmire.log").string());
   if (options_.autoplay) bot_ = std::make_unique<Autoplay>();
   return true;
+}
+
+pm::Language Runner::DeviceLanguage() const {
+  if (!options_.lang.empty()) return options_.lang == "zh" ? pm::Language::Chinese : pm::Language::English;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) return pm::Localization::FromLocaleName(v);
+  return pm::Language::English;
+}
+
+namespace {
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+}  // namespace
+
+bool Runner::PrepareRecording(std::string& error) {
+  const std::filesystem::path dir = options_.saveDir;
+  if (!options_.replay.empty()) {
+    if (!options_.record.empty() || !options_.script.empty() || options_.autoplay) {
+      error = "--replay plays the recorded input alone: no --record, --script or --autoplay beside it";
+      return false;
+    }
+    if (!recording_.Read(options_.replay, error)) return false;
+    std::error_code ec;
+    // A replay must never overwrite a player's progress.
+    for (const char* name : {"save.json", "save.prev.json", "prefs.json"})
+      if (std::filesystem::exists(dir / name, ec)) {
+        error = "--replay needs a save folder without saves; \"" + (dir / name).string() + "\" is there";
+        return false;
+      }
+    const SessionRecording::Start& start = recording_.start();
+    std::string why;
+    if ((start.save && !pm::WriteWholeFile(dir / "save.json", *start.save, &why)) ||
+        (start.prefs && !pm::WriteWholeFile(dir / "prefs.json", *start.prefs, &why))) {
+      error = "cannot write the recording's start into \"" + dir.string() + "\": " + why;
+      return false;
+    }
+    options_.seed = start.seed;
+    options_.clock = start.clock;
+    options_.lang = start.lang;
+    options_.width = start.width;
+    options_.height = start.height;
+    options_.ads = start.ads;
+    options_.store = start.store;
+    replaying_ = true;
+    return true;
+  }
+  if (options_.record.empty()) return true;
+  // The device clock follows game time, so a replay meets the same times.
+  if (!options_.clock) options_.clock = static_cast<int64_t>(std::time(nullptr));
+  SessionRecording::Start start;
+  start.seed = options_.seed;
+  start.clock = *options_.clock;
+  start.lang = DeviceLanguage() == pm::Language::Chinese ? "zh" : "en";
+  start.width = options_.width;
+  start.height = options_.height;
+  start.ads = options_.ads;
+  start.store = options_.store;
+  start.save = ReadText(dir / "save.json");
+  start.prefs = ReadText(dir / "prefs.json");
+  return recording_.Open(options_.record, start, error);
+}
+
+void Runner::NoteRecordingEnd() {
+  if (recording_.recording() && engine_) recording_.NoteEnd(frame_, pm::DumpRegistry::Build("end").dump());
 }
 
 void Runner::StartProcessState() {
@@ -134,6 +208,11 @@ void Runner::StartProcessState() {
     svc.clock = std::make_unique<pm::ManualClock>(clockCarry_, true);
   } else if (options_.clock) {
     svc.clock = std::make_unique<pm::ManualClock>(*options_.clock, true);
+  } else if (options_.mode != Mode::Window && svc.clock) {
+    // Runs without a window go as fast as the machine allows: the device
+    // clock follows their game time from now, or a boost of three minutes
+    // would outlast a whole simulated afternoon.
+    svc.clock = std::make_unique<pm::ManualClock>(svc.clock->UtcNowSeconds(), true, svc.clock->LocalOffsetSeconds());
   }
   pm::Random::InitState(options_.seed);
   engine_ = std::make_unique<pm::Engine>();
@@ -142,11 +221,29 @@ void Runner::StartProcessState() {
   // The clock follows this engine's game time from now on.
   if (auto* m = dynamic_cast<pm::ManualClock*>(svc.clock.get())) m->Set(m->UtcNowSeconds());
   svc.localization->Load();
+  svc.localization->SetLanguage(pm::Localization::Chosen(svc.prefs.get(), DeviceLanguage()));
   pm::RegisterPlatformComponents();
   RegisterGameComponents();
   RegisterGameScenes(engine_->scenes());
   engine_->GetSystem<KeyboardJoystick>();
+  if (recording_.recording())
+    svc.sessionDownload.offer = [this] {
+      NoteRecordingEnd();
+      pm::Log::Info("Runner: the session so far is recorded in ", options_.record);
+      return true;
+    };
   for (auto& hook : onProcessStart) hook(*this);
+  // The advert network answers in its own time (the page's provider): its
+  // answers are part of a recorded session, and a replay gives them back.
+  if (replaying_) {
+    auto network = std::make_unique<RecordedAdNetwork>();
+    replayAds_ = network.get();
+    svc.adNetwork = std::move(network);
+  } else if (recording_.recording() && svc.adNetwork) {
+    svc.adNetwork = std::make_unique<RecordedAdNetwork>(std::move(svc.adNetwork), [this](pm::AdKind k, pm::AdEvent e) {
+      recording_.NoteAdvert(frame_ - 1, static_cast<int>(k), static_cast<int>(e));
+    });
+  }
   engine_->scenes().LoadSceneNow("Load");
 }
 
@@ -168,6 +265,7 @@ void Runner::StopProcessState() {
 
 void Runner::Restart() {
   // A new process: everything but the save folder (and the device clock) is forgotten.
+  recording_.NoteRestart(frame_);
   StopProcessState();
   StartProcessState();
 }
@@ -227,6 +325,10 @@ void Runner::RunDueCommands() {
 
 bool Runner::Frame(float dt) {
   CheckContent();
+  if (replaying_ && frame_ >= recording_.endFrame()) {
+    WriteDump("end");
+    return false;
+  }
   RunDueCommands();
   if (quit_ || !error_.empty()) return false;
   if (options_.dumpEvery && engine_->time().time + 1e-9 >= nextDump_) {
@@ -236,6 +338,19 @@ bool Runner::Frame(float dt) {
   if (options_.until && engine_->time().time + 1e-9 >= *options_.until) return false;
   // A script command that steers has the joystick while it runs.
   if (bot_ && !joystickTicker_) bot_->Frame(*engine_, dt, playTime());
+  if (replaying_) {
+    if (const SessionRecording::FrameInput* in = recording_.InputFor(frame_)) {
+      if (in->restart) {
+        StopProcessState();
+        StartProcessState();
+      }
+      SessionRecording::Apply(*in, engine_->input());
+      if (replayAds_) replayAds_->Replay(in->adverts);
+    }
+  } else {
+    recording_.Note(frame_, engine_->input());
+  }
+  ++frame_;
   engine_->Frame(dt);
   CheckContent();
   return error_.empty();
@@ -243,7 +358,7 @@ bool Runner::Frame(float dt) {
 
 int Runner::RunHeadless() {
   const bool scripted = !script_.empty();
-  if (!scripted && !options_.until)
+  if (!scripted && !options_.until && !replaying_)
     std::cerr << "panmire: headless with no --script and no --until: the game runs until it is stopped (Ctrl-C)\n";
   while (Frame(frameInterval())) {
     // A scripted run ends with its script unless --until asks for more.
@@ -255,6 +370,8 @@ int Runner::RunHeadless() {
 int Runner::Finish() {
   // The bot's run ends with its state in the dump file (standard output keeps only what scripts dump).
   if (bot_ && engine_ && !options_.dump.empty()) WriteDump("autoplay");
+  NoteRecordingEnd();
+  recording_.Close();
   if (engine_) StopProcessState();
   if (bot_) std::cerr << bot_->summary().Text();
   // Standard output may be a full disk or a closed pipe: lines lost there are a failure.

@@ -5,6 +5,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+#include "headless/SessionRecording.h"
+#include "platform/services/Localization.h"
 
 #include "headless/Options.h"
 #include "headless/Script.h"
@@ -68,6 +70,8 @@ class Runner {
   // The engine's frame interval (its target frame rate): every shell paces
   // frames by it, and waits are converted to frames with it.
   float frameInterval() const;
+  // The device's language: --lang, else the system's locale (LC_ALL, LC_MESSAGES, LANG).
+  pm::Language DeviceLanguage() const;
   // Hooks the shells set: a screenshot of the next rendered frame.
   std::function<std::string(const std::string& file)> requestScreenshot;
   // Hooks run after each new process state (shells attach their systems).
@@ -78,6 +82,13 @@ class Runner {
   void RunDueCommands();
   bool ReadScript(std::string& error);
   void CheckContent();
+  bool PrepareRecording(std::string& error);
+  // The end of the session so far goes into the recording (its dump included).
+ public:
+  void NoteRecordingEnd();
+  const SessionRecording& recording() const { return recording_; }
+
+ private:
   Options options_;
   pm::SaveFolderLock saveLock_;  // held across restarts; let go after everything below
   std::unique_ptr<pm::Engine> engine_;
@@ -92,6 +103,10 @@ class Runner {
   int64_t clockCarry_ = -1;
   double timeCarry_ = 0;
   std::unique_ptr<Autoplay> bot_;
+  SessionRecording recording_;
+  bool replaying_ = false;
+  class RecordedAdNetwork* replayAds_ = nullptr;  // the replay's advert network (owned by the services)
+  long frame_ = 0;                                // engine frames since the run began
 };
 
 }  // namespace panmire

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "headless/AdCommands.h"
+#include "headless/MetaCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
 #include "headless/SheetCommand.h"
@@ -199,9 +200,19 @@ void ScriptCommands::RegisterBuiltins() {
                             return r.requestScreenshot(a[0]);
                           },
                           "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});
+  Register("clipboard", {1, 1,
+                         [](const auto& a, Runner&, ScriptCommand::Ticker&) -> std::string {
+                           auto* clipboard = pm::Services::Get().clipboard.get();
+                           if (!clipboard || clipboard->writeTo)
+                             return "clipboard works on the stand-in clipboard only";
+                           clipboard->text = a[0];
+                           return "";
+                         },
+                         "clipboard TEXT", "put TEXT on the device's clipboard (what \"Paste progress\" reads)"});
   RegisterUiCommands();
   RegisterSheetCommand();
   RegisterAdCommands();
+  RegisterMetaCommands();
 }
 
 }  // namespace panmire

@@ -154,6 +154,25 @@ std::string WalkTarget(const std::vector<std::string>& a, float& x, float& z) {
 std::string Walk(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
   float x, z;
   if (std::string err = WalkTarget(a, x, z); !err.empty()) return err;
+  return WalkTo({x, z}, r, ticker);
+}
+
+pm::Node* FindPath(pm::Engine& e, const std::string& path) {
+  if (pm::Node* n = e.activeScene().Find(path)) return n;
+  return e.persistentScene().Find(path);
+}
+
+std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
+  const std::string& path = a[0];
+  pm::Node* n = FindPath(r.engine(), path);
+  if (!n) return "no node at \"" + path + "\"";
+  return ClickNode(*n, r, ticker);
+}
+
+}  // namespace
+
+std::string WalkTo(pm::Vector2 floor, Runner& r, ScriptCommand::Ticker& ticker) {
+  float x = floor.x, z = floor.y;
   GameManager* gm = GameManager::Get();
   Player* p = gm ? gm->player.get() : nullptr;
   if (!p) return "there is no avatar to walk in this scene";
@@ -167,11 +186,7 @@ std::string Walk(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ti
   return "";
 }
 
-pm::Node* FindPath(pm::Engine& e, const std::string& path) {
-  if (pm::Node* n = e.activeScene().Find(path)) return n;
-  return e.persistentScene().Find(path);
-}
-
+namespace {
 bool HasClickHandler(const pm::Node* n) {
   for (const auto& c : n->components())
     if (auto* h = dynamic_cast<pm::PointerHandler*>(c.get()))
@@ -179,11 +194,11 @@ bool HasClickHandler(const pm::Node* n) {
   return false;
 }
 
-std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::Ticker& ticker) {
-  const std::string& path = a[0];
-  pm::Node* n = FindPath(r.engine(), path);
-  std::string name = "\"" + path + "\"";
-  if (!n) return "no node at " + name;
+}  // namespace
+
+std::string ClickNode(pm::Node& node, Runner& r, ScriptCommand::Ticker& ticker) {
+  pm::Node* n = &node;
+  std::string name = "\"" + n->Path() + "\"";
   if (!n->activeInHierarchy()) return name + " is not active";
   auto* button = n->GetComponent<pm::Button>();
   if (!button && !HasClickHandler(n)) return name + " has nothing to click (no Button)";
@@ -204,8 +219,6 @@ std::string Click(const std::vector<std::string>& a, Runner& r, ScriptCommand::T
   };
   return "";
 }
-
-}  // namespace
 
 void RegisterUiCommands() {
   ScriptCommands::Register("joy",

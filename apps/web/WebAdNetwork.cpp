@@ -4,18 +4,30 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/MainLoop.h"
-#include "platform/services/Services.h"
 
 namespace {
+
+// The network of the running process state (a recorded session wraps it,
+// so it is not always the services' own).
+WebAdNetwork*& Live() {
+  static WebAdNetwork* live = nullptr;
+  return live;
+}
 
 // Tells the listener later, as the page would have.
 void Later(pm::AdKind kind, pm::AdEvent event) {
   pm::MainLoop::Post(0, [kind, event] {
-    if (auto* web = dynamic_cast<WebAdNetwork*>(pm::Services::Get().adNetwork.get())) web->Deliver(kind, event);
+    if (WebAdNetwork* web = Live()) web->Deliver(kind, event);
   });
 }
 
 }  // namespace
+
+WebAdNetwork::WebAdNetwork() { Live() = this; }
+
+WebAdNetwork::~WebAdNetwork() {
+  if (Live() == this) Live() = nullptr;
+}
 
 void WebAdNetwork::Load(pm::AdKind kind) {
   // The provider may be missing or throw: either way the load failed.

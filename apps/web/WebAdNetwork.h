@@ -9,6 +9,8 @@
 // a web portal's own advert SDK.
 class WebAdNetwork : public pm::AdNetwork {
  public:
+  WebAdNetwork();
+  ~WebAdNetwork() override;
   void Load(pm::AdKind kind) override;
   bool IsReady(pm::AdKind kind) const override;
   void Show(pm::AdKind kind, const std::string& placement) override;

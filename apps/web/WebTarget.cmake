@@ -10,14 +10,20 @@ target_link_options(panmire_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sFETCH=1
-  -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump,_panmire_ad_event
+  -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump,_panmire_ad_event,_panmire_clipboard_answer,_panmire_recording,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${PANMIRE_FONT_ATLAS}@/assets/fonts/DejaVuSans.font")
-# The page is copied whenever it changes, not only when the code relinks.
-add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
-  DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html
+  "SHELL:--preload-file ${PANMIRE_FONT_ATLAS}@/assets/fonts/Panmire.font")
+# The page, service worker, manifest and icons are stamped with the build's
+# version (web/stamp.mjs) whenever the code, the data or one of them changes.
+set(PANMIRE_WEB_SOURCES index.html sw.js manifest.webmanifest icon-192.png icon-512.png)
+list(TRANSFORM PANMIRE_WEB_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE PANMIRE_WEB_INPUTS)
+find_program(PANMIRE_NODE node REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html ${CMAKE_CURRENT_BINARY_DIR}/sw.js
+    ${CMAKE_CURRENT_BINARY_DIR}/sizes.json
+  COMMAND ${PANMIRE_NODE} ${PROJECT_SOURCE_DIR}/web/stamp.mjs ${PROJECT_SOURCE_DIR}/web ${CMAKE_CURRENT_BINARY_DIR}
+  DEPENDS panmire_web $<TARGET_FILE:panmire_web> ${PROJECT_SOURCE_DIR}/web/stamp.mjs ${PANMIRE_WEB_INPUTS}
+  COMMENT "Stamping the web page and its offline worker with the build's version"
   VERBATIM)
 add_custom_target(panmire_web_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/index.html)

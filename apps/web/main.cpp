@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr double kSaveFlushSeconds = 2.0;
 constexpr double kMaxPixelRatio = 2.0;
+constexpr const char* kRecordingFile = "/session.panmire-recording";
 
 struct WebApp {
   std::unique_ptr<panmire::Runner> runner;
@@ -183,6 +186,53 @@ void HookHaptics(panmire::Runner&) {
   if (auto* h = dynamic_cast<pm::RecordingHaptics*>(pm::Services::Get().haptics.get())) h->forward = VibrateFor;
 }
 
+// The browser's clipboard. Writing falls back to a box showing the code when
+// the page may not write (no permission, an old browser); reading, which the
+// browser may first ask the player about, falls back to a box to paste into.
+std::map<int, pm::Clipboard::Answer>& ClipboardAnswers() {
+  static std::map<int, pm::Clipboard::Answer> answers;
+  return answers;
+}
+
+EM_JS(void, WriteClipboard, (const char* text), {
+  var code = UTF8ToString(text);
+  var ask = function() { window.prompt('Copy your progress code:', code); };
+  if (navigator.clipboard && navigator.clipboard.writeText)
+    navigator.clipboard.writeText(code).catch(ask);
+  else
+    ask();
+});
+
+EM_JS(void, ReadClipboard, (int id), {
+  var answer = function(text) {
+    var has = text != null;
+    var s = has ? String(text) : '';
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    Module._panmire_clipboard_answer(id, p, has ? 1 : 0);
+    _free(p);
+  };
+  var ask = function() { answer(window.prompt('Paste your progress code:', '')); };
+  if (navigator.clipboard && navigator.clipboard.readText)
+    navigator.clipboard.readText().then(answer, ask);
+  else
+    ask();
+});
+
+void HookClipboard(panmire::Runner&) {
+  pm::Clipboard& clipboard = *pm::Services::Get().clipboard;
+  clipboard.writeTo = [](const std::string& text) {
+    WriteClipboard(text.c_str());
+    return true;
+  };
+  clipboard.readFrom = [](pm::Clipboard::Answer answer) {
+    static int next = 0;
+    ClipboardAnswers()[++next] = std::move(answer);
+    ReadClipboard(next);
+  };
+}
+
 // The page hears of every scene's first drawn frame (the first one hides its
 // loading bar; the browser test reads the times).
 void NoteSceneShown(WebApp& app) {
@@ -262,12 +312,23 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   panmire::Options options;
   options.mode = panmire::Mode::Window;
   options.saveDir = "/save";
+  // The device's language is the browser's first choice.
+  options.lang = EM_ASM_INT({
+    var l = String((navigator.languages && navigator.languages[0]) || navigator.language || '');
+    l = l.toLowerCase();
+    return l == 'zh' || l.indexOf('zh-') == 0 || l.indexOf('zh_') == 0 ? 1 : 0;
+  })
+                     ? "zh"
+                     : "en";
   options.width = app.width;
   options.height = app.height;
   if (!panmire::ParseOptions(PageOptions(), options, error)) {
     Fail("the page's address: " + error);
     return;
   }
+  // ?record: the session is recorded, for a bug report that replays
+  // (window.panmireDownloadRecording() hands it over).
+  if (std::string unused; PageParameter("record", unused)) options.record = kRecordingFile;
   app.runner = std::make_unique<panmire::Runner>(options);
   if (!app.runner->Prepare(error)) {
     Fail(error);
@@ -275,6 +336,14 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   }
   app.keys.Attach(*app.runner);
   app.runner->onProcessStart.push_back(HookHaptics);
+  app.runner->onProcessStart.push_back(HookClipboard);
+  app.runner->onProcessStart.push_back([](panmire::Runner& r) {
+    if (r.recording().recording())
+      pm::Services::Get().sessionDownload.offer = [] {
+        return EM_ASM_INT({ return window.panmireDownloadRecording && window.panmireDownloadRecording() ? 1 : 0; }) !=
+               0;
+      };
+  });
   // Adverts come from the page's provider.
   app.runner->onProcessStart.push_back(
       [](panmire::Runner&) { pm::Services::Get().adNetwork = std::make_unique<WebAdNetwork>(); });
@@ -297,6 +366,23 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   app.last = emscripten_get_now() / 1000.0;
   app.lastFlush = app.last;
   emscripten_set_main_loop_arg(Tick, nullptr, 0, 0);
+}
+
+// The clipboard's text (has = 0: none) for the read `id` asked for.
+EMSCRIPTEN_KEEPALIVE void panmire_clipboard_answer(int id, const char* text, int has) {
+  auto it = ClipboardAnswers().find(id);
+  if (it == ClipboardAnswers().end()) return;
+  pm::Clipboard::Answer answer = std::move(it->second);
+  ClipboardAnswers().erase(it);
+  answer(has ? std::optional<std::string>(text) : std::nullopt);
+}
+
+// The session's recording up to now (its end so far noted), as the file's
+// path; null when the page was not opened with ?record.
+EMSCRIPTEN_KEEPALIVE const char* panmire_recording() {
+  if (!g_app || !g_app->runner || !g_app->runner->recording().recording()) return nullptr;
+  g_app->runner->NoteRecordingEnd();
+  return kRecordingFile;
 }
 
 // The runner's dump line as JSON (the browser test reads the game state).

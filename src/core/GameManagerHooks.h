@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEnums.h"
 #include "core/OrderData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/ProcessState.h"
 
 namespace pm {
@@ -13,8 +15,10 @@ class Animation;
 class Camera;
 class Node;
 }  // namespace pm
+class BoostPickups;
 class Map;
 class Player;
+class PrefabRef;
 
 // The door to the scene controller: the one way in which everything below
 // the roof (src/game) reaches it. The controller shares what the floors below
@@ -37,14 +41,17 @@ class GameManagerHooks : public pm::Component {
   pm::Handle<Player> player;
   // --- boosts in force, from the record's end times (every fixed step)
   bool isDoubleCoin = false, isMoreTake = false, isEatSpeed = false, isDealSpeed = false;
+  // --- the HUD cash counter follows the balance unless a cash prize is on its way to it
+  bool canUpdataMoney = true;
   // --- one entry per dish kind ordered at any desk (every fixed step)
   std::vector<OrderData> allOrder;
   // --- scene places (scene references)
-  pm::Handle<pm::Node> tipUINode;    // the layer of the floating labels
-  pm::Handle<pm::Node> DeskHeadUI;   // the layer of the desks' order bubbles
-  pm::Handle<pm::Node> MaxNode;      // the "full" marker over the avatar's stack
-  pm::Handle<pm::Node> AddCoinNode;  // the free coin gift, once placed
-  pm::Handle<pm::Node> CamNode;      // the camera rig
+  pm::Handle<pm::Node> tipUINode;         // the layer of the floating labels
+  pm::Handle<pm::Node> DeskHeadUI;        // the layer of the desks' order bubbles
+  pm::Handle<pm::Node> MaxNode;           // the "full" marker over the avatar's stack
+  pm::Handle<BoostPickups> boostPickups;  // the pick-up slots on the floor
+  pm::Handle<pm::Node> MoneyFlyEndNode;   // the HUD cash counter, where cash icons fly to
+  pm::Handle<pm::Node> CamNode;           // the camera rig
   pm::Handle<pm::Camera> mainCam;
   pm::Handle<pm::Animation> DanceAni;  // the rig's dance sway
 
@@ -61,6 +68,11 @@ class GameManagerHooks : public pm::Component {
   // Joystick touch start/end: shows the joystick and lets the avatar move.
   virtual void DealTouchOn(bool isOn) = 0;
   virtual void ShowToast(const std::string& msg) = 0;
+  // `flyNum` icons from `target`, 0.1 s apart, each a second long: a random
+  // hop near `startPos`, then to `endPos`; `everyCall` after each, `call`
+  // after the last. Nothing at all for flyNum <= 0.
+  virtual void FlyObj(const PrefabRef& target, pm::Vector3 startPos, pm::Vector3 endPos, int flyNum, Action everyCall,
+                      Action call) = 0;
   // Lowers or raises every pad marker of the map (the tutorial's focus, camera flights).
   virtual void HideSome() = 0;
   virtual void ShowSome() = 0;
@@ -74,6 +86,21 @@ class GameManagerHooks : public pm::Component {
   virtual void ShowMoreTakeUIClick() = 0;
   virtual void ShowAddEatSpeedUIClick() = 0;
   virtual void ShowAddDealSpeedUIClick() = 0;
+
+  // --- the lucky wheel and the cash panels
+  // Closes every pop-up panel and shows what a spin won.
+  virtual void ShowTakePriceUI(AllLuckKind kind, const std::string& msg, const std::string& skinID, int moneyNum) = 0;
+  // The one-time hint after the first cash prize, and the cash panel.
+  virtual void ShowPaypalTipUI(int value) = 0;
+  virtual void ShowPaypalMainPageUI() = 0;
+  // The wheel view's HUD: shown (with the spin buttons and the luck bar, the
+  // rest of the HUD hidden) or gone; the spin buttons alone (hidden while it turns).
+  virtual void ShowLuckView(bool open) = 0;
+  virtual void ShowLuckButtons(bool shown) = 0;
+  // Which spin buttons show (free, or coins and advert).
+  virtual void SetLuckUIState() = 0;
+  // The luck bar, tweened or set at once.
+  virtual void SetLuckBarState(bool needAni) = 0;
 
   // --- the tutorial: its one-off hints for `map` (every fixed step of the map)
   virtual void TutorialHints(Map& map) = 0;

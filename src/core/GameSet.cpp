@@ -1,6 +1,7 @@
 #include "core/GameSet.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "core/AudioManager.h"
 #include "core/ExtendFun.h"
@@ -12,8 +13,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/Sprites.h"
+#include "platform/services/Localization.h"
+#include "platform/services/Prefs.h"
 #include "platform/services/SaveStore.h"
+#include "platform/services/Services.h"
 #include "publisher/IAPProducts.h"
 #include "publisher/IAPTool.h"
 #include "publisher/PXNParamKey.h"
@@ -183,12 +188,25 @@ void GameSet::CheckData() {
     }
   }
   if (NowSeconds() >= u.sellData.timer) ResetSellSkinData();
-  auto* clock = pm::Services::Get().clock.get();
-  int day = clock ? clock->LocalDayOfMonth() : u.luckData.day;
-  if (day != u.luckData.day) {
-    u.luckData.day = day;
-    u.luckData.FreeNum = 1;
-    ResetLuckData();
+  // A new free spin once a local calendar day. The whole date is compared
+  // (a month or a year later on the same day of the month is a new day),
+  // and only forwards: a clock set back and forth again gives no second spin.
+  // Older records hold the day of the month alone, which reads as long ago.
+  if (auto* clock = pm::Services::Get().clock.get()) {
+    std::tm local = clock->LocalNow();
+    int today = ((local.tm_year + 1900) * 100 + local.tm_mon + 1) * 100 + local.tm_mday;
+    if (today > u.luckData.day) {
+      u.luckData.day = today;
+      u.luckData.FreeNum = 1;
+      ResetLuckData();
+    }
+  }
+  // Slots that name no prize of the table (a record of a build with another
+  // table) are drawn again.
+  if (matter) {
+    bool stale = u.luckData.AllLuckIndex.size() != LuckData::kSlots;
+    for (int i : u.luckData.AllLuckIndex) stale = stale || i < 0 || i >= static_cast<int>(matter->allLuckPrice.size());
+    if (stale) ResetLuckData();
   }
 }
 
@@ -212,6 +230,65 @@ void GameSet::SaveUserData() {
                    "); retrying with the next save");
   if (ok && lastSaveFailed_) pm::Log::Info("GameSet: the record is saved again");
   lastSaveFailed_ = !ok;
+}
+
+Lan GameSet::nowLan() const {
+  auto* loc = pm::Services::Get().localization.get();
+  return loc && loc->language() == pm::Language::Chinese ? Lan::Ch : Lan::En;
+}
+
+void GameSet::SetLanguage(Lan lan) {
+  auto& svc = pm::Services::Get();
+  const pm::Language to = lan == Lan::Ch ? pm::Language::Chinese : pm::Language::English;
+  if (svc.prefs) {
+    svc.prefs->SetString(pm::Localization::kPrefKey, to == pm::Language::Chinese ? "zh" : "en");
+    svc.prefs->Save();
+  }
+  if (!svc.localization || svc.localization->language() == to) return;
+  svc.localization->SetLanguage(to);
+  pm::Log::Info("GameSet: the interface is now in ", to == pm::Language::Chinese ? "Chinese" : "English");
+  pm::Engine::Get().scenes().LoadScene("Load");
+}
+
+std::string GameSet::ProgressCodeText() const { return ProgressCode::Make(userData); }
+
+ProgressCode::Refusal GameSet::UseProgressCode(std::string_view code) {
+  UserData record;
+  std::string detail;
+  const ProgressCode::Refusal why = ProgressCode::Read(code, record, &detail);
+  if (why != ProgressCode::Refusal::None) {
+    pm::Log::Warning("GameSet: a pasted progress code was refused (", detail, "); the progress is unchanged");
+    return why;
+  }
+  if (!detail.empty()) pm::Log::Warning("GameSet: repaired the pasted progress: ", detail);
+  userData = std::move(record);
+  CheckData();
+  SaveUserData();
+  pm::Log::Info("GameSet: progress taken from a pasted code (map ", userData.NowLevel, ", ", userData.Coin,
+                " coins); starting again over it");
+  toastOnNextScene = GameTerms::ProgressPasted;
+  pm::Engine::Get().scenes().LoadScene("Load");
+  return why;
+}
+
+void GameSet::CopyProgress() {
+  auto* clipboard = pm::Services::Get().clipboard.get();
+  const bool copied = clipboard && clipboard->SetText(ProgressCodeText());
+  if (!copied) pm::Log::Warning("GameSet: the progress code could not be put on the clipboard");
+  ShowToastTerm(copied ? GameTerms::ProgressCopied : GameTerms::CopyFailed);
+}
+
+void GameSet::PasteProgress() {
+  auto* clipboard = pm::Services::Get().clipboard.get();
+  if (!clipboard) {
+    ShowToastTerm(GameTerms::CodeEmpty);
+    return;
+  }
+  clipboard->GetText([](std::optional<std::string> text) {
+    GameSet& g = GameSet::Instance();
+    const ProgressCode::Refusal why = g.UseProgressCode(text.value_or(""));
+    if (why != ProgressCode::Refusal::None) g.ShowToastTerm(ProgressCode::TermOf(why));
+  });
 }
 
 void GameSet::Pay_Rock(int value) {

@@ -8,6 +8,7 @@
 #include "core/GameEnums.h"
 #include "core/JsonTextWriter.h"
 #include "core/Matter.h"
+#include "core/ProgressCode.h"
 #include "core/UserData.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ProcessState.h"
@@ -90,12 +91,31 @@ class GameSet {
   // Saves the record when it differs from what was last saved to the store
   // (or that save failed); the store writes whatever it is given.
   void SaveUserData();
+  // The record as a progress code to paste on another device (ProgressCode).
+  std::string ProgressCodeText() const;
+  // Takes the record from a progress code: when the code is accepted the
+  // record replaces the current one (repaired as at start-up), is saved, and
+  // the game starts again from the loading scene over it; otherwise nothing
+  // changes. Answers why a code was refused (None when accepted).
+  ProgressCode::Refusal UseProgressCode(std::string_view code);
+  // The settings' "Copy progress": the progress code onto the clipboard, and a toast.
+  void CopyProgress();
+  // The settings' "Paste progress": the clipboard's code taken as the
+  // progress (UseProgressCode), or a toast saying why it was refused.
+  void PasteProgress();
+  // A toast term the next Game scene shows as it starts (what a restart over
+  // pasted progress has to say).
+  std::string toastOnNextScene;
   // Gems paid or gained: the record's operation, then the save that every
   // gem change gets at once (a payment with too few gems still saves).
   void Pay_Rock(int value);
   void Add_Rock(int value);
   MapLevelData& nowLevelData() { return userData.allMapLevelData.at(static_cast<size_t>(userData.NowLevel)); }
-  Lan nowLan() const { return Lan::En; }
+  // The language the interface shows (the device's, or the player's choice).
+  Lan nowLan() const;
+  // The settings' language switch: keeps the choice in the preferences and
+  // starts again from the loading scene, so every text is shown anew in it.
+  void SetLanguage(Lan lan);
   // The player's settings (defaults while the record has none).
   const SetData& settings() const;
 

@@ -13,7 +13,9 @@
   X(upFish) X(upCow) X(Luck2) X(Luck11) X(Luck12) X(PayPal_1) X(teach_1) X(teach_2) X(teach_3) X(teach_4)    \
   X(teach_5) X(teach_6) X(teach_7) X(teach_8) X(teach_9) X(teach_10) X(teach_11) X(teach_12) X(teach_13)     \
   X(teach_14) X(teach_15) X(teach_16) X(teach_17) X(teach_18) X(teach_19) X(teach_4_EN) X(teach_5_EN)        \
-  X(teach_6_EN) X(teach_7_EN) X(teach_11_EN) X(teach_upFarm_EN)
+  X(teach_6_EN) X(teach_7_EN) X(teach_11_EN) X(teach_upFarm_EN)                                            \
+  X(CopyProgress) X(PasteProgress) X(ProgressCopied) X(ProgressPasted) X(CodeEmpty) X(CodeForeign) X(CodeNewer)  \
+  X(CodeDamaged) X(CodeUnusable) X(CopyFailed)
 // clang-format on
 
 namespace GameTerms {

@@ -10,7 +10,9 @@ class LuckData {
 
   int FreeNum = 1;                // free spins left today
   std::vector<int> AllLuckIndex;  // the six slots, as indices into the prize table
-  int day = -1;                   // day of the month of the last daily reset
+  // Local date of the last daily reset as yyyymmdd (older records: the day
+  // of the month, which reads as a date long past).
+  int day = -1;
 
   bool operator==(const LuckData&) const = default;
 

@@ -1,6 +1,7 @@
 #include "core/PopUpPanel.h"
 
 #include "core/AudioManager.h"
+#include "core/ButtonBinding.h"
 #include "core/Matter.h"
 #include "core/NodeDisplay.h"
 #include "platform/engine/Node.h"
@@ -23,6 +24,10 @@ void PopUpPanel::ShowUI() {
   }
 }
 
+bool PopUpPanel::isOpen() const { return node()->activeInHierarchy(); }
+
+void PopUpPanel::Awake() { ButtonBinding::Bind(closeBtn.get(), this, &PopUpPanel::CloseMe); }
+
 void PopUpPanel::HideUI() { NodeDisplay::Show(node(), false); }
 
 void PopUpPanel::CloseMe() {
@@ -43,4 +48,5 @@ void PopUpPanel::CloseMe() {
 void PopUpPanel::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("allUI", allUI);
   r.Ref("bg", bg);
+  r.NodeRef("closeBtn", closeBtn);
 }

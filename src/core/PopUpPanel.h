@@ -9,7 +9,9 @@ class Node;
 
 // The open and close of every pop-up panel of the HUD: it opens by fading
 // its background in while the content pops to 1.1 and settles at 1, and
-// closes by fading and shrinking away before it deactivates.
+// closes by fading and shrinking away before it deactivates. A panel's
+// background covers the screen and takes the touches behind it (the
+// joystick's among them) while it is open.
 class PopUpPanel : public pm::Component {
  public:
   static constexpr float kFadeTime = 0.2f;
@@ -18,6 +20,9 @@ class PopUpPanel : public pm::Component {
 
   pm::Handle<pm::Node> allUI;      // the content that scales
   pm::Handle<pm::CanvasGroup> bg;  // the background that fades
+  pm::Handle<pm::Node> closeBtn;   // the close button, when the panel has one
+
+  bool isOpen() const;
 
   // Activates the panel and plays the opening.
   virtual void ShowUI();
@@ -26,5 +31,6 @@ class PopUpPanel : public pm::Component {
   // The close button: button sound, then fade and shrink for kFadeTime s, then HideUI.
   virtual void CloseMe();
 
+  void Awake() override;
   void Deserialize(pm::PrefabReader& r) override;
 };

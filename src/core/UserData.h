@@ -55,6 +55,8 @@ class UserData {
   std::string PayPayNum;
   bool CanShowMoneyTips = true;
   int takeLuckIndex = 0;
+  // The latest device time the boosts were reckoned at (see BoostTime::Settle).
+  int64_t clockSeen = 0;
 
   // Currency operations on the record alone (a record never saves itself).
   // Payments with too little do nothing: callers test with the Buyable form
@@ -124,5 +126,6 @@ class UserData {
     v.Opt("PayPayNum", d.PayPayNum);
     v.Opt("CanShowMoneyTips", d.CanShowMoneyTips);
     v.Opt("takeLuckIndex", d.takeLuckIndex);
+    v.Opt("clockSeen", d.clockSeen);
   }
 };

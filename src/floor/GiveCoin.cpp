@@ -36,11 +36,8 @@ void GiveCoin::SetState(int coins) {
 
 void GiveCoin::TakeMoney() {
   if (!canTake) return;
-  canTake = false;
-  AudioManager::Play(&Matter::takeCoinAudio);
-  GameSet::Instance().Shake(AllShake::lit);
   auto me = pm::Handle<GiveCoin>::From(this);
-  CoinBurst::Run(allCoin, [me, value = coinNum] {
+  Burst([me, value = coinNum] {
     GameSet& g = GameSet::Instance();
     g.nowLevelData().takedMoney = true;
     g.userData.Add_Coin(value);
@@ -49,6 +46,29 @@ void GiveCoin::TakeMoney() {
       if (pm::Collider* c = pile->colliderSelf.get()) c->SetEnabled(false);
     }
   });
+}
+
+GiveCoin* GiveCoin::BurstCredited(int coins, pm::Vector3 at, pm::Node* parent) {
+  GameSet& g = GameSet::Instance();
+  pm::Node* n = g.matter ? g.matter->giveCoin.Instantiate(parent) : nullptr;
+  GiveCoin* pile = n ? n->GetComponent<GiveCoin>() : nullptr;
+  if (!pile) {
+    if (n) pm::Destroy(n);
+    return nullptr;
+  }
+  n->SetPosition(at);
+  pile->SetState(coins);
+  if (pm::Collider* c = pile->colliderSelf.get()) c->SetEnabled(false);
+  pile->Burst(nullptr);
+  return pile;
+}
+
+void GiveCoin::Burst(std::function<void()> credit) {
+  canTake = false;
+  AudioManager::Play(&Matter::takeCoinAudio);
+  GameSet::Instance().Shake(AllShake::lit);
+  CoinBurst::Run(allCoin, std::move(credit));
+  auto me = pm::Handle<GiveCoin>::From(this);
   ExtendFun::DelayDoSecond(this, kLifeAfterCollection, [me] {
     if (GiveCoin* pile = me.get()) pm::Destroy(pile->node());
   });

@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "core/HandOver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace pm {
 class Collider;
@@ -31,10 +33,18 @@ class GiveCoin : public pm::Component {
   virtual void SetState(int coins);
   // The avatar collects the pile; nothing the second time.
   virtual void TakeMoney();
+  // A pile of `coins` already credited (a coin gift, paid at once so a scene
+  // change cannot lose it), made at `at` under `parent`: it bursts to the
+  // avatar straight away, a picture only. Null without a template.
+  static GiveCoin* BurstCredited(int coins, pm::Vector3 at, pm::Node* parent);
   // Out: the middle of the pile's volume on the floor, while it is still to be collected.
   HandOver Spots() const;
 
   void OnEnable() override;
   void OnDisable() override;
   void Deserialize(pm::PrefabReader& r) override;
+
+ private:
+  // The coins burst to the avatar; `credit` runs as the first one lands.
+  void Burst(std::function<void()> credit);
 };

@@ -6,11 +6,13 @@
 
 #include "characters/Player.h"
 #include "core/Goods.h"
+#include "core/PopUpPanel.h"
 #include "core/ToastUI.h"
 #include "farms/FarmForCow.h"
 #include "floor/CoinPiles.h"
 #include "floor/Desk.h"
 #include "floor/GiveCoin.h"
+#include "floor/LuckRotate.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/MapPad.h"
@@ -20,6 +22,8 @@
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameManager.h"
+#include "meta/BoostPickups.h"
+#include "meta/LuckWheel.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/engine/Input.h"
@@ -244,13 +248,22 @@ json StaffDump(const Map& m, const std::vector<pm::Handle<T>>& staff) {
   return out;
 }
 
-json MapDump(const Map& m) {
+// The boost pick-ups lying on the floor.
+json PickupsDump(const GameManager& gm) {
+  json out = json::array();
+  if (BoostPickups* b = gm.boostPickups.get())
+    for (const auto& p : b->Pickups()) out.push_back({{"kind", p.kind}, {"pos", Pos(p.node->position())}});
+  return out;
+}
+
+json MapDump(const GameManager& gm, const Map& m) {
   return {{"index", m.mapIndex},
           {"pads", PadsDump(m)},
           {"machines", Machines(m)},
           {"farms", Farms(m)},
           {"desks", DesksDump(m)},
           {"coinPiles", CoinPilesDump(m)},
+          {"pickups", PickupsDump(gm)},
           {"truck", TruckDump(m)},
           {"workers", StaffDump(m, m.workers)},
           {"waiters", StaffDump(m, m.waiters)}};
@@ -269,13 +282,23 @@ void CollectButtons(const pm::Node& n, json& out) {
   for (const auto& child : n.children()) CollectButtons(*child, out);
 }
 
+// The open pop-up panels by their names ("DoubleCoinUI", "TakePriceUI"...),
+// the wheel view as "LuckRotateUI".
 json UiDump(const GameManager& gm) {
-  json buttons = json::object(), toasts = json::array();
+  json buttons = json::object(), toasts = json::array(), panels = json::array();
   if (const pm::Node* hud = gm.AllUI.get()) CollectButtons(*hud, buttons);
+  if (const pm::Node* view = gm.LuckRotateUI.get(); view && view->activeInHierarchy()) {
+    panels.push_back("LuckRotateUI");
+    CollectButtons(*view, buttons);
+  }
+  for (const PopUpPanel* p : gm.OpenPanels()) {
+    panels.push_back(p->TypeName());
+    CollectButtons(*p->node(), buttons);
+  }
   if (const pm::Node* parent = gm.toastUINode.get())
     for (const auto& t : parent->children())
       if (const ToastUI* toast = t->GetComponent<ToastUI>(); toast && toast->tips) toasts.push_back(toast->tips->text);
-  return {{"buttons", buttons}, {"toasts", toasts}};
+  return {{"panels", panels}, {"buttons", buttons}, {"toasts", toasts}};
 }
 
 // The tutorial: what runs (a step or hint name), where the arrow points,
@@ -295,9 +318,58 @@ json TutorialDump(const TeachManager* t) {
           {"isDoneTeachChicken", u.isDoneTeachChicken}};
 }
 
+// Each timed boost that runs: its end (Unix seconds) and the seconds left.
+json BoostsDump() {
+  const UserData& u = GameSet::Instance().userData;
+  const int64_t now = GameSet::NowSeconds();
+  json out = json::object();
+  for (auto [name, end] : {std::pair{"doubleCoin", u.doubleCoinTimer},
+                           {"moreTake", u.moreTakeTimer},
+                           {"eatSpeed", u.eatSpeedTimer},
+                           {"dealSpeed", u.dealSpeedTimer}})
+    if (end > now) out[name] = {{"end", end}, {"left", end - now}};
+  return out;
+}
+
+// The wheel: whether the map has one and it is on, its view, the six slots
+// (prize kind and value) and the counters.
+json WheelDump(const GameManager& gm) {
+  const GameSet& g = GameSet::Instance();
+  const UserData& u = g.userData;
+  const Map* m = gm.nowMap.get();
+  const LuckRotate* wheel = m ? m->luckRotate.get() : nullptr;
+  json slots = json::array();
+  for (int i : u.luckData.AllLuckIndex)
+    if (g.matter && i >= 0 && i < static_cast<int>(g.matter->allLuckPrice.size())) {
+      const LuckPrice& p = g.matter->allLuckPrice[static_cast<size_t>(i)];
+      slots.push_back({{"kind", EnumName(p.kind)}, {"value", p.value}, {"pr", p.pr}});
+    }
+  const auto* real = dynamic_cast<const LuckWheel*>(wheel);
+  return {{"on", wheel && Visible(wheel->node())},
+          {"open", wheel && wheel->isShowing},
+          {"turning", wheel && wheel->IsTurning()},
+          {"lastSlot", real ? json(real->lastSlot()) : json(nullptr)},
+          {"slots", slots},
+          {"freeNum", u.luckData.FreeNum},
+          {"day", u.luckData.day},
+          {"spins", u.takeLuckIndex},
+          {"luckFull", u.luckFull},
+          {"money", u.Money},
+          {"bar", GameManager::LuckBarText(u.takeLuckIndex)}};
+}
+
 }  // namespace
 
 void RegisterGameDump() {
+  pm::DumpRegistry::Add("boosts", [](json& j) {
+    GameSet* g = GameSet::Existing();
+    j["boosts"] = g && g->isLoad ? BoostsDump() : json(nullptr);
+  });
+  pm::DumpRegistry::Add("wheel", [](json& j) {
+    GameManager* gm = GameManager::Get();
+    GameSet* g = GameSet::Existing();
+    j["wheel"] = gm && g && g->isLoad ? WheelDump(*gm) : json(nullptr);
+  });
   pm::DumpRegistry::Add("player", [](json& j) {
     GameManager* gm = GameManager::Get();
     const Player* p = gm ? gm->player.get() : nullptr;
@@ -310,7 +382,7 @@ void RegisterGameDump() {
   pm::DumpRegistry::Add("map", [](json& j) {
     GameManager* gm = GameManager::Get();
     const Map* m = gm ? gm->nowMap.get() : nullptr;
-    j["map"] = m ? MapDump(*m) : json(nullptr);
+    j["map"] = m ? MapDump(*gm, *m) : json(nullptr);
   });
   pm::DumpRegistry::Add("remote", [](json& j) {
     // Before start-up the built-in values are the ones in use.

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "characters/JoystickTarget.h"
 #include "characters/JoysticksPanel.h"
 #include "characters/Player.h"
 #include "core/AudioManager.h"
+#include "core/BoostTime.h"
+#include "core/ButtonBinding.h"
 #include "core/ExtendFun.h"
 #include "core/GameSet.h"
 #include "core/NodeDisplay.h"
@@ -17,7 +20,8 @@
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Truck.h"
-#include "meta/BoostPickups.h"
+#include "meta/PayPalGiveMoneyTipsUI.h"
+#include "meta/TakePriceUI.h"
 #include "meta/TeachManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
@@ -50,7 +54,6 @@ constexpr float kTurnBackTime = 0.5f;
 constexpr float kOnlineParamsDelay = 3.0f;
 constexpr float kMinAdGap = 20.0f;
 constexpr float kMusicFade = 1.0f;
-constexpr float kFreeGiftDelay = 3.0f;
 constexpr int kMoneyCap = 99;
 
 std::string Param(PXNParamKey key) {
@@ -100,14 +103,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::BindButtons() {
-  auto me = pm::Handle<GameManager>::From(this);
-  auto bind = [me](pm::Handle<pm::Node>& at, void (GameManager::*fn)()) {
-    pm::Button* b = at ? at->GetComponent<pm::Button>() : nullptr;
-    if (b)
-      b->onClick.Add([me, fn] {
-        if (GameManager* gm = me.get()) (gm->*fn)();
-      });
-  };
+  auto bind = [this](pm::Handle<pm::Node>& at, void (GameManager::*fn)()) { ButtonBinding::Bind(at.get(), this, fn); };
   bind(addCoinBtnNode, &GameManager::AddCoin);
   if (addCoinBtnNode) PXNSDKManager::Instance().LogRewardAdBtnShow(kAddCoinPlacement);
   bind(storeBtnNode, &GameManager::ShowStoreUIClick);
@@ -118,6 +114,10 @@ void GameManager::BindButtons() {
   bind(MoreGameBtnNode, &GameManager::OpenMoreGame);
   bind(DoubleCoinBtnNode, &GameManager::ShowDoubleCoinUIClick);
   bind(PayPalBtn, &GameManager::ShowPaypalMainPageUI);
+  bind(FreeLuckNode, &GameManager::FreeLuckBtnClick);
+  bind(CoinLuckNode, &GameManager::CoinLuckBtnClick);
+  bind(ADLuckNode, &GameManager::ADLuckBtnClick);
+  bind(CloseLuckNode, &GameManager::CloseLuckUI);
 }
 
 void GameManager::WireJoystick() {
@@ -153,9 +153,6 @@ void GameManager::SetMapAndPlayer() {
     pm::Node* map = config.map.Instantiate(parent);
     nowMap = pm::Handle<Map>::From(map ? map->GetComponent<Map>() : nullptr);
     if (map && !nowMap) pm::Log::Error("GameManager: map template \"", config.map.path, "\" has no Map at its root");
-    addCoinNum = config.addCoinNum;
-    doubleCoinNum = config.doubleCoinNum;
-    moreTakeNum = config.moreTakeNum;
   }
   pm::Vector3 spawn(0.0f);
   if (Map* m = nowMap.get(); m && m->PlayerPos) spawn = m->PlayerPos->position();
@@ -173,9 +170,7 @@ void GameManager::SetMapAndPlayer() {
   ExtendFun::DelayDoSecond(this, kIntroDelay, [me = pm::Handle<GameManager>::From(this)] {
     if (GameManager* gm = me.get()) gm->CameraIntroduction();
   });
-  addCoinTimer = static_cast<float>(pm::Random::Range(30, 60));
-  doubleCoinTimer = static_cast<float>(pm::Random::Range(30, 60));
-  moreTakeTimer = static_cast<float>(pm::Random::Range(30, 60));
+  if (BoostPickups* b = boostPickups.get(); b && nowMap) b->SetUp(g.matter->allMap.at(static_cast<size_t>(level)));
 }
 
 void GameManager::CameraIntroduction() {
@@ -222,6 +217,9 @@ void GameManager::Start() {
   ExtendFun::DelayDoSecond(this, kOnlineParamsDelay, [me = pm::Handle<GameManager>::From(this)] {
     if (GameManager* gm = me.get()) gm->ApplyOnlineParameters();
   });
+  // What the start over a pasted progress code has to say.
+  GameSet& g = GameSet::Instance();
+  if (!g.toastOnNextScene.empty()) g.ShowToastTerm(std::exchange(g.toastOnNextScene, std::string()));
 }
 
 // ---------------------------------------------------------------- online parameters
@@ -283,7 +281,7 @@ void GameManager::FixedUpdate() {
   ShowBag();
   NodeDisplay::Show(NOADBtnNode, !g.userData.isNoAD);
   NodeDisplay::Show(storeBtnNode, true);
-  SpawnPickups();
+  if (BoostPickups* b = boostPickups.get()) b->SpawnPickups(dt);
   BoostFlags();
   CheckAllOrder();
   g.gameTimer += dt;
@@ -342,43 +340,10 @@ void GameManager::SetUserMoneyState() {
   NodeDisplay::SetText(moneyNum.get(), "$" + std::to_string(u.Money));
 }
 
-void GameManager::SpawnPickups() {
-  GameSet& g = GameSet::Instance();
-  if (g.userData.NowLevel == 1) {
-    // On the second map nothing spawns before its second desk is open; then
-    // the one-time free coin gift comes first.
-    const auto& desk = g.nowLevelData().desk;
-    if (desk.size() < 2 || !desk[1]) return;
-    if (g.userData.canFreeAddCoin && freeAddcoin) {
-      canAddCoin = false;
-      freeAddcoin = false;
-      ExtendFun::DelayDoSecond(this, kFreeGiftDelay, [me = pm::Handle<GameManager>::From(this)] {
-        if (GameManager* gm = me.get()) gm->PlaceFreeCoinGift();
-      });
-      return;
-    }
-  }
-  DealAddCoin();
-  DealDoubleCoin();
-  DealMoreTake();
-}
-
-void GameManager::PlaceFreeCoinGift() {
-  GameSet& g = GameSet::Instance();
-  Map* m = nowMap.get();
-  if (!g.matter || !m || m->allCoinAddPos.empty()) return;
-  pm::Node* at =
-      m->allCoinAddPos[static_cast<size_t>(pm::Random::Range(0, static_cast<int>(m->allCoinAddPos.size())))].get();
-  pm::Node* gift = at ? g.matter->addCoin.Instantiate(m->node()) : nullptr;
-  if (!gift) return;
-  gift->SetPosition(at->position());
-  AddCoinNode = gift->handle();
-  if (TeachManager* t = g.teachManager.get()) t->TakeFreeCoin();
-}
-
 void GameManager::BoostFlags() {
-  const UserData& u = GameSet::Instance().userData;
+  UserData& u = GameSet::Instance().userData;
   const int64_t now = GameSet::NowSeconds();
+  BoostTime::Settle(u, now);
   isDoubleCoin = now < u.doubleCoinTimer;
   isMoreTake = now < u.moreTakeTimer;
   isEatSpeed = now < u.eatSpeedTimer;
@@ -491,18 +456,11 @@ void GameManager::TutorialHints(Map& map) {
   if (TeachManager* t = GameSet::Instance().teachManager.get()) t->BuyableTeach(map);
 }
 
-void GameManager::ForBoosts(void (BoostPickups::*fn)()) {
-  if (BoostPickups* b = boostPickups.get()) (b->*fn)();
-}
-
-void GameManager::DealAddCoin() { ForBoosts(&BoostPickups::DealAddCoin); }
-void GameManager::DealDoubleCoin() { ForBoosts(&BoostPickups::DealDoubleCoin); }
-void GameManager::DealMoreTake() { ForBoosts(&BoostPickups::DealMoreTake); }
-void GameManager::ShowAddCoinUIClick() { ForBoosts(&BoostPickups::ShowAddCoinUIClick); }
-void GameManager::ShowDoubleCoinUIClick() { ForBoosts(&BoostPickups::ShowDoubleCoinUIClick); }
-void GameManager::ShowMoreTakeUIClick() { ForBoosts(&BoostPickups::ShowMoreTakeUIClick); }
-void GameManager::ShowAddEatSpeedUIClick() { ForBoosts(&BoostPickups::ShowAddEatSpeedUIClick); }
-void GameManager::ShowAddDealSpeedUIClick() { ForBoosts(&BoostPickups::ShowAddDealSpeedUIClick); }
+void GameManager::ShowAddCoinUIClick() { OpenOffer(addCoinUI, BoostPickups::Slot::AddCoin, false); }
+void GameManager::ShowDoubleCoinUIClick() { OpenOffer(doubleCoinUI, BoostPickups::Slot::DoubleCoin, true); }
+void GameManager::ShowMoreTakeUIClick() { OpenOffer(moreTakeUI, BoostPickups::Slot::MoreTake, true); }
+void GameManager::ShowAddEatSpeedUIClick() { OpenOffer(eatSpeedUI, BoostPickups::Slot::DoubleCoin, true); }
+void GameManager::ShowAddDealSpeedUIClick() { OpenOffer(dealSpeedUI, BoostPickups::Slot::DoubleCoin, true); }
 
 pm::Node* GameManager::PlayerNode() const {
   Player* p = player.get();
@@ -582,6 +540,17 @@ void GameManager::Deserialize(pm::PrefabReader& r) {
   r.Ref("eatSpeedUI", eatSpeedUI);
   r.Ref("takePriceUI", takePriceUI);
   r.Ref("payPalMainUI", payPalMainUI);
+  r.Ref("payPalGiveMoneyTipsUI", payPalGiveMoneyTipsUI);
+  r.Ref("payPalCountTipsUI", payPalCountTipsUI);
+  r.NodeRef("LuckRotateUI", LuckRotateUI);
+  r.NodeRef("AllLuckBtn", AllLuckBtn);
+  r.NodeRef("FreeLuckNode", FreeLuckNode);
+  r.NodeRef("ADLuckNode", ADLuckNode);
+  r.NodeRef("CoinLuckNode", CoinLuckNode);
+  r.NodeRef("CloseLuckNode", CloseLuckNode);
+  r.NodeRef("HideGroup", HideGroup);
+  r.Ref("luckBarNum", luckBarNum);
+  r.Ref("barIma", barIma);
   r.NodeRef("MaxNode", MaxNode);
   r.Ref("DanceAni", DanceAni);
   r.NodeRef("DeskHeadUI", DeskHeadUI);

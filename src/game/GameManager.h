@@ -5,6 +5,7 @@
 
 #include "core/GameManagerHooks.h"
 #include "core/PrefabRef.h"
+#include "meta/BoostPickups.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 
@@ -18,11 +19,13 @@ class Node;
 class Text;
 }  // namespace pm
 class bagItem;
-class BoostPickups;
 class JoysticksPanel;
+class LuckRotate;
 class Map;
+class PayPalGiveMoneyTipsUI;
 class Player;
 class PopUpPanel;
+class TakePriceUI;
 
 // The controller of the game scene. It brings the scene up (the game state's
 // start-up, the saved map, the avatar, the joystick, the camera
@@ -45,18 +48,13 @@ class GameManager : public GameManagerHooks {
   // (or while a stand-in is registered). Below the roof, GameManagerHooks::Current().
   static GameManager* Get();
 
-  // --- run time (the map, the avatar, the boost flags and the order list are the door's)
-  int addCoinNum = 0, doubleCoinNum = 0, moreTakeNum = 0;
-  float addCoinTimer = 60, doubleCoinTimer = 60, moreTakeTimer = 60;
-  bool canAddCoin = true, canDoubleCoin = true, canMoreTake = true;
-  pm::Handle<pm::Node> DoubleCoinNode, MoreTakeNode;
+  // --- run time (the map, the avatar, the boost flags, the order list and
+  // the pick-up slots are the door's)
   std::vector<pm::Handle<::bagItem>> allBagItem;
   bool showDoubleBtn = false;
   bool lookPlayer = true;
   float saveDataTimer = 1;
   bool canChange = false;
-  bool freeAddcoin = true;
-  bool canUpdataMoney = true;
 
   // --- scene references (those the floors below use are the door's)
   pm::Handle<JoysticksPanel> touch;
@@ -70,17 +68,24 @@ class GameManager : public GameManagerHooks {
   pm::Handle<pm::Node> PayPalBtn, dollerNode, netError;
   pm::Handle<pm::Node> doubleCoinTimeShowNode, takeMoreTimeShowNode, eatSpeedTimeShowNode, dealSpeedTimeShowNode;
   pm::Handle<pm::Text> doubleCoinTimeLab, takeMoreTimeLab, eatSpeedTimeLab, dealSpeedTimeLab;
-  pm::Handle<pm::Node> AllUI, FlyNodeUI, MoneyFlyEndNode, bagItemUI;
+  pm::Handle<pm::Node> AllUI, FlyNodeUI, bagItemUI;
   PrefabRef bagItem;  // the bag entry template
   pm::Handle<pm::Node> toastUINode;
   pm::Handle<pm::CanvasGroup> writeBG;
   pm::Handle<pm::Node> loadNode;
   pm::Handle<PopUpPanel> skinUI, settingUI, storeUI, addCoinUI, doubleCoinUI, moreTakeUI, dealSpeedUI, eatSpeedUI,
-      takePriceUI, payPalMainUI;
+      payPalMainUI, payPalCountTipsUI;
+  pm::Handle<TakePriceUI> takePriceUI;
+  pm::Handle<PayPalGiveMoneyTipsUI> payPalGiveMoneyTipsUI;
+  // The wheel view's HUD: its root, its button group (hidden while the wheel
+  // turns), the spin buttons, its close button, the luck bar, and the HUD
+  // group it hides.
+  pm::Handle<pm::Node> LuckRotateUI, AllLuckBtn, FreeLuckNode, ADLuckNode, CoinLuckNode, CloseLuckNode, HideGroup;
+  pm::Handle<pm::Text> luckBarNum;
+  pm::Handle<pm::Image> barIma;
   // Buttons whose nodes have no other role: +5 coins, skins, settings.
   pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
-  pm::Handle<BoostPickups> boostPickups;  // the pickup spawners and offer panels, when the scene has them
-  std::string moreGameURL;                // the developer's page of other games
+  std::string moreGameURL;  // the developer's page of other games
 
   // --- scene controller
   void SetMapAndPlayer();
@@ -96,10 +101,7 @@ class GameManager : public GameManagerHooks {
   void AddCoin();
   // The tutorial's start or resume check (once per scene start).
   void CheckTeachState();
-  // The boost spawners and offers (by the boost pickups, when present).
-  void DealAddCoin();
-  void DealDoubleCoin();
-  void DealMoreTake();
+  // The offer panels, from the pick-ups and the HUD: each consumes a pick-up of its slot.
   void ShowAddCoinUIClick() override;
   void ShowDoubleCoinUIClick() override;
   void ShowMoreTakeUIClick() override;
@@ -110,11 +112,8 @@ class GameManager : public GameManagerHooks {
   // --- HUD
   void ShowBag();
   void ShowToast(const std::string& msg) override;
-  // `flyNum` icons from `target`, 0.1 s apart, each a second long: a random
-  // hop near `startPos`, then to `endPos`; `everyCall` after each, `call`
-  // after the last. Nothing at all for flyNum <= 0.
   void FlyObj(const PrefabRef& target, pm::Vector3 startPos, pm::Vector3 endPos, int flyNum, Action everyCall,
-              Action call);
+              Action call) override;
   static pm::Vector3 BackUIPos(const pm::Node& target, const pm::Camera& cam);
   void LookSomeWhere(const pm::Node& target, Action call) override;
   void NextLevelAni(Action call) override;
@@ -124,7 +123,25 @@ class GameManager : public GameManagerHooks {
   void ShowSkinUIClick();
   void ShowSettingUIClick();
   void ShowStoreUIClick();
-  void ShowPaypalMainPageUI();
+  void ShowPaypalMainPageUI() override;
+  void ShowPaypalTipUI(int value) override;
+  void ShowTakePriceUI(AllLuckKind kind, const std::string& msg, const std::string& skinID, int moneyNum) override;
+  // Every pop-up panel open now, in the order the HUD lists them.
+  std::vector<PopUpPanel*> OpenPanels() const;
+
+  // --- the lucky wheel's view (the wheel is the map's)
+  static constexpr int kLuckCoinPrice = 100;
+  void FreeLuckBtnClick();
+  void CoinLuckBtnClick();
+  void ADLuckBtnClick();
+  void CloseLuckUI();
+  void SetLuckUIState() override;
+  void SetLuckBarState(bool needAni) override;
+  void ShowLuckView(bool open) override;
+  void ShowLuckButtons(bool shown) override;
+  // The percentage the luck bar shows after `spins` spins, and its text.
+  static float LuckBarValue(int spins);
+  static std::string LuckBarText(int spins);
   void OpenMoreGame();
   void YesClick();
   void NoClick();
@@ -152,15 +169,14 @@ class GameManager : public GameManagerHooks {
   void InterstitialPacing(float dt);
   void Autosave(float dt);
   void FollowPlayer();
-  void SpawnPickups();
   void BoostFlags();
   void ShowUpgradeButtons();
   void UpdateNetworkSign();
-  void PlaceFreeCoinGift();
   void UpdateBagEntry(size_t i, AllGoodsKind kind, int count);
   void OpenPanel(pm::Handle<PopUpPanel>& panel, const char* event);
-  // Forwards to the boost pickups when the scene has them.
-  void ForBoosts(void (BoostPickups::*fn)());
+  // An offer panel opens; a pick-up of its slot lying there goes (and the record is saved when `save`).
+  void OpenOffer(pm::Handle<PopUpPanel>& panel, BoostPickups::Slot slot, bool save);
+  LuckRotate* Wheel() const;
   // Bag kinds in first-carried order with their counts (reused every step).
   std::vector<std::pair<AllGoodsKind, int>> bagKinds_;
   pm::Quaternion introRotation_{1, 0, 0, 0};

@@ -19,6 +19,8 @@
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameManager.h"
+#include "meta/PayPalGiveMoneyTipsUI.h"
+#include "meta/TakePriceUI.h"
 #include "platform/anim/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -234,9 +236,20 @@ void GameManager::ShowSome() {
 // ---------------------------------------------------------------- panels
 
 void GameManager::HideAllUI() {
-  for (auto* panel :
-       {&skinUI, &settingUI, &storeUI, &addCoinUI, &doubleCoinUI, &moreTakeUI, &takePriceUI, &eatSpeedUI, &dealSpeedUI})
-    if (PopUpPanel* p = panel->get()) p->HideUI();
+  for (PopUpPanel* p :
+       {skinUI.get(), settingUI.get(), storeUI.get(), addCoinUI.get(), doubleCoinUI.get(), moreTakeUI.get(),
+        static_cast<PopUpPanel*>(takePriceUI.get()), eatSpeedUI.get(), dealSpeedUI.get()})
+    if (p) p->HideUI();
+}
+
+std::vector<PopUpPanel*> GameManager::OpenPanels() const {
+  std::vector<PopUpPanel*> open;
+  for (PopUpPanel* p :
+       {skinUI.get(), settingUI.get(), storeUI.get(), addCoinUI.get(), doubleCoinUI.get(), moreTakeUI.get(),
+        eatSpeedUI.get(), dealSpeedUI.get(), static_cast<PopUpPanel*>(takePriceUI.get()), payPalMainUI.get(),
+        static_cast<PopUpPanel*>(payPalGiveMoneyTipsUI.get()), payPalCountTipsUI.get()})
+    if (p && p->isOpen()) open.push_back(p);
+  return open;
 }
 
 void GameManager::OpenPanel(pm::Handle<PopUpPanel>& panel, const char* event) {
@@ -246,6 +259,14 @@ void GameManager::OpenPanel(pm::Handle<PopUpPanel>& panel, const char* event) {
   PXNSDKManager::Instance().LogEvent(event);
 }
 
+void GameManager::OpenOffer(pm::Handle<PopUpPanel>& panel, BoostPickups::Slot slot, bool save) {
+  AudioManager::Play(&Matter::BtnAudio);
+  HideAllUI();
+  if (PopUpPanel* p = panel.get()) p->ShowUI();
+  // Touching a pick-up uses it up, whether or not the offer is taken.
+  if (BoostPickups* b = boostPickups.get(); b && b->Consume(slot) && save) GameSet::Instance().SaveUserData();
+}
+
 void GameManager::ShowSkinUIClick() { OpenPanel(skinUI, "click_skin"); }
 void GameManager::ShowSettingUIClick() { OpenPanel(settingUI, "click_setting"); }
 void GameManager::ShowStoreUIClick() { OpenPanel(storeUI, "click_store"); }
@@ -253,6 +274,18 @@ void GameManager::ShowStoreUIClick() { OpenPanel(storeUI, "click_store"); }
 void GameManager::ShowPaypalMainPageUI() {
   AudioManager::Play(&Matter::BtnAudio);
   if (PopUpPanel* p = payPalMainUI.get()) p->ShowUI();
+}
+
+void GameManager::ShowPaypalTipUI(int value) {
+  if (PayPalGiveMoneyTipsUI* p = payPalGiveMoneyTipsUI.get()) p->ShowUI(value);
+}
+
+void GameManager::ShowTakePriceUI(AllLuckKind kind, const std::string& msg, const std::string& skinID, int moneyNum) {
+  HideAllUI();
+  if (TakePriceUI* p = takePriceUI.get())
+    p->ShowUI(kind, msg, skinID, moneyNum);
+  else
+    canUpdataMoney = true;  // no panel to send the cash on its way: the counter shows it now
 }
 
 void GameManager::OpenMoreGame() {

@@ -36,6 +36,18 @@
 #include "floor/Worker.h"
 #include "game/GameDump.h"
 #include "game/GameManager.h"
+#include "meta/AddCoinUI.h"
+#include "meta/BoostPickups.h"
+#include "meta/DealSpeedUI.h"
+#include "meta/DoubleCoinUI.h"
+#include "meta/EatSpeedUI.h"
+#include "meta/LuckItem.h"
+#include "meta/LuckWheel.h"
+#include "meta/MoreTakeUI.h"
+#include "meta/PayPalCountTips.h"
+#include "meta/PayPalGiveMoneyTipsUI.h"
+#include "meta/PayPalMainUI.h"
+#include "meta/TakePriceUI.h"
 #include "meta/TeachManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -80,6 +92,19 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Worker>("Worker");
   pm::ComponentRegistry::Register<Waiter>("Waiter");
   pm::ComponentRegistry::Register<TeachManager>("TeachManager");
+  pm::ComponentRegistry::Register<BoostPickups>("BoostPickups");
+  pm::ComponentRegistry::Register<AddCoinUI>("AddCoinUI");
+  pm::ComponentRegistry::Register<DoubleCoinUI>("DoubleCoinUI");
+  pm::ComponentRegistry::Register<MoreTakeUI>("MoreTakeUI");
+  pm::ComponentRegistry::Register<EatSpeedUI>("EatSpeedUI");
+  pm::ComponentRegistry::Register<DealSpeedUI>("DealSpeedUI");
+  // The map's wheel, under the name the maps give it.
+  pm::ComponentRegistry::Register<LuckWheel>("LuckRotate");
+  pm::ComponentRegistry::Register<LuckItem>("LuckItem");
+  pm::ComponentRegistry::Register<TakePriceUI>("TakePriceUI");
+  pm::ComponentRegistry::Register<PayPalMainUI>("PayPalMainUI");
+  pm::ComponentRegistry::Register<PayPalGiveMoneyTipsUI>("PayPalGiveMoneyTipsUI");
+  pm::ComponentRegistry::Register<PayPalCountTips>("PayPalCountTips");
   // The persisted record, as saved; null before start-up has loaded it.
   pm::DumpRegistry::Add("userData", [](nlohmann::json& j) {
     GameSet* g = GameSet::Existing();

@@ -14,6 +14,7 @@
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Unlock.h"
+#include "meta/BoostPickups.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/Node.h"
 #include "publisher/PXNSDKManager.h"
@@ -248,7 +249,8 @@ void TeachManager::Done_UpgradePlayer() {
 void TeachManager::TakeFreeCoin() {
   HideAll();
   GameManagerHooks* door = GameManagerHooks::Current();
-  Guide("TakeFreeCoin", door ? door->AddCoinNode.get() : nullptr, nullptr);
+  BoostPickups* pickups = door ? door->boostPickups.get() : nullptr;
+  Guide("TakeFreeCoin", pickups ? pickups->AddCoinNode.get() : nullptr, nullptr);
   Arm(&GameSet::Teach_TakeFreeCoin, &TeachManager::Done_TakeFreeCoin);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/PlayerSkin.h"
+#include "core/PopUpPanel.h"
 #include "core/SceneWorld.h"
 #include "floor/StationsMap.h"
 #include "platform/anim/Animation.h"
@@ -278,8 +279,6 @@ TEST_F(CarrierTest, StaffPayNothingAndOpenNothing) {
   auto* pile = Volume("GiveCoin")->node()->AddComponent<FakeGiveCoin>();
   pm::Collider* pileVolume = pile->node()->GetComponent<pm::Collider>();
   desk->state = DeskState::takeMoney;
-  auto boosts = engine->activeScene().CreateNode("Boosts")->AddComponent<FakeBoostPickups>();
-  gm().boostPickups = pm::Handle<BoostPickups>::From(boosts);
   for (int i = 0; i < 100; ++i) {
     worker->DealColliderStay(pileVolume);
     worker->DealColliderStay(Volume("Desk"));
@@ -290,7 +289,7 @@ TEST_F(CarrierTest, StaffPayNothingAndOpenNothing) {
   EXPECT_EQ(pile->takeMoneys, 0);
   EXPECT_EQ(desk->takeMoneys, 0);
   EXPECT_EQ(game().nowLevelData().machine1.pay, 0);
-  EXPECT_TRUE(boosts->calls.empty());
+  EXPECT_TRUE(gm().OpenPanels().empty()) << "no offer opens for staff";
   EXPECT_EQ(user().Coin, 100);
   Run(0.25);
   EXPECT_FLOAT_EQ(machine->allUI->localScale().x, 1.0f) << "the upgrade marker stays as it is";
@@ -386,14 +385,19 @@ TEST_F(CarrierTest, EveryPadButTheNextMapOneLetsTheAvatarPayAgain) {
 }
 
 TEST_F(CarrierTest, PickupZonesOpenTheirOffersAndCoinsGoToTheirDesk) {
-  auto boosts = engine->activeScene().CreateNode("Boosts")->AddComponent<FakeBoostPickups>();
-  gm().boostPickups = pm::Handle<BoostPickups>::From(boosts);
   int freeCoinSlot = 0;
   game().Teach_TakeFreeCoin = [&] { ++freeCoinSlot; };
-  for (const char* tag : {"MoreTake", "DoubleMoney", "GiveMoney", "DealSpeed", "EatSpeed"})
+  const std::pair<const char*, const char*> zones[] = {{"MoreTake", "MoreTakeUI"},
+                                                       {"DoubleMoney", "DoubleCoinUI"},
+                                                       {"GiveMoney", "AddCoinUI"},
+                                                       {"DealSpeed", "DealSpeedUI"},
+                                                       {"EatSpeed", "EatSpeedUI"}};
+  for (auto [tag, panel] : zones) {
     player().OnTriggerEnter(Volume(tag));
-  EXPECT_EQ(boosts->calls,
-            (std::vector<std::string>{"MoreTakeUI", "DoubleCoinUI", "AddCoinUI", "DealSpeedUI", "EatSpeedUI"}));
+    auto open = gm().OpenPanels();
+    ASSERT_EQ(open.size(), 1u) << tag;
+    EXPECT_STREQ(open[0]->TypeName(), panel) << "each offer closes the one before";
+  }
   EXPECT_EQ(freeCoinSlot, 1);
   pm::Collider* coin = Volume("Coin");
   auto* d1 = map().node()->Find("D1")->GetComponent<FakeDesk>();

@@ -228,9 +228,16 @@ TEST_F(ContentTest, PilesPickupsAndPartiesFit) {
   for (size_t i = 0; i < matter->allMap.size(); ++i) {
     const auto& m = matter->allMap[i];
     EXPECT_GE(m.giveCoin, 2) << i;
-    EXPECT_GE(m.addCoinNum, 1) << i;
-    EXPECT_GE(m.doubleCoinNum, 1) << i;
-    EXPECT_GE(m.moreTakeNum, 1) << i;
+    // No boost pick-ups on the first two maps: the first is the tutorial's,
+    // and the second has the one-time free coin gift the tutorial shows.
+    // Later maps place a few a scene (more would push the built-in player's
+    // pacing out of its windows).
+    if (i < 2) {
+      EXPECT_EQ(m.addCoinNum + m.doubleCoinNum + m.moreTakeNum, 0) << i;
+    } else {
+      EXPECT_GE(m.doubleCoinNum, 1) << i;
+      EXPECT_LE(m.addCoinNum + m.doubleCoinNum + m.moreTakeNum, 5) << i;
+    }
     EXPECT_GE(m.MaxNPC, 2) << i;
     EXPECT_LE(m.MaxNPC - 1, kDeskSeats) << i;
   }

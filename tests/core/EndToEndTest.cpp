@@ -27,11 +27,11 @@ class EndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::vector<json> Play(const std::string& script, int expectStatus = 0) {
+  std::vector<json> Play(const std::string& script, int expectStatus = 0, const std::string& options = "") {
     std::ofstream(dir / "run.script") << script;
-    std::string cmd = std::string("'") + PANMIRE_BINARY + "' --headless --clock 1767225600 --save-dir '" +
-                      (dir / "save").string() + "' --script '" + (dir / "run.script").string() + "' --dump '" +
-                      (dir / "dump.jsonl").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
+    std::string cmd = std::string("'") + PANMIRE_BINARY + "' --headless --clock 1767225600 " + options +
+                      " --save-dir '" + (dir / "save").string() + "' --script '" + (dir / "run.script").string() +
+                      "' --dump '" + (dir / "dump.jsonl").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
     int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expectStatus) << ReadAll(dir / "stderr.txt");
     std::vector<json> lines;
@@ -330,6 +330,71 @@ TEST_F(EndToEnd, WalkIntoAWallFailsWithAClearMessage) {
   EXPECT_TRUE(dumps.empty());
   std::string err = ReadAll(dir / "stderr.txt");
   EXPECT_NE(err.find("could not reach (0.00, 80.00)"), std::string::npos) << err;
+}
+
+// scripts/boosts.script from the start of map 3 (advert-free: no
+// interstitial in the way) with the wheel on: a pick-up is taken and its
+// offer accepted for free, the double coins run with their end time and end
+// on time; the wheel spins free once, then asks for coins or an advert, and
+// takes 100 coins; a restart keeps all of it.
+TEST_F(EndToEnd, BoostsAndTheWheelFromTheStartOfMapThree) {
+  json save = json::parse(ReadAll(fs::path(PANMIRE_TEST_DATA) / "balance/fixtures/map3-start.save.json"));
+  save["GameData"]["isNoAD"] = true;
+  std::ofstream(dir / "save" / "save.json") << save.dump();
+  std::ofstream(dir / "remote.json") << R"({"ShowLuckRotate": "1"})";
+  auto dumps = Play(ExampleScript("boosts.script"), 0, "--remote-config '" + (dir / "remote.json").string() + "'");
+  ASSERT_EQ(dumps.size(), 10u);
+  auto at = [&](const char* label) -> const json& {
+    for (const json& d : dumps)
+      if (d["label"] == label) return d;
+    ADD_FAILURE() << "no dump " << label;
+    return dumps[0];
+  };
+  bool doubleCoin = false;
+  for (const json& p : at("pickups")["map"]["pickups"]) doubleCoin = doubleCoin || p["kind"] == "doubleCoin";
+  EXPECT_TRUE(doubleCoin) << at("pickups")["map"]["pickups"].dump();
+  EXPECT_EQ(at("offer")["ui"]["panels"], json::array({"DoubleCoinUI"}));
+  for (const json& p : at("offer")["map"]["pickups"]) EXPECT_NE(p["kind"], "doubleCoin") << "touched: used up";
+  const json& running = at("running")["boosts"]["doubleCoin"];
+  ASSERT_TRUE(running.is_object()) << at("running")["boosts"].dump();
+  const int64_t end = running["end"];
+  EXPECT_NEAR(static_cast<double>(end), 1767225600.0 + at("offer")["t"].get<double>() + 180, 1.0);
+  EXPECT_NEAR(running["left"].get<double>(), 180, 1.0);
+  EXPECT_EQ(at("running")["userData"]["doubleCoinTimer"], end) << "saved with the grant";
+  EXPECT_FALSE(at("running")["userData"]["canFreeDoubleCoin"]);
+  EXPECT_NEAR(at("half")["boosts"]["doubleCoin"]["left"].get<double>(), 90, 1.0);
+  EXPECT_EQ(at("half")["boosts"]["doubleCoin"]["end"], end);
+  EXPECT_TRUE(at("ended")["boosts"].empty()) << "ended on time";
+
+  const json& wheel = at("wheel");
+  EXPECT_EQ(wheel["wheel"]["open"], true);
+  EXPECT_EQ(wheel["wheel"]["freeNum"], 1);
+  EXPECT_TRUE(wheel["ui"]["buttons"].contains("Game/Canvas/LuckView/AllLuckBtn/FreeLuck"));
+  EXPECT_FALSE(wheel["ui"]["buttons"].contains("Game/Canvas/LuckView/AllLuckBtn/CoinLuck"));
+  const json& spun = at("spun");
+  EXPECT_EQ(spun["wheel"]["freeNum"], 0);
+  EXPECT_EQ(spun["wheel"]["spins"], 1);
+  EXPECT_EQ(spun["ui"]["panels"], json::array({"LuckRotateUI", "TakePriceUI"}));
+  EXPECT_EQ(spun["userData"]["Money"], 10) << "a fresh save's first spin pays the best cash prize";
+  EXPECT_NE(spun["wheel"]["slots"], wheel["wheel"]["slots"]) << "six new slots";
+  const json& asks = at("asks")["ui"]["buttons"];
+  EXPECT_FALSE(asks.contains("Game/Canvas/LuckView/AllLuckBtn/FreeLuck"));
+  EXPECT_TRUE(asks.contains("Game/Canvas/LuckView/AllLuckBtn/CoinLuck"));
+  EXPECT_TRUE(asks.contains("Game/Canvas/LuckView/AllLuckBtn/ADLuck"));
+  const json& paid = at("paid");
+  EXPECT_EQ(paid["wheel"]["spins"], 2);
+  const json& prize = at("asks")["wheel"]["slots"][paid["wheel"]["lastSlot"].get<size_t>()];
+  const int won = prize["kind"] == "Coin" ? std::stoi(prize["value"].get<std::string>()) : 0;
+  EXPECT_EQ(paid["userData"]["Coin"].get<int>(), at("asks")["userData"]["Coin"].get<int>() - 100 + won);
+
+  const json& again = at("restarted");
+  EXPECT_EQ(again["wheel"]["freeNum"], 0);
+  EXPECT_EQ(again["wheel"]["spins"], 2);
+  EXPECT_EQ(again["wheel"]["slots"], paid["wheel"]["slots"]);
+  EXPECT_EQ(again["userData"]["Money"], 10);
+  EXPECT_EQ(again["userData"]["doubleCoinTimer"], end);
+  EXPECT_FALSE(again["userData"]["canFreeDoubleCoin"]);
+  EXPECT_EQ(again["userData"]["Coin"], paid["userData"]["Coin"]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/ToastUI.h"
 #include "core/bagItem.h"
 #include "floor/StationsMap.h"
+#include "meta/BoostPickups.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -33,11 +34,6 @@ class GameManagerTest : public SceneWorld {
       if (e.event == event) return true;
     return false;
   }
-  FakeBoostPickups* AddBoosts() {
-    auto* b = engine->activeScene().CreateNode("Boosts")->AddComponent<FakeBoostPickups>();
-    gm().boostPickups = pm::Handle<BoostPickups>::From(b);
-    return b;
-  }
   pm::Camera& cam() { return *gm().mainCam; }
 };
 
@@ -49,12 +45,16 @@ TEST_F(GameManagerTest, TheSceneComesUpOnTheSavedMapWithTheAvatarAtItsSpawn) {
   EXPECT_NEAR(pm::Vec::Distance(player().node()->position(), map().PlayerPos->position()), 0, 0.05f);
   EXPECT_NEAR(player().node()->eulerAngles().y, 360 + GameManager::kSpawnYaw, 0.5f);
   const auto& level = game().matter->allMap[2];
-  EXPECT_EQ(gm().addCoinNum, level.addCoinNum);
-  EXPECT_EQ(gm().moreTakeNum, level.moreTakeNum);
-  for (float t : {gm().addCoinTimer, gm().doubleCoinTimer, gm().moreTakeTimer}) {
-    EXPECT_GE(t, 30);
-    EXPECT_LE(t, 59);
-    EXPECT_EQ(t, std::floor(t));
+  const BoostPickups& slots = *gm().boostPickups;
+  EXPECT_EQ(slots.addCoinNum, level.addCoinNum);
+  EXPECT_EQ(slots.doubleCoinNum, level.doubleCoinNum);
+  EXPECT_EQ(slots.moreTakeNum, level.moreTakeNum);
+  // A whole 30 … 59 s at set-up, counting down since.
+  const double since = engine->time().fixedTime;
+  for (float t : {slots.addCoinTimer, slots.doubleCoinTimer, slots.moreTakeTimer}) {
+    EXPECT_GE(t + since, 30 - 1e-3);
+    EXPECT_LE(t + since, 59 + 1e-3);
+    EXPECT_NEAR(t + since, std::round(t + since), 0.03);
   }
   EXPECT_TRUE(Logged("stage_start"));
 }
@@ -339,38 +339,6 @@ TEST_F(GameManagerTest, OrdersOfTwoDesksMergeByDish) {
   Steps(1);
   EXPECT_TRUE(gm().allOrder.empty());
   EXPECT_TRUE(map().desks[0]->Wanted().empty()) << "no party, nothing wanted";
-}
-
-TEST_F(GameManagerTest, PickupSpawnersRunEveryStepInTheirOrder) {
-  StartGame();
-  auto* boosts = AddBoosts();
-  Steps(2);
-  EXPECT_EQ(boosts->calls, (std::vector<std::string>{"DealAddCoin", "DealDoubleCoin", "DealMoreTake", "DealAddCoin",
-                                                     "DealDoubleCoin", "DealMoreTake"}));
-}
-
-TEST_F(GameManagerTest, OnTheSecondMapPickupsWaitForItsSecondDeskThenTheFreeGiftComes) {
-  StartGame([this] { user().NowLevel = 1; });
-  auto* boosts = AddBoosts();
-  auto* teach = engine->activeScene().CreateNode("Teach")->AddComponent<FakeTeachManager>();
-  game().teachManager = pm::Handle<TeachManager>::From(teach);
-  Steps(50);
-  EXPECT_TRUE(boosts->calls.empty());
-  user().allMapLevelData[1].desk[1] = true;
-  Steps(1);
-  EXPECT_TRUE(boosts->calls.empty()) << "the free coin gift comes first";
-  EXPECT_FALSE(gm().canAddCoin);
-  EXPECT_FALSE(gm().freeAddcoin);
-  Steps(1);
-  EXPECT_EQ(boosts->calls.size(), 3u);
-  EXPECT_FALSE(gm().AddCoinNode);
-  Run(3.0);
-  ASSERT_TRUE(gm().AddCoinNode);
-  EXPECT_EQ(teach->freeCoins, 1);
-  bool onASpot = false;
-  for (auto& p : map().allCoinAddPos)
-    onASpot = onASpot || pm::Vec::Distance(p->position(), gm().AddCoinNode->position()) < 1e-3f;
-  EXPECT_TRUE(onASpot);
 }
 
 TEST_F(GameManagerTest, AdFreePlayersStillSeeThePacingButNoInterstitial) {

@@ -44,6 +44,16 @@ class RecordingGameManager : public GameManagerHooks {
   void ShowAddEatSpeedUIClick() override {}
   void ShowAddDealSpeedUIClick() override {}
   void TutorialHints(Map&) override {}
+  void FlyObj(const PrefabRef&, pm::Vector3, pm::Vector3, int, Action, Action call) override {
+    if (call) call();
+  }
+  void ShowTakePriceUI(AllLuckKind, const std::string&, const std::string&, int) override {}
+  void ShowPaypalTipUI(int) override {}
+  void ShowPaypalMainPageUI() override {}
+  void ShowLuckView(bool) override {}
+  void ShowLuckButtons(bool) override {}
+  void SetLuckUIState() override {}
+  void SetLuckBarState(bool) override {}
   pm::Node* PlayerCoinNode() const override { return nullptr; }
   void PlayerCoinArrived() override {}
   bool PlayerMayPay() const override { return true; }

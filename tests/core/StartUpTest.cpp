@@ -45,7 +45,7 @@ TEST_F(StartUpTest, NewPlayerGetsFiveMapsSkinOneWheelSpinAndAnOffer) {
     EXPECT_FALSE(u.allSkin[i].isHave);
   }
   EXPECT_EQ(u.luckData.FreeNum, 1);
-  EXPECT_EQ(u.luckData.day, 1);
+  EXPECT_EQ(u.luckData.day, 20260101);
   EXPECT_EQ(u.luckData.AllLuckIndex.size(), 6u);
   EXPECT_EQ(u.sellData.timer, kNow + 3600);
   EXPECT_FALSE(u.sellData.allSkinID.empty());
@@ -85,25 +85,72 @@ TEST_F(StartUpTest, GameSceneStartRunsTimersThenStartUpOncePerProcess) {
   EXPECT_TRUE(game().audioManager);
 }
 
-TEST_F(StartUpTest, SameDayOfALaterMonthKeepsTheWheelAndAnotherDayResetsIt) {
+// The daily free spin comes back on a later local date: the whole date
+// counts (the same day of the month a month or a year later is a new day).
+TEST_F(StartUpTest, TheWheelResetsOnALaterDateOnly) {
+  struct Case {
+    const char* what;
+    int stored;      // the date of the last reset
+    int64_t at;      // seconds after 2026-01-01 00:00 UTC
+    int64_t offset;  // the local time zone
+    int today;       // 0: no reset
+  };
+  const Case cases[] = {
+      {"later the same day", 20260101, 23 * 3600, 0, 0},
+      {"the next day", 20260101, 86400, 0, 20260102},
+      {"the same day of the next month", 20260101, 31 * 86400, 0, 20260201},
+      {"the same day of the next year", 20250101, 0, 0, 20260101},
+      {"across the year end", 20251231, 0, 0, 20260101},
+      {"across a month end in local time", 20260131, 30 * 86400 + 23 * 3600, 2 * 3600, 20260201},
+      {"the same day in local time", 20260131, 30 * 86400 + 23 * 3600, -2 * 3600, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pm::ProcessState::Reset();
+    clock().Set(kNow + c.at);
+    clock().SetLocalOffset(c.offset);
+    game().SetGameConfig();
+    auto& luck = game().userData.luckData;
+    luck = {0, {9, 10, 0, 1, 2, 3}, c.stored};
+    game().SaveUserData();
+    pm::ProcessState::Reset();  // the next start
+    game().SetGameConfig();
+    const auto& now = game().userData.luckData;
+    EXPECT_EQ(now.FreeNum, c.today ? 1 : 0);
+    EXPECT_EQ(now.AllLuckIndex == (std::vector<int>{9, 10, 0, 1, 2, 3}), !c.today);
+    EXPECT_EQ(now.day, c.today ? c.today : c.stored);
+  }
+}
+
+TEST_F(StartUpTest, AClockSetBackGivesNoSecondFreeSpin) {
+  clock().Shift(5 * 86400);  // 6 January: the first spin of the day is used
   game().SetGameConfig();
-  auto& luck = game().userData.luckData;
-  luck.FreeNum = 0;
-  luck.AllLuckIndex = {9, 10, 0, 1, 2, 3};
+  game().userData.luckData.FreeNum = 0;
   game().SaveUserData();
-  json saved = store().raw()["GameData"];
-
-  pm::ProcessState::Reset();  // a new process, 31 days later: 1 February
-  clock().Shift(31 * 86400);
-  game().SetGameConfig();
-  EXPECT_EQ(game().userData.luckData.FreeNum, 0);
-  EXPECT_EQ(game().userData.luckData.AllLuckIndex, (std::vector<int>{9, 10, 0, 1, 2, 3}));
-
-  pm::ProcessState::Reset();  // and on 2 February
-  clock().Shift(86400);
+  for (int64_t back : {-86400, -3 * 86400, 4 * 86400}) {  // back a day, back three more, then forward to the same day
+    SCOPED_TRACE(back);
+    pm::ProcessState::Reset();
+    clock().Shift(back);
+    game().SetGameConfig();
+    EXPECT_EQ(game().userData.luckData.FreeNum, 0);
+    EXPECT_EQ(game().userData.luckData.day, 20260106) << "the latest date stays";
+  }
+  pm::ProcessState::Reset();
+  clock().Shift(86400);  // 7 January
   game().SetGameConfig();
   EXPECT_EQ(game().userData.luckData.FreeNum, 1);
-  EXPECT_EQ(game().userData.luckData.day, 2);
+}
+
+// Records of earlier builds keep the day of the month alone: the next start
+// counts it as long ago and gives the day's spin.
+TEST_F(StartUpTest, ADayOfTheMonthFromAnOlderRecordReadsAsLongAgo) {
+  UserData old;
+  old.allMapLevelData.assign(5, MapLevelData::NewEntry());
+  old.luckData = {0, {9, 10, 0, 1, 2, 3}, 1};
+  store().raw()["GameData"] = json(old);
+  game().SetGameConfig();
+  EXPECT_EQ(game().userData.luckData.FreeNum, 1);
+  EXPECT_EQ(game().userData.luckData.day, 20260101);
 }
 
 TEST_F(StartUpTest, OlderSaveGainsMapEntriesAndNewSkins) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -110,7 +112,14 @@ TEST_F(UserDataTest, SavedFormatIsUnchanged) {
   UserData u;
   auto read = UserData::FromJson(saved, u);
   ASSERT_TRUE(read.clean()) << read.error << (read.repairs.empty() ? "" : read.repairs[0]);
-  EXPECT_EQ(json(u).dump(1), saved.dump(1));
+  // Fields added since: written with their defaults, beside the rest as it was.
+  const std::map<std::string, json> newer = {{"clockSeen", 0}};
+  json written = json(u);
+  for (const auto& [key, value] : newer) {
+    EXPECT_EQ(written[key], value) << key;
+    written.erase(key);
+  }
+  EXPECT_EQ(written.dump(1), saved.dump(1));
   EXPECT_EQ(u.adRockTimer, 4102444800LL);
   EXPECT_EQ(u.sellData.timer, 4102448400LL);
   EXPECT_EQ(u.allMapLevelData[0].unlockData.allDeskUnlockPay[3], 40);
@@ -119,7 +128,9 @@ TEST_F(UserDataTest, SavedFormatIsUnchanged) {
   EXPECT_FALSE(u.setData->joy);
 
   // No record lists a field that the saved format lacks, or the other way round.
-  EXPECT_EQ(FieldNames<UserData>(), KeysOf(saved));
+  std::set<std::string> fields = FieldNames<UserData>();
+  for (const auto& [key, value] : newer) fields.erase(key);
+  EXPECT_EQ(fields, KeysOf(saved));
   EXPECT_EQ(FieldNames<MapLevelData>(), KeysOf(saved["allMapLevelData"][0]));
   EXPECT_EQ(FieldNames<MapData>(), KeysOf(saved["PlayerData"]));
   EXPECT_EQ(FieldNames<UnlockData>(), KeysOf(saved["allMapLevelData"][0]["unlockData"]));

@@ -15,25 +15,14 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include "Shell.h"
 #include "TempDir.h"
 #include "headless/Options.h"
 #include "headless/Script.h"
 
 namespace {
-struct Result {
-  int status;
-  std::string out;
-};
-// Runs a shell command line; what it prints (as the line redirects it) is the output.
-Result RunCommand(const std::string& cmd) {
-  Result r{0, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using testshell::Result;
+using testshell::RunCommand;
 // Runs the built binary with a script; stderr is folded into the output.
 Result RunPanmire(const std::string& args, const std::string& script, const TempDir& dir,
                   const std::string& redirect = "2>&1") {

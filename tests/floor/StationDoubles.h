@@ -17,7 +17,6 @@
 #include "floor/Truck.h"
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
-#include "meta/BoostPickups.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Node.h"
@@ -162,19 +161,6 @@ class FakeTeachManager : public TeachManager {
   void CheckThrow(Map&) override { ++throws; }
 };
 
-class FakeBoostPickups : public BoostPickups {
- public:
-  std::vector<std::string> calls;
-  void DealAddCoin() override { calls.push_back("DealAddCoin"); }
-  void DealDoubleCoin() override { calls.push_back("DealDoubleCoin"); }
-  void DealMoreTake() override { calls.push_back("DealMoreTake"); }
-  void ShowAddCoinUIClick() override { calls.push_back("AddCoinUI"); }
-  void ShowDoubleCoinUIClick() override { calls.push_back("DoubleCoinUI"); }
-  void ShowMoreTakeUIClick() override { calls.push_back("MoreTakeUI"); }
-  void ShowAddEatSpeedUIClick() override { calls.push_back("EatSpeedUI"); }
-  void ShowAddDealSpeedUIClick() override { calls.push_back("DealSpeedUI"); }
-};
-
 class FakeSeller : public NoADSeller {
  public:
   int opens = 0, closes = 0;
@@ -186,6 +172,9 @@ class FakeLuckRotate : public LuckRotate {
  public:
   int shows = 0;
   void ShowUI() override { ++shows; }
+  void HideUI() override {}
+  bool StartRotate() override { return false; }
+  bool IsTurning() const override { return false; }
 };
 
 inline void RegisterStationDoubles() {

@@ -15,6 +15,7 @@
 #include "floor/Machine.h"
 #include "floor/StationsMap.h"
 #include "floor/Unlock.h"
+#include "meta/BoostPickups.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
 #include "platform/services/Analytics.h"
@@ -630,7 +631,7 @@ TEST_F(ChickenChainTest, AMapWithoutTheFryerHasNoChain) {
 TEST_F(TeachManagerTest, TheFreeCoinHintPointsAtTheGiftUntilTheAvatarTouchesIt) {
   StartFirstMap(10);
   pm::Node* gift = engine->activeScene().CreateNode("Gift");
-  gm().AddCoinNode = gift->handle();
+  gm().boostPickups->AddCoinNode = gift->handle();
   teach().TakeFreeCoin();
   EXPECT_EQ(Target(), gift);
   EXPECT_EQ(Tip(), "");

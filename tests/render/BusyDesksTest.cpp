@@ -3,61 +3,23 @@
 #include <cstdlib>
 #include <memory>
 
-#include "RenderingRequired.h"
-#include "desktop/OffscreenContext.h"
+#include "OffscreenScene.h"
 #include "floor/DeskWorld.h"
-#include "platform/engine/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/PngFile.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
 
-// Desks drawn offscreen. With PANMIRE_SHOT_DIR set the frames are written
-// there as PNGs to look at.
-class OffscreenDesks : public DeskWorld {
+// Desks drawn offscreen.
+class OffscreenDesks : public OffscreenScene<DeskWorld, 540, 960> {
  protected:
-  static constexpr int kW = 540, kH = 960;
-
-  void SetUp() override {
-    UseBuiltFont();
-    context_ = std::make_unique<panmire::OffscreenContext>();
-    std::string error;
-    if (!context_->Create(kW, kH, error)) PM_SKIP_RENDERING("no EGL: " + error);
-    DeskWorld::SetUp();
-    engine->input().SetScreenSize(kW, kH);
-    renderer_ = std::make_unique<pm::Renderer>();
-    ASSERT_TRUE(renderer_->Init(error)) << error;
-  }
-  void TearDown() override {
-    renderer_.reset();
-    DeskWorld::TearDown();
-    context_.reset();
-  }
   // Draws the current frame; writes it when asked to.
   void Shot(const std::string& name) {
     Run(1.0 / 60);
-    renderer_->Render(kW, kH, context_->drawFramebuffer());
-    context_->BindForReading();
-    pm::ReadFramebuffer(kW, kH, pixels_);
-    if (const char* dir = std::getenv("PANMIRE_SHOT_DIR")) {
-      std::string error;
-      EXPECT_TRUE(pm::WritePng(std::string(dir) + "/" + name + ".png", kW, kH, pixels_, error)) << error;
-    }
-  }
-  // The colour at a screen point (origin bottom left), 0..1.
-  pm::Vector3 At(pm::Vector2 s) const {
-    int x = static_cast<int>(s.x), y = kH - 1 - static_cast<int>(s.y);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    Draw(name);
   }
   pm::Vector2 ScreenOf(const pm::Vector3& world) { return pm::RectTransform::WorldToScreenPoint(*gm().mainCam, world); }
   Desk& DeskAt(size_t i) { return *map().desks[i]; }
-
-  std::unique_ptr<panmire::OffscreenContext> context_;
-  std::unique_ptr<pm::Renderer> renderer_;
-  std::vector<uint8_t> pixels_;
 };
 
 // The first map with every desk open: guests walking in and seated, their

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "RenderingRequired.h"
 #include "platform/render/Font.h"
 
@@ -40,11 +43,20 @@ TEST(Font, BakesLatinGlyphsIntoTheAtlas) {
   EXPECT_EQ(f.atlas().size(), static_cast<size_t>(f.atlasWidth()) * f.atlasHeight());
 }
 
-TEST(Font, MissingGlyphsDrawAsNothing) {
-  // DejaVu Sans has no CJK glyphs: Chinese texts lay out the Latin parts only.
-  EXPECT_EQ(TestFont().Find(U'你'), nullptr);
-  EXPECT_EQ(Lay("Hi 你好", {400, 100}).size(), 2u);
-  EXPECT_TRUE(Lay("金币不足", {400, 100}).empty());
+TEST(Font, ChineseOfTheLocaleFilesIsBakedAndOtherCharactersDrawAsNothing) {
+  // Every character of the shipped Chinese texts is in the atlas (baked from the CJK font).
+  std::ifstream zh(PANMIRE_ASSETS "/locale/zh.json");
+  std::string text((std::istreambuf_iterator<char>(zh)), std::istreambuf_iterator<char>());
+  std::u32string points;
+  DecodeUtf8(text, points);
+  ASSERT_GT(points.size(), 500u);
+  for (char32_t c : points)
+    if (c > 0x7E) EXPECT_NE(TestFont().Find(c), nullptr) << "U+" << std::hex << static_cast<int>(c);
+  EXPECT_EQ(Lay("Hi 你好", {400, 100}).size(), 4u);
+  EXPECT_EQ(Lay("金币不足", {400, 100}).size(), 4u);
+  // Characters no text uses are not baked: they lay out as nothing.
+  EXPECT_EQ(TestFont().Find(U'龘'), nullptr);
+  EXPECT_EQ(Lay("Hi 龘", {400, 100}).size(), 2u);
 }
 
 TEST(Font, MalformedUtf8NeverCrashes) {

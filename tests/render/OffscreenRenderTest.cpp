@@ -182,20 +182,23 @@ TEST_F(OffscreenUiTest, CanvasGroupAlphaFadesEverythingBelow) {
   EXPECT_LT(At(60, 60).x, 0.02f);
 }
 
-TEST_F(OffscreenUiTest, TextDrawsAndChineseIsSkippedQuietly) {
+TEST_F(OffscreenUiTest, TextDrawsAndCharactersNotBakedAreSkippedQuietly) {
   Node* p = Panel(110, {0, 0, 0, 0});
   auto* t = p->AddComponent<Text>();
   t->text = "88";
-  t->alignment = TextAlignment::MiddleLeft;  // the missing glyphs then cannot move the digits
+  t->alignment = TextAlignment::MiddleLeft;  // the missing glyph then cannot move the digits
   t->fontSize = 60 / canvas->scaleFactor();
   t->color = {1, 1, 0, 1};
   Render();
   auto yellow = [](Vector3 c) { return c.x > 0.7f && c.y > 0.7f && c.z < 0.3f; };
   int withDigits = CountPixels(yellow);
   EXPECT_GT(withDigits, 100);
-  t->text = "88 金币";
+  t->text = "88 龘";  // in no locale file, so not baked
   Render();
   EXPECT_EQ(CountPixels(yellow), withDigits);
+  t->text = "88 金币";  // baked: it draws
+  Render();
+  EXPECT_GT(CountPixels(yellow), withDigits + 50);
 }
 
 TEST_F(OffscreenUiTest, IconsAreRenderedFromAPrefabModel) {

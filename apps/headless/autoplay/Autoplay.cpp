@@ -8,9 +8,12 @@
 #include "farms/FarmItem.h"
 #include "floor/Map.h"
 #include "floor/TriggerZone.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 
 namespace panmire {
 
@@ -85,6 +88,7 @@ void Autoplay::Frame(pm::Engine& engine, float dt, double time) {
     finger_.Lift();
     return;
   }
+  if (Panels(engine, v, time)) return;
   for (int tries = 0; tries < 2; ++tries) {
     if (!busy_) Begin(v, time);
     elapsed_ += dt;
@@ -147,6 +151,52 @@ void Autoplay::Stand(const BotView& v, float dt) {
   sinceCoin_ = left != padLeft_ ? 0 : sinceCoin_ + dt;
   padLeft_ = left;
   if (sinceCoin_ > kPayStall) End();
+}
+
+bool Autoplay::Panels(pm::Engine& engine, const BotView& v, double time) {
+  const BotView::Panel& panel = v.panel();
+  if (!panel.node) {
+    tapDown_ = false;
+    advertAsked_ = {};
+    panelsUp_ = false;
+    return false;
+  }
+  if (!panelsUp_) {
+    // A panel pops open: its buttons sit still once it has.
+    panelsUp_ = true;
+    panelWait_ = time + kPanelSettle;
+  }
+  pm::Input& input = engine.input();
+  if (finger_.down()) finger_.Lift();
+  busy_ = false;  // the job is chosen afresh once the panels are answered
+  if (tapDown_) {
+    input.PushPointer(pm::PointerPhase::Up, tapAt_);
+    tapDown_ = false;
+    return true;
+  }
+  if (time < panelWait_) return true;
+  // An offer worth having is taken, for free or by its advert (once: an
+  // advert that did not pay leaves the panel to be closed); anything else is closed.
+  const pm::Node* press = panel.free;
+  bool advert = false;
+  if (press || advertAsked_.get() == panel.node) {
+    press = press ? press : panel.close;
+  } else if (panel.advert) {
+    press = panel.advert;
+    advert = true;
+    advertAsked_ = pm::Handle<const pm::Node>::From(panel.node);
+  } else {
+    press = panel.close;
+  }
+  if (!press) return true;  // nothing to press yet (a wheel still turning)
+  const auto* rt = press->GetComponent<pm::RectTransform>();
+  if (!rt) return true;
+  tapAt_ = rt->GetScreenCenter();
+  input.PushPointer(pm::PointerPhase::Down, tapAt_);
+  tapDown_ = true;
+  panelWait_ = time + (advert ? kAdvertWait : kPanelSettle);
+  pm::Log::Info("autoplay: ", time, " s: presses ", press->Path());
+  return true;
 }
 
 }  // namespace panmire

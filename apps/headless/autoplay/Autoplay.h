@@ -26,6 +26,9 @@ class Autoplay {
   // How far a way keeps from the bin and the crops: the avatar's radius and
   // some more, as string-pulled paths pass close to blocked cells.
   static constexpr float kKeepOutClearance = 1.0f;
+  // After a press on a panel, how long the bot lets it answer (an advert plays meanwhile).
+  static constexpr float kPanelSettle = 0.6f;
+  static constexpr float kAdvertWait = 8.0f;
 
   // One frame of play in `engine` (a restart makes a new one); `time` is the
   // run's game time so far.
@@ -40,6 +43,11 @@ class Autoplay {
   void End();
   bool Walk(pm::Engine& engine, const BotView& v, float dt);
   void Stand(const BotView& v, float dt);
+  // A panel the game opened over the floor (an offer walked into, a prize):
+  // the bot answers it through its buttons, as a finger would, the free or
+  // advert button of an offer worth having, else the close button. True
+  // while a panel or the wheel view is open.
+  bool Panels(pm::Engine& engine, const BotView& v, double time);
   bool Bought(const BotView& v) const;
   // On a map newly played, its bins and crops become places a way keeps out of.
   void KeepOut(const Map& map);
@@ -58,6 +66,10 @@ class Autoplay {
   int padLeft_ = -1;
   int unheard_ = 0;
   pm::Handle<const Map> keptOutOf_;
+  pm::Vector2 tapAt_{0, 0};
+  bool tapDown_ = false, panelsUp_ = false;
+  double panelWait_ = 0;
+  pm::Handle<const pm::Node> advertAsked_;  // the offer whose advert button was pressed
 };
 
 }  // namespace panmire

@@ -23,6 +23,7 @@ enum class BotJob {
   TakeFromTruck,
   TakeMilk,
   Throw,
+  Pickup,  // walk into a boost pick-up; its offer panel is then answered
   Wait
 };
 

@@ -2,6 +2,7 @@
 
 #include "characters/Player.h"
 #include "core/GameSet.h"
+#include "core/PopUpPanel.h"
 #include "farms/Farm.h"
 #include "floor/CoinPiles.h"
 #include "floor/Desk.h"
@@ -12,6 +13,8 @@
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameManager.h"
+#include "meta/BoostOfferUI.h"
+#include "meta/BoostPickups.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/Node.h"
 #include "publisher/OrvoAdManager.h"
@@ -19,6 +22,8 @@
 namespace panmire {
 
 namespace {
+
+const pm::Node* Pressable(const pm::Node* n) { return n && n->activeInHierarchy() ? n : nullptr; }
 
 template <class T>
 bool AnyHired(const std::vector<pm::Handle<T>>& staff) {
@@ -42,7 +47,26 @@ BotView BotView::Now() {
   }
   const OrvoAdManager* ads = OrvoAdManager::Existing();
   v.advertShowing_ = ads && ads->showing();
+  std::vector<PopUpPanel*> open = gm->OpenPanels();
+  if (!open.empty()) {
+    const PopUpPanel* top = open.back();
+    v.panel_.node = top->node();
+    if (const auto* offer = dynamic_cast<const BoostOfferUI*>(top)) {
+      v.panel_.free = Pressable(offer->freeNode.get());
+      v.panel_.advert = Pressable(offer->adNode.get());
+    }
+    v.panel_.close = Pressable(top->closeBtn.get());
+  } else if (const pm::Node* view = Pressable(gm->LuckRotateUI.get())) {
+    v.panel_.node = view;
+    v.panel_.close = Pressable(gm->CloseLuckNode.get());
+  }
+  v.pickups_ = gm->boostPickups.get();
   return v;
+}
+
+void BotView::Pickups(pm::FunctionRef<void(const char* kind, const pm::Node& at)> visit) const {
+  if (!pickups_) return;
+  for (const auto& p : pickups_->Pickups()) visit(p.kind, *p.node);
 }
 
 std::span<const UnlockOneByOne> BotView::RevealSequence() const {

@@ -8,6 +8,7 @@
 namespace pm {
 class Node;
 }
+class BoostPickups;
 class Desk;
 class Farm;
 class GiveCoin;
@@ -55,6 +56,17 @@ class BotView {
   bool cameraAway() const { return cameraAway_; }
   // An advert covers the screen.
   bool advertShowing() const { return advertShowing_; }
+  // The boost pick-ups lying on the floor: kind ("doubleCoin"...) and node.
+  void Pickups(pm::FunctionRef<void(const char* kind, const pm::Node& at)> visit) const;
+  // The newest panel open over the floor (or the wheel's view) and the
+  // buttons a finger may press on it now; `node` null while none is open.
+  struct Panel {
+    const pm::Node* node = nullptr;
+    const pm::Node* free = nullptr;    // an offer's free button
+    const pm::Node* advert = nullptr;  // an offer's advert button
+    const pm::Node* close = nullptr;
+  };
+  const Panel& panel() const { return panel_; }
   // The order in which the current map offers its unlock pads (the
   // configuration's reveal sequence); empty without one.
   std::span<const UnlockOneByOne> RevealSequence() const;
@@ -66,6 +78,8 @@ class BotView {
   const pm::Node* guide_ = nullptr;
   bool cameraAway_ = false;
   bool advertShowing_ = false;
+  Panel panel_;
+  BoostPickups* pickups_ = nullptr;
 };
 
 }  // namespace panmire

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "characters/Player.h"
 #include "farms/FarmForCow.h"
@@ -24,6 +25,7 @@ const char* BotJobName(BotJob job) {
   switch (job) {
     case BotJob::Guide: return "guide";
     case BotJob::Pay: return "pay";
+    case BotJob::Pickup: return "pickup";
     case BotJob::CollectBill: return "bill";
     case BotJob::CollectPile: return "pile";
     case BotJob::Serve: return "serve";
@@ -352,6 +354,7 @@ BotTask Planner::Choose(const BotView& v) const {
   // dishes are on their way to the desks, when it is picked up in passing.
   bool serving = CarriesWanted(v);
   if (!serving && Collect(v, nullptr, t)) return t;
+  if (!serving && Pickup(v, t)) return t;
   if (Purchase(v, t)) return t;
   BotTask work;
   bool busy = Work(v, work);
@@ -453,6 +456,30 @@ bool Planner::Collect(const BotView& v, const pm::Vector3* goal, BotTask& t) con
   });
   if (near.found) t = near.task;
   return near.found;
+}
+
+bool Planner::PickupPaysOff(const BotView& v, const char* kind) {
+  const std::string k = kind;
+  if (k == "addCoin" || k == "moreTake") return true;
+  // More or quicker bills while guests are served; quicker cooking while a machine cooks.
+  bool desk = false, machine = false;
+  v.Desks([&](const Desk&, int) { desk = true; });
+  v.Machines([&](const Machine& m, int) { machine = machine || Shown(m); });
+  if (k == "doubleCoin" || k == "eatSpeed") return desk && machine;
+  if (k == "dealSpeed") return machine;
+  return false;
+}
+
+bool Planner::Pickup(const BotView& v, BotTask& t) const {
+  Nearest near{v.player(), gaveUp_.get()};
+  near.best = kPickupNear * kPickupNear;
+  v.Pickups([&](const char* kind, const pm::Node& at) {
+    if (PickupPaysOff(v, kind)) near.Offer(BotJob::Pickup, at.position(), &at);
+  });
+  if (!near.found) return false;
+  t = near.task;
+  t.walkInto = true;
+  return true;
 }
 
 bool Planner::Purchase(const BotView& v, BotTask& t) const {
@@ -578,6 +605,7 @@ bool Planner::Finished(const BotTask& t, const BotView& v) const {
   if (t.job != BotJob::Wait && t.job != BotJob::Throw && t.job != BotJob::Pay && !t.target) return true;
   switch (t.job) {
     case BotJob::Guide: return Guidance(v) != t.target.get();
+    case BotJob::Pickup: return t.target->destroyPending();
     case BotJob::Pay: {
       int left = PadLeft(t, v);
       return left <= 0 || v.coins() <= 0;

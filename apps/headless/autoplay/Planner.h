@@ -35,6 +35,8 @@ class Planner {
   // A bill or a pile is picked up on the way to a job while it is at most
   // this many units farther than the job.
   static constexpr float kCollectDetour = 2.0f;
+  // Boost pick-ups within this many units are walked to (farther ones are not worth the walk).
+  static constexpr float kPickupNear = 12.0f;
 
   // The next job. A station given up on gets another try when nothing but
   // waiting is left: an avatar holding the dishes only that desk wants would
@@ -49,6 +51,10 @@ class Planner {
   // The first pad of the map's reveal sequence that still wants coins; null
   // once every pad of the sequence is paid.
   static const Unlock* NextRevealPad(const BotView& v);
+  // Whether a boost pick-up of `kind` is worth having now: coins and
+  // carrying always, double coins and fast eating once guests are served,
+  // fast cooking once a machine cooks.
+  static bool PickupPaysOff(const BotView& v, const char* kind);
   // The tutorial's target, unless the bot has already been there and found
   // nothing to do (a target without a volume); null while it guides nothing.
   const pm::Node* Guidance(const BotView& v) const;
@@ -69,6 +75,7 @@ class Planner {
   BotTask Choose(const BotView& v) const;
   bool Guide(const BotView& v, BotTask& t) const;
   bool Purchase(const BotView& v, BotTask& t) const;
+  bool Pickup(const BotView& v, BotTask& t) const;
   // Bills and piles: the nearest, and with a `goal` only one about as near as that.
   bool Collect(const BotView& v, const pm::Vector3* goal, BotTask& t) const;
   bool Work(const BotView& v, BotTask& t) const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/Utf8.h"
 
 namespace pm {
 
@@ -37,12 +38,13 @@ struct TextLayoutParams {
 // the font lacks (DejaVu Sans has no CJK glyphs) lay out as nothing.
 class Font {
  public:
-  // The baked default font (DejaVu Sans), loaded on first use from
+  // The baked default font (DejaVu Sans and the CJK characters the locale
+  // files use), loaded on first use from
   // <assets>/fonts or the folders added with AddSearchDir. Null, with one
   // logged error, when no copy is found or it does not read.
   static Font* Default();
   static void AddSearchDir(const std::filesystem::path& dir);
-  static constexpr const char* kDefaultFile = "DejaVuSans.font";
+  static constexpr const char* kDefaultFile = "Panmire.font";
   static std::filesystem::path FindDefaultFile();
 
   // A baked font file; false with the file and the reason.
@@ -73,8 +75,5 @@ class Font {
   float lineHeight_ = 1.2f, ascent_ = 0.9f, descent_ = -0.25f;
   uint32_t version_ = 0;
 };
-
-// Decodes UTF-8; malformed bytes become U+FFFD (which then draws as nothing).
-void DecodeUtf8(std::string_view s, std::u32string& out);
 
 }  // namespace pm

@@ -1,5 +1,7 @@
 #include "platform/render/TextMesh.h"
 
+#include "platform/services/Localization.h"
+
 #include "platform/engine/Prefab.h"
 #include "platform/render/RenderWorld.h"
 
@@ -37,8 +39,8 @@ void TextMesh::OnEnable() { RenderWorld::For(*this).texts.Add(this); }
 void TextMesh::OnDisable() { RenderWorld::For(*this).texts.Remove(this); }
 
 void TextMesh::Deserialize(PrefabReader& r) {
-  std::string s;
-  if (r.Get("text", s)) SetText(s);
+  std::string s = text_, term;
+  if (r.Get("text", s) | Localization::ReadCaption(r, term, s)) SetText(s);
   float f;
   if (r.Get("size", f)) SetSize(f);
   Vector4 c;

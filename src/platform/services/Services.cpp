@@ -21,6 +21,8 @@ static void Common(Services& s) {
   s.haptics = std::make_unique<RecordingHaptics>();
   s.reachability = std::make_unique<FixedReachability>();
   s.externalLinks = std::make_unique<RecordingExternalLinks>();
+  s.clipboard = std::make_unique<Clipboard>();
+  s.sessionDownload = {};
   s.adNetwork = std::make_unique<StandInAdNetwork>();
   s.store = std::make_unique<StandInStore>();
   s.remoteConfig = std::make_unique<StandInRemoteConfig>();

@@ -2,11 +2,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/services/Clipboard.h"
 #include "platform/services/Clock.h"
 #include "platform/services/ExternalLinks.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/SessionDownload.h"
 #include "platform/services/StandInAdNetwork.h"
 #include "platform/services/Store.h"
 #include "platform/services/WebRequest.h"
@@ -31,6 +33,8 @@ struct Services {
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<ExternalLinks> externalLinks;
+  std::unique_ptr<Clipboard> clipboard;
+  SessionDownload sessionDownload;  // offered by the runner when the session is recorded
   std::unique_ptr<AdNetwork> adNetwork;
   std::unique_ptr<Store> store;
   std::unique_ptr<RemoteConfigService> remoteConfig;

@@ -26,6 +26,7 @@ class Text : public Graphic {
     raycastTarget = false;
   }
   std::string text;
+  std::string term;        // prefab field "term": the localisation term the text shows
   float fontSize = 40.0f;  // canvas units (line height)
   TextAlignment alignment = TextAlignment::MiddleCenter;
   bool bold = false;
