@@ -263,13 +263,14 @@ void Node::MakeInverse() const {
   transform_ &= static_cast<uint8_t>(~kInverseStale);
 }
 
-Vector3 Node::ChildPosition() const {
-  if (!(transform_ & kWorldStale)) return Vector3(world_[3]);
+void Node::MakePosition() const {
   // A moved child's world position without its whole matrix: the parent's
   // matrix times its local position, summed as the matrix product sums its
-  // last column (the same bits), leaving its own rotation and scale alone.
+  // last column (the same bits MakeWorld puts there later), leaving its own
+  // rotation and scale alone.
   const Matrix4& p = parent_->localToWorld();
-  return Vector3(p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3]);
+  world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
+  transform_ |= kPositionFresh;
 }
 
 void Node::MakeRotation() const {

@@ -76,7 +76,13 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   void SetLocalEuler(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
-  Vector3 position() const { return parent_ ? ChildPosition() : localPosition_; }
+  // Kept, like the world matrix, until something above or here moves: many
+  // read where the avatar or a target is in one frame.
+  Vector3 position() const {
+    if (!parent_) return localPosition_;
+    if ((transform_ & (kWorldStale | kPositionFresh)) == kWorldStale) MakePosition();
+    return Vector3(world_[3]);
+  }
   // Kept, like the world matrix, until something above or here moves.
   Quaternion rotation() const {
     if (transform_ & kRotationStale) MakeRotation();
@@ -195,7 +201,8 @@ class Node : public std::enable_shared_from_this<Node> {
     // A dirty node's subtree is dirty already: unless a version below was
     // read or a listener below heard since, marking it again tells no one.
     const uint8_t was = transform_;
-    transform_ = static_cast<uint8_t>((was | kWorldStale | kRotationStale | kInverseRotationStale) & ~kSeen);
+    transform_ =
+        static_cast<uint8_t>((was | kWorldStale | kRotationStale | kInverseRotationStale) & ~(kSeen | kPositionFresh));
     ++version_;
     if ((was & kMayHaveDependents) && (was & kRepeatMask) != kRepeat) MarkDependentsDirty();
   }
@@ -216,8 +223,9 @@ class Node : public std::enable_shared_from_this<Node> {
     return inverseRotation_;
   }
   void MakeInverseRotation() const;
-  // position() and lossyScale() of a node with a parent.
-  Vector3 ChildPosition() const;
+  // The position column of a stale world matrix, made alone (position()).
+  void MakePosition() const;
+  // lossyScale() of a node with a parent.
   Vector3 ChildLossyScale() const;
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
@@ -259,6 +267,8 @@ class Node : public std::enable_shared_from_this<Node> {
     // change that finds neither: most nodes skip the call on every move.
     kMayHaveDependents = 16,
     kInverseRotationStale = 32,  // like kRotationStale, for inverseRotation_
+    // The position column of world_ is up to date while the rest is stale.
+    kPositionFresh = 64,
   };
   // A move that tells no one: both stale and nothing below has looked since.
   static constexpr uint8_t kRepeatMask = kWorldStale | kRotationStale | kSeen;
