@@ -75,8 +75,9 @@ TEST(MathTest, ShortCutsAreTheLongFormsToTheBit) {
     Vector3 u = glm::cross(f, r);
     return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
   };
-  const Vector3 looks[] = {{0, 0, 1},     {1, 0, 1}, {-3, 0.5f, 2}, {0, 1, 0},      {0, -2, 0},
-                           {1e-7f, 1, 0}, {0, 0, 0}, {1e-6f, 0, 0}, {5, -7, 0.25f}, {-0.0f, 0, -1}};
+  const Vector3 looks[] = {{0, 0, 1},     {1, 0, 1},         {-3, 0.5f, 2},     {0, 1, 0},          {0, -2, 0},
+                           {1e-7f, 1, 0}, {0, 0, 0},         {1e-6f, 0, 0},     {5, -7, 0.25f},     {-0.0f, 0, -1},
+                           {1e-5f, 0, 0}, {6e-6f, 6e-6f, 0}, {3e38f, 3e38f, 0}, {1e30f, -1e30f, 1}, {INFINITY, 0, 0}};
   for (const Vector3& v : looks)
     for (const Vector3& up : {Vec::up, Vector3(0, 0, 1)})
       EXPECT_TRUE(same(Quat::LookRotation(v, up), longLook(v, up))) << v.x << "," << v.y << "," << v.z;

@@ -26,8 +26,12 @@ Vector3 ToEuler(const Quaternion& q) {
 }
 
 Quaternion LookRotation(const Vector3& fwd, const Vector3& upv) {
-  Vector3 f = Vec::Normalized(fwd);
-  if (glm::length(f) < 1e-6f) return Identity();
+  // Vec::Normalized(fwd), tested as before: a finite length above 1e-5 leaves
+  // a unit vector, which need not be measured again.
+  const float fl = glm::length(fwd);
+  if (!(fl > 1e-5f)) return Identity();
+  Vector3 f = fwd / fl;
+  if (!std::isfinite(fl) && glm::length(f) < 1e-6f) return Identity();
   Vector3 r = glm::cross(upv, f);
   // Vec::Normalized(r), with the length that was tested.
   float length = glm::length(r);
