@@ -148,17 +148,17 @@ export function errorWatcher() {
 // there). `body({ context, page, url, buildDir, watch })` plays the test on
 // the page it is given (watched for console errors, as are the pages it
 // passes to `watch`); no console error may have appeared by its end.
-// Pauses the game (so it cannot save over it), sets the coins of the saved
-// record and stores the save folder in IndexedDB.
-export function storeSavedCoins(page, coins) {
-  return page.evaluate((value) => new Promise((resolve, reject) => {
+// Pauses the game (so it cannot save over it), sets the given fields of the
+// saved record ({ Coin: 5, ... }) and stores the save folder in IndexedDB.
+export function storeSavedRecord(page, fields) {
+  return page.evaluate((values) => new Promise((resolve, reject) => {
     Module.pauseMainLoop();
     const file = '/save/save.json';
     const saved = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
-    saved.GameData.Coin = value;
+    Object.assign(saved.GameData, values);
     Module.FS.writeFile(file, JSON.stringify(saved));
     Module.FS.syncfs(false, (err) => (err ? reject(new Error('syncfs: ' + err)) : resolve()));
-  }), coins);
+  }), fields);
 }
 
 export const findChromium = () => process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);

@@ -15,7 +15,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { check, errorWatcher, findChromium, launch, serve, storeSavedCoins } from './browser.mjs';
+import { check, errorWatcher, findChromium, launch, serve, storeSavedRecord } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'apps'));
@@ -63,7 +63,7 @@ async function main() {
     // Progress to find again offline: with the game paused (so it cannot save
     // over it), the saved record gets a known number of coins.
     const coins = 2468;
-    await storeSavedCoins(page, coins);
+    await storeSavedRecord(page, { Coin: coins });
 
     // No network at all.
     server.down = true;

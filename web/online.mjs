@@ -95,19 +95,29 @@ async function main() {
     }, null, { timeout: 30000 });
     check(true, 'the next-map pad asks the remote price (80 coins)');
 
-    // The map's start is an event; so is a tap on the HUD's skins button.
+    // The map's start is an event; so are the rewarded button of the Coins x2
+    // offer on screen (the offer opened from the HUD, then closed) and a tap
+    // on the HUD's skins button.
     const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
-    const [bx, by] = (await dump()).ui.buttons['Game/Canvas/AllUI/Buttons/Skins'].map((v) => v / scale);
-    await page.touchscreen.tap(bx, by);
+    const tap = async (button) => {
+      await page.waitForFunction((b) => !!window.panmireDump().ui.buttons[b], button, { timeout: 15000 });
+      const [bx, by] = (await dump()).ui.buttons[button].map((v) => v / scale);
+      await page.touchscreen.tap(bx, by);
+    };
+    await tap('Game/Canvas/AllUI/Buttons/DoubleCoin');
+    await page.waitForFunction(() => window.panmireDump().ui.panels.includes('DoubleCoinUI'), null, { timeout: 5000 });
+    await page.waitForTimeout(500);  // popped open: its buttons stand still
+    await tap('Game/Canvas/DoubleCoinUI/Content/Close');
+    await page.waitForFunction(() => window.panmireDump().ui.panels.length === 0, null, { timeout: 5000 });
+    await tap('Game/Canvas/AllUI/Buttons/Skins');
     let events = [];
     for (let i = 0; i < 100 && !events.some((e) => e.event === 'click_skin'); i++) {
       await page.waitForTimeout(200);
       events = (await call('/_collected')).flatMap((b) => b.events);
     }
     const names = events.map((e) => e.service + ' ' + e.event);
-    // The HUD's rewarded add-coin button on screen, the map's start, the skins button.
-    check(names.join(', ') === 'Umeng ad_button_show, Umeng stage_start, Umeng click_skin' &&
-      events[0].params.ad_position === 'free_coin' && events[1].params.stage_level === '0',
+    check(names.join(', ') === 'Umeng stage_start, Umeng ad_button_show, Umeng click_skin' &&
+      events[0].params.stage_level === '0' && events[1].params.ad_position === 'double_coin',
       `the collector received the events (${names.join(', ')})`);
     const seqs = events.map((e) => e.seq);
     check(seqs.every((s, i) => s === i + 1), `each once and in order (seq ${seqs.join(', ')})`);

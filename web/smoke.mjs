@@ -2,8 +2,8 @@
 // PATH) loads the page from a local server on 127.0.0.1 with a fresh profile,
 // prints the cold-start times, checks the picture and the console, plays the
 // game (a finger drags the joystick and the avatar walks; taps on the HUD's
-// add-coin button pay once their test advert has played, a tap on Coins x2
-// opens its offer panel and one on its close button closes it), proves saved
+// add-coin button add 5 coins each, a tap on Coins x2 opens its offer panel
+// and one on its close button closes it), proves saved
 // progress comes back from IndexedDB, and that a second tab leaves the first
 // one's saves alone until it is closed.
 //
@@ -13,7 +13,7 @@
 // PANMIRE_REQUIRE_WEB=1 says it must be there).
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, decodePng, runBrowserTest, storeSavedCoins } from './browser.mjs';
+import { check, decodePng, runBrowserTest, storeSavedRecord } from './browser.mjs';
 
 function distinctColours(img) {
   const seen = new Set();
@@ -81,24 +81,21 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   const moved = Math.hypot(end.pos[0] - start[0], end.pos[2] - start[2]);
   check(moved > 1 && !end.canMove, `dragging the joystick walks the avatar (${moved.toFixed(2)} units) and lifting stops it`);
 
-  // The add-coin button pays 5 coins for a rewarded advert, which plays
-  // itself out; the next one is ready a moment after it closes.
+  // The add-coin button adds 5 coins at once, with no advert.
   const addCoin = 'Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin';
   const [bx, by] = (await dump()).ui.buttons[addCoin].map((v) => v / scale);
   const coins = (await dump()).userData.Coin;
-  const advertOver = async (p, c) => {
-    await p.waitForFunction((c) => window.panmireDump().userData.Coin === c, c, { timeout: 15000 });
-    await p.waitForFunction(() => !document.getElementById('panmire-ad'), null, { timeout: 5000 });
-    await p.waitForTimeout(1000);
-  };
+  const coinsReach = (p, c) => p.waitForFunction((c) => window.panmireDump().userData.Coin === c, c, { timeout: 10000 });
   await page.touchscreen.tap(bx, by);
-  await advertOver(page, coins + 5);
-  check(true, 'a tap on the HUD\'s add-coin button adds 5 coins after its advert');
+  await coinsReach(page, coins + 5);
+  const advert = (await dump()).advert;
+  check(await page.locator('#panmire-ad').count() === 0 && advert.showing === null && advert.shown.rewarded === 0,
+    `a tap on the HUD's add-coin button adds 5 coins, with no advert (${JSON.stringify(advert)})`);
   const buzz = await page.evaluate(() => window.panmireVibrations);
   check(buzz.length >= 1 && buzz[buzz.length - 1] > 0, `the button's haptic pulse vibrates the phone (${JSON.stringify(buzz)})`);
 
   await page.mouse.click(bx, by);
-  await advertOver(page, coins + 10);
+  await coinsReach(page, coins + 10);
   check(true, 'a mouse click presses it too');
 
   // The HUD's Coins x2 button opens its offer panel; the panel's close button takes it away.
@@ -149,7 +146,7 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   // paused (so it cannot save over it), the page raises the coins in the
   // saved record and stores the file in IndexedDB.
   const raised = saved + 4321;
-  await storeSavedCoins(page, raised);
+  await storeSavedRecord(page, { Coin: raised });
   stored = await savedRecord();
   check(stored && JSON.parse(stored).GameData.Coin === raised, `IndexedDB holds the record with ${raised} coins`);
 
@@ -189,7 +186,7 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   await page.waitForTimeout(Math.max(0, shownAgain + 5000 - Date.now()));
   await page.mouse.click(bx, by);
   const owner = raised + 5;
-  await advertOver(page, owner);
+  await coinsReach(page, owner);
   stored = await waitStored(page, owner);
   // Longer than the flush interval: a second tab that saved would have written its own record by now.
   await second.waitForTimeout(3000);

@@ -7,6 +7,7 @@
 #include "desktop/DesktopShells.h"
 #include "desktop/GlDriver.h"
 #include "desktop/Screenshots.h"
+#include "desktop/SystemBrowser.h"
 #include "headless/Runner.h"
 #include "headless/ShellKeys.h"
 #include "platform/audio/AudioOutput.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AppFocus.h"
 #include "platform/services/Services.h"
 
 namespace panmire {
@@ -50,6 +52,9 @@ const char* KeyCode(int key) {
 }
 
 WindowInput* From(GLFWwindow* w) { return static_cast<WindowInput*>(glfwGetWindowUserPointer(w)); }
+
+// The window losing focus is the game leaving the foreground.
+void OnFocus(GLFWwindow*, int focused) { pm::AppFocus::Set(focused == GLFW_TRUE); }
 
 void OnMouseButton(GLFWwindow* w, int button, int action, int) {
   if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -138,6 +143,11 @@ int RunWindow(Runner& runner) {
       // A restart makes a new engine: it gets the window's size and keys again.
       runner.onProcessStart.push_back(
           [&input](Runner& r) { r.engine().input().SetScreenSize(input.fbWidth, input.fbHeight); });
+      // Outside pages open in the system browser.
+      runner.onProcessStart.push_back([](Runner&) {
+        if (auto* links = dynamic_cast<pm::RecordingExternalLinks*>(pm::Services::Get().externalLinks.get()))
+          links->forward = [](const std::string& url) { OpenInSystemBrowser(url); };
+      });
       input.keys.Attach(runner);
       // The progress codes go through the desktop's clipboard.
       runner.onProcessStart.push_back([window](Runner&) {
@@ -159,6 +169,7 @@ int RunWindow(Runner& runner) {
       glfwSetCursorPosCallback(window, OnCursor);
       glfwSetKeyCallback(window, OnKey);
       glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
+      glfwSetWindowFocusCallback(window, OnFocus);
 
       const int maxSteps = std::max(4, static_cast<int>(o.speed * 2));
       double last = glfwGetTime(), owed = runner.frameInterval();

@@ -182,8 +182,9 @@ const std::vector<OptionSpec>& Specs() {
          o.adSeconds = static_cast<float>(d);
          return std::string();
        }},
-      {"--store", "ok|fail|defer|cancel", "how the test store answers purchases (default ok)",
-       Word(&Options::store, "--store", {"ok", "fail", "defer", "cancel"}, "ok, fail, defer or cancel")},
+      {"--store", "ask|ok|fail|defer|cancel",
+       "how the test store answers purchases: its sheet asks the player (default), or answers by itself",
+       Word(&Options::store, "--store", {"ask", "ok", "fail", "defer", "cancel"}, "ask, ok, fail, defer or cancel")},
       {"--assets", "DIR", "the content folder (default: assets/ beside the binary)", Set(&Options::assets)},
       {"--check-content", nullptr, "load every asset, list every problem with its file and field; exit 2 on any",
        Set(&Options::checkContent)},

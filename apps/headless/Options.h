@@ -32,7 +32,7 @@ struct Options {
   std::string sheetUrl;      // the spreadsheet service's address
   std::string ads = "ok";
   std::optional<float> adSeconds;  // how long a test advert plays
-  std::string store = "ok";
+  std::string store = "ask";
   std::string assets;
   bool help = false;
   bool checkContent = false;

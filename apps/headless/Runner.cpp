@@ -221,7 +221,8 @@ void Runner::StartProcessState() {
   // The clock follows this engine's game time from now on.
   if (auto* m = dynamic_cast<pm::ManualClock*>(svc.clock.get())) m->Set(m->UtcNowSeconds());
   svc.localization->Load();
-  svc.localization->SetLanguage(pm::Localization::Chosen(svc.prefs.get(), DeviceLanguage()));
+  svc.localization->deviceLanguage = DeviceLanguage();
+  svc.localization->SetLanguage(pm::Localization::Chosen(svc.prefs.get(), svc.localization->deviceLanguage));
   pm::RegisterPlatformComponents();
   RegisterGameComponents();
   RegisterGameScenes(engine_->scenes());

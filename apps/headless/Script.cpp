@@ -8,6 +8,7 @@
 #include "headless/MetaCommands.h"
 #include "headless/Options.h"
 #include "headless/Runner.h"
+#include "headless/ServiceCommands.h"
 #include "headless/SheetCommand.h"
 #include "headless/UiCommands.h"
 #include "platform/engine/Engine.h"
@@ -210,6 +211,7 @@ void ScriptCommands::RegisterBuiltins() {
                          },
                          "clipboard TEXT", "put TEXT on the device's clipboard (what \"Paste progress\" reads)"});
   RegisterUiCommands();
+  RegisterServiceCommands();
   RegisterSheetCommand();
   RegisterAdCommands();
   RegisterMetaCommands();

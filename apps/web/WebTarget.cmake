@@ -1,5 +1,6 @@
 # The web build (Emscripten): panmire.js + panmire.wasm + panmire.data and our page.
-add_executable(panmire_web ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/WebAdNetwork.cpp)
+add_executable(panmire_web ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/WebAdNetwork.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebStore.cpp)
 set_target_properties(panmire_web PROPERTIES OUTPUT_NAME panmire SUFFIX ".js")
 target_link_libraries(panmire_web PRIVATE panmire_runner)
 file(GLOB_RECURSE PANMIRE_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
@@ -10,8 +11,8 @@ target_link_options(panmire_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sFETCH=1
-  -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump,_panmire_ad_event,_panmire_clipboard_answer,_panmire_recording,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
+  -sEXPORTED_FUNCTIONS=_main,_panmire_start,_panmire_dump,_panmire_ad_event,_panmire_clipboard_answer,_panmire_recording,_panmire_store_event,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,ccall
   -lopenal -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PANMIRE_FONT_ATLAS}@/assets/fonts/Panmire.font")

@@ -22,9 +22,11 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AppFocus.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Services.h"
 #include "web/WebAdNetwork.h"
+#include "web/WebStore.h"
 
 namespace {
 
@@ -168,7 +170,10 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
+// The page hidden is the game leaving the foreground (it may not come back):
+// the record is saved and then stored in IndexedDB.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  pm::AppFocus::Set(!e->hidden);
   if (e->hidden) FlushSaves();
   return EM_FALSE;
 }
@@ -180,6 +185,17 @@ void VibrateFor(pm::HapticPulse kind) {
         if (navigator.vibrate) navigator.vibrate($0);
       },
       ms);
+}
+
+// Outside pages open in a new tab.
+void HookPage(panmire::Runner&) {
+  auto& svc = pm::Services::Get();
+  if (auto* links = dynamic_cast<pm::RecordingExternalLinks*>(svc.externalLinks.get()))
+    links->forward = [](const std::string& url) {
+      EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    };
+  // Purchases go through the page's store provider.
+  svc.store = std::make_unique<WebStore>();
 }
 
 void HookHaptics(panmire::Runner&) {
@@ -336,6 +352,7 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   }
   app.keys.Attach(*app.runner);
   app.runner->onProcessStart.push_back(HookHaptics);
+  app.runner->onProcessStart.push_back(HookPage);
   app.runner->onProcessStart.push_back(HookClipboard);
   app.runner->onProcessStart.push_back([](panmire::Runner& r) {
     if (r.recording().recording())

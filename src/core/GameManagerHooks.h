@@ -14,6 +14,7 @@ namespace pm {
 class Animation;
 class Camera;
 class Node;
+class Text;
 }  // namespace pm
 class BoostPickups;
 class Map;
@@ -54,6 +55,10 @@ class GameManagerHooks : public pm::Component {
   pm::Handle<pm::Node> CamNode;           // the camera rig
   pm::Handle<pm::Camera> mainCam;
   pm::Handle<pm::Animation> DanceAni;  // the rig's dance sway
+  pm::Handle<pm::Node> skinNode;       // the skin panel's carousel scene object
+  // The no-ads seller's dialog: its root, the button group, the typed line and its source text.
+  pm::Handle<pm::Node> NoADUI, buttonNode;
+  pm::Handle<pm::Text> msg, msgSon;
 
   // --- music
   // Plays or stops the background music as the settings say.
@@ -65,6 +70,8 @@ class GameManagerHooks : public pm::Component {
   // --- HUD and camera
   // Shows or hides the loading overlay.
   virtual void SetLoadingShown(bool shown) = 0;
+  // Shows or hides the HUD (AllUI) with the station labels and order bubbles.
+  virtual void SetHudShown(bool shown) = 0;
   // Joystick touch start/end: shows the joystick and lets the avatar move.
   virtual void DealTouchOn(bool isOn) = 0;
   virtual void ShowToast(const std::string& msg) = 0;

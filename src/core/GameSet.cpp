@@ -9,12 +9,14 @@
 #include "core/GameTerms.h"
 #include "core/SheetDataRead.h"
 #include "core/SheetServiceSettings.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Sprites.h"
+#include "platform/services/AppFocus.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveStore.h"
@@ -87,14 +89,32 @@ void GameSet::SetGameConfig() {
   SaveUserData();
   // Until remote values arrive the next-map prices are the configuration's own.
   SetOnlineDefaults();
+  // The purchase listeners come first: a store may report a purchase as it starts.
+  ListenToPurchases();
+  // Leaving the foreground may be the end (the system can stop a hidden app):
+  // the record is saved and the sound holds until the game is back.
+  pm::AppFocus::changed().Add([](bool focused) {
+    if (!focused) GameSet::Instance().SaveUserData();
+    pm::Audio::SetListenerPaused(!focused);
+  });
   PXNSDKManager::Instance().InitSDK(ApplyMusicSetting);
+  PXNUtils::ActiveAutoIV(false);
+}
+
+void GameSet::ListenToPurchases() {
+  IAPTool& iap = IAPTool::Instance();
   // A purchase that is over takes the loading overlay away before anything else hears of it.
-  IAPTool::Instance().OnPurchaseOver.Add([] {
+  iap.OnPurchaseOver.Add([] {
     if (auto* door = GameManagerHooks::Current()) door->SetLoadingShown(false);
   });
-  IAPTool::Instance().OnPurchaseDone.Add(
-      [](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
-  PXNUtils::ActiveAutoIV(false);
+  iap.OnPurchaseDone.Add([](const std::string& id, bool ok) { GameSet::Instance().PayCallBack(id, ok); });
+  iap.OnPurchaseDeferred.Add([](const std::string& id) {
+    // Only a purchase the player has just made says so; one reported again at start-up waits quietly.
+    GameSet& g = GameSet::Instance();
+    if (g.payCall.count(id)) g.ShowToastTerm(GameTerms::buyPending);
+  });
+  iap.OnRestoreDone.Add(
+      [](bool ok) { GameSet::Instance().ShowToastTerm(ok ? GameTerms::restoreDone : GameTerms::restoreFailed); });
 }
 
 void GameSet::NewUserData() {
@@ -180,14 +200,13 @@ void GameSet::CheckData() {
   if (matter) {
     for (const auto& skin : matter->allSkin)
       if (!u.FindSkin(skin.id)) u.allSkin.push_back(SkinData{skin.id, false, 0});
-    bool worn = false;
-    for (const auto& skin : matter->allSkin) worn = worn || skin.id == u.nowUsingSkinID;
-    if (!worn) {
-      pm::Log::Warning("GameSet: the worn skin \"", u.nowUsingSkinID, "\" is not configured; wearing Skin_1");
-      u.nowUsingSkinID = "Skin_1";
-    }
+    for (const auto& owned : u.allSkin)
+      if (!matter->FindSkin(owned.id))
+        pm::Log::Warning("GameSet: the record lists skin \"", owned.id,
+                         "\", which is not configured; it is kept and not shown");
+    RepairWornSkin();
   }
-  if (NowSeconds() >= u.sellData.timer) ResetSellSkinData();
+  if (SkinOfferDue(NowSeconds(), false)) ResetSellSkinData();
   // A new free spin once a local calendar day. The whole date is compared
   // (a month or a year later on the same day of the month is a new day),
   // and only forwards: a clock set back and forth again gives no second spin.
@@ -304,20 +323,35 @@ void GameSet::Add_Rock(int value) {
 // ---------------------------------------------------------------- purchases
 
 void GameSet::IAPBuy(const std::string& id, Action call) {
-  payCall = std::move(call);
-  if (auto* gm = GameManagerHooks::Current()) {
+  IAPTool::Start started = IAPTool::Instance().BuyProductByID(id);
+  if (started == IAPTool::Start::Busy) return;  // a second tap: the purchase on its way goes on
+  auto* gm = GameManagerHooks::Current();
+  if (started != IAPTool::Start::Started) {
+    // Nothing will come back for this request: its action goes now.
+    ShowToastTerm(started == IAPTool::Start::AlreadyPending ? GameTerms::buyPending : GameTerms::buyFailed);
+    return;
+  }
+  payCall[id] = std::move(call);
+  if (gm) {
     gm->SetLoadingShown(true);
     // Whatever happens to the purchase, the overlay goes after 5 seconds.
     ExtendFun::DelayDoSecond(gm, 5.0f, [h = pm::Handle<GameManagerHooks>::From(gm)] {
       if (auto* m = h.get()) m->SetLoadingShown(false);
     });
   }
-  IAPTool::Instance().BuyProductByID(id);
 }
 
 void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
   pm::Log::Info("购买回调");
-  if (!isSuccess) return;
+  auto entry = payCall.find(ID);
+  bool startedHere = entry != payCall.end();
+  // Taken out first: the action may start another purchase.
+  Action call = startedHere ? std::move(entry->second) : nullptr;
+  if (startedHere) payCall.erase(entry);
+  if (!isSuccess) {
+    if (startedHere) ShowToastTerm(GameTerms::buyFailed);
+    return;
+  }
   struct Gems {
     const char* id;
     int rock;
@@ -328,11 +362,16 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
                               {IAPProducts::rock2500, 2500},
                               {IAPProducts::rock6500, 6500}};
   // One save at the end for the whole grant.
+  bool known = false;
   for (const auto& g : gems)
-    if (ID == g.id) userData.Add_Rock(g.rock);
+    if (ID == g.id) {
+      userData.Add_Rock(g.rock);
+      known = true;
+    }
   if (ID == IAPProducts::NoAds) {
     userData.isNoAD = true;
     PXNUtils::ActiveAutoIV(false);
+    known = true;
   } else if (ID == IAPProducts::NoAdsRock) {
     userData.isNoAD = true;
     // The bonus gems come once per record, however often the store reports it.
@@ -341,11 +380,14 @@ void GameSet::PayCallBack(const std::string& ID, bool isSuccess) {
       userData.Add_Rock(300);
     }
     PXNUtils::ActiveAutoIV(false);
+    known = true;
+  }
+  if (!known) {
+    pm::Log::Error("GameSet: the store reported a purchase of \"", ID,
+                   "\", which the game does not sell; nothing granted");
+    return;
   }
   SaveUserData();
-  // Taken out first: the action may start another purchase.
-  Action call = std::move(payCall);
-  payCall = nullptr;
   if (call) call();
 }
 
@@ -434,9 +476,34 @@ void GameSet::ResetLuckData() {
   SaveUserData();
 }
 
+void GameSet::RepairWornSkin() {
+  UserData& u = userData;
+  const SkinData* worn = u.FindSkin(u.nowUsingSkinID);
+  if (worn && worn->isHave && matter->FindSkin(worn->id)) return;
+  const char* why = worn && worn->isHave ? "not configured" : "not owned";
+  // The first owned skin that is configured; the starting skin when none is.
+  std::string to;
+  for (const auto& s : u.allSkin)
+    if (s.isHave && matter->FindSkin(s.id)) {
+      to = s.id;
+      break;
+    }
+  if (to.empty()) {
+    to = "Skin_1";
+    if (SkinData* first = u.FindSkin(to)) first->isHave = true;
+  }
+  pm::Log::Warning("GameSet: the worn skin \"", u.nowUsingSkinID, "\" is ", why, "; wearing ", to);
+  u.nowUsingSkinID = to;
+}
+
+bool GameSet::SkinOfferDue(int64_t now, bool strict) const {
+  int64_t end = userData.sellData.timer;
+  return (strict ? now > end : now >= end) || end - now > kSkinOfferSeconds;
+}
+
 void GameSet::ResetSellSkinData() {
   userData.sellData = SellSkinData();
-  userData.sellData.timer = NowSeconds() + 3600;
+  userData.sellData.timer = NowSeconds() + kSkinOfferSeconds;
   if (!matter) return;
   std::vector<std::string> ad, rock;
   for (const auto& skin : matter->allSkin) {
@@ -447,6 +514,7 @@ void GameSet::ResetSellSkinData() {
   ad = RandomSortList(ad);
   rock = RandomSortList(rock);
   auto& offer = userData.sellData.allSkinID;
+  offer.reserve(SellSkinData::kOffered);
   if (!ad.empty()) offer.push_back(ad.front());
   for (size_t i = 0; i < 2 && i < rock.size(); ++i) offer.push_back(rock[i]);
 }

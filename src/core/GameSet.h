@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -74,12 +75,16 @@ class GameSet {
   Action Teach_UpgradePlayer;
   Action Teach_TakeFreeCoin;
 
-  Action payCall;  // runs after the current purchase succeeds
+  // What to run once each purchase started here is granted, by product id:
+  // one action per purchase, dropped when it fails, kept while it waits for
+  // approval (forgotten by a restart: the grant then comes alone).
+  std::map<std::string, Action> payCall;
 
   // Online spreadsheet credentials and endpoints (settings, never logged).
   std::string AppID, AppSecret, GetTokenAPI, SheetRangeDataAPI, SheetToken_ColorMaster, ID_AllColor, ID_map1_config;
 
   static constexpr const char* kSaveKey = "GameData";
+  static constexpr int64_t kSkinOfferSeconds = 3600;  // how long one skin offer lasts
 
   // Start-up at every game scene start; only the first call in a process
   // loads the asset and the record and starts the services. Without a usable
@@ -119,7 +124,12 @@ class GameSet {
   // The player's settings (defaults while the record has none).
   const SetData& settings() const;
 
+  // Starts a purchase with the loading overlay up; `call` runs after its
+  // grant. A purchase that cannot start drops `call` and takes the overlay
+  // away at once (one already waiting for approval says so).
   void IAPBuy(const std::string& id, Action call);
+  // Grants a purchase the store reports (any known product, started here or
+  // not), saves, then runs that purchase's action; a failure drops it.
   void PayCallBack(const std::string& ID, bool isSuccess);
   void PlayVideoAD(const std::string& key, Action call);
   void PlayInsertAD(const std::string& key);
@@ -132,6 +142,10 @@ class GameSet {
   static std::vector<T> RandomSortList(const std::vector<T>& list);
   void ResetLuckData();
   void ResetSellSkinData();
+  // Whether the skin offer is due to be drawn again at `now`: its hour is up
+  // (`strict`: past its end, else at it), or the clock went back so far that
+  // more than an hour would be left.
+  bool SkinOfferDue(int64_t now, bool strict) const;
   void CleanAllTeachCall();
   // Dish coin values from the online parameter, by position (KFC, Sushi,
   // MilkTea, Sandwich, Beer, Juice, Noodles).
@@ -158,6 +172,10 @@ class GameSet {
   // Process state: a restart makes a new one.
   static pm::ProcessLocal<std::unique_ptr<GameSet>> instance_;
   void LoadUserData();
+  // The purchase client's events, heard from start-up on.
+  void ListenToPurchases();
+  // The worn skin is an owned, configured one (the first such otherwise).
+  void RepairWornSkin();
   void NewUserData();
   bool lastSaveFailed_ = false;
   // The record as it was last saved, and the store's serial: the autosave

@@ -15,7 +15,8 @@
   X(teach_14) X(teach_15) X(teach_16) X(teach_17) X(teach_18) X(teach_19) X(teach_4_EN) X(teach_5_EN)        \
   X(teach_6_EN) X(teach_7_EN) X(teach_11_EN) X(teach_upFarm_EN)                                            \
   X(CopyProgress) X(PasteProgress) X(ProgressCopied) X(ProgressPasted) X(CodeEmpty) X(CodeForeign) X(CodeNewer)  \
-  X(CodeDamaged) X(CodeUnusable) X(CopyFailed)
+  X(CodeDamaged) X(CodeUnusable) X(CopyFailed) X(buyPending) X(buyFailed) X(restoreDone) X(restoreFailed)         \
+  X(notifyTomorrow) X(notifyDays357) X(notifyDays468)
 // clang-format on
 
 namespace GameTerms {

@@ -38,11 +38,16 @@ const LuckKindConfig* Matter::CheckLuckConfig(AllLuckKind kind) const {
   return nullptr;
 }
 
-const SkinConfig* Matter::CheckSkinData(const std::string& id) const {
+const SkinConfig* Matter::FindSkin(const std::string& id) const {
   for (const auto& s : allSkin)
     if (s.id == id) return &s;
-  pm::Log::Error("未找到对应皮肤", id);
   return nullptr;
+}
+
+const SkinConfig* Matter::CheckSkinData(const std::string& id) const {
+  const SkinConfig* s = FindSkin(id);
+  if (!s) pm::Log::Error("未找到对应皮肤", id);
+  return s;
 }
 
 int Matter::CheckUnlockPay(int mapLevel, UnlockKind kind, int index) const {

@@ -88,6 +88,8 @@ class Matter {
   const ::AllGoods* CheckGood(AllGoodsKind kind) const;
   const LuckKindConfig* CheckLuckConfig(AllLuckKind kind) const;
   const SkinConfig* CheckSkinData(const std::string& id) const;
+  // The same without the error: for records that may name skins no longer configured.
+  const SkinConfig* FindSkin(const std::string& id) const;
   // The configured price of a pad; -1 (logged) for an unknown kind, a price
   // of -1 or an index outside the lists.
   int CheckUnlockPay(int mapLevel, UnlockKind kind, int index) const;

@@ -16,6 +16,7 @@
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/MapPad.h"
+#include "floor/NoADSeller.h"
 #include "floor/TriggerZone.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
@@ -26,6 +27,8 @@
 #include "meta/LuckWheel.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/DumpRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineSingleton.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
@@ -33,7 +36,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 #include "publisher/FirebaseTool.h"
+#include "publisher/TestStoreSheet.h"
 
 namespace {
 
@@ -248,6 +253,13 @@ json StaffDump(const Map& m, const std::vector<pm::Handle<T>>& staff) {
   return out;
 }
 
+// The no-ads seller: there while the mode is not owned, and whether he talks.
+json SellerDump(const Map& m) {
+  const NoADSeller* s = m.noADSeller.get();
+  if (!s) return nullptr;
+  return {{"visible", Visible(s->node())}, {"talking", s->isShowing}, {"pos", Pos(s->node()->position())}};
+}
+
 // The boost pick-ups lying on the floor.
 json PickupsDump(const GameManager& gm) {
   json out = json::array();
@@ -266,35 +278,46 @@ json MapDump(const GameManager& gm, const Map& m) {
           {"pickups", PickupsDump(gm)},
           {"truck", TruckDump(m)},
           {"workers", StaffDump(m, m.workers)},
-          {"waiters", StaffDump(m, m.waiters)}};
+          {"waiters", StaffDump(m, m.waiters)},
+          {"seller", SellerDump(m)}};
 }
 
-// Where each button of the HUD that a finger can press now sits, in script
-// coordinates (screen pixels from the top left); and the toasts on screen.
-void CollectButtons(const pm::Node& n, json& out) {
+bool IsSelfOrBelow(const pm::Node* top, const pm::Node* n) {
+  for (; n; n = n->parent())
+    if (n == top) return true;
+  return false;
+}
+
+// Where each button of the HUD and its panels that a finger can press now
+// sits (what a press at its centre would hit), in script coordinates (screen
+// pixels from the top left); and the toasts on screen.
+void CollectButtons(const pm::Node& n, const pm::UIEventSystem* ui, json& out) {
   if (!n.activeInHierarchy()) return;
   auto* b = n.GetComponent<pm::Button>();
   auto* rt = n.GetComponent<pm::RectTransform>();
   if (b && rt && b->IsInteractable()) {
     pm::Vector2 c = rt->GetScreenCenter();
-    out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
+    if (!ui || IsSelfOrBelow(&n, ui->Raycast(c)))
+      out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
   }
-  for (const auto& child : n.children()) CollectButtons(*child, out);
+  for (const auto& child : n.children()) CollectButtons(*child, ui, out);
 }
 
 // The open pop-up panels by their names ("DoubleCoinUI", "TakePriceUI"...),
 // the wheel view as "LuckRotateUI".
 json UiDump(const GameManager& gm) {
   json buttons = json::object(), toasts = json::array(), panels = json::array();
-  if (const pm::Node* hud = gm.AllUI.get()) CollectButtons(*hud, buttons);
-  if (const pm::Node* view = gm.LuckRotateUI.get(); view && view->activeInHierarchy()) {
-    panels.push_back("LuckRotateUI");
-    CollectButtons(*view, buttons);
-  }
-  for (const PopUpPanel* p : gm.OpenPanels()) {
-    panels.push_back(p->TypeName());
-    CollectButtons(*p->node(), buttons);
-  }
+  const pm::Node* hud = gm.AllUI.get();
+  const auto* ui = pm::Engine::Get().FindSystem<pm::UIEventSystem>();
+  // The whole canvas: the HUD, the wheel view, the panels and dialogs.
+  if (const pm::Node* canvas = hud ? hud->parent() : nullptr) CollectButtons(*canvas, ui, buttons);
+  // The test store's sheet, over everything while it is up.
+  if (const TestStoreSheet* sheet = pm::EngineSingleton<TestStoreSheet>::Get())
+    CollectButtons(*sheet->node(), ui, buttons);
+  // A panel closing is still open until it is gone.
+  if (const pm::Node* view = gm.LuckRotateUI.get(); view && view->activeInHierarchy()) panels.push_back("LuckRotateUI");
+  for (const PopUpPanel* p : gm.OpenPanels()) panels.push_back(p->TypeName());
+  if (Visible(gm.NoADUI.get())) panels.push_back("NoADUI");
   if (const pm::Node* parent = gm.toastUINode.get())
     for (const auto& t : parent->children())
       if (const ToastUI* toast = t->GetComponent<ToastUI>(); toast && toast->tips) toasts.push_back(toast->tips->text);

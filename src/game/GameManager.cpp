@@ -105,7 +105,6 @@ void GameManager::Awake() {
 void GameManager::BindButtons() {
   auto bind = [this](pm::Handle<pm::Node>& at, void (GameManager::*fn)()) { ButtonBinding::Bind(at.get(), this, fn); };
   bind(addCoinBtnNode, &GameManager::AddCoin);
-  if (addCoinBtnNode) PXNSDKManager::Instance().LogRewardAdBtnShow(kAddCoinPlacement);
   bind(storeBtnNode, &GameManager::ShowStoreUIClick);
   // The no-ads offer is in the store.
   bind(NOADBtnNode, &GameManager::ShowStoreUIClick);
@@ -114,6 +113,8 @@ void GameManager::BindButtons() {
   bind(MoreGameBtnNode, &GameManager::OpenMoreGame);
   bind(DoubleCoinBtnNode, &GameManager::ShowDoubleCoinUIClick);
   bind(PayPalBtn, &GameManager::ShowPaypalMainPageUI);
+  bind(NoADYesBtnNode, &GameManager::YesClick);
+  bind(NoADNoBtnNode, &GameManager::NoClick);
   bind(FreeLuckNode, &GameManager::FreeLuckBtnClick);
   bind(CoinLuckNode, &GameManager::CoinLuckBtnClick);
   bind(ADLuckNode, &GameManager::ADLuckBtnClick);
@@ -444,8 +445,7 @@ void GameManager::DealTouchOn(bool isOn) {
 
 void GameManager::AddCoin() {
   AudioManager::Play(&Matter::BtnAudio);
-  // A coin gift for a rewarded advert.
-  GameSet::Instance().PlayVideoAD(kAddCoinPlacement, [] { GameSet::Instance().userData.Add_Coin(kAddCoin); });
+  GameSet::Instance().userData.Add_Coin(kAddCoin);
 }
 
 void GameManager::CheckTeachState() {
@@ -490,6 +490,13 @@ void GameManager::PlayerLevelChanged() {
 }
 
 void GameManager::SetLoadingShown(bool shown) { NodeDisplay::Show(loadNode, shown); }
+
+void GameManager::SetHudShown(bool shown) {
+  NodeDisplay::Show(AllUI, shown);
+  // Station labels and order bubbles sit where the main camera sees their stations.
+  NodeDisplay::Show(tipUINode, shown);
+  NodeDisplay::Show(DeskHeadUI, shown);
+}
 
 // ---------------------------------------------------------------- content
 
@@ -557,8 +564,14 @@ void GameManager::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("addCoinBtnNode", addCoinBtnNode);
   r.NodeRef("skinBtnNode", skinBtnNode);
   r.NodeRef("settingBtnNode", settingBtnNode);
+  r.NodeRef("NoADYesBtnNode", NoADYesBtnNode);
+  r.NodeRef("NoADNoBtnNode", NoADNoBtnNode);
+  r.NodeRef("skinNode", skinNode);
+  r.NodeRef("NoADUI", NoADUI);
+  r.NodeRef("buttonNode", buttonNode);
+  r.Ref("msg", msg);
+  r.Ref("msgSon", msgSon);
   r.Ref("boostPickups", boostPickups);
-  r.Get("moreGameURL", moreGameURL);
   if (!bagItem.empty() && !pm::Resources::Exists(bagItem.path))
     r.Error("bag entry template \"" + bagItem.path + "\" does not exist");
 }

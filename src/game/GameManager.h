@@ -42,7 +42,6 @@ class GameManager : public GameManagerHooks {
   static constexpr float kTeachHideDistance = 3.0f;
   static constexpr float kSpawnYaw = -155.0f;
   static constexpr int kAddCoin = 5;
-  static constexpr const char* kAddCoinPlacement = "free_coin";
 
   // The scene controller of the current scene; null while there is none
   // (or while a stand-in is registered). Below the roof, GameManagerHooks::Current().
@@ -83,9 +82,8 @@ class GameManager : public GameManagerHooks {
   pm::Handle<pm::Node> LuckRotateUI, AllLuckBtn, FreeLuckNode, ADLuckNode, CoinLuckNode, CloseLuckNode, HideGroup;
   pm::Handle<pm::Text> luckBarNum;
   pm::Handle<pm::Image> barIma;
-  // Buttons whose nodes have no other role: +5 coins, skins, settings.
-  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode;
-  std::string moreGameURL;  // the developer's page of other games
+  // Buttons whose nodes have no other role: +5 coins, skins, settings, the seller's yes and no.
+  pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode, NoADYesBtnNode, NoADNoBtnNode;
 
   // --- scene controller
   void SetMapAndPlayer();
@@ -146,6 +144,7 @@ class GameManager : public GameManagerHooks {
   void YesClick();
   void NoClick();
   void SetLoadingShown(bool shown) override;
+  void SetHudShown(bool shown) override;
 
   // --- the avatar, for the floors below it
   pm::Node* PlayerNode() const override;

@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/ExtendFun.h"
 #include "core/GameSet.h"
+#include "core/GameTerms.h"
 #include "core/Goods.h"
 #include "core/NodeDisplay.h"
 #include "core/PopUpPanel.h"
@@ -292,8 +293,7 @@ void GameManager::OpenMoreGame() {
   GameSet& g = GameSet::Instance();
   g.userData.isOpenMoreGame = true;
   g.SaveUserData();
-  if (auto* links = pm::Services::Get().externalLinks.get(); links && !links->Open(moreGameURL))
-    pm::Log::Error("GameManager: the page of other games \"", moreGameURL, "\" cannot be opened");
+  PXNSDKManager::Instance().OpenMoreGame();
 }
 
 namespace {
@@ -308,7 +308,7 @@ void GameManager::YesClick() {
   AudioManager::Play(&Matter::BtnAudio);
   GameSet::Instance().IAPBuy(IAPProducts::NoAds, [] {
     CloseSellerTalk();
-    GameSet::Instance().ShowToastTerm("buySuccess");
+    GameSet::Instance().ShowToastTerm(GameTerms::buySuccess);
   });
 }
 

@@ -30,23 +30,31 @@
 #include "floor/MachineForSushi.h"
 #include "floor/Map.h"
 #include "floor/NPC.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Unlock.h"
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameDump.h"
 #include "game/GameManager.h"
+#include "game/ServicesDump.h"
 #include "meta/AddCoinUI.h"
 #include "meta/BoostPickups.h"
 #include "meta/DealSpeedUI.h"
 #include "meta/DoubleCoinUI.h"
 #include "meta/EatSpeedUI.h"
+#include "meta/LocalNotificationManager.h"
 #include "meta/LuckItem.h"
 #include "meta/LuckWheel.h"
 #include "meta/MoreTakeUI.h"
 #include "meta/PayPalCountTips.h"
 #include "meta/PayPalGiveMoneyTipsUI.h"
 #include "meta/PayPalMainUI.h"
+#include "meta/SettingUI.h"
+#include "meta/SkinItem.h"
+#include "meta/SkinNode.h"
+#include "meta/SkinUI.h"
+#include "meta/StoreUI.h"
 #include "meta/TakePriceUI.h"
 #include "meta/TeachManager.h"
 #include "platform/audio/Audio.h"
@@ -92,6 +100,13 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<Worker>("Worker");
   pm::ComponentRegistry::Register<Waiter>("Waiter");
   pm::ComponentRegistry::Register<TeachManager>("TeachManager");
+  pm::ComponentRegistry::Register<LocalNotificationManager>("LocalNotificationManager");
+  pm::ComponentRegistry::Register<StoreUI>("StoreUI");
+  pm::ComponentRegistry::Register<SettingUI>("SettingUI");
+  pm::ComponentRegistry::Register<SkinUI>("SkinUI");
+  pm::ComponentRegistry::Register<SkinItem>("SkinItem");
+  pm::ComponentRegistry::Register<SkinNode>("SkinNode");
+  pm::ComponentRegistry::Register<NoADSeller>("NoADSeller");
   pm::ComponentRegistry::Register<BoostPickups>("BoostPickups");
   pm::ComponentRegistry::Register<AddCoinUI>("AddCoinUI");
   pm::ComponentRegistry::Register<DoubleCoinUI>("DoubleCoinUI");
@@ -111,6 +126,7 @@ void RegisterGameComponents() {
     j["userData"] = g && g->isLoad ? nlohmann::json(g->userData) : nlohmann::json(nullptr);
   });
   RegisterGameDump();
+  RegisterServicesDump();
   RegisterPublisherComponents();
 }
 
@@ -130,6 +146,8 @@ void RegisterGameScenes(pm::SceneManager& scenes) {
       audio->AddComponent<pm::AudioSource>();
       audio->AddComponent<AudioManager>();
     }
+    // So is the reminder schedule.
+    LocalNotificationManager::Get();
     if (!pm::Resources::Instantiate(kGameScene))
       pm::Log::Error("GameScenes: the game scene \"", kGameScene, "\" cannot be built");
   });

@@ -1,8 +1,12 @@
 #include "publisher/IAPTool.h"
 
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
 #include "publisher/IAPProducts.h"
+#include "publisher/TestStoreSheet.h"
 
 namespace {
 const char* PlatformName() {
@@ -26,6 +30,9 @@ void IAPTool::Initialize() {
     return;
   }
   initStarted_ = true;
+  // The test store shows its sheet where something is drawn.
+  if (pm::StandInStore* test = pm::Services::standInStore(); test && pm::Engine::Current())
+    TestStoreSheet::Attach(*test);
   store_->Initialize(IAPProducts::ProductDic(), std::weak_ptr<pm::StoreListener>(Shared()));
 }
 
@@ -50,40 +57,55 @@ void IAPTool::OnInitializeFailed(pm::StoreInitFailure reason) {
   }
 }
 
-void IAPTool::BuyProductByID(const std::string& productId) {
+IAPTool::Start IAPTool::BuyProductByID(const std::string& productId) {
   if (!IsInitialized()) {
     pm::Log::Info("BuyProductID FAIL. Not initialized.");
-    return;
+    return Start::NotReady;
   }
-  if (m_PurchaseInProgress) return;
+  if (m_PurchaseInProgress) return Start::Busy;
+  if (std::find(deferred_.begin(), deferred_.end(), productId) != deferred_.end()) {
+    pm::Log::Info("BuyProductID: '", productId, "' already waits for approval");
+    return Start::AlreadyPending;
+  }
   const pm::StoreProduct* p = store_->FindProduct(productId);
   if (!p || !p->availableToPurchase) {
     pm::Log::Info("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
-    return;
+    return Start::Unavailable;
   }
   m_PurchaseInProgress = true;
+  current_ = productId;
   pm::Log::Info("Purchasing product asychronously: '", productId, "'");
   store_->InitiatePurchase(productId);
+  return Start::Started;
+}
+
+void IAPTool::EndCurrent(const std::string& productId) {
+  if (!m_PurchaseInProgress || productId != current_) return;
+  m_PurchaseInProgress = false;
+  current_.clear();
+  OnPurchaseOver.Invoke();
 }
 
 void IAPTool::ProcessPurchase(const std::string& productId) {
-  m_PurchaseInProgress = false;
-  OnPurchaseOver.Invoke();
+  deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), productId), deferred_.end());
+  EndCurrent(productId);
   pm::Log::Info("Purchase OK: ", productId);
   OnPurchaseDone.Invoke(productId, true);
 }
 
 void IAPTool::OnPurchaseFailed(const std::string& productId, pm::PurchaseFailure reason) {
-  m_PurchaseInProgress = false;
-  OnPurchaseOver.Invoke();
+  deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), productId), deferred_.end());
+  EndCurrent(productId);
   pm::Log::Info("Purchase failed: ", productId, " (", pm::PurchaseFailureName(reason), ")");
   OnPurchaseDone.Invoke(productId, false);
 }
 
 void IAPTool::OnDeferred(const std::string& productId) {
-  // Still in progress: the store grants or fails it later.
+  // It waits for someone's approval, which may take days: other purchases may go ahead meanwhile.
   pm::Log::Info("Purchase deferred: ", productId);
-  OnPurchaseDone.Invoke(productId, false);
+  if (std::find(deferred_.begin(), deferred_.end(), productId) == deferred_.end()) deferred_.push_back(productId);
+  EndCurrent(productId);
+  OnPurchaseDeferred.Invoke(productId);
 }
 
 void IAPTool::RestorePurchases() {
@@ -91,17 +113,20 @@ void IAPTool::RestorePurchases() {
     pm::Log::Info("RestorePurchases FAIL. Not initialized.");
     return;
   }
-#if defined(__APPLE__)
+  if (!store_->SupportsRestore()) {
+    pm::Log::Info("RestorePurchases FAIL. Not supported on this platform. Current = ", PlatformName());
+    return;
+  }
   pm::Log::Info("RestorePurchases started ...");
-  store_->RestoreTransactions([](bool result) {
+  std::weak_ptr<IAPTool> me = Shared();
+  store_->RestoreTransactions([me](bool result) {
     pm::Log::Info("RestorePurchases continuing: ", result ? "True" : "False",
                   ". If no further messages, no purchases available to restore.");
+    if (auto tool = me.lock()) tool->OnTransactionsRestored(result);
   });
-#else
-  pm::Log::Info("RestorePurchases FAIL. Not supported on this platform. Current = ", PlatformName());
-#endif
 }
 
 void IAPTool::OnTransactionsRestored(bool success) {
   pm::Log::Info("Transactions restored : ", success ? "True" : "False");
+  OnRestoreDone.Invoke(success);
 }

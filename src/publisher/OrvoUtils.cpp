@@ -110,14 +110,8 @@ bool OrvoUtils::isNewUser() {
 }
 
 bool OrvoUtils::IsCN() {
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (!v || !*v) continue;
-    std::string s(v);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s.rfind("zh", 0) == 0 || s.find("chinese") != std::string::npos;
-  }
-  return false;
+  const auto* loc = pm::Services::Get().localization.get();
+  return loc && loc->deviceLanguage == pm::Language::Chinese;
 }
 
 bool OrvoUtils::FloatEqual(float a, float b) { return std::fabs(a - b) < 1e-6f; }
@@ -126,6 +120,7 @@ bool OrvoUtils::equalDouble(double a, double b) { return std::fabs(a - b) < 1e-6
 void OrvoUtils::OpenPrivacyURL() { Open("privacyURL"); }
 void OrvoUtils::OpenUserPolicy() { Open("userPolicyURL"); }
 void OrvoUtils::OpenReviewURL() { Open("reviewURL"); }
+void OrvoUtils::OpenMoreGames() { Open("moreGamesURL"); }
 void OrvoUtils::OpenSystemReviewPop() { pm::Log::Info("游戏内跳出评价"); }
 
 void OrvoUtils::InitTenjinFirst() {

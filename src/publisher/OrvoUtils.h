@@ -30,16 +30,17 @@ class OrvoUtils {
   static std::string GetTodayDataStr();
   // Less than 1440 minutes since the first login (or none recorded yet).
   static bool isNewUser();
-  // The system's language is Chinese (from the environment's locale).
+  // The system's language is Chinese (Localization::deviceLanguage).
   static bool IsCN();
   static bool FloatEqual(float a, float b);
   static bool equalDouble(double a, double b);
 
-  // The policy pages and the store's review page (addresses from config/Publisher).
+  // The policy pages, the store's review page and the developer's other
+  // games (addresses from config/Publisher).
   static void OpenPrivacyURL();
   static void OpenUserPolicy();
   static void OpenReviewURL();
-  static void OpenMoreGames() {}
+  static void OpenMoreGames();
   static void OpenSystemReviewPop();
 
   // Connects the attribution service once per install.

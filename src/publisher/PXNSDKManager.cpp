@@ -59,6 +59,7 @@ void PXNSDKManager::NotifyGameEnd(const std::string& _level, bool _win) { m_sdkI
 void PXNSDKManager::OpenUserTermURL() { OrvoUtils::OpenUserPolicy(); }
 void PXNSDKManager::OpenPolicyPop() { OrvoUtils::OpenPrivacyURL(); }
 void PXNSDKManager::OpenPrivacyURL() { OrvoUtils::OpenPrivacyURL(); }
+void PXNSDKManager::OpenMoreGame() { OrvoUtils::OpenMoreGames(); }
 void PXNSDKManager::Review() { OrvoUtils::OpenSystemReviewPop(); }
 
 void PXNSDKManager::SetGameFocusListener(std::function<void(bool)> _gameFocusAction) {

@@ -45,8 +45,8 @@ class PXNSDKManager : public PXNSingleton<PXNSDKManager> {
   void OpenUserTermURL();
   void OpenPolicyPop();
   void OpenPrivacyURL();
-  // The developer's other games are not linked from here.
-  void OpenMoreGame() {}
+  // The developer's page of other games in the platform store.
+  void OpenMoreGame();
   void Review();
   // Replaces pausing the sound while an advert is on screen (called with false as it starts, true as it ends).
   void SetGameFocusListener(std::function<void(bool)> _gameFocusAction);

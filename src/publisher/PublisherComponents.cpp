@@ -6,9 +6,11 @@
 #include "platform/engine/DumpRegistry.h"
 #include "publisher/OrvoAdManager.h"
 #include "publisher/TestAdvertPanel.h"
+#include "publisher/TestStoreSheet.h"
 
 void RegisterPublisherComponents() {
   pm::ComponentRegistry::Register<TestAdvertPanel>("TestAdvertPanel");
+  pm::ComponentRegistry::Register<TestStoreSheet>("TestStoreSheet");
   pm::DumpRegistry::Add("advert", [](nlohmann::json& j) {
     const OrvoAdManager* m = OrvoAdManager::Existing();
     const auto* showing = m && m->showing() ? &*m->showing() : nullptr;

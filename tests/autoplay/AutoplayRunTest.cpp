@@ -171,3 +171,27 @@ TEST(AutoplayRunTest, AnUpgradeBoughtIsOneLevelAndTheRestOfTheCoinsStayForOtherP
   }
   EXPECT_GE(levels, 3) << r.err;
 }
+
+// A script steers the avatar into the no-ads seller on map 3: his talk covers
+// the screen, and the bot says no thanks (nothing bought) and plays on.
+TEST(AutoplayRunTest, TheBotDeclinesTheSellerWhenHeTalks) {
+  TempDir dir;
+  fs::create_directories(dir.path / "seller-save");
+  fs::copy_file(fs::path(PANMIRE_TEST_DATA) / "autoplay/fixtures/map3-open-200-coins.save.json",
+                dir.path / "seller-save/save.json");
+  std::ofstream(dir.path / "seller.script")
+      << "wait 6\nwalk -5.98 -15.6\njoy 180 1 0.6\nwait 0.5\ndump talking\nwait 12\n";
+  RunResult r = Autoplay(dir, "seller", "--script '" + (dir.path / "seller.script").string() + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(dir.path / "seller.jsonl");
+  json talking;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && json::parse(line).value("label", "") == "talking") talking = json::parse(line);
+  ASSERT_FALSE(talking.is_null());
+  ASSERT_EQ(talking["map"]["seller"]["talking"], true);
+  EXPECT_EQ(talking["ui"]["panels"], json::array({"NoADUI"}));
+  EXPECT_EQ(r.last["map"]["seller"]["talking"], false);
+  EXPECT_EQ(r.last["ui"]["panels"], json::array());
+  EXPECT_EQ(r.last["userData"]["isNoAD"], false);
+  EXPECT_EQ(r.last["store"]["sheet"], nullptr);
+}

@@ -108,8 +108,7 @@ TEST_F(EndToEnd, UnreadableRecordIsKeptAsideAndTheGameStartsCleanly) {
 
 std::string AddCoins(int times) {
   std::string s;
-  // Each press pays once its rewarded advert is watched; the next advert loads a moment later.
-  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\nad finish\nwait 0.6\n";
+  for (int i = 0; i < times; ++i) s += "click Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\n";
   return s;
 }
 
@@ -141,9 +140,8 @@ TEST_F(EndToEnd, WalkingOntoThePadsUpgradesTheAvatarAndOpensTheNextMap) {
   fs::create_directories(dir / "save");
   PastTutorial();
   // The coins for the next map are taken where no pad stands (where the avatar
-  // started): each comes with an advert, and a pad under the avatar would take
-  // them as they come (the upgrade pad for the next level, the next-map pad
-  // before the last press).
+  // started): the upgrade pad under the avatar would take them for its next
+  // level.
   const json& start = first["player"]["pos"];
   std::string back = "walk " + start[0].dump() + " " + start[2].dump() + "\n";
   auto dumps = Play("wait 5\ndump fresh\n" + AddCoins(7) + "walk @pads/PlayerUp/in\nwait 6\ndump upgraded\n" + back +
@@ -395,6 +393,50 @@ TEST_F(EndToEnd, BoostsAndTheWheelFromTheStartOfMapThree) {
   EXPECT_EQ(again["userData"]["doubleCoinTimer"], end);
   EXPECT_FALSE(again["userData"]["canFreeDoubleCoin"]);
   EXPECT_EQ(again["userData"]["Coin"], paid["userData"]["Coin"]);
+}
+
+}  // namespace
+
+namespace {
+
+// The test store through the script commands: a purchase left pending across
+// a restart is granted once when it is completed, and the store's sheet and
+// account are in the dump; leaving the foreground lists the reminders.
+TEST_F(EndToEnd, APendingPurchaseOutlivesARestartAndIsGrantedOnce) {
+  auto lines = Play(
+      "wait 4\n"
+      "click Game/Canvas/AllUI/Buttons/Store\nwait 0.5\n"
+      "click Game/Canvas/Panels/StoreUI/Content/NoAds/Package/Buy\nwait 0.1\n"
+      "dump sheet\n"
+      "store pending\nwait 0.2\ndump pending\n"
+      "restart\nwait 4\ndump restarted\n"
+      "store complete\nwait 0.2\ndump granted\n"
+      "restart\nwait 4\ndump again\n"
+      "focus lost\ndump away\nfocus back\n");
+  ASSERT_EQ(lines.size(), 6u);
+  const json& sheet = lines[0]["store"];
+  EXPECT_EQ(sheet["sheet"]["id"], "com.quillbrook.panmire.global.package");
+  EXPECT_EQ(lines[0]["ui"]["panels"], json::array({"StoreUI"}));
+  for (int i : {1, 2}) {
+    EXPECT_EQ(lines[i]["store"]["pending"], json::array({"com.quillbrook.panmire.global.package"})) << i;
+    EXPECT_EQ(lines[i]["userData"]["isNoAD"], false) << i;
+  }
+  for (int i : {3, 4}) {
+    EXPECT_EQ(lines[i]["userData"]["isNoAD"], true) << i;
+    EXPECT_EQ(lines[i]["userData"]["Rock"], 300) << i;
+    EXPECT_EQ(lines[i]["store"]["pending"], json::array()) << i;
+    EXPECT_EQ(lines[i]["store"]["owned"], json::array({"com.quillbrook.panmire.global.package"})) << i;
+  }
+  EXPECT_EQ(lines[5]["reminders"].size(), 7u);
+}
+
+TEST_F(EndToEnd, StoreCommandsSayWhatIsMissing) {
+  Play("wait 1\nstore approve\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("no purchase is on the test store's sheet"), std::string::npos);
+  Play("wait 1\nstore complete\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("no purchase waits for approval"), std::string::npos);
+  Play("wait 1\nstore refund\n", 2);
+  EXPECT_NE(ReadAll(dir / "stderr.txt").find("expects approve, decline, pending or complete"), std::string::npos);
 }
 
 }  // namespace

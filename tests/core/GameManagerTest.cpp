@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "characters/JoysticksPanel.h"
 #include "core/Matter.h"
 #include "core/PopUpPanel.h"
@@ -7,6 +9,7 @@
 #include "core/ToastUI.h"
 #include "core/bagItem.h"
 #include "floor/StationsMap.h"
+#include "meta/BoostOfferUI.h"
 #include "meta/BoostPickups.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Input.h"
@@ -35,6 +38,14 @@ class GameManagerTest : public SceneWorld {
     return false;
   }
   pm::Camera& cam() { return *gm().mainCam; }
+  // A finger down and up on the middle of a HUD or panel button.
+  void Press(pm::Node& button) {
+    pm::Vector2 at = button.GetComponent<pm::RectTransform>()->GetScreenCenter();
+    engine->input().PushPointer(pm::PointerPhase::Down, at);
+    Run(1.0 / 60);
+    engine->input().PushPointer(pm::PointerPhase::Up, at);
+    Run(1.0 / 60);
+  }
 };
 
 // ---------------------------------------------------------------- scene start and camera
@@ -417,33 +428,59 @@ TEST_F(GameManagerTest, ADragOnTheScreenWalksTheAvatar) {
   EXPECT_NEAR(pm::Mathf::DeltaAngle(heading, Player::kViewYaw), 0, 15);
 }
 
-TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoinsForARewardedAdvert) {
+TEST_F(GameManagerTest, TheAddCoinButtonGivesFiveCoinsAtOnceWithNoAdvert) {
   StartGame();
   Run(1.0);
   size_t sounds = pm::Audio::nullBackend()->played.count();
   pm::Node* button = gm().addCoinBtnNode.get();
-  pm::Vector2 at = button->GetComponent<pm::RectTransform>()->GetScreenCenter();
-  auto press = [&] {
-    engine->input().PushPointer(pm::PointerPhase::Down, at);
-    Run(1.0 / 60);
-    engine->input().PushPointer(pm::PointerPhase::Up, at);
-    Run(1.0 / 60);
-  };
-  EXPECT_TRUE(Logged("ad_button_show")) << "the rewarded button is on screen";
-  press();
+  std::vector<pm::Text*> labels;
+  button->GetComponentsInChildren(labels);
+  for (pm::Text* t : labels) EXPECT_NE(t->text, "AD") << "no advert badge";
+  Press(*button);
   ASSERT_GT(pm::Audio::nullBackend()->played.count(), sounds);
   EXPECT_EQ(pm::Audio::nullBackend()->played.at(sounds)->clip, "BtnAudio");
-  ASSERT_NE(ads().onScreen(), nullptr);
-  EXPECT_EQ(ads().onScreen()->placement, "free_coin");
-  EXPECT_EQ(user().Coin, 0) << "nothing before the advert has paid";
-  press();  // the advert covers the screen: the button is out of reach
-  Run(ads().watchSeconds + ads().rewardShownSeconds + 0.1);
   EXPECT_EQ(user().Coin, 5);
+  EXPECT_EQ(ads().onScreen(), nullptr);
+  Press(*button);  // nothing in the way of the next press
+  EXPECT_EQ(user().Coin, 10);
+  Run(ads().watchSeconds + ads().rewardShownSeconds + 0.1);
+  EXPECT_EQ(user().Coin, 10);
+  EXPECT_EQ(ads().Shows(pm::AdKind::Rewarded), 0u);
+  EXPECT_FALSE(Logged("ad_button_show")) << "no advert button was shown";
+}
+
+// The Coins x2 offer, its free acceptance used up: its advert button pays
+// the boost for a rewarded advert watched to the end, and nothing for one
+// skipped.
+TEST_F(GameManagerTest, TheCoinsTwoOfferPaysForARewardedAdvertWatchedToTheEnd) {
+  StartGame();
+  Run(3.2);  // the online parameters bring the Coins x2 button
+  user().canFreeDoubleCoin = false;
+  Press(*gm().DoubleCoinBtnNode);
+  auto& offer = dynamic_cast<BoostOfferUI&>(*gm().doubleCoinUI);
+  ASSERT_TRUE(offer.isOpen());
+  Run(0.5);  // it has grown to its size
+  EXPECT_TRUE(Logged("ad_button_show")) << "the rewarded button is on screen";
+  size_t sounds = pm::Audio::nullBackend()->played.count();
+  Press(*offer.adNode);
+  ASSERT_GT(pm::Audio::nullBackend()->played.count(), sounds);
+  ASSERT_NE(ads().onScreen(), nullptr);
+  EXPECT_EQ(ads().onScreen()->placement, "double_coin");
+  EXPECT_EQ(user().doubleCoinTimer, 0) << "nothing before the advert has paid";
+  Press(*offer.adNode);  // the advert covers the screen: the button is out of reach
+  Run(ads().watchSeconds + ads().rewardShownSeconds + 0.1);
+  const int64_t end = GameSet::NowSeconds() + 180;
+  EXPECT_NEAR(static_cast<double>(user().doubleCoinTimer), static_cast<double>(end), 1.0);
+  EXPECT_FALSE(offer.isOpen());
   Run(1.0);
-  press();
+  gm().ShowDoubleCoinUIClick();
+  Run(0.5);
+  Press(*offer.adNode);
+  ASSERT_NE(ads().onScreen(), nullptr);
   ads().Close();  // skipped
   Run(1.0);
-  EXPECT_EQ(user().Coin, 5);
+  EXPECT_NEAR(static_cast<double>(user().doubleCoinTimer), static_cast<double>(end), 1.0);
+  EXPECT_TRUE(offer.isOpen()) << "nothing paid: the offer stays";
   EXPECT_EQ(ads().Shows(pm::AdKind::Rewarded), 2u);
 }
 
@@ -478,7 +515,7 @@ TEST_F(GameManagerTest, OtherGamesAreRememberedAndOpened) {
   EXPECT_EQ((*store().Load(GameSet::kSaveKey))["isOpenMoreGame"], true);
   auto& links = static_cast<pm::RecordingExternalLinks&>(*pm::Services::Get().externalLinks);
   ASSERT_EQ(links.opened.size(), 1u);
-  EXPECT_EQ(links.opened[0], gm().moreGameURL);
+  EXPECT_EQ(links.opened[0], (*pm::Resources::LoadJson("config/Publisher"))["moreGamesURL"]);
   Steps(1);
   EXPECT_FALSE(gm().redNode->activeSelf());
 }

@@ -24,6 +24,7 @@ class RecordingGameManager : public GameManagerHooks {
  public:
   void SetBGMState() override { ++bgmStates; }
   void SetLoadingShown(bool shown) override { loading.push_back(shown); }
+  void SetHudShown(bool shown) override { hud.push_back(shown); }
   void DealTouchOn(bool isOn) override { touches.push_back(isOn); }
   void ShowToast(const std::string& msg) override { toasts.push_back(msg); }
   pm::Node* PlayerNode() const override { return avatar.get(); }
@@ -62,6 +63,7 @@ class RecordingGameManager : public GameManagerHooks {
 
   int bgmStates = 0;
   std::vector<bool> loading;
+  std::vector<bool> hud;
   std::vector<bool> touches;
   std::vector<std::string> toasts;
   pm::Handle<pm::Node> avatar;
@@ -104,6 +106,18 @@ class GameWorld : public ::testing::Test {
   }
   // Runs frames for `seconds` of game time.
   void Run(double seconds) { engine->Advance(seconds); }
+  // A new process (what a restart makes) on the same save store: fresh
+  // services otherwise, a new engine with the game's scenes.
+  void NewProcess() {
+    auto saves = std::move(pm::Services::Get().saveStore);
+    engine.reset();
+    pm::ProcessState::Reset();
+    pm::Services::InstallMemory(kNow);
+    pm::Services::Get().localization->Load();
+    pm::Services::Get().saveStore = std::move(saves);
+    engine = std::make_unique<pm::Engine>();
+    RegisterGameScenes(engine->scenes());
+  }
 
   std::unique_ptr<pm::Engine> engine;
 };

@@ -58,10 +58,10 @@ TEST_F(HelpersTest, CleanAllTeachCallClearsTheTwentyTwoSlotsButNotThePurchaseAct
       &g.Teach_UpgradePlayer, &g.Teach_TakeFreeCoin};
   ASSERT_EQ(slots.size(), 22u);
   for (auto* s : slots) *s = [] {};
-  g.payCall = [] {};
+  g.payCall["com.quillbrook.panmire.global.noad"] = [] {};
   g.CleanAllTeachCall();
   for (auto* s : slots) EXPECT_FALSE(*s);
-  EXPECT_TRUE(g.payCall);
+  EXPECT_EQ(g.payCall.size(), 1u);
 }
 
 TEST_F(HelpersTest, WheelSlotsAreTwoCashPrizesAndFourOthers) {

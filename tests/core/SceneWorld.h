@@ -1,16 +1,19 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "GameWorld.h"
 #include "characters/Player.h"
 #include "core/Goods.h"
+#include "core/ToastUI.h"
 #include "floor/Map.h"
 #include "floor/StationDoubles.h"
 #include "game/GameManager.h"
 #include "meta/TeachManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Text.h"
 
 // The real game scene on a fresh process state, with the station doubles
 // registered so test maps can hold them.
@@ -59,6 +62,13 @@ class SceneWorld : public GameWorld {
     auto* c = n->AddComponent<pm::BoxCollider>();
     c->isTrigger = true;
     return c;
+  }
+  // The toasts on screen, oldest first.
+  std::vector<std::string> ToastTexts() {
+    std::vector<std::string> out;
+    for (const auto& t : gm().toastUINode->children())
+      if (auto* toast = t->GetComponent<ToastUI>()) out.push_back(toast->tips->text);
+    return out;
   }
   // Kinds of the avatar's stack, bottom first.
   std::vector<AllGoodsKind> Stack() {

@@ -166,6 +166,7 @@ class FakeSeller : public NoADSeller {
   int opens = 0, closes = 0;
   void OpenTalkUI() override { ++opens; }
   void CloseTalkUI() override { ++closes; }
+  void FixedUpdate() override {}  // no tune, no hold on the dance
 };
 
 class FakeLuckRotate : public LuckRotate {

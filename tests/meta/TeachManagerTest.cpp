@@ -268,11 +268,11 @@ TEST_F(TeachManagerTest, TheSceneStartCheckClearsEverySlotButNotThePurchaseCallb
   int paid = 0, stale = 0;
   StartGame([&] { SetFlags(10); });
   for (const auto& s : kSlots) game().*(s.slot) = [&] { ++stale; };
-  game().payCall = [&] { ++paid; };
+  game().payCall["com.quillbrook.panmire.global.noad"] = [&] { ++paid; };
   Run(3.3);
   EXPECT_TRUE(Armed().empty());
-  ASSERT_TRUE(game().payCall);
-  game().payCall();
+  ASSERT_EQ(game().payCall.size(), 1u);
+  game().payCall.begin()->second();
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(stale, 0);
 }

@@ -73,9 +73,12 @@ class OnlineRun : public ::testing::Test {
 TEST_F(OnlineRun, RemoteValuesAreAppliedAndEveryEventReachesTheCollectorOnce) {
   server.Serve("/params", {{"NextLevelPay", "80,320,470,610,610"}, {"ShowLuckRotate", 1}, {"EatSpeed", -3}});
   std::string args = "--remote-url '" + server.Url("/params") + "' --analytics-url '" + server.Url("/collect") + "'";
-  // The HUD's rewarded button on screen, the map's start and a HUD button are events; then quiet long enough for the
-  // last batch.
-  auto dumps = Play("wait 5\ndump applied\nclick Game/Canvas/AllUI/Buttons/Skins\nwait 4\n", args);
+  // The map's start, the rewarded button of the Coins x2 offer on screen (opened from the HUD, then closed) and a
+  // HUD button are events; then quiet long enough for the last batch.
+  auto dumps = Play(
+      "wait 5\ndump applied\nclick Game/Canvas/AllUI/Buttons/DoubleCoin\nwait 0.5\n"
+      "click Game/Canvas/DoubleCoinUI/Content/Close\nwait 0.5\nclick Game/Canvas/AllUI/Buttons/Skins\nwait 4\n",
+      args);
   ASSERT_FALSE(dumps.empty());
   const json& remote = dumps[0]["remote"];
   EXPECT_TRUE(remote["ready"]);
@@ -87,7 +90,9 @@ TEST_F(OnlineRun, RemoteValuesAreAppliedAndEveryEventReachesTheCollectorOnce) {
   // What went to the collector is what the game logged on the device, in the same order, each once.
   json events = server.CollectedEvents();
   EXPECT_EQ(Names(events), LocalEvents());
-  EXPECT_EQ(Names(events), (std::vector<std::string>{"Umeng ad_button_show", "Umeng stage_start", "Umeng click_skin"}));
+  EXPECT_EQ(Names(events), (std::vector<std::string>{"Umeng stage_start", "Umeng ad_button_show", "Umeng click_skin"}));
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1]["params"]["ad_position"], "double_coin");
   for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i]["seq"], i + 1);
 }
 

@@ -75,11 +75,21 @@ TEST_F(AutomaticInterstitialRunTest, TheFirstComesAtInterFirstTimeThenOneEveryIn
 }
 
 TEST_F(AutomaticInterstitialRunTest, NoneComesWhileAnotherAdvertIsOnScreen) {
+  // A saved game whose free Coins x2 is used up: its offer asks for an advert.
+  Play("wait 1\n", "");
+  {
+    std::ifstream in(dir.path / "save/save.json");
+    json save = json::parse(in);
+    save["GameData"]["canFreeDoubleCoin"] = false;
+    std::ofstream(dir.path / "save/save.json", std::ios::trunc) << save.dump();
+  }
   // Adverts play 20 s: the first interstitial is closed early (the pacing
-  // wants 10 s after it), and a rewarded advert asked for at 45 s is on
-  // screen when the next interstitial is due at 54 s.
-  auto lines = Play("wait 28\nad finish\nwait 17\nclick Game/Canvas/AllUI/TopLeft/CoinBar/AddCoin\nwait 60\n",
-                    "--ad-seconds 20");
+  // wants 10 s after it), and the Coins x2 offer's rewarded advert, asked for
+  // at 45 s, is on screen when the next interstitial is due at 54 s.
+  auto lines = Play(
+      "wait 28\nad finish\nwait 16.7\nclick Game/Canvas/AllUI/Buttons/DoubleCoin\nwait 0.3\n"
+      "click Game/Canvas/DoubleCoinUI/Content/ADBtn\nwait 60\n",
+      "--ad-seconds 20");
   std::vector<Appearance> ads = Appearances(lines);
   ASSERT_EQ(ads.size(), 3u);
   EXPECT_EQ(ads[0].kind, "interstitial");
@@ -87,6 +97,7 @@ TEST_F(AutomaticInterstitialRunTest, NoneComesWhileAnotherAdvertIsOnScreen) {
   EXPECT_EQ(ads[1].kind, "rewarded");
   EXPECT_NEAR(ads[1].from, 45, 0.6);
   EXPECT_GE(ads[1].to, 66);
+  EXPECT_TRUE(lines.back()["boosts"].contains("doubleCoin")) << "its reward was paid";
   for (const json& l : lines)
     if (l["t"] >= ads[1].from && l["t"] < ads[1].to) {
       EXPECT_EQ(l["advert"]["showing"], "rewarded");

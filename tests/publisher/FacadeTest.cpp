@@ -36,7 +36,7 @@ TEST_F(FacadeTest, TrackingEventsGoToTheAttributionServiceByName) {
   EXPECT_EQ(Count(OrvoAnalyticsManager::kTenjin, "FirstOperateGame"), 1);
 }
 
-TEST_F(FacadeTest, ThePolicyPagesOpenFromTheSettings) {
+TEST_F(FacadeTest, ThePolicyPagesAndTheOtherGamesOpenFromTheirButtons) {
   Start();
   sdk().OpenPrivacyURL();
   sdk().OpenPolicyPop();
@@ -45,7 +45,8 @@ TEST_F(FacadeTest, ThePolicyPagesOpenFromTheSettings) {
   auto& links = static_cast<pm::RecordingExternalLinks&>(*pm::Services::Get().externalLinks);
   EXPECT_EQ(links.opened, (std::vector<std::string>{"https://quillbrook.games/panmire/privacy",
                                                     "https://quillbrook.games/panmire/privacy",
-                                                    "https://quillbrook.games/panmire/terms"}));
+                                                    "https://quillbrook.games/panmire/terms",
+                                                    "https://play.google.com/store/apps/dev?id=quillbrook.games"}));
   pm::LogCapture log;
   sdk().Review();
   EXPECT_TRUE(log.Contains("游戏内跳出评价"));

@@ -110,9 +110,8 @@ TEST_F(ScreenshotTest, WindowRunUnderAVirtualDisplay) {
   if (system("command -v xvfb-run >/dev/null 2>&1") != 0) PM_SKIP_RENDERING("no xvfb-run");
   auto png = dir / "win.png";
   auto dump = dir / "d.json";
-  // The tap presses the HUD's add-coin button; its rewarded advert is watched to the end.
-  std::string script =
-      Script("wait 2.5\nscreenshot " + png.string() + "\ntap 178 51\nwait 0.2\nad finish\nwait 0.2\ndump\nquit\n");
+  // The tap presses the HUD's add-coin button.
+  std::string script = Script("wait 2.5\nscreenshot " + png.string() + "\ntap 178 51\nwait 0.2\ndump\nquit\n");
   RunResult r = RunShellCommand("xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(PANMIRE_BINARY) +
                                 " --window --save-dir " + (dir / "save").string() + " --speed 4 --dump " +
                                 dump.string() + " --script " + script);

@@ -28,8 +28,11 @@ void Autoplay::KeepOut(const Map& map) {
   std::vector<pm::Collider*> volumes;
   map.node()->GetComponentsInChildren(volumes);
   std::vector<pm::WorldShape> bins, crops;
+  // The seller's volume too: walking in starts his sales talk.
   for (pm::Collider* c : volumes)
-    if (c->isTrigger && TriggerZones::Of(c->node()->tag) == TriggerZone::Throw) bins.push_back(c->worldShape());
+    if (c->isTrigger && (TriggerZones::Of(c->node()->tag) == TriggerZone::Throw ||
+                         TriggerZones::Of(c->node()->tag) == TriggerZone::Seller))
+      bins.push_back(c->worldShape());
   path_.SetKeepOut(kBinLayer, bins, kKeepOutClearance);
   // Crops and penned animals stay where they are; cows give nothing when
   // touched and free-range chickens roam.

@@ -46,10 +46,10 @@ class Autoplay {
   // A panel the game opened over the floor (an offer walked into, a prize):
   // the bot answers it through its buttons, as a finger would, the free or
   // advert button of an offer worth having, else the close button. True
-  // while a panel or the wheel view is open.
+  // while a panel, the wheel view or the seller's talk is open.
   bool Panels(pm::Engine& engine, const BotView& v, double time);
   bool Bought(const BotView& v) const;
-  // On a map newly played, its bins and crops become places a way keeps out of.
+  // On a map newly played, its bins, the seller and crops become places a way keeps out of.
   void KeepOut(const Map& map);
   // Walking over the bin throws the top of the stack away, into a crop takes
   // it: only a throw goes to the bin, and crops are crossed only to harvest.

@@ -9,6 +9,7 @@
 #include "floor/GiveCoin.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
+#include "floor/NoADSeller.h"
 #include "floor/Truck.h"
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
@@ -59,6 +60,10 @@ BotView BotView::Now() {
   } else if (const pm::Node* view = Pressable(gm->LuckRotateUI.get())) {
     v.panel_.node = view;
     v.panel_.close = Pressable(gm->CloseLuckNode.get());
+  } else if (const NoADSeller* seller = v.map_ ? v.map_->noADSeller.get() : nullptr; seller && seller->isShowing) {
+    // No thanks, as a player not buying would say (his buttons come once he has had his say).
+    v.panel_.node = gm->NoADUI.get();
+    v.panel_.close = Pressable(gm->NoADNoBtnNode.get());
   }
   v.pickups_ = gm->boostPickups.get();
   return v;

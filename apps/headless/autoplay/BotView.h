@@ -58,8 +58,9 @@ class BotView {
   bool advertShowing() const { return advertShowing_; }
   // The boost pick-ups lying on the floor: kind ("doubleCoin"...) and node.
   void Pickups(pm::FunctionRef<void(const char* kind, const pm::Node& at)> visit) const;
-  // The newest panel open over the floor (or the wheel's view) and the
-  // buttons a finger may press on it now; `node` null while none is open.
+  // The newest panel open over the floor (or the wheel's view, or the no-ads
+  // seller's talk, whose close is his "no") and the buttons a finger may
+  // press on it now; `node` null while none is open.
   struct Panel {
     const pm::Node* node = nullptr;
     const pm::Node* free = nullptr;    // an offer's free button

@@ -110,6 +110,7 @@ void Camera::Deserialize(PrefabReader& r) {
   r.Get("nearClipPlane", nearClipPlane);
   r.Get("farClipPlane", farClipPlane);
   r.Get("clearColor", clearColor);
+  r.Get("overUi", overUi);
   if (r.Get("depth", depth) && isActiveAndEnabled()) {
     OnDisable();
     OnEnable();

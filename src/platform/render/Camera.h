@@ -5,6 +5,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/CameraProjection.h"
+#include "platform/ui/Rect.h"
 
 namespace pm {
 
@@ -18,7 +19,7 @@ struct Ray {
 // forward (+Z), up is the node's up. Screen points are pixels with the
 // origin at the bottom left; z of a screen point is the distance in front
 // of the camera. Prefab fields: orthographic, orthographicSize,
-// fieldOfView, nearClipPlane, farClipPlane, clearColor, depth.
+// fieldOfView, nearClipPlane, farClipPlane, clearColor, depth, overUi.
 class Camera : public Component, public CameraProjection {
  public:
   bool orthographic = true;
@@ -28,6 +29,10 @@ class Camera : public Component, public CameraProjection {
   float farClipPlane = 1000.0f;
   Vector4 clearColor{0.53f, 0.78f, 0.92f, 1.0f};
   float depth = 0;  // cameras draw in increasing depth
+  // Drawn after the UI, only inside `windows` (screen pixels): 3D models
+  // shown in a panel's windows, over the panel's own background.
+  bool overUi = false;
+  std::vector<Rect> windows;
 
   // The enabled camera tagged "MainCamera", else the first enabled camera.
   static Camera* main();

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/engine/Engine.h"
@@ -58,16 +59,26 @@ void Renderer::Render(int width, int height, GLuint fbo) {
   }
   bool first = true;
   for (const Camera* cam : cameras) {
+    if (cam->overUi) continue;
     DrawCamera(*cam, first, width, height, fbo);
     first = false;
   }
   DrawUi(width, height, fbo);
+  for (const Camera* cam : cameras)
+    if (cam->overUi) DrawOverUi(*cam, width, height, fbo);
   glBindVertexArray(0);
 }
 
 void Renderer::DrawCamera(const Camera& cam, bool first, int width, int height, GLuint fbo) {
-  const LitView view = LightView(cam, shadow);
-  if (first) shadowMap_.Draw(batches_, world_->batches(), view.lightViewProj, mergeGap, stats_);
+  LitView view = LightView(cam, shadow);
+  // The shadow map holds what the first camera sees: later cameras look it
+  // up as it was drawn (what lies outside it is lit).
+  if (first) {
+    shadowMap_.Draw(batches_, world_->batches(), view.lightViewProj, mergeGap, stats_);
+    firstLightViewProj_ = view.lightViewProj;
+  } else {
+    view.lightViewProj = firstLightViewProj_;
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, width, height);
@@ -99,6 +110,20 @@ void Renderer::DrawCamera(const Camera& cam, bool first, int width, int height, 
   quads_.Draw(quads_.world, view.viewProj, icons_->texture(), stats_);
   quads_.Draw(quads_.particles, view.viewProj, icons_->texture(), stats_);
   glDepthMask(GL_TRUE);
+}
+
+// A camera over the UI draws the world once per window, clipped to it.
+void Renderer::DrawOverUi(const Camera& cam, int width, int height, GLuint fbo) {
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  for (const Rect& w : cam.windows) {
+    int x = static_cast<int>(std::floor(w.x)), y = static_cast<int>(std::floor(w.y));
+    int wd = static_cast<int>(std::ceil(w.x + w.width)) - x, ht = static_cast<int>(std::ceil(w.y + w.height)) - y;
+    if (wd <= 0 || ht <= 0) continue;
+    glScissor(x, y, wd, ht);
+    DrawCamera(cam, false, width, height, fbo);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // UI on top, in screen pixels; uploaded only when it looks different.

@@ -52,6 +52,7 @@ class Renderer {
   void SelectWorld();
   void DrawCamera(const Camera& cam, bool first, int width, int height, GLuint fbo);
   void DrawUi(int width, int height, GLuint fbo);
+  void DrawOverUi(const Camera& cam, int width, int height, GLuint fbo);
 
   bool ready_ = false;
   RenderWorld* world_ = nullptr;
@@ -61,6 +62,7 @@ class Renderer {
   GpuBatches batches_;
   MeshShader meshShader_;
   ShadowMap shadowMap_;
+  Matrix4 firstLightViewProj_{1.0f};  // the shadow map's view, for the cameras after the first
   QuadRenderer quads_;
   std::unique_ptr<IconAtlas> icons_;
   WorldQuads worldQuads_;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+
 #include "platform/engine/ContentFaults.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Resources.h"

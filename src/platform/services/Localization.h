@@ -32,6 +32,9 @@ class Localization {
   bool Has(const std::string& term, Language l) const;
   void Set(Language l, const std::string& term, const std::string& text) { table(l)[term] = text; }
   const std::map<std::string, std::string>& Terms(Language l) const { return l == Language::English ? en_ : zh_; }
+  // The device's own language (the system's, or --lang), whatever the
+  // interface shows; the runner sets it with the interface language.
+  Language deviceLanguage = Language::English;
 
  private:
   std::map<std::string, std::string>& table(Language l) { return l == Language::English ? en_ : zh_; }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/engine/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CollectorAnalyticsSink.h"
 #include "platform/services/HttpRemoteConfig.h"
@@ -21,10 +22,10 @@ static void Common(Services& s) {
   s.haptics = std::make_unique<RecordingHaptics>();
   s.reachability = std::make_unique<FixedReachability>();
   s.externalLinks = std::make_unique<RecordingExternalLinks>();
+  s.reminders = std::make_unique<RecordingReminders>();
   s.clipboard = std::make_unique<Clipboard>();
   s.sessionDownload = {};
   s.adNetwork = std::make_unique<StandInAdNetwork>();
-  s.store = std::make_unique<StandInStore>();
   s.remoteConfig = std::make_unique<StandInRemoteConfig>();
   s.web = MakeWebRequests();
 }
@@ -35,6 +36,8 @@ void Services::InstallFiles(const std::filesystem::path& saveDir) {
   s.saveStore = std::make_unique<FileSaveStore>(saveDir);
   s.clock = std::make_unique<SystemClock>();
   Common(s);
+  // The test store's account lives beside the saves, as a real store's lives with the player.
+  s.store = std::make_unique<StandInStore>(saveDir / "teststore.json");
   s.analytics = std::make_unique<FileAnalyticsSink>(saveDir / "analytics.jsonl");
 }
 
@@ -44,6 +47,10 @@ void Services::InstallMemory(int64_t clockStart) {
   s.saveStore = std::make_unique<MemorySaveStore>();
   s.clock = std::make_unique<ManualClock>(clockStart, false, 0);
   Common(s);
+  // Tests want answers without anyone at the sheet.
+  auto store = std::make_unique<StandInStore>();
+  store->behaviour = StoreBehaviour::Ok;
+  s.store = std::move(store);
   s.analytics = std::make_unique<MemoryAnalyticsSink>();
 }
 
@@ -55,7 +62,11 @@ std::string Services::ConfigureStandIns(const std::string& ads, const std::strin
   StoreBehaviour b;
   if (!ParseStoreBehaviour(store, b)) return "unknown store behaviour \"" + store + "\"";
   if (auto* n = standInAds()) n->behaviour = a;
-  if (auto* st = standInStore()) st->behaviour = b;
+  if (auto* st = standInStore()) {
+    st->behaviour = b;
+    // Not in the dump: a session recorded on the page's store replays here to the same dump.
+    Log::Info("Services: the test store answers purchases: ", StoreBehaviourName(b));
+  }
   if (!remoteConfigFile.empty()) s.remoteConfig = std::make_unique<StandInRemoteConfig>(remoteConfigFile);
   return "";
 }

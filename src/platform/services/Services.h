@@ -8,6 +8,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/Reminders.h"
 #include "platform/services/SessionDownload.h"
 #include "platform/services/StandInAdNetwork.h"
 #include "platform/services/Store.h"
@@ -33,6 +34,7 @@ struct Services {
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<ExternalLinks> externalLinks;
+  std::unique_ptr<Reminders> reminders;
   std::unique_ptr<Clipboard> clipboard;
   SessionDownload sessionDownload;  // offered by the runner when the session is recorded
   std::unique_ptr<AdNetwork> adNetwork;

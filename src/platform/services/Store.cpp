@@ -1,7 +1,10 @@
 #include "platform/services/Store.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "platform/engine/Log.h"
+#include "platform/services/Files.h"
 #include "platform/services/MainLoop.h"
 
 namespace pm {
@@ -16,28 +19,78 @@ const char* PurchaseFailureName(PurchaseFailure f) {
   return "?";
 }
 
+namespace {
+constexpr struct {
+  const char* name;
+  StoreBehaviour behaviour;
+} kBehaviours[] = {{"ask", StoreBehaviour::Ask},
+                   {"ok", StoreBehaviour::Ok},
+                   {"fail", StoreBehaviour::Fail},
+                   {"defer", StoreBehaviour::Defer},
+                   {"cancel", StoreBehaviour::Cancel}};
+
+// The account file is the store's own and small: anything bigger is not it.
+constexpr JsonLimits kStateLimits{64 << 10, 4, 1000};
+
+bool Has(const std::vector<std::string>& list, const std::string& id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
+void Drop(std::vector<std::string>& list, const std::string& id) {
+  auto it = std::find(list.begin(), list.end(), id);
+  if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
 bool ParseStoreBehaviour(const std::string& text, StoreBehaviour& out) {
-  if (text == "ok")
-    out = StoreBehaviour::Ok;
-  else if (text == "fail")
-    out = StoreBehaviour::Fail;
-  else if (text == "defer")
-    out = StoreBehaviour::Defer;
-  else if (text == "cancel")
-    out = StoreBehaviour::Cancel;
-  else
-    return false;
-  return true;
+  for (const auto& b : kBehaviours)
+    if (text == b.name) {
+      out = b.behaviour;
+      return true;
+    }
+  return false;
 }
 
 const char* StoreBehaviourName(StoreBehaviour b) {
-  switch (b) {
-    case StoreBehaviour::Ok: return "ok";
-    case StoreBehaviour::Fail: return "fail";
-    case StoreBehaviour::Defer: return "defer";
-    case StoreBehaviour::Cancel: return "cancel";
-  }
+  for (const auto& k : kBehaviours)
+    if (k.behaviour == b) return k.name;
   return "?";
+}
+
+StandInStore::StandInStore(std::filesystem::path stateFile) : stateFile_(std::move(stateFile)) { LoadState(); }
+
+void StandInStore::LoadState() {
+  JsonFileRead read = ReadJsonFile(stateFile_, kStateLimits);
+  if (read.status == FileReadStatus::Missing) return;
+  if (!read.ok() || !read.value.is_object()) {
+    Log::Error("StandInStore: ", stateFile_.string(), " is ", read.ok() ? "not an object" : read.why,
+               "; the test store starts with an empty account");
+    long long stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    KeepAside(stateFile_, stamp);
+    return;
+  }
+  auto list = [&read](const char* key, std::vector<std::string>& out) {
+    auto it = read.value.find(key);
+    if (it == read.value.end() || !it->is_array()) return;
+    for (const auto& v : *it)
+      if (v.is_string() && !Has(out, v.get<std::string>())) out.push_back(v.get<std::string>());
+  };
+  list("owned", owned);
+  list("deferred", deferred);
+  list("undelivered", undelivered);
+}
+
+void StandInStore::SaveState() const {
+  if (stateFile_.empty()) return;
+  nlohmann::json j = {{"owned", owned}, {"deferred", deferred}, {"undelivered", undelivered}};
+  std::string why;
+  if (!WriteFileAtomically(stateFile_, j.dump(1) + "\n", &why))
+    Log::Error("StandInStore: the test store's account could not be kept in ", stateFile_.string(), ": ", why);
+}
+
+void StandInStore::Changed() {
+  SaveState();
+  if (onChange) onChange();
 }
 
 void StandInStore::Later(float delay, std::function<void(StoreListener&)> fn) {
@@ -68,6 +121,10 @@ void StandInStore::Initialize(const std::vector<ProductDefinition>& products, st
   Later(initSeconds, [this](StoreListener& l) {
     initialized_ = true;
     l.OnInitialized(products_);
+    for (const auto& id : deferred) l.OnDeferred(id);
+    // Approved while the game was away: the store tells it now.
+    std::vector<std::string> waiting = undelivered;
+    for (const auto& id : waiting) Deliver(id);
   });
 }
 
@@ -81,47 +138,100 @@ const StoreProduct* StandInStore::FindProduct(const std::string& id) const {
 void StandInStore::InitiatePurchase(const std::string& id) {
   purchases.push_back(id);
   const StoreProduct* p = FindProduct(id);
-  if (!p) {
-    Later(purchaseSeconds, [id](StoreListener& l) { l.OnPurchaseFailed(id, PurchaseFailure::ProductUnavailable); });
+  if (!p || sheet_) {
+    // Unknown, or another purchase is still on the sheet: the store says no.
+    PurchaseFailure why = p ? PurchaseFailure::Unknown : PurchaseFailure::ProductUnavailable;
+    Later(0, [id, why](StoreListener& l) { l.OnPurchaseFailed(id, why); });
     return;
   }
-  bool nonConsumable = p->type == ProductType::NonConsumable;
-  switch (behaviour) {
-    case StoreBehaviour::Ok:
-      Later(purchaseSeconds, [this, id, nonConsumable](StoreListener& l) {
-        if (nonConsumable && std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
-        l.ProcessPurchase(id);
-      });
+  sheet_ = StoreSheet{p->id, p->title, p->priceText};
+  int serial = ++sheetSerial_;
+  Changed();
+  if (behaviour == StoreBehaviour::Ask) return;
+  std::weak_ptr<int> alive = life_;
+  MainLoop::Post(purchaseSeconds, [this, alive, serial] {
+    if (!alive.expired() && sheet_ && sheetSerial_ == serial) Answer(behaviour);
+  });
+}
+
+void StandInStore::Answer(StoreBehaviour how) {
+  switch (how) {
+    case StoreBehaviour::Ask: break;
+    case StoreBehaviour::Ok: Approve(); break;
+    case StoreBehaviour::Defer: Pending(); break;
+    case StoreBehaviour::Cancel: Decline(); break;
+    case StoreBehaviour::Fail: {
+      std::string id = sheet_->id;
+      sheet_.reset();
+      Changed();
+      Later(0, [id](StoreListener& l) { l.OnPurchaseFailed(id, PurchaseFailure::PaymentDeclined); });
       break;
-    case StoreBehaviour::Fail:
-      Later(purchaseSeconds, [id](StoreListener& l) { l.OnPurchaseFailed(id, PurchaseFailure::PaymentDeclined); });
-      break;
-    case StoreBehaviour::Cancel:
-      Later(purchaseSeconds, [id](StoreListener& l) { l.OnPurchaseFailed(id, PurchaseFailure::UserCancelled); });
-      break;
-    case StoreBehaviour::Defer:
-      Later(purchaseSeconds, [this, id](StoreListener& l) {
-        deferred.push_back(id);
-        l.OnDeferred(id);
-      });
-      break;
+    }
   }
 }
 
-void StandInStore::ResolveDeferred(const std::string& id, bool approve) {
-  auto it = std::find(deferred.begin(), deferred.end(), id);
-  if (it == deferred.end()) return;
-  deferred.erase(it);
+void StandInStore::Grant(const std::string& id) {
   const StoreProduct* p = FindProduct(id);
-  bool nonConsumable = p && p->type == ProductType::NonConsumable;
-  Later(0, [this, id, approve, nonConsumable](StoreListener& l) {
-    if (!approve) {
-      l.OnPurchaseFailed(id, PurchaseFailure::PaymentDeclined);
-      return;
-    }
-    if (nonConsumable && std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
-    l.ProcessPurchase(id);
-  });
+  if (p && p->type == ProductType::NonConsumable && !Has(owned, id)) owned.push_back(id);
+  if (!Has(undelivered, id)) undelivered.push_back(id);
+  Changed();
+  Later(0, [this, id](StoreListener&) { Deliver(id); });
+}
+
+void StandInStore::Deliver(const std::string& id) {
+  if (!Has(undelivered, id)) return;
+  auto l = listener_.lock();
+  if (!l) return;
+  l->ProcessPurchase(id);
+  // Returning confirmed it.
+  Drop(undelivered, id);
+  Changed();
+}
+
+bool StandInStore::Approve() {
+  if (!sheet_) return false;
+  std::string id = sheet_->id;
+  sheet_.reset();
+  Grant(id);
+  return true;
+}
+
+bool StandInStore::Decline() {
+  if (!sheet_) return false;
+  std::string id = sheet_->id;
+  sheet_.reset();
+  Changed();
+  Later(0, [id](StoreListener& l) { l.OnPurchaseFailed(id, PurchaseFailure::UserCancelled); });
+  return true;
+}
+
+bool StandInStore::Pending() {
+  if (!sheet_) return false;
+  std::string id = sheet_->id;
+  sheet_.reset();
+  if (!Has(deferred, id)) deferred.push_back(id);
+  Changed();
+  Later(0, [id](StoreListener& l) { l.OnDeferred(id); });
+  return true;
+}
+
+bool StandInStore::Complete(bool approve) {
+  if (deferred.empty()) return false;
+  std::string oldest = deferred.front();  // a copy: resolving it takes it off the list
+  return ResolveDeferred(oldest, approve);
+}
+
+bool StandInStore::ResolveDeferred(const std::string& which, bool approve) {
+  if (!Has(deferred, which)) return false;
+  const std::string id = which;
+  Drop(deferred, id);
+  if (approve) {
+    Grant(id);
+  } else {
+    Changed();
+    Later(0, [id](StoreListener& l) { l.OnPurchaseFailed(id, PurchaseFailure::PaymentDeclined); });
+  }
+  return true;
 }
 
 void StandInStore::ReplayPurchase(const std::string& id) {
