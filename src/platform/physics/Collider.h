@@ -86,12 +86,16 @@ class Collider : public Component, private TransformListener {
   void ShapeChanged();
   void TransformChanged() override;
   void RefreshShape() const {
-    if (!registered())
+    if (registered())
+      RefreshRegistered();
+    else
       RefreshOffWorld();
-    else if (shapeStale_) {
-      shapeStale_ = false;
-      BuildShape(shape_);
-    }
+  }
+  // The world is told of every move of a registered collider.
+  void RefreshRegistered() const {
+    if (!shapeStale_) return;
+    shapeStale_ = false;
+    BuildShape(shape_);
   }
   // Off the world no move is reported: the node's transform version tells.
   void RefreshOffWorld() const;
