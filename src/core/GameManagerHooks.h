@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ProcessState.h"
 
 namespace pm {
 class Animation;
@@ -30,7 +31,10 @@ class GameManagerHooks : public pm::Component {
   using Action = std::function<void()>;
 
   // The registered scene controller, or null (a restart forgets it).
-  static GameManagerHooks* Current();
+  static GameManagerHooks* Current() {
+    const pm::Handle<GameManagerHooks>* h = current_.existing();
+    return h ? h->get() : nullptr;
+  }
   static void Register(GameManagerHooks& controller);
 
   // --- on stage: the controller sets the map; the avatar sets itself as it starts
@@ -120,4 +124,8 @@ class GameManagerHooks : public pm::Component {
   virtual void StopPlayerPaying() = 0;
   // The avatar's level changed: it reloads its level record.
   virtual void PlayerLevelChanged() = 0;
+
+ private:
+  // Process state: a restart forgets the controller.
+  static pm::ProcessLocal<pm::Handle<GameManagerHooks>> current_;
 };

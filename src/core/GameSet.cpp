@@ -28,24 +28,18 @@
 #include "publisher/PXNSDKManager.h"
 #include "publisher/PXNUtils.h"
 
-namespace {
-// Process state: a restart makes a new one.
-pm::ProcessLocal<std::unique_ptr<GameSet>> g_instance;
+pm::ProcessLocal<std::unique_ptr<GameSet>> GameSet::instance_;
 
+namespace {
 void ApplyMusicSetting() {
   if (auto* gm = GameManagerHooks::Current()) gm->SetBGMState();
 }
 }  // namespace
 
-GameSet& GameSet::Instance() {
-  auto& s = g_instance.get();
+GameSet& GameSet::Make() {
+  auto& s = instance_.get();
   if (!s) s.reset(new GameSet());
   return *s;
-}
-
-GameSet* GameSet::Existing() {
-  auto* s = g_instance.existing();
-  return s ? s->get() : nullptr;
 }
 
 GameSet::GameSet() {

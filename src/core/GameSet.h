@@ -12,6 +12,7 @@
 #include "core/ProgressCode.h"
 #include "core/UserData.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 #include "platform/services/Services.h"
 
@@ -26,9 +27,16 @@ class GameSet {
  public:
   using Action = std::function<void()>;
 
-  static GameSet& Instance();
+  // Read all over every step: the look-up is inline, making one is not.
+  static GameSet& Instance() {
+    GameSet* s = Existing();
+    return s ? *s : Make();
+  }
   // The instance if one exists (never creates).
-  static GameSet* Existing();
+  static GameSet* Existing() {
+    auto* s = instance_.existing();
+    return s ? s->get() : nullptr;
+  }
 
   bool canDance = true;
   bool canDance2 = true;
@@ -160,6 +168,9 @@ class GameSet {
 
  private:
   GameSet();
+  static GameSet& Make();
+  // Process state: a restart makes a new one.
+  static pm::ProcessLocal<std::unique_ptr<GameSet>> instance_;
   void LoadUserData();
   // The purchase client's events, heard from start-up on.
   void ListenToPurchases();

@@ -75,8 +75,17 @@ void NPC::TakeSeat() {
 }
 
 void NPC::SetTrueRotation() {
-  if (pm::Node* seat = posData.SitPos.get())
-    node()->SetRotation(pm::Quat::Lerp(node()->rotation(), seat->rotation(), kTurnFactor));
+  pm::Node* seat = posData.SitPos.get();
+  if (!seat) return;
+  pm::Node* n = node();
+  // A turn that changed nothing changes nothing again while neither the
+  // customer nor the seat has moved since: the same rotations in, the same out.
+  const uint32_t mine = n->transformVersion(), theirs = seat->transformVersion();
+  if (turnSettled_ && mine == settledVersion_ && theirs == settledSeatVersion_) return;
+  n->SetRotation(pm::Quat::Lerp(n->rotation(), seat->rotation(), kTurnFactor));
+  settledVersion_ = n->transformVersion();
+  settledSeatVersion_ = seat->transformVersion();
+  turnSettled_ = settledVersion_ == mine;
 }
 
 void NPC::TurnTowards(const pm::Vector3& point) {

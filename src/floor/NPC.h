@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "floor/DeskSitEatPos.h"
@@ -71,4 +72,8 @@ class NPC : public pm::Component {
   void SetPose(int state);
   void EndEating(const std::function<void()>& call);
   pm::Tween seatMove_, seatTurn_;
+  // The last turn towards the seat left the rotation as it was, at these
+  // transform versions of the customer and the seat.
+  bool turnSettled_ = false;
+  uint32_t settledVersion_ = 0, settledSeatVersion_ = 0;
 };

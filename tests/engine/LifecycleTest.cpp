@@ -570,3 +570,78 @@ TEST_F(LifecycleTest, AMovedChildsPositionIsItsMatrixsToTheBit) {
     EXPECT_EQ(leaf->position(), whole);  // and once the matrix is made
   }
 }
+
+// A stale child's position is kept once read: reads after any later change
+// of it or of a node above it (read in between or not) see the change, and
+// the matrix made at last holds the same position.
+TEST_F(LifecycleTest, AKeptPositionFollowsEveryChangeAbove) {
+  Node* root = scene().CreateNode("Root");
+  Node* mid = root->CreateChild("Mid");
+  Node* leaf = mid->CreateChild("Leaf");
+  Node* other = scene().CreateNode("Other");
+  other->SetLocalPosition({5, 0, -5});
+  leaf->SetLocalPosition({1, 2, 3});
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"the leaf moves",
+       [&] {
+         leaf->SetLocalPosition({2, 0, 1});
+       }},
+      {"the middle moves",
+       [&] {
+         mid->SetLocalPosition({0, 1, 0});
+       }},
+      {"the middle turns",
+       [&] {
+         mid->SetLocalEuler({0, 90, 0});
+       }},
+      {"the root moves",
+       [&] {
+         root->SetPosition({-3, 0, 4});
+       }},
+      {"the root grows",
+       [&] {
+         root->SetLocalScale({2, 2, 2});
+       }},
+      {"the root turns",
+       [&] {
+         root->SetLocalEuler({0, 0, 30});
+       }},
+      {"the leaf is placed in the world",
+       [&] {
+         leaf->SetPosition({7, -2, 5});
+       }},
+      {"the leaf moves under another root", [&] { leaf->SetParent(other, false); }},
+      {"the other root moves",
+       [&] {
+         other->SetLocalPosition({0, 0, 9});
+       }},
+      {"the leaf goes back", [&] { leaf->SetParent(mid, false); }},
+      {"the middle moves again",
+       [&] {
+         mid->SetLocalPosition({4, 4, 4});
+       }},
+  };
+  auto fresh = [](const Node* n) {
+    Vector4 p(n->localPosition(), 1.0f);
+    for (const Node* a = n->parent(); a; a = a->parent()) {
+      Matrix4 m = glm::mat4_cast(a->localRotation());
+      m[0] *= a->localScale().x;
+      m[1] *= a->localScale().y;
+      m[2] *= a->localScale().z;
+      m[3] = Vector4(a->localPosition(), 1.0f);
+      p = m * p;
+    }
+    return Vector3(p);
+  };
+  // Read twice after every change, after every other one, or only at the end.
+  for (int every : {1, 2, 100}) {
+    SCOPED_TRACE(every);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      SCOPED_TRACE(steps[i].first);
+      steps[i].second();
+      if ((i + 1) % every != 0 && i + 1 != std::size(steps)) continue;
+      for (int read = 0; read < 2; ++read) EXPECT_NEAR(glm::distance(leaf->position(), fresh(leaf)), 0.0f, 1e-4f);
+    }
+    EXPECT_EQ(leaf->position(), Vector3(leaf->localToWorld()[3]));
+  }
+}

@@ -170,3 +170,65 @@ TEST_F(RaycastTest, MovesAndFieldChangesCountForTheVeryNextRay) {
     EXPECT_NEAR(hit.distance, c.distance, 1e-4);
   }
 }
+
+// A switched-off volume is kept between reads (nothing reports its moves off
+// the world): each read after a move of its node or of a node above it, a
+// turn, a new parent or a changed field sees the volume as it now is.
+TEST_F(RaycastTest, ASwitchedOffVolumeFollowsItsNodeAndFields) {
+  Node* base = MakeNode("Base", {0, 0, 0});
+  Node* mid = MakeNode("Mid", {0, 0, 0}, base);
+  Node* other = MakeNode("Other", {10, 0, 0});
+  BoxCollider* pad = Box("Pad", {1, 0, 1}, {2, 0.2f, 2}, true, "Untagged");
+  pad->node()->SetParent(mid, true);
+  pad->SetEnabled(false);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing yet", [] {}},
+      {"the pad moves",
+       [&] {
+         pad->node()->SetLocalPosition({2, 0, 3});
+       }},
+      {"the base moves",
+       [&] {
+         base->SetPosition({-4, 0, 1});
+       }},
+      {"the base moves again",
+       [&] {
+         base->SetPosition({-5, 0, 2});
+       }},
+      {"the middle turns",
+       [&] {
+         mid->SetLocalEuler({0, 90, 0});
+       }},
+      {"the middle grows",
+       [&] {
+         mid->SetLocalScale({2, 1, 3});
+       }},
+      {"the size changes", [&] { pad->size = Vector3(4, 0.2f, 1); }},
+      {"the centre changes", [&] { pad->center = Vector3(0, 1, 0); }},
+      {"the pad moves under another node", [&] { pad->node()->SetParent(other, false); }},
+      {"the other node moves",
+       [&] {
+         other->SetPosition({3, 3, 3});
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    // The box's corners through the node's matrix, made afresh.
+    Vector3 lo(1e9f), hi(-1e9f);
+    const Matrix4& m = pad->node()->localToWorld();
+    for (int corner = 0; corner < 8; ++corner) {
+      Vector3 half = pad->size.get() * 0.5f;
+      Vector3 at = pad->center.get() +
+                   Vector3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z);
+      Vector3 w(m * Vector4(at, 1.0f));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+    for (int read = 0; read < 2; ++read) {
+      const Aabb kept = pad->bounds();
+      EXPECT_NEAR(glm::distance(kept.min, lo), 0.0f, 1e-4f);
+      EXPECT_NEAR(glm::distance(kept.max, hi), 0.0f, 1e-4f);
+    }
+  }
+}

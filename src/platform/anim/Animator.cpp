@@ -9,17 +9,26 @@
 
 namespace pm {
 
-float Animator::GetFloat(const std::string& name) const {
-  auto it = floats_.find(name);
-  return it == floats_.end() ? 0.0f : it->second;
+float Animator::GetFloat(std::string_view name) const {
+  const float* v = Find(floats_, name);
+  return v ? *v : 0.0f;
 }
-int Animator::GetInteger(const std::string& name) const {
-  auto it = ints_.find(name);
-  return it == ints_.end() ? 0 : it->second;
+int Animator::GetInteger(std::string_view name) const {
+  const int* v = Find(ints_, name);
+  return v ? *v : 0;
 }
-bool Animator::GetBool(const std::string& name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+bool Animator::GetBool(std::string_view name) const {
+  const bool* v = Find(bools_, name);
+  return v && *v;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  for (auto it = triggers_.begin(); it != triggers_.end(); ++it)
+    if (it->first == name) {
+      triggers_.erase(it);
+      ++changes_;
+      return;
+    }
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
@@ -57,12 +66,12 @@ void Animator::Enter(int state) {
   playback_.Start(controller_->states[state].clip, node());
 }
 
-float Animator::Number(const std::string& name) const {
+float Animator::Number(std::string_view name) const {
   const auto* p = controller_->FindParameter(name);
   if (p && p->type == AnimatorController::ParamType::Int) return static_cast<float>(GetInteger(name));
   if (p) return GetFloat(name);
   // Undeclared: whichever kind the game has set.
-  if (auto it = ints_.find(name); it != ints_.end()) return static_cast<float>(it->second);
+  if (const int* v = Find(ints_, name)) return static_cast<float>(*v);
   return GetFloat(name);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/Animation.h"
@@ -20,16 +21,16 @@ namespace pm {
 // parameters. Triggers stay set until a transition consumes them.
 class Animator : public Component {
  public:
-  void SetFloat(const std::string& name, float v) { Put(floats_, name, v); }
-  void SetInteger(const std::string& name, int v) { Put(ints_, name, v); }
-  void SetBool(const std::string& name, bool v) { Put(bools_, name, v); }
-  void SetTrigger(const std::string& name) { Put(triggers_, name, true); }
-  void ResetTrigger(const std::string& name) { changes_ += triggers_.erase(name); }
-  float GetFloat(const std::string& name) const;
-  int GetInteger(const std::string& name) const;
-  bool GetBool(const std::string& name) const;
+  void SetFloat(std::string_view name, float v) { Put(floats_, name, v); }
+  void SetInteger(std::string_view name, int v) { Put(ints_, name, v); }
+  void SetBool(std::string_view name, bool v) { Put(bools_, name, v); }
+  void SetTrigger(std::string_view name) { Put(triggers_, name, true); }
+  void ResetTrigger(std::string_view name);
+  float GetFloat(std::string_view name) const;
+  int GetInteger(std::string_view name) const;
+  bool GetBool(std::string_view name) const;
   // True while the trigger is set and not yet consumed.
-  bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) != 0; }
+  bool IsTriggerSet(std::string_view name) const { return Find(triggers_, name) != nullptr; }
   float speed = 1.0f;
 
   void SetController(std::shared_ptr<const AnimatorController> c);
@@ -51,24 +52,38 @@ class Animator : public Component {
   // It poses its node's subtree; what its events reach is judged on its own.
   bool onlyDraws() const override { return true; }
 
- protected:
-  std::map<std::string, float> floats_;
-  std::map<std::string, int> ints_;
-  std::map<std::string, bool> bools_;
-  std::map<std::string, bool> triggers_;
-
  private:
+  // Parameters by name: an animator has a handful, set by name every step,
+  // so a short list searched in place beats a tree of strings.
+  template <class V>
+  using Params = std::vector<std::pair<std::string, V>>;
+  template <class V>
+  static const V* Find(const Params<V>& values, std::string_view name) {
+    for (const auto& [key, value] : values)
+      if (key == name) return &value;
+    return nullptr;
+  }
   // Sets a parameter, counting real changes: transitions are only looked at
   // again after one (or in a state left by exit time).
-  template <class Map, class V>
-  void Put(Map& values, const std::string& name, V v) {
-    auto [it, added] = values.try_emplace(name, v);
-    if (!added && it->second == v) return;
-    it->second = v;
+  template <class V>
+  void Put(Params<V>& values, std::string_view name, V v) {
+    for (auto& [key, value] : values)
+      if (key == name) {
+        if (value == v) return;
+        value = v;
+        ++changes_;
+        return;
+      }
+    values.emplace_back(std::string(name), v);
     ++changes_;
   }
+  Params<float> floats_;
+  Params<int> ints_;
+  Params<bool> bools_;
+  Params<bool> triggers_;
+
   bool Holds(const AnimatorController::Condition& c) const;
-  float Number(const std::string& name) const;
+  float Number(std::string_view name) const;
   bool TryTransition();
   void Enter(int state);
   void IndexTimedStates();

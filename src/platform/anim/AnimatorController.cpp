@@ -138,7 +138,7 @@ struct Parser {
 };
 }  // namespace
 
-const AnimatorController::Parameter* AnimatorController::FindParameter(const std::string& name) const {
+const AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view name) const {
   for (const auto& p : parameters)
     if (p.name == name) return &p;
   return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -58,7 +59,7 @@ struct AnimatorController {
   std::vector<Transition> transitions;
   int defaultState = 0;
 
-  const Parameter* FindParameter(const std::string& name) const;
+  const Parameter* FindParameter(std::string_view name) const;
   int FindState(const std::string& name) const;
 
   // Null with an error naming `file` and the field (clips load as they are named).

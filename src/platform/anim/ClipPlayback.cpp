@@ -146,7 +146,7 @@ const Quaternion& ClipPlayback::RotationOf(Bound& b, const Vector3& euler) {
   static const Vector3 kAxes[3] = {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
   for (int i = 0; i < 3; ++i)
     if (!b.converted || std::memcmp(&b.euler[i], &euler[i], sizeof(float)) != 0)
-      b.axis[i] = glm::angleAxis(euler[i] * Mathf::Deg2Rad, kAxes[i]);
+      b.axis[i] = Quat::AngleAxisDegrees(euler[i], kAxes[i]);
   b.euler = euler;
   b.rotation = b.axis[1] * b.axis[0] * b.axis[2];
   b.converted = true;

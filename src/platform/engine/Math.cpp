@@ -26,11 +26,20 @@ Vector3 ToEuler(const Quaternion& q) {
 }
 
 Quaternion LookRotation(const Vector3& fwd, const Vector3& upv) {
-  Vector3 f = Vec::Normalized(fwd);
-  if (glm::length(f) < 1e-6f) return Identity();
+  // Vec::Normalized(fwd), tested as before: a finite length above 1e-5 leaves
+  // a unit vector, which need not be measured again.
+  const float fl = glm::length(fwd);
+  if (!(fl > 1e-5f)) return Identity();
+  Vector3 f = fwd / fl;
+  if (!std::isfinite(fl) && glm::length(f) < 1e-6f) return Identity();
   Vector3 r = glm::cross(upv, f);
-  if (glm::length(r) < 1e-6f) r = glm::cross(Vector3(0, 0, -1) * (f.y > 0 ? -1.0f : 1.0f), f);
-  r = Vec::Normalized(r);
+  // Vec::Normalized(r), with the length that was tested.
+  float length = glm::length(r);
+  if (length < 1e-6f) {
+    r = glm::cross(Vector3(0, 0, -1) * (f.y > 0 ? -1.0f : 1.0f), f);
+    length = glm::length(r);
+  }
+  r = length > 1e-5f ? r / length : Vector3(0.0f);
   Vector3 u = glm::cross(f, r);
   glm::mat3 m(r, u, f);  // columns: right, up, forward
   return glm::normalize(glm::quat_cast(m));

@@ -73,11 +73,18 @@ constexpr Vector3 right{1, 0, 0};
 
 namespace Quat {
 inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }  // glm order: w, x, y, z
+// glm::angleAxis of `degrees` about a unit axis. A turn of +0 is (1, +0, +0,
+// +0) to the bit (cos 0 and sin 0 are exact), taken without the sine and
+// cosine: most Euler angles turn about one axis only.
+inline Quaternion AngleAxisDegrees(float degrees, const Vector3& axis) {
+  if (degrees == 0.0f && !std::signbit(degrees)) return Quaternion(1, 0, 0, 0);
+  return glm::angleAxis(degrees * Mathf::Deg2Rad, axis);
+}
 // Euler angles in degrees, applied Z, then X, then Y.
 inline Quaternion Euler(float x, float y, float z) {
-  Quaternion qx = glm::angleAxis(x * Mathf::Deg2Rad, Vector3(1, 0, 0));
-  Quaternion qy = glm::angleAxis(y * Mathf::Deg2Rad, Vector3(0, 1, 0));
-  Quaternion qz = glm::angleAxis(z * Mathf::Deg2Rad, Vector3(0, 0, 1));
+  Quaternion qx = AngleAxisDegrees(x, Vector3(1, 0, 0));
+  Quaternion qy = AngleAxisDegrees(y, Vector3(0, 1, 0));
+  Quaternion qz = AngleAxisDegrees(z, Vector3(0, 0, 1));
   return qy * qx * qz;
 }
 inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }

@@ -247,57 +247,46 @@ void Node::RemoveTransformListener(TransformListener* l) {
     }
 }
 
-const Matrix4& Node::localToWorld() const {
-  if (transform_ & kWorldStale) {
-    // Translation * rotation * scale, composed in place.
-    Matrix4 local = glm::mat4_cast(localRotation_);
-    local[0] *= localScale_.x;
-    local[1] *= localScale_.y;
-    local[2] *= localScale_.z;
-    local[3] = Vector4(localPosition_, 1.0f);
-    world_ = parent_ ? parent_->localToWorld() * local : local;
-    transform_ = static_cast<uint8_t>((transform_ & ~kWorldStale) | kInverseStale);
-  }
-  return world_;
+void Node::MakeWorld() const {
+  // Translation * rotation * scale, composed in place.
+  Matrix4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = Vector4(localPosition_, 1.0f);
+  world_ = parent_ ? parent_->localToWorld() * local : local;
+  transform_ = static_cast<uint8_t>((transform_ & ~kWorldStale) | kInverseStale);
 }
 
-const Matrix4& Node::worldToLocal() const {
-  const Matrix4& m = localToWorld();
-  if (transform_ & kInverseStale) {
-    inverse_ = glm::inverse(m);
-    transform_ &= static_cast<uint8_t>(~kInverseStale);
-  }
-  return inverse_;
+void Node::MakeInverse() const {
+  inverse_ = glm::inverse(world_);
+  transform_ &= static_cast<uint8_t>(~kInverseStale);
 }
 
-Vector3 Node::ChildPosition() const {
-  if (!(transform_ & kWorldStale)) return Vector3(world_[3]);
+void Node::MakePosition() const {
   // A moved child's world position without its whole matrix: the parent's
   // matrix times its local position, summed as the matrix product sums its
-  // last column (the same bits), leaving its own rotation and scale alone.
+  // last column (the same bits MakeWorld puts there later), leaving its own
+  // rotation and scale alone.
   const Matrix4& p = parent_->localToWorld();
-  return Vector3(p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3]);
+  world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
+  transform_ |= kPositionFresh;
 }
 
-Quaternion Node::rotation() const {
-  if (transform_ & kRotationStale) {
-    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-    transform_ &= static_cast<uint8_t>(~kRotationStale);
-  }
-  return worldRotation_;
+void Node::MakeRotation() const {
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  transform_ &= static_cast<uint8_t>(~kRotationStale);
+}
+
+void Node::MakeInverseRotation() const {
+  inverseRotation_ = glm::inverse(rotation());
+  transform_ &= static_cast<uint8_t>(~kInverseRotationStale);
 }
 
 Vector3 Node::ChildLossyScale() const {
   Vector3 s = localScale_;
   for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
   return s;
-}
-
-void Node::SetRotation(const Quaternion& q) {
-  if (!parent_)
-    SetLocalRotation(q);
-  else
-    SetLocalRotation(glm::inverse(parent_->rotation()) * q);
 }
 
 void Node::LookAt(const Vector3& worldPoint) {

@@ -76,8 +76,18 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   void SetLocalEuler(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
-  Vector3 position() const { return parent_ ? ChildPosition() : localPosition_; }
-  Quaternion rotation() const;
+  // Kept, like the world matrix, until something above or here moves: many
+  // read where the avatar or a target is in one frame.
+  Vector3 position() const {
+    if (!parent_) return localPosition_;
+    if ((transform_ & (kWorldStale | kPositionFresh)) == kWorldStale) MakePosition();
+    return Vector3(world_[3]);
+  }
+  // Kept, like the world matrix, until something above or here moves.
+  Quaternion rotation() const {
+    if (transform_ & kRotationStale) MakeRotation();
+    return worldRotation_;
+  }
   Vector3 lossyScale() const { return parent_ ? ChildLossyScale() : localScale_; }
   Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
   void SetPosition(const Vector3& p) {
@@ -86,16 +96,28 @@ class Node : public std::enable_shared_from_this<Node> {
     else
       SetLocalPosition(parent_->InverseTransformPoint(p));
   }
-  void SetRotation(const Quaternion& q);
+  void SetRotation(const Quaternion& q) {
+    if (!parent_)
+      SetLocalRotation(q);
+    else
+      SetLocalRotation(parent_->inverseRotation() * q);
+  }
   void SetEuler(const Vector3& e) { SetRotation(Quat::Euler(e)); }
   Vector3 forward() const { return rotation() * Vec::forward; }
   Vector3 right() const { return rotation() * Vec::right; }
   Vector3 up() const { return rotation() * Vec::up; }
   void LookAt(const Vector3& worldPoint);
-  const Matrix4& localToWorld() const;
+  const Matrix4& localToWorld() const {
+    if (transform_ & kWorldStale) MakeWorld();
+    return world_;
+  }
   // Kept until the world matrix changes: agents and tweens place children
   // under parents that rarely move.
-  const Matrix4& worldToLocal() const;
+  const Matrix4& worldToLocal() const {
+    localToWorld();
+    if (transform_ & kInverseStale) MakeInverse();
+    return inverse_;
+  }
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -179,7 +201,8 @@ class Node : public std::enable_shared_from_this<Node> {
     // A dirty node's subtree is dirty already: unless a version below was
     // read or a listener below heard since, marking it again tells no one.
     const uint8_t was = transform_;
-    transform_ = static_cast<uint8_t>((was | kWorldStale | kRotationStale) & ~kSeen);
+    transform_ =
+        static_cast<uint8_t>((was | kWorldStale | kRotationStale | kInverseRotationStale) & ~(kSeen | kPositionFresh));
     ++version_;
     if ((was & kMayHaveDependents) && (was & kRepeatMask) != kRepeat) MarkDependentsDirty();
   }
@@ -189,8 +212,20 @@ class Node : public std::enable_shared_from_this<Node> {
   void NoteSeen() const {
     for (const Node* n = this; n && !(n->transform_ & kSeen); n = n->parent_) n->transform_ |= kSeen;
   }
-  // position() and lossyScale() of a node with a parent.
-  Vector3 ChildPosition() const;
+  // The stale parts made again (the callers test the bits).
+  void MakeWorld() const;
+  void MakeInverse() const;
+  void MakeRotation() const;
+  // The inverse of rotation(), kept as it is: children are turned in world
+  // space through it, and most parents stand still.
+  const Quaternion& inverseRotation() const {
+    if (transform_ & kInverseRotationStale) MakeInverseRotation();
+    return inverseRotation_;
+  }
+  void MakeInverseRotation() const;
+  // The position column of a stale world matrix, made alone (position()).
+  void MakePosition() const;
+  // lossyScale() of a node with a parent.
   Vector3 ChildLossyScale() const;
   void MarkDestroyPending();
   void RefreshActive(bool parentActive);
@@ -218,6 +253,7 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable Matrix4 world_{1.0f};
   mutable Matrix4 inverse_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Quaternion inverseRotation_{1, 0, 0, 0};
   mutable uint32_t version_ = 1;
   // The transform's state in one byte, so a move tests and sets it at once.
   enum TransformBits : uint8_t {
@@ -230,11 +266,14 @@ class Node : public std::enable_shared_from_this<Node> {
     // Set wherever a child or a transform listener is added, cleared by a
     // change that finds neither: most nodes skip the call on every move.
     kMayHaveDependents = 16,
+    kInverseRotationStale = 32,  // like kRotationStale, for inverseRotation_
+    // The position column of world_ is up to date while the rest is stale.
+    kPositionFresh = 64,
   };
   // A move that tells no one: both stale and nothing below has looked since.
   static constexpr uint8_t kRepeatMask = kWorldStale | kRotationStale | kSeen;
   static constexpr uint8_t kRepeat = kWorldStale | kRotationStale;
-  mutable uint8_t transform_ = kWorldStale | kRotationStale | kInverseStale;
+  mutable uint8_t transform_ = kWorldStale | kRotationStale | kInverseStale | kInverseRotationStale;
   TransformListener* transformListeners_ = nullptr;  // linked through the listeners
 };
 

@@ -16,6 +16,15 @@ const WorldShape& Collider::worldShape() const {
   return shape_;
 }
 
+void Collider::RefreshOffWorld() const {
+  // The bot reads the volumes of pads that are switched off, many a frame.
+  const uint32_t version = node()->transformVersion();
+  if (!shapeStale_ && version == offWorldVersion_) return;
+  offWorldVersion_ = version;
+  shapeStale_ = false;
+  BuildShape(shape_);
+}
+
 void Collider::ShapeChanged() {
   shapeStale_ = true;
   if (!queued_ && registered()) world_->Changed(this);

@@ -86,11 +86,19 @@ class Collider : public Component, private TransformListener {
   void ShapeChanged();
   void TransformChanged() override;
   void RefreshShape() const {
-    // Off the world nothing reports moves: build afresh.
-    if (!shapeStale_ && registered()) return;
+    if (registered())
+      RefreshRegistered();
+    else
+      RefreshOffWorld();
+  }
+  // The world is told of every move of a registered collider.
+  void RefreshRegistered() const {
+    if (!shapeStale_) return;
     shapeStale_ = false;
     BuildShape(shape_);
   }
+  // Off the world no move is reported: the node's transform version tells.
+  void RefreshOffWorld() const;
 
   uint64_t serial_;
   uint32_t epoch_ = 0;
@@ -98,7 +106,8 @@ class Collider : public Component, private TransformListener {
   int slot_ = -1;
   bool slotIsTrigger_ = false;
   mutable bool shapeStale_ = true;
-  bool queued_ = false;  // in the world's list of changed colliders
+  mutable uint32_t offWorldVersion_ = 0;  // the node's transform version when last built off the world
+  bool queued_ = false;                   // in the world's list of changed colliders
   // The world's sync count when this shape last reached its grid: pairs
   // tested later with an unchanged partner need no new test.
   uint64_t syncedAt_ = 0;

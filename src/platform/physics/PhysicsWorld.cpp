@@ -182,7 +182,7 @@ void PhysicsWorld::SyncOne(Collider* c) {
     return;
   }
   // Set even when the shape was already rebuilt by a reader: the grid was not.
-  c->RefreshShape();
+  c->RefreshRegistered();
   c->syncedAt_ = ++syncs_;
   SlotsFor(c->slotIsTrigger_).grid.Set(static_cast<uint32_t>(c->slot_), c->shape_.bounds);
 }

@@ -80,13 +80,14 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;
   size_t keep = 0;
+  // The pull in the particles' space, the same for each of them.
+  Vector3 g(0, -gravity, 0);
+  if (!worldSpace && !particles_.empty())
+    g = node()->InverseTransformPoint(Vector3(0, -gravity, 0)) - node()->InverseTransformPoint(Vector3(0));
   for (size_t i = 0; i < particles_.size(); ++i) {
     Particle p = particles_[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    Vector3 g =
-        worldSpace ? Vector3(0, -gravity, 0)
-                   : node()->InverseTransformPoint(Vector3(0, -gravity, 0)) - node()->InverseTransformPoint(Vector3(0));
     p.velocity += g * dt;
     p.position += p.velocity * dt;
     particles_[keep++] = p;
