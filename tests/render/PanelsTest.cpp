@@ -12,10 +12,13 @@
 #include "core/SceneWorld.h"
 #include "floor/LuckRotate.h"
 #include "meta/PayPalGiveMoneyTipsUI.h"
+#include "meta/SkinNode.h"
+#include "meta/SkinUI.h"
 #include "meta/TakePriceUI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Button.h"
@@ -123,6 +126,17 @@ class PanelsOn : public OffscreenScene<SceneWorld, W, H> {
       (this->gm().*c.open)();
       PopUpPanel& p = *(this->gm().*c.panel);
       ExpectShown(p, p.TypeName());
+      if (auto* skins = dynamic_cast<SkinUI*>(&p)) {
+        // The carousel's camera draws in the panel's window, wherever the arrangement put it.
+        SkinNode* carousel = skins->skinNode();
+        ASSERT_TRUE(carousel && carousel->cam);
+        ASSERT_FALSE(carousel->cam->windows.empty());
+        const pm::Rect want = skins->carouselView->GetScreenRect(), got = carousel->cam->windows[0];
+        EXPECT_NEAR(got.x, want.x, 1);
+        EXPECT_NEAR(got.y, want.y, 1);
+        EXPECT_NEAR(got.width, want.width, 1);
+        EXPECT_NEAR(got.height, want.height, 1);
+      }
       p.HideUI();
     }
   }
@@ -218,6 +232,33 @@ TEST_F(MenuPanelsFitTest, TheMenuPanelsReadWellOnEveryScreen) {
       p.HideUI();
     }
   }
+}
+
+TEST_F(MenuPanelsFitTest, AnOpenPanelTurnsWithTheScreen) {
+  StartGame();
+  Run(4);
+  engine->input().SetScreenSize(390, 844);
+  gm().ShowStoreUIClick();
+  Run(0.5);
+  PopUpPanel& store = *gm().storeUI;
+  auto* content = store.allUI->GetComponent<pm::RectTransform>();
+  const pm::Vector2 upright = content->rect().size();
+  engine->input().SetScreenSize(844, 390);
+  Run(0.1);
+  EXPECT_GT(content->rect().width, content->rect().height);
+  ExpectReadable(*store.node(), content->GetScreenRect(), "the store turned sideways");
+  // Turned back while it closes: it still closes, and opens upright again.
+  engine->input().SetScreenSize(390, 844);
+  store.CloseMe();
+  Run(0.05);
+  engine->input().SetScreenSize(844, 390);
+  Run(0.5);
+  EXPECT_FALSE(store.isOpen());
+  engine->input().SetScreenSize(390, 844);
+  gm().ShowStoreUIClick();
+  Run(0.5);
+  EXPECT_EQ(content->rect().size(), upright);
+  ExpectReadable(*store.node(), content->GetScreenRect(), "the store upright again");
 }
 
 }  // namespace
