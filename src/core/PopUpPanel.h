@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/Component.h"
 #include <vector>
+#include "platform/engine/Component.h"
 
 #include "platform/engine/Handle.h"
 
@@ -47,6 +47,7 @@ class PopUpPanel : public pm::Component {
   // A screen turned while the panel is open lays it out again.
   void Update() override;
   void Deserialize(pm::PrefabReader& r) override;
+
  private:
   std::vector<pm::Handle<pm::LandscapeRect>> sideways_;  // found once, on the first opening
   bool found_ = false;

@@ -226,7 +226,8 @@ TEST_F(MenuPanelsFitTest, TheMenuPanelsReadWellOnEveryScreen) {
       (gm().*c.open)();
       Run(0.5);
       PopUpPanel& p = *(gm().*c.panel);
-      const std::string where = std::string(p.TypeName()) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+      const std::string where =
+          std::string(p.TypeName()) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
       ASSERT_TRUE(p.isOpen()) << where;
       ExpectReadable(*p.node(), p.allUI->GetComponent<pm::RectTransform>()->GetScreenRect(), where, size.cssPixel);
       p.HideUI();
