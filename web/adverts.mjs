@@ -16,7 +16,7 @@ import path from 'node:path';
 import { check, runBrowserTest, storeSavedRecord } from './browser.mjs';
 
 const shotDir = process.env.PANMIRE_SHOT_DIR;
-const kCoinsTwo = 'Game/Canvas/AllUI/Buttons/DoubleCoin';
+const kCoinsTwo = 'Game/Canvas/AllUI/DoubleCoin';
 const kAdvertButton = 'Game/Canvas/DoubleCoinUI/Content/ADBtn';
 const kNotReady = 'The video is not ready yet, please try again later';
 

@@ -99,12 +99,20 @@ async function main() {
     // offer on screen (the offer opened from the HUD, then closed) and a tap
     // on the HUD's skins button.
     const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
+    const at = async (path) => (await dump()).ui.buttons[path].map((v) => v / scale);
     const tap = async (button) => {
       await page.waitForFunction((b) => !!window.panmireDump().ui.buttons[b], button, { timeout: 15000 });
-      const [bx, by] = (await dump()).ui.buttons[button].map((v) => v / scale);
+      // A button folded into the HUD's menu: the menu first, as a player does.
+      const menu = (await dump()).ui.folded[button];
+      if (menu) {
+        const [mx, my] = await at(menu);
+        await page.touchscreen.tap(mx, my);
+        await page.waitForFunction((b) => !window.panmireDump().ui.folded[b], button, { timeout: 10000 });
+      }
+      const [bx, by] = await at(button);
       await page.touchscreen.tap(bx, by);
     };
-    await tap('Game/Canvas/AllUI/Buttons/DoubleCoin');
+    await tap('Game/Canvas/AllUI/DoubleCoin');
     await page.waitForFunction(() => window.panmireDump().ui.panels.includes('DoubleCoinUI'), null, { timeout: 5000 });
     await page.waitForTimeout(500);  // popped open: its buttons stand still
     await tap('Game/Canvas/DoubleCoinUI/Content/Close');

@@ -99,7 +99,7 @@ runBrowserTest('smoke', { width: 405, height: 720 }, async ({ context, page, url
   check(true, 'a mouse click presses it too');
 
   // The HUD's Coins x2 button opens its offer panel; the panel's close button takes it away.
-  const doubleButton = 'Game/Canvas/AllUI/Buttons/DoubleCoin';
+  const doubleButton = 'Game/Canvas/AllUI/DoubleCoin';
   await page.waitForFunction((b) => !!window.panmireDump().ui.buttons[b], doubleButton, { timeout: 15000 });
   const [dx, dy] = (await dump()).ui.buttons[doubleButton].map((v) => v / scale);
   await page.touchscreen.tap(dx, dy);

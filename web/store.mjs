@@ -60,6 +60,12 @@ runBrowserTest('store', { width: 390, height: 844 }, async ({ context, page, url
         if (!at) await page.waitForTimeout(100);
       }
       if (!at) throw new Error(`"${button}" cannot be pressed (${Object.keys((await dump()).ui.buttons).join(', ')})`);
+      // A button folded into the HUD's menu: the menu first, as a player does.
+      const menu = (await dump()).ui.folded[button];
+      if (menu) {
+        await tap(menu);
+        at = (await dump()).ui.buttons[button];
+      }
       await page.touchscreen.tap(at[0] / scale, at[1] / scale);
       await page.waitForTimeout(400);
     };

@@ -88,17 +88,20 @@ const std::vector<OptionSpec>& Specs() {
        Set(Mode::Headless), true},
       {"--offscreen", "WxH", "render every frame without a display (EGL), 16 to 8192 pixels each way",
        [](const std::string& v, Options& o) {
-         auto x = v.find('x');
-         int w = 0, h = 0;
-         if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
-             h < 16 || w > 8192 || h > 8192)
+         if (!ParseScreenSize(v, o.width, o.height))
            return "--offscreen needs a size like 540x960 (16 to 8192 each way)" + Got(v);
          o.mode = Mode::Offscreen;
-         o.width = w;
-         o.height = h;
          return std::string();
        },
        true},
+      {"--screen", "WxH",
+       "headless: lay the screen out for WxH pixels (labels placed as drawn; the dump's \"screen\" section)",
+       [](const std::string& v, Options& o) {
+         if (!ParseScreenSize(v, o.width, o.height))
+           return "--screen needs a size like 390x844 (16 to 8192 each way)" + Got(v);
+         o.screenLayout = true;
+         return std::string();
+       }},
       {"--save-dir", "DIR", "saves, preferences, analytics and the log (default: $XDG_DATA_HOME/panmire)",
        Set(&Options::saveDir)},
       {"--seed", "N", "seed of the game's random numbers, 0 to 4294967295 (default 1)",
@@ -203,6 +206,17 @@ void Line(std::ostringstream& out, const std::string& left, const char* help) {
 }
 }  // namespace
 
+bool ParseScreenSize(const std::string& v, int& width, int& height) {
+  auto x = v.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+      w < kMinScreenSide || h < kMinScreenSide || w > kMaxScreenSide || h > kMaxScreenSide)
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 const char* UsageText() { return "usage: panmire [--window | --headless | --offscreen WxH] [options]\n"; }
 
 std::string HelpText() {
@@ -259,6 +273,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
       mode = spec->name;
     }
+  }
+  if (o.screenLayout && o.mode != Mode::Headless) {
+    error = "--screen is for --headless runs (--offscreen WxH and the window lay out the screen they draw)";
+    return false;
   }
   if (!o.remoteConfig.empty() && !o.remoteUrl.empty()) {
     error = "--remote-config and --remote-url cannot be used together: the parameters come from one of them";

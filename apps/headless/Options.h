@@ -17,7 +17,8 @@ struct Options {
 
   Mode mode = Mode::Window;
   int width = 540, height = 960;
-  std::string saveDir;  // empty: the user's data folder
+  bool screenLayout = false;  // --screen: headless, with the screen laid out
+  std::string saveDir;        // empty: the user's data folder
   uint32_t seed = 1;
   bool seedGiven = false;
   std::optional<int64_t> clock;
@@ -46,6 +47,9 @@ struct Options {
 // Parses argv; on a bad argument returns false with a one-line reason that
 // names the argument.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+// A screen size "WxH", 16 to 8192 pixels each way; false (and nothing set) otherwise.
+constexpr int kMinScreenSide = 16, kMaxScreenSide = 8192;
+bool ParseScreenSize(const std::string& v, int& width, int& height);
 // The first line of --help.
 const char* UsageText();
 // --help: the usage line, then every option and every script command, one line each.

@@ -170,6 +170,7 @@ bool Runner::PrepareRecording(std::string& error) {
     options_.lang = start.lang;
     options_.width = start.width;
     options_.height = start.height;
+    options_.screenLayout = start.layout;
     options_.ads = start.ads;
     options_.store = start.store;
     replaying_ = true;
@@ -184,6 +185,7 @@ bool Runner::PrepareRecording(std::string& error) {
   start.lang = DeviceLanguage() == pm::Language::Chinese ? "zh" : "en";
   start.width = options_.width;
   start.height = options_.height;
+  start.layout = options_.mode != Mode::Headless || options_.screenLayout;
   start.ads = options_.ads;
   start.store = options_.store;
   start.save = ReadText(dir / "save.json");
@@ -218,6 +220,7 @@ void Runner::StartProcessState() {
   engine_ = std::make_unique<pm::Engine>();
   engine_->input().SetScreenSize(options_.width, options_.height);
   engine_->SetDrawing(options_.mode != Mode::Headless);
+  engine_->SetScreenLayout(options_.screenLayout);
   // The clock follows this engine's game time from now on.
   if (auto* m = dynamic_cast<pm::ManualClock*>(svc.clock.get())) m->Set(m->UtcNowSeconds());
   svc.localization->Load();

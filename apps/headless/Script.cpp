@@ -201,6 +201,18 @@ void ScriptCommands::RegisterBuiltins() {
                             return r.requestScreenshot(a[0]);
                           },
                           "screenshot FILE", "the next rendered frame as a PNG (--offscreen or --window)"});
+  Register("screen", {1, 1,
+                      [](const auto& a, Runner& r, ScriptCommand::Ticker&) -> std::string {
+                        if (r.options().mode != Mode::Headless)
+                          return "screen is for --headless runs (a rendered run keeps the size it draws)";
+                        int w, h;
+                        if (!ParseScreenSize(a[0], w, h))
+                          return "expects a size like 844x390 (16 to 8192 each way), got \"" + a[0] + "\"";
+                        r.engine().input().SetScreenSize(w, h);
+                        r.engine().SetScreenLayout(true);
+                        return "";
+                      },
+                      "screen WxH", "headless: lay the screen out for WxH pixels from now on (a turned phone)"});
   Register("clipboard", {1, 1,
                          [](const auto& a, Runner&, ScriptCommand::Ticker&) -> std::string {
                            auto* clipboard = pm::Services::Get().clipboard.get();

@@ -24,11 +24,13 @@ bool SessionRecording::Open(const std::string& file, const Start& start, std::st
   nlohmann::json j = {
       {"panmireRecording", kFormat}, {"seed", start.seed},     {"clock", start.clock}, {"lang", start.lang},
       {"width", start.width},        {"height", start.height}, {"ads", start.ads},     {"store", start.store}};
+  j["layout"] = start.layout;
   j["save"] = start.save ? nlohmann::json(*start.save) : nlohmann::json(nullptr);
   j["prefs"] = start.prefs ? nlohmann::json(*start.prefs) : nlohmann::json(nullptr);
   keys_.assign(kKeys, false);
   width_ = start.width;
   height_ = start.height;
+  safe_ = {};
   Write(j.dump());
   return true;
 }
@@ -61,6 +63,11 @@ void SessionRecording::Note(long frame, pm::Input& input) {
     width_ = input.screenWidth();
     height_ = input.screenHeight();
     j["s"] = {width_, height_};
+  }
+  // So does what a notch or the system's bars take of it.
+  if (!(input.safeArea() == safe_)) {
+    safe_ = input.safeArea();
+    j["i"] = {safe_.left, safe_.top, safe_.right, safe_.bottom};
   }
   if (j.is_null()) return;
   j["f"] = frame;
@@ -107,6 +114,7 @@ bool SessionRecording::Read(const std::string& file, std::string& error) {
         start_.height = j.at("height").get<int>();
         start_.ads = j.at("ads").get<std::string>();
         start_.store = j.at("store").get<std::string>();
+        start_.layout = j.value("layout", false);
         if (!j.at("save").is_null()) start_.save = j.at("save").get<std::string>();
         if (!j.at("prefs").is_null()) start_.prefs = j.at("prefs").get<std::string>();
         continue;
@@ -137,6 +145,11 @@ bool SessionRecording::Read(const std::string& file, std::string& error) {
         f.adverts.emplace_back(kind, event);
       }
       if (j.contains("s")) f.screen = {j.at("s").at(0).get<int>(), j.at("s").at(1).get<int>()};
+      if (j.contains("i")) {
+        const auto& i = j.at("i");
+        f.safeArea =
+            pm::Input::Insets{i.at(0).get<float>(), i.at(1).get<float>(), i.at(2).get<float>(), i.at(3).get<float>()};
+      }
     }
   } catch (const std::exception& e) {
     error = file + ": line " + std::to_string(number) + ": " + e.what();
@@ -157,6 +170,7 @@ const SessionRecording::FrameInput* SessionRecording::InputFor(long frame) const
 
 void SessionRecording::Apply(const FrameInput& in, pm::Input& input) {
   if (in.screen) input.SetScreenSize(in.screen->first, in.screen->second);
+  if (in.safeArea) input.SetSafeArea(*in.safeArea);
   for (const pm::PointerSample& s : in.pointer) input.PushPointer(s.phase, s.position, s.id);
   if (in.keys)
     for (int k = 0; k < kKeys; ++k) input.SetKey(static_cast<pm::Key>(k), (*in.keys)[k]);

@@ -24,6 +24,7 @@ class SessionRecording {
     int64_t clock = 0;
     std::string lang = "en";
     int width = 540, height = 960;
+    bool layout = false;  // the screen was laid out (a drawing shell, or --screen): the dump says where things sat
     std::string ads = "ok", store = "ok";
     std::optional<std::string> save, prefs;  // the files' text, when they were there
   };
@@ -32,6 +33,7 @@ class SessionRecording {
     std::optional<std::vector<bool>> keys;  // when they changed
     std::string text;
     std::optional<std::pair<int, int>> screen;  // when the screen's size changed
+    std::optional<pm::Input::Insets> safeArea;  // when the screen's safe area changed
     bool restart = false;                       // a new process state before this frame
     std::vector<std::pair<int, int>> adverts;   // the advert network's events in the frame (kind, event)
   };
@@ -63,6 +65,7 @@ class SessionRecording {
   void Write(const std::string& line);
   std::FILE* out_ = nullptr;
   std::vector<bool> keys_;
+  pm::Input::Insets safe_;
   int width_ = 0, height_ = 0;
   Start start_;
   std::map<long, FrameInput> frames_;

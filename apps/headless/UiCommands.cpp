@@ -8,6 +8,7 @@
 
 #include "characters/Player.h"
 #include "game/GameManager.h"
+#include "game/HudMenu.h"
 #include "headless/DumpSpot.h"
 #include "headless/Runner.h"
 #include "headless/Script.h"
@@ -194,26 +195,57 @@ bool HasClickHandler(const pm::Node* n) {
   return false;
 }
 
-}  // namespace
-
-std::string ClickNode(pm::Node& node, Runner& r, ScriptCommand::Ticker& ticker) {
-  pm::Node* n = &node;
-  std::string name = "\"" + n->Path() + "\"";
+// What stops a press at `n` from reaching it; empty when it can be pressed now.
+std::string Unpressable(Runner& r, pm::Node* n, const std::string& name, pm::Vector2& centre) {
   if (!n->activeInHierarchy()) return name + " is not active";
   auto* button = n->GetComponent<pm::Button>();
   if (!button && !HasClickHandler(n)) return name + " has nothing to click (no Button)";
   if (button && !button->IsInteractable()) return "button " + name + " is not interactable";
   auto* rt = n->GetComponent<pm::RectTransform>();
   if (!rt || !rt->canvas()) return name + " is not on a canvas";
-  pm::Vector2 c = rt->GetScreenCenter();
-  if (auto err = CheckReachable(r.engine(), c, n, name); !err.empty()) return err;
+  centre = rt->GetScreenCenter();
+  return CheckReachable(r.engine(), centre, n, name);
+}
+
+}  // namespace
+
+std::string ClickNode(pm::Node& node, Runner& r, ScriptCommand::Ticker& ticker) {
+  pm::Node* n = &node;
+  std::string name = "\"" + n->Path() + "\"";
+  // A button folded into the HUD's menu is reached as a player does: the menu first.
+  GameManager* gm = GameManager::Get();
+  HudMenu* menu = gm ? gm->hudMenu.get() : nullptr;
+  pm::Vector2 menuAt{0, 0}, c{-1, -1};  // c: found once the menu is open
+  bool throughMenu = menu && !menu->IsOpen() && menu->Holds(*n);
+  if (throughMenu) {
+    if (auto err = Unpressable(r, menu->node(), "the menu of " + name, menuAt); !err.empty()) return err;
+  } else if (auto err = Unpressable(r, n, name, c); !err.empty()) {
+    return err;
+  }
+  struct Press {
+    int step;
+    pm::Vector2 at;
+  };
+  auto press = std::make_shared<Press>(Press{throughMenu ? 0 : 2, c});
   pm::Input* in = &r.engine().input();
-  auto step = std::make_shared<int>(0);
-  // Down, then up on the next frame, as a finger would.
-  ticker = [in, c, step]() {
-    switch ((*step)++) {
-      case 0: in->PushPointer(pm::PointerPhase::Down, c); return true;
-      case 1: in->PushPointer(pm::PointerPhase::Up, c); return true;
+  auto target = n->handle();
+  // Down, then up on the next frame, as a finger would; the menu's button
+  // first when the button is folded, and the button once the menu is open.
+  ticker = [&r, in, menuAt, press, target, name]() {
+    switch (press->step++) {
+      case 0: in->PushPointer(pm::PointerPhase::Down, menuAt); return true;
+      case 1: in->PushPointer(pm::PointerPhase::Up, menuAt); return true;
+      case 2:
+        if (pm::Node* t = target.get(); !t || press->at == pm::Vector2(-1)) {
+          std::string err = t ? Unpressable(r, t, name, press->at) : name + " is gone";
+          if (!err.empty()) {
+            r.Fail(err);
+            return false;
+          }
+        }
+        in->PushPointer(pm::PointerPhase::Down, press->at);
+        return true;
+      case 3: in->PushPointer(pm::PointerPhase::Up, press->at); return true;
       default: return false;
     }
   };

@@ -40,7 +40,8 @@ struct WebApp {
   std::unique_ptr<pm::Renderer> renderer;
   std::unique_ptr<pm::AudioOutput> audio;
   int width = 0, height = 0;
-  double cssScale = 1;  // drawing-buffer pixels per CSS pixel
+  double cssScale = 1;     // drawing-buffer pixels per CSS pixel
+  pm::Input::Insets safe;  // the page's safe area, in drawing-buffer pixels
   bool mouseHeld = false;
   int touchId = -1;
   panmire::ShellKeys keys;
@@ -101,6 +102,13 @@ std::vector<std::string> PageOptions() {
   return args;
 }
 
+// The page's safe-area inset on one side (0 left, 1 top, 2 right, 3 bottom),
+// in CSS pixels: what a notch or the system's bars hide of a page that
+// covers the whole display (viewport-fit=cover). The page measures it.
+double SafeInset(int side) {
+  return EM_ASM_DOUBLE({ return window.panmireSafeInset ? window.panmireSafeInset($0) : 0; }, side);
+}
+
 // Canvas fills the page (CSS); its drawing buffer follows at the device pixel ratio.
 void FitCanvas(WebApp& app) {
   double cssW = 0, cssH = 0;
@@ -109,6 +117,11 @@ void FitCanvas(WebApp& app) {
   int w = std::max(16, static_cast<int>(std::lround(cssW * ratio)));
   int h = std::max(16, static_cast<int>(std::lround(cssH * ratio)));
   app.cssScale = cssW > 0 ? w / cssW : 1;
+  const float k = static_cast<float>(app.cssScale);
+  pm::Input::Insets safe{static_cast<float>(SafeInset(0)) * k, static_cast<float>(SafeInset(1)) * k,
+                         static_cast<float>(SafeInset(2)) * k, static_cast<float>(SafeInset(3)) * k};
+  app.safe = safe;
+  if (pm::Engine* e = pm::Engine::Current()) e->input().SetSafeArea(safe);
   if (w == app.width && h == app.height) return;
   app.width = w;
   app.height = h;
@@ -364,8 +377,10 @@ EMSCRIPTEN_KEEPALIVE void panmire_start() {
   // Adverts come from the page's provider.
   app.runner->onProcessStart.push_back(
       [](panmire::Runner&) { pm::Services::Get().adNetwork = std::make_unique<WebAdNetwork>(); });
-  app.runner->onProcessStart.push_back(
-      [](panmire::Runner& r) { r.engine().input().SetScreenSize(g_app->width, g_app->height); });
+  app.runner->onProcessStart.push_back([](panmire::Runner& r) {
+    r.engine().input().SetScreenSize(g_app->width, g_app->height);
+    r.engine().input().SetSafeArea(g_app->safe);
+  });
   app.runner->StartProcessState();
 
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);

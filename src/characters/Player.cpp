@@ -17,6 +17,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 constexpr float kEnterTakeTimer = 0.2f;
@@ -187,7 +188,10 @@ void Player::PlaceFullMarker() {
   SetActiveIfChanged(marker, full);
   pm::Node* stack = takingGoodsNode.get();
   if (!full || !stack) return;
-  TipsUI::PlaceAt(*marker, stack->position() + pm::Vector3(0, static_cast<float>(config.takeMax) * 0.5f + 1.5f, 0));
+  auto* rt = marker->GetComponent<pm::RectTransform>();
+  if (!rt) return;
+  TipsUI::PlaceAt(*rt, stack->position() + pm::Vector3(0, static_cast<float>(config.takeMax) * 0.5f + 1.5f, 0),
+                  TipsUI::Footprint(*rt, *rt), LabelLayout::Kind::Marker, &markerAt_);
 }
 
 // ---------------------------------------------------------------- zones

@@ -73,4 +73,5 @@ class Player : public People {
   void ResetCadence(pm::Collider& volume, bool entering);
   // Entering or leaving a pay pad or the waste bin; false for other zones.
   bool StartOrEndPad(TriggerZone zone, pm::Collider& volume, Map& map, bool entering);
+  pm::Vector2 markerAt_{-1e9f, -1e9f};  // where the full marker was last put
 };

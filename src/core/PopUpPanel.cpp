@@ -1,5 +1,7 @@
 #include "core/PopUpPanel.h"
 
+#include <algorithm>
+
 #include "core/AudioManager.h"
 #include "core/ButtonBinding.h"
 #include "core/Matter.h"
@@ -7,7 +9,9 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UITweens.h"
 
 void PopUpPanel::ShowUI() {
@@ -17,11 +21,21 @@ void PopUpPanel::ShowUI() {
     pm::DOFade(g, 1, kFadeTime);
   }
   if (pm::Node* content = allUI.get()) {
+    const float fit = FitScale();
     content->SetLocalScale(pm::Vector3(0.0f));
     auto seq = pm::DOTween::Sequence(content);
-    seq.Append(pm::DOScale(content, kPopScale, kFadeTime));
-    seq.Append(pm::DOScale(content, 1.0f, kSettleTime));
+    seq.Append(pm::DOScale(content, kPopScale * fit, kFadeTime));
+    seq.Append(pm::DOScale(content, fit, kSettleTime));
   }
+}
+
+float PopUpPanel::FitScale() const {
+  const auto* rt = allUI ? allUI->GetComponent<pm::RectTransform>() : nullptr;
+  const pm::Canvas* canvas = rt ? rt->canvas() : nullptr;
+  if (!canvas) return 1;
+  const pm::Vector2 size = rt->rect().size(), room = canvas->size() * kFitShare;
+  if (size.x <= 0 || size.y <= 0) return 1;
+  return std::min({1.0f, room.x / size.x, room.y / size.y});
 }
 
 bool PopUpPanel::isOpen() const { return node()->activeInHierarchy(); }

@@ -17,6 +17,9 @@ class PopUpPanel : public pm::Component {
   static constexpr float kFadeTime = 0.2f;
   static constexpr float kPopScale = 1.1f;
   static constexpr float kSettleTime = 0.1f;
+  // A panel larger than the screen (a phone held sideways) opens shrunk to
+  // fit with this much of the screen around it.
+  static constexpr float kFitShare = 0.94f;
 
   pm::Handle<pm::Node> allUI;      // the content that scales
   pm::Handle<pm::CanvasGroup> bg;  // the background that fades
@@ -26,6 +29,8 @@ class PopUpPanel : public pm::Component {
 
   // Activates the panel and plays the opening.
   virtual void ShowUI();
+  // The content's size for this screen: 1, or less when it would not fit.
+  float FitScale() const;
   // Deactivates the panel at once.
   virtual void HideUI();
   // The close button: button sound, then fade and shrink for kFadeTime s, then HideUI.

@@ -1,12 +1,14 @@
 #include "floor/Desk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/AudioManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/GameSet.h"
 #include "core/Goods.h"
 #include "floor/CoinBurst.h"
+#include "floor/CustomerQueue.h"
 #include "floor/DeskHeadUI.h"
 #include "floor/Machine.h"
 #include "floor/Map.h"
@@ -125,8 +127,11 @@ void Desk::SetOrder() {
   GameSet& g = GameSet::Instance();
   Map* map = CurrentMap();
   if (!g.matter || !map || !map->NPCNode || allSitEatPos.empty()) return;
+  // Parties wait one behind the other in the desk's line.
+  int place = 0;
+  for (const auto& waiting : allOrder) place += static_cast<int>(waiting->allNPC.size());
   if (isVIPDesk) {
-    if (auto party = MakeParty(1, true, *map)) allOrder.push_back(std::move(party));
+    if (auto party = MakeParty(1, true, *map, place)) allOrder.push_back(std::move(party));
     return;
   }
   const auto& maps = g.matter->allMap;
@@ -136,11 +141,14 @@ void Desk::SetOrder() {
   for (int tries = kQueueLength; tries > 0 && static_cast<int>(allOrder.size()) < kQueueLength; --tries) {
     int n = pm::Random::Range(1, maxNpc);
     if (!g.userData.teachData.Teach_8) n = 1;
-    if (auto party = MakeParty(n, false, *map)) allOrder.push_back(std::move(party));
+    if (auto party = MakeParty(n, false, *map, place)) {
+      place += static_cast<int>(party->allNPC.size());
+      allOrder.push_back(std::move(party));
+    }
   }
 }
 
-std::shared_ptr<PartNPCData> Desk::MakeParty(int customers, bool vip, Map& map) {
+std::shared_ptr<PartNPCData> Desk::MakeParty(int customers, bool vip, Map& map, int place) {
   const Matter& m = *GameSet::Instance().matter;
   const std::vector<PrefabRef>& models = vip ? m.VIPNpc : m.npc;
   if (models.empty()) return nullptr;
@@ -150,14 +158,33 @@ std::shared_ptr<PartNPCData> Desk::MakeParty(int customers, bool vip, Map& map) 
   auto party = std::make_shared<PartNPCData>();
   for (int j = 0; j < customers; ++j) {
     const PrefabRef& model = models[static_cast<size_t>(pm::Random::Range(0, static_cast<int>(models.size())))];
-    if (NPC* npc = MakeCustomer(model, map, seats[static_cast<size_t>(j)]))
+    if (NPC* npc = MakeCustomer(model, map, seats[static_cast<size_t>(j)], place)) {
       party->allNPC.push_back(pm::Handle<NPC>::From(npc));
+      ++place;
+    }
   }
   if (party->allNPC.empty()) return nullptr;
   return party;
 }
 
-NPC* Desk::MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat) {
+void Desk::QueueLine(const Map& map, int& line, int& lines) const {
+  // The lines stand in the order of their desks across the floor, so each
+  // party walks in on its own side of the entrance.
+  const pm::Node* spawn = map.NPCNode.get();
+  auto across = [spawn](const Desk& d) { return spawn->InverseTransformPoint(d.node()->position()).x; };
+  const float mine = across(*this);
+  line = 0;
+  lines = 0;
+  auto count = [&](const Desk* d) {
+    if (!d) return;
+    ++lines;
+    if (d != this && across(*d) < mine) ++line;
+  };
+  for (const auto& d : map.desks) count(d.get());
+  count(map.VIPDesk.get());
+}
+
+NPC* Desk::MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat, int place) {
   pm::Node* n = model.Instantiate(map.NPCNode.get());
   NPC* npc = n ? n->GetComponent<NPC>() : nullptr;
   if (!npc) {
@@ -165,10 +192,15 @@ NPC* Desk::MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& s
     if (n) pm::Destroy(n);
     return nullptr;
   }
+  // The offsets are drawn as the spots once were, so the seed still decides
+  // everything else the same way.
   float x = pm::Random::Range(-kSpawnHalfWidth, kSpawnHalfWidth);
   float z = pm::Random::Range(-kSpawnHalfDepth, kSpawnHalfDepth);
-  n->SetLocalPosition({x, 0, z});
-  n->SetLocalRotation(pm::Quat::Euler(0, static_cast<float>(pm::Random::Range(0, 360)), 0));
+  float yaw = static_cast<float>(pm::Random::Range(0, 360));
+  int line = 0, lines = 1;
+  QueueLine(map, line, lines);
+  n->SetLocalPosition(CustomerQueue::Spot(line, lines, place, x / kSpawnHalfWidth, z / kSpawnHalfDepth));
+  n->SetLocalRotation(pm::Quat::Euler(0, std::round(CustomerQueue::Facing(yaw / 180.0f - 1.0f)), 0));
   npc->posData = seat;
   return npc;
 }
@@ -218,6 +250,13 @@ void Desk::CallNextParty() {
   }
   nowDeal = std::move(allOrder.front());
   allOrder.erase(allOrder.begin());
+  // The parties still waiting step up into the places it leaves, so the
+  // next newcomers queue behind them rather than on top of them.
+  const float step = static_cast<float>(nowDeal->allNPC.size()) * CustomerQueue::kPlaceGap;
+  for (const auto& party : allOrder)
+    for (const auto& h : party->allNPC)
+      if (NPC* c = h.get())
+        pm::DOLocalMove(c->node(), c->node()->localPosition() + pm::Vector3(0, 0, step), kStepUpTime);
 }
 
 void Desk::WalkToSeats() {

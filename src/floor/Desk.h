@@ -40,9 +40,11 @@ class Desk : public pm::Component {
   static constexpr float kServedSpacing = 0.7f;
   static constexpr float kCoinSpacing = 0.2f;
   static constexpr float kCoinPickRadius = 1.6f;  // the avatar touches a coin from beside the table
-  // Customers wait at a random spot around the map's spawn point.
+  // Customers wait in the desk's line by the map's spawn point
+  // (CustomerQueue); their small offsets are drawn over these ranges.
   static constexpr float kSpawnHalfWidth = 2.0f;
   static constexpr float kSpawnHalfDepth = 3.0f;
+  static constexpr float kStepUpTime = 0.5f;  // a waiting party moving up its line
 
   // --- scene data
   std::vector<DeskSitEatPos> allSitEatPos;
@@ -112,8 +114,13 @@ class Desk : public pm::Component {
   void SendAway();
   void MakeHeadUI();
   void RefreshHeadUI();
-  NPC* MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat);
-  std::shared_ptr<PartNPCData> MakeParty(int customers, bool vip, Map& map);
+  // A customer waiting at `place` of this desk's line.
+  NPC* MakeCustomer(const PrefabRef& model, Map& map, const DeskSitEatPos& seat, int place);
+  // A party whose first customer waits at `place` of this desk's line.
+  std::shared_ptr<PartNPCData> MakeParty(int customers, bool vip, Map& map, int place);
+  // This desk's line outside and how many lines there are: a line per desk,
+  // in the order of the desks across the floor.
+  void QueueLine(const Map& map, int& line, int& lines) const;
   // The seat lists of the scene data, paired once the references resolve.
   std::vector<pm::Handle<pm::Node>> sitPos_, eatPos_;
 };

@@ -22,6 +22,11 @@ void DeskHeadUI::Deserialize(pm::PrefabReader& r) {
     r.Error("entry template \"" + Item.path + "\" does not exist");
 }
 
+void DeskHeadUI::Awake() {
+  rect_ = pm::Handle<pm::RectTransform>::From(node()->GetComponent<pm::RectTransform>());
+  if (AllUINode) bubbleRect_ = pm::Handle<pm::RectTransform>::From(AllUINode->GetComponent<pm::RectTransform>());
+}
+
 void DeskHeadUI::SetState(Desk* desk) { father = pm::Handle<Desk>::From(desk); }
 
 bool DeskHeadUI::Wanted() const {
@@ -83,5 +88,9 @@ void DeskHeadUI::Update() {
   pm::Node* bubble = AllUINode.get();
   const Desk* d = father.get();
   if (!bubble || !bubble->activeSelf() || !d || !d->UINode) return;
-  TipsUI::PlaceAt(*node(), d->UINode->position());
+  auto* root = rect_.get();
+  auto* shape = bubbleRect_.get();
+  if (!root || !shape) return;
+  TipsUI::PlaceAt(*root, d->UINode->position(), TipsUI::Footprint(*root, *shape), LabelLayout::Kind::Bubble,
+                  &placedAt_);
 }

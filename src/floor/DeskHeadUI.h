@@ -4,10 +4,12 @@
 #include "core/PrefabRef.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace pm {
 class Image;
 class Node;
+class RectTransform;
 class Text;
 }  // namespace pm
 class Desk;
@@ -18,8 +20,8 @@ class Desk;
 // anchor every frame. Entries are made once and reused.
 class DeskHeadUI : public pm::Component {
  public:
-  static constexpr float kEntryGap = 8.0f;
-  static constexpr float kPadding = 16.0f;
+  static constexpr float kEntryGap = 4.0f;
+  static constexpr float kPadding = 10.0f;
 
   pm::Handle<pm::Node> AllUINode;  // the bubble
   pm::Handle<pm::Node> ItemNode;   // parent of the entries
@@ -30,6 +32,7 @@ class DeskHeadUI : public pm::Component {
   // Shows the order lines of the desk's party, in line order.
   void SetUIState();
 
+  void Awake() override;
   void FixedUpdate() override;
   void Update() override;
   void Deserialize(pm::PrefabReader& r) override;
@@ -45,4 +48,6 @@ class DeskHeadUI : public pm::Component {
   bool Wanted() const;
   void Layout(size_t shown);
   std::vector<Entry> entries_;
+  pm::Vector2 placedAt_{-1e9f, -1e9f};               // where the bubble was last put
+  pm::Handle<pm::RectTransform> rect_, bubbleRect_;  // its own, and the bubble's
 };

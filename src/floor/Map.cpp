@@ -101,6 +101,11 @@ void Map::Deserialize(pm::PrefabReader& r) {
   r.NodeRefList("allMoreTakePos", allMoreTakePos);
   r.Get("navMin", navMin);
   r.Get("navMax", navMax);
+  viewMin = navMin;
+  viewMax = navMax;
+  r.Get("viewMin", viewMin);
+  r.Get("viewMax", viewMax);
+  if (viewMin.x >= viewMax.x || viewMin.z >= viewMax.z) r.Error("viewMin must lie below viewMax in x and z");
 }
 
 Machine* Map::MachineAt(int index) const { return At(machines, index); }

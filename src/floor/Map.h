@@ -86,6 +86,11 @@ class Map : public pm::Component {
   // Where the floor ends, for the walkable grid staff walk on.
   pm::Vector3 navMin{-10, 0, -10};
   pm::Vector3 navMax{10, 0, 10};
+  // What the camera shows of the map (map space, x and z; y unused): the
+  // walls, the street where guests queue, and room above the back wall for
+  // what stands against it. The navigation box unless the map says.
+  pm::Vector3 viewMin{-10, 0, -10};
+  pm::Vector3 viewMax{10, 0, 10};
 
   // --- run time
   pm::Handle<TipsUI> tipsUINode1, tipsUINode2, tipsUINode3;  // upgrade, bin, next map

@@ -23,6 +23,8 @@
 #include "floor/Waiter.h"
 #include "floor/Worker.h"
 #include "game/GameManager.h"
+#include "game/HudMenu.h"
+#include "game/ScreenDump.h"
 #include "meta/BoostPickups.h"
 #include "meta/LuckWheel.h"
 #include "meta/TeachManager.h"
@@ -290,27 +292,40 @@ bool IsSelfOrBelow(const pm::Node* top, const pm::Node* n) {
 
 // Where each button of the HUD and its panels that a finger can press now
 // sits (what a press at its centre would hit), in script coordinates (screen
-// pixels from the top left); and the toasts on screen.
-void CollectButtons(const pm::Node& n, const pm::UIEventSystem* ui, json& out) {
-  if (!n.activeInHierarchy()) return;
+// pixels from the top left); and the toasts on screen. With `folded`, the
+// buttons are in the closed menu: they count as shown when their own flag is
+// set, and sit where the menu will show them (nothing to hit yet: no `ui`).
+void CollectButtons(const pm::Node& n, const pm::UIEventSystem* ui, json& out, bool folded = false) {
+  if (folded ? !n.activeSelf() : !n.activeInHierarchy()) return;
   auto* b = n.GetComponent<pm::Button>();
   auto* rt = n.GetComponent<pm::RectTransform>();
-  if (b && rt && b->IsInteractable()) {
+  if (b && rt && b->interactable && (folded || b->IsInteractable())) {
     pm::Vector2 c = rt->GetScreenCenter();
     if (!ui || IsSelfOrBelow(&n, ui->Raycast(c)))
       out[n.Path()] = {std::round(c.x), std::round(static_cast<float>(pm::Screen::height()) - c.y)};
   }
-  for (const auto& child : n.children()) CollectButtons(*child, ui, out);
+  for (const auto& child : n.children()) CollectButtons(*child, ui, out, folded);
 }
 
 // The open pop-up panels by their names ("DoubleCoinUI", "TakePriceUI"...),
 // the wheel view as "LuckRotateUI".
 json UiDump(const GameManager& gm) {
-  json buttons = json::object(), toasts = json::array(), panels = json::array();
+  json buttons = json::object(), toasts = json::array(), folded = json::object(), panels = json::array();
   const pm::Node* hud = gm.AllUI.get();
   const auto* ui = pm::Engine::Get().FindSystem<pm::UIEventSystem>();
   // The whole canvas: the HUD, the wheel view, the panels and dialogs.
   if (const pm::Node* canvas = hud ? hud->parent() : nullptr) CollectButtons(*canvas, ui, buttons);
+  // The menu's buttons while it is closed and its button can be pressed:
+  // where they show once it opens, and the menu button that opens it.
+  if (const HudMenu* menu = gm.hudMenu.get();
+      menu && !menu->IsOpen() && menu->list && buttons.contains(menu->node()->Path())) {
+    json inMenu = json::object();
+    for (const auto& child : menu->list->children()) CollectButtons(*child, nullptr, inMenu, true);
+    for (auto& [path, at] : inMenu.items()) {
+      buttons[path] = at;
+      folded[path] = menu->node()->Path();
+    }
+  }
   // The test store's sheet, over everything while it is up.
   if (const TestStoreSheet* sheet = pm::EngineSingleton<TestStoreSheet>::Get())
     CollectButtons(*sheet->node(), ui, buttons);
@@ -321,7 +336,7 @@ json UiDump(const GameManager& gm) {
   if (const pm::Node* parent = gm.toastUINode.get())
     for (const auto& t : parent->children())
       if (const ToastUI* toast = t->GetComponent<ToastUI>(); toast && toast->tips) toasts.push_back(toast->tips->text);
-  return {{"panels", panels}, {"buttons", buttons}, {"toasts", toasts}};
+  return {{"panels", panels}, {"buttons", buttons}, {"folded", folded}, {"toasts", toasts}};
 }
 
 // The tutorial: what runs (a step or hint name), where the arrow points,
@@ -401,6 +416,11 @@ void RegisterGameDump() {
   pm::DumpRegistry::Add("ui", [](json& j) {
     GameManager* gm = GameManager::Get();
     j["ui"] = gm ? UiDump(*gm) : json(nullptr);
+  });
+  pm::DumpRegistry::Add("screen", [](json& j) {
+    // Only where the screen is laid out: headless runs place nothing without --screen.
+    GameManager* gm = GameManager::Get();
+    j["screen"] = gm && pm::Engine::Get().placesOnScreen() ? ScreenDump(*gm) : json(nullptr);
   });
   pm::DumpRegistry::Add("map", [](json& j) {
     GameManager* gm = GameManager::Get();

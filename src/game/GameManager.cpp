@@ -20,12 +20,16 @@
 #include "floor/Machine.h"
 #include "floor/Map.h"
 #include "floor/Truck.h"
+#include "game/CameraFit.h"
+#include "game/HudMenu.h"
+#include "meta/BoostPickups.h"
 #include "meta/PayPalGiveMoneyTipsUI.h"
 #include "meta/TakePriceUI.h"
 #include "meta/TeachManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
@@ -34,9 +38,13 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "publisher/OnlineParamRules.h"
 #include "publisher/PXNParamKey.h"
@@ -86,6 +94,23 @@ void BadParam(PXNParamKey key, const std::string& value) {
 }
 
 }  // namespace
+
+bool GameManager::MoveHintDone() {
+  const pm::Prefs* prefs = pm::Services::Get().prefs.get();
+  return prefs && prefs->GetInt(kMoveHintDone, 0) != 0;
+}
+
+void GameManager::MovedAway() {
+  NodeDisplay::Show(teachNode.get(), false);
+  if (moveHintDone_) return;
+  moveHintDone_ = true;
+  // Once the player has walked, the hint stays away, in later scenes and after a restart too.
+  if (pm::Prefs* prefs = pm::Services::Get().prefs.get(); prefs && !MoveHintDone()) {
+    prefs->SetInt(kMoveHintDone, 1);
+    if (!prefs->Save())
+      pm::Log::Warning("GameManager: the moved-once flag could not be saved (the hint may come back)");
+  }
+}
 
 GameManager* GameManager::Get() { return dynamic_cast<GameManager*>(GameManagerHooks::Current()); }
 
@@ -192,12 +217,13 @@ void GameManager::CameraIntroduction() {
       ExtendFun::DelayDoSecond(gm, kTeachCheckDelay, [me] {
         if (GameManager* m = me.get()) m->CheckTeachState();
       });
-      pm::DOOrthoSize(cam, kPlaySize, kZoomOutTime).OnComplete([me] {
+      pm::DOOrthoSize(cam, gm->PlaySize(), kZoomOutTime).OnComplete([me] {
         GameManager* m = me.get();
         pm::Camera* c = m ? m->mainCam.get() : nullptr;
         if (!c) return;
+        m->sizeFollowsScreen_ = true;
         pm::Engine::Get().tweens().Rotate(c->node(), m->introRotation_, kTurnBackTime, true).OnComplete([me] {
-          if (GameManager* last = me.get()) NodeDisplay::Show(last->teachNode, true);
+          if (GameManager* last = me.get()) NodeDisplay::Show(last->teachNode, !MoveHintDone());
         });
       });
     });
@@ -276,7 +302,7 @@ void GameManager::FixedUpdate() {
   Player* p = player.get();
   Map* m = nowMap.get();
   if (p && m && m->PlayerPos && pm::Vec::Distance(p->node()->position(), m->PlayerPos->position()) > kTeachHideDistance)
-    NodeDisplay::Show(teachNode, false);
+    MovedAway();
   FollowPlayer();
   SetUserMoneyState();
   ShowBag();
@@ -326,10 +352,65 @@ void GameManager::Autosave(float dt) {
 }
 
 void GameManager::FollowPlayer() {
-  Player* p = player.get();
   pm::Node* rig = CamNode.get();
-  if (!p || !rig || !lookPlayer) return;
-  rig->SetPosition(pm::Vec::Lerp(rig->position(), p->node()->position(), kFollow));
+  if (!player || !rig || !lookPlayer) return;
+  pm::Camera* cam = mainCam.get();
+  const CameraFit::Screen screen = FitScreen();
+  if (cam && sizeFollowsScreen_) {
+    float size = PlaySize(screen);
+    if (cam->orthographicSize != size) cam->orthographicSize = size;
+  }
+  pm::Vector3 target = FollowTarget(screen);
+  pm::Vector3 at = rig->position();
+  pm::Vector3 next = pm::Vec::Distance(at, target) < kFollowSnap ? target : pm::Vec::Lerp(at, target, kFollow);
+  if (next != at) rig->SetPosition(next);
+}
+
+namespace {
+
+CameraFit::View FitView(const Map& m) { return {m.viewMin.x, m.viewMax.x, m.viewMin.z, m.viewMax.z}; }
+
+}  // namespace
+
+// The screen as the camera's fit sees it: size, the HUD's scale, and on an
+// upright screen the rows the HUD's top band keeps (held sideways, the HUD's
+// corners lie beside the floor).
+CameraFit::Screen GameManager::FitScreen() const {
+  const pm::Input& in = pm::Engine::Get().input();
+  CameraFit::Screen s;
+  s.width = static_cast<float>(std::max(1, in.screenWidth()));
+  s.height = static_cast<float>(std::max(1, in.screenHeight()));
+  if (!hudCanvas_ && AllUI) hudCanvas_ = pm::Handle<pm::Canvas>::From(pm::Canvas::Of(AllUI.get()));
+  if (const pm::Canvas* canvas = hudCanvas_.get()) s.canvasScale = canvas->scaleFactor();
+  if (!bandRect_ && topBand)
+    bandRect_ = pm::Handle<pm::RectTransform>::From(topBand->GetComponent<pm::RectTransform>());
+  const pm::RectTransform* band = bandRect_.get();
+  if (band && s.width < s.height && band->node()->activeInHierarchy() && band->canvas())
+    s.topInset = std::clamp(s.height - bandPlace_.Of(*band).y, 0.0f, s.height * 0.5f);
+  return s;
+}
+
+float GameManager::PlaySize() const { return PlaySize(FitScreen()); }
+
+float GameManager::PlaySize(const CameraFit::Screen& screen) const {
+  const Map* m = nowMap.get();
+  if (!m) return mainCam ? mainCam->orthographicSize : kIntroSize;
+  return CameraFit::OrthoSize(screen, FitView(*m));
+}
+
+pm::Vector3 GameManager::FollowTarget() const { return FollowTarget(FitScreen()); }
+
+pm::Vector3 GameManager::FollowTarget(const CameraFit::Screen& screen) const {
+  const Map* m = nowMap.get();
+  const Player* p = player.get();
+  const pm::Node* rig = CamNode.get();
+  const pm::Camera* cam = mainCam.get();
+  if (!m || !p || !cam) return rig ? rig->position() : pm::Vector3(0.0f);
+  const pm::Vector3 local = m->node()->InverseTransformPoint(p->node()->position());
+  // The camera looks down at its pitch; the rig's own turn (the dance sway) is left out.
+  const float sinPitch = -(introRotation_ * pm::Vec::forward).y;
+  const pm::Vector2 c = CameraFit::Centre({local.x, local.z}, cam->orthographicSize, sinPitch, screen, FitView(*m));
+  return m->node()->TransformPoint({c.x, 0, c.y});
 }
 
 void GameManager::SetUserMoneyState() {
@@ -437,6 +518,8 @@ void GameManager::DealDir(pm::Vector2 dir) {
 }
 
 void GameManager::DealTouchOn(bool isOn) {
+  // Walking away closes the menu.
+  if (HudMenu* menu = hudMenu.get(); menu && isOn) menu->Close();
   bool shown = GameSet::Instance().settings().joy && isOn;
   for (auto& image : touchNeedHide)
     if (pm::Image* i = image.get()) i->SetEnabled(shown);
@@ -571,6 +654,8 @@ void GameManager::Deserialize(pm::PrefabReader& r) {
   r.NodeRef("buttonNode", buttonNode);
   r.Ref("msg", msg);
   r.Ref("msgSon", msgSon);
+  r.NodeRef("topBand", topBand);
+  r.Ref("hudMenu", hudMenu);
   r.Ref("boostPickups", boostPickups);
   if (!bagItem.empty() && !pm::Resources::Exists(bagItem.path))
     r.Error("bag entry template \"" + bagItem.path + "\" does not exist");

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/CachedScreenRect.h"
 #include "core/GameManagerHooks.h"
 #include "core/PrefabRef.h"
+#include "game/CameraFit.h"
 #include "meta/BoostPickups.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
@@ -13,12 +15,15 @@ namespace pm {
 class Animation;
 class AudioSource;
 class Camera;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Node;
+class RectTransform;
 class Text;
 }  // namespace pm
 class bagItem;
+class HudMenu;
 class JoysticksPanel;
 class LuckRotate;
 class Map;
@@ -37,9 +42,13 @@ class TakePriceUI;
 class GameManager : public GameManagerHooks {
  public:
   static constexpr float kIntroSize = 7.0f;
-  static constexpr float kPlaySize = 15.0f;
   static constexpr float kFollow = 0.3f;
+  // The camera stops following once it is this near where it should be (no
+  // creeping by fractions of a pixel after the avatar stops).
+  static constexpr float kFollowSnap = 0.002f;
   static constexpr float kTeachHideDistance = 3.0f;
+  // The preference that says the player has walked: the movement hint stays away.
+  static constexpr const char* kMoveHintDone = "MoveHintDone";
   static constexpr float kSpawnYaw = -155.0f;
   static constexpr int kAddCoin = 5;
 
@@ -84,6 +93,10 @@ class GameManager : public GameManagerHooks {
   pm::Handle<pm::Image> barIma;
   // Buttons whose nodes have no other role: +5 coins, skins, settings, the seller's yes and no.
   pm::Handle<pm::Node> addCoinBtnNode, skinBtnNode, settingBtnNode, NoADYesBtnNode, NoADNoBtnNode;
+  // The HUD's top band (coin bar, menu): on an upright screen the camera
+  // keeps the map's far edge below it.
+  pm::Handle<pm::Node> topBand;
+  pm::Handle<HudMenu> hudMenu;  // the folded buttons' menu
 
   // --- scene controller
   void SetMapAndPlayer();
@@ -99,6 +112,8 @@ class GameManager : public GameManagerHooks {
   void AddCoin();
   // The tutorial's start or resume check (once per scene start).
   void CheckTeachState();
+  // Whether the player has ever walked away from a map's start (saved in the preferences).
+  static bool MoveHintDone();
   // The offer panels, from the pick-ups and the HUD: each consumes a pick-up of its slot.
   void ShowAddCoinUIClick() override;
   void ShowDoubleCoinUIClick() override;
@@ -146,6 +161,18 @@ class GameManager : public GameManagerHooks {
   void SetLoadingShown(bool shown) override;
   void SetHudShown(bool shown) override;
 
+  // --- camera
+  // The orthographic size the map is seen at on this screen (CameraFit).
+  float PlaySize() const;
+  // Where the camera rig should stand for the avatar's place: over the
+  // avatar, kept inside the map's view box. The rig's place without a map
+  // or an avatar.
+  pm::Vector3 FollowTarget() const;
+  // The screen as the camera's fit sees it.
+  CameraFit::Screen FitScreen() const;
+  float PlaySize(const CameraFit::Screen& screen) const;
+  pm::Vector3 FollowTarget(const CameraFit::Screen& screen) const;
+
   // --- the avatar, for the floors below it
   pm::Node* PlayerNode() const override;
   pm::Node* PlayerCoinNode() const override;
@@ -171,6 +198,8 @@ class GameManager : public GameManagerHooks {
   void BoostFlags();
   void ShowUpgradeButtons();
   void UpdateNetworkSign();
+  // The avatar has walked away from its start: the movement hint goes, for good.
+  void MovedAway();
   void UpdateBagEntry(size_t i, AllGoodsKind kind, int count);
   void OpenPanel(pm::Handle<PopUpPanel>& panel, const char* event);
   // An offer panel opens; a pick-up of its slot lying there goes (and the record is saved when `save`).
@@ -179,4 +208,11 @@ class GameManager : public GameManagerHooks {
   // Bag kinds in first-carried order with their counts (reused every step).
   std::vector<std::pair<AllGoodsKind, int>> bagKinds_;
   pm::Quaternion introRotation_{1, 0, 0, 0};
+  // The camera's size follows the screen once the introduction has zoomed out.
+  bool sizeFollowsScreen_ = false;
+  // The HUD's canvas and its top band, found once; the band's place on screen.
+  mutable pm::Handle<pm::Canvas> hudCanvas_;
+  mutable pm::Handle<pm::RectTransform> bandRect_;
+  mutable CachedScreenRect bandPlace_;
+  bool moveHintDone_ = false;  // MovedAway has saved it in this scene
 };

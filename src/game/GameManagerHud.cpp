@@ -48,7 +48,7 @@ constexpr float kVisitPause = 0.5f;
 constexpr float kDoorFlight = 1.0f;
 constexpr float kDoorPause = 0.5f;
 constexpr float kFadeToWhite = 3.0f;
-constexpr float kBagRowStep = 150.0f;
+constexpr float kBagStep = 106.0f;  // the carried kinds side by side
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void GameManager::UpdateBagEntry(size_t i, AllGoodsKind kind, int count) {
     ::bagItem* entry = made ? made->GetComponent<::bagItem>() : nullptr;
     allBagItem.push_back(pm::Handle<::bagItem>::From(entry));
     if (auto* rt = made ? made->GetComponent<pm::RectTransform>() : nullptr)
-      rt->SetAnchoredPosition({0, -kBagRowStep * static_cast<float>(i)});
+      rt->SetAnchoredPosition({kBagStep * static_cast<float>(i), 0});
   }
   ::bagItem* entry = allBagItem[i].get();
   if (!entry) return;
@@ -156,8 +156,7 @@ void GameManager::LookSomeWhere(const pm::Node& target, Action call) {
       GameManager* gm = me.get();
       pm::Node* rig = gm ? gm->CamNode.get() : nullptr;
       if (!rig) return;
-      pm::Vector3 back = gm->player ? gm->player->node()->position() : rig->position();
-      pm::DOMove(rig, back, kVisitFlight).OnComplete([me, call] {
+      pm::DOMove(rig, gm->FollowTarget(), kVisitFlight).OnComplete([me, call] {
         GameManager* gm = me.get();
         if (!gm) return;
         NodeDisplay::Show(gm->AllUI.get(), true);

@@ -9,6 +9,7 @@
 #include "floor/LuckRotate.h"
 #include "floor/Map.h"
 #include "game/GameManager.h"
+#include "game/HudMenu.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
@@ -78,6 +79,8 @@ void GameManager::SetLuckUIState() {
 
 void GameManager::ShowLuckView(bool open) {
   NodeDisplay::Show(LuckRotateUI.get(), open);
+  // The menu's button goes while the wheel shows; an open menu closes with it.
+  if (HudMenu* menu = hudMenu.get(); menu && open) menu->Close();
   NodeDisplay::Show(HideGroup.get(), !open);
   // The stations' labels and order bubbles stand where the main camera sees them, not the wheel's.
   NodeDisplay::Show(tipUINode.get(), !open);

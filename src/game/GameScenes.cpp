@@ -12,6 +12,7 @@
 #include "core/JsonWriter.h"
 #include "core/LoadManager.h"
 #include "core/PopUpPanel.h"
+#include "core/ScreenBlocker.h"
 #include "core/Sound3D.h"
 #include "core/TipsUI.h"
 #include "core/ToastUI.h"
@@ -37,6 +38,7 @@
 #include "floor/Worker.h"
 #include "game/GameDump.h"
 #include "game/GameManager.h"
+#include "game/HudMenu.h"
 #include "game/ServicesDump.h"
 #include "meta/AddCoinUI.h"
 #include "meta/BoostPickups.h"
@@ -77,9 +79,11 @@ void RegisterGameComponents() {
   pm::ComponentRegistry::Register<AudioManager>("AudioManager");
   pm::ComponentRegistry::Register<Sound3D>("Sound3D");
   pm::ComponentRegistry::Register<GameManager>("GameManager");
+  pm::ComponentRegistry::Register<HudMenu>("HudMenu");
   pm::ComponentRegistry::Register<bagItem>("bagItem");
   pm::ComponentRegistry::Register<ToastUI>("ToastUI");
   pm::ComponentRegistry::Register<TipsUI>("TipsUI");
+  pm::ComponentRegistry::Register<ScreenBlocker>("ScreenBlocker");
   pm::ComponentRegistry::Register<PopUpPanel>("PopUpPanel");
   pm::ComponentRegistry::Register<Map>("Map");
   pm::ComponentRegistry::Register<Machine>("Machine");

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 
 namespace pm {
@@ -44,6 +45,7 @@ void RegisterPlatformComponents() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
   ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<SafeArea>("SafeArea");
   ComponentRegistry::Register<BoxCollider>("BoxCollider");
   ComponentRegistry::Register<SphereCollider>("SphereCollider");
   ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");

@@ -20,6 +20,7 @@
 #include "farms/FarmForFish.h"
 #include "farms/FarmForWheat.h"
 #include "farms/FarmItem.h"
+#include "floor/CustomerQueue.h"
 #include "floor/Desk.h"
 #include "floor/MachineForBigDumpling.h"
 #include "floor/MachineForJuice.h"
@@ -1017,9 +1018,14 @@ TEST_F(ContentTest, DesksSeatTheirPartiesAndGuestsWalkInAndOut) {
     int outside = region(m->NPCNode->position());
     ASSERT_GE(outside, 0) << "the spawn point is not on the floor";
     EXPECT_EQ(region(m->KillNode->position()), outside) << "the exit cannot be reached";
-    for (float x : {-Desk::kSpawnHalfWidth, Desk::kSpawnHalfWidth})
-      for (float z : {-Desk::kSpawnHalfDepth, Desk::kSpawnHalfDepth})
-        EXPECT_EQ(region(m->NPCNode->TransformPoint({x, 0, z})), outside) << "a corner of the spawn area";
+    // The corners of the waiting lines: a line per desk, two of the largest parties in each.
+    const int lines = static_cast<int>(desks.size()), deepest = 2 * (cfg.MaxNPC - 1) - 1;
+    for (int line : {0, lines - 1})
+      for (int place : {0, deepest})
+        for (float jitter : {-1.0f, 1.0f})
+          EXPECT_EQ(region(m->NPCNode->TransformPoint(CustomerQueue::Spot(line, lines, place, jitter, jitter))),
+                    outside)
+              << "line " << line << ", place " << place << " of the waiting customers";
     for (auto& [desk, name] : desks) {
       SCOPED_TRACE(desk->node()->Path());
       ++desksSeen;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -289,6 +290,67 @@ TEST_F(EndToEnd, TheFirstDishesScriptTurnsWheatIntoDumplingsOnTheStack) {
   EXPECT_GT(paid["userData"]["Coin"].get<int>(), dishes["userData"]["Coin"].get<int>()) << "the bill was collected";
   EXPECT_EQ(dumps[5]["player"]["stack"], json({"wheat"}));
   EXPECT_TRUE(dumps[6]["player"]["stack"].empty()) << "the bin took the sheaf";
+}
+
+// The store, no-ads, skins and settings buttons fold behind the HUD's menu:
+// the dump still names them (where they show once the menu opens, and the
+// menu that opens it) and a script's click reaches them through the menu,
+// which closes again once one is pressed.
+TEST_F(EndToEnd, TheMenuFoldsTheRareButtonsAndScriptsStillReachThem) {
+  const std::string menu = "Game/Canvas/AllUI/Menu", settings = "Game/Canvas/AllUI/Buttons/Settings";
+  const std::string close = "Game/Canvas/Panels/SettingUI/Content/Header/Close";
+  auto dumps =
+      Play("wait 5\ndump folded\nclick " + menu + "\nwait 0.2\ndump open\nclick " + settings +
+           "\nwait 0.5\ndump closed\nclick " + close + "\nwait 0.5\nclick " + settings + "\nwait 0.5\ndump again\n");
+  ASSERT_EQ(dumps.size(), 4u);
+  const json &folded = dumps[0]["ui"], &open = dumps[1]["ui"], &closed = dumps[2]["ui"];
+  for (const char* b : {"Store", "NoAds", "Skins", "Settings"}) {
+    std::string path = std::string("Game/Canvas/AllUI/Buttons/") + b;
+    EXPECT_EQ(folded["folded"].value(path, ""), menu) << path;
+    ASSERT_TRUE(folded["buttons"].contains(path)) << path;
+    EXPECT_EQ(open["buttons"][path], folded["buttons"][path]) << path << ": where the open menu shows it";
+  }
+  EXPECT_TRUE(open["folded"].empty());
+  // Pressing a button of the menu closes it; the panel it opens covers the
+  // menu, so nothing folded can be pressed until the panel goes.
+  EXPECT_EQ(closed["panels"], json::array({"SettingUI"}));
+  EXPECT_TRUE(closed["folded"].empty());
+  EXPECT_FALSE(closed["buttons"].contains(settings));
+  // A click while the menu is closed opens it first.
+  EXPECT_EQ(dumps[3]["ui"]["panels"], json::array({"SettingUI"}));
+}
+
+// Headless the dump has a "screen" section only for a size given with
+// --screen (or the script's screen command): where each HUD button and each
+// text or bubble over the game sits, in pixels from the top left.
+TEST_F(EndToEnd, TheScreenSectionIsThereHeadlessForTheSizeAsked) {
+  auto plain = Play("wait 1\ndump\n");
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_TRUE(plain[0]["screen"].is_null());
+  auto dumps = Play("wait 5\ndump upright\nscreen 844x390\nwait 1\ndump sideways\n", 0, "--screen 390x844");
+  ASSERT_EQ(dumps.size(), 2u);
+  for (const auto& [d, w, h] : {std::tuple{dumps[0], 390, 844}, std::tuple{dumps[1], 844, 390}}) {
+    const json& screen = d["screen"];
+    EXPECT_EQ(screen["width"], w);
+    EXPECT_EQ(screen["height"], h);
+    bool menu = false, text = false;
+    for (const auto& item : screen["items"]) {
+      const auto& r = item["rect"];
+      EXPECT_TRUE(item["kind"] == "button" || item["kind"] == "text" || item["kind"] == "bubble") << item.dump();
+      EXPECT_GT(r[2].get<double>(), 0) << item.dump();
+      EXPECT_LT(r[0].get<double>(), w) << item.dump();
+      EXPECT_LT(r[1].get<double>(), h) << item.dump();
+      if (item["name"] == "Game/Canvas/AllUI/Menu") {
+        menu = true;
+        EXPECT_EQ(item["kind"], "button");
+        EXPECT_GT(r[0].get<double>() + r[2].get<double>(), w - 60) << "at the top right";
+        EXPECT_LT(r[1].get<double>(), 60);
+      }
+      text |= item["kind"] == "text" && item["name"].get<std::string>().rfind("Game/MapNode/", 0) == 0;
+    }
+    EXPECT_TRUE(menu);
+    EXPECT_TRUE(text) << "the floor's texts (pad prices) are listed";
+  }
 }
 
 TEST_F(EndToEnd, WalkStopsWhereItWasSent) {

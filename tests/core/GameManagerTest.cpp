@@ -9,6 +9,7 @@
 #include "core/ToastUI.h"
 #include "core/bagItem.h"
 #include "floor/StationsMap.h"
+#include "game/CameraFit.h"
 #include "meta/BoostOfferUI.h"
 #include "meta/BoostPickups.h"
 #include "platform/anim/Animator.h"
@@ -17,9 +18,11 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Prefs.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -90,10 +93,10 @@ TEST_F(GameManagerTest, TheCameraGreetsTheAvatarThenZoomsOutAndTheTutorialIsAske
   Run(2.9);  // ~3.2 s after the start
   EXPECT_EQ(teach->checks, 1);
   EXPECT_GT(cam().orthographicSize, GameManager::kIntroSize);
-  EXPECT_LT(cam().orthographicSize, GameManager::kPlaySize);
+  EXPECT_LT(cam().orthographicSize, gm().PlaySize());
   EXPECT_FALSE(gm().teachNode->activeSelf());
   Run(1.1);  // the zoom-out ends ~4.2 s in; the camera turns back in 0.5 s
-  EXPECT_FLOAT_EQ(cam().orthographicSize, GameManager::kPlaySize);
+  EXPECT_FLOAT_EQ(cam().orthographicSize, gm().PlaySize());
   EXPECT_FALSE(gm().teachNode->activeSelf());
   Run(0.5);
   EXPECT_TRUE(gm().teachNode->activeSelf());
@@ -102,6 +105,23 @@ TEST_F(GameManagerTest, TheCameraGreetsTheAvatarThenZoomsOutAndTheTutorialIsAske
   player().node()->SetPosition(map().PlayerPos->position() + pm::Vector3(4, 0, 0));
   Steps(2);
   EXPECT_FALSE(gm().teachNode->activeSelf());
+}
+
+// The movement hint goes once the player has walked, and does not come back
+// on the next scene, nor in a new process on the same preferences.
+TEST_F(GameManagerTest, OnceThePlayerHasWalkedTheMovementHintStaysAway) {
+  StartGame();
+  Run(4.8);
+  ASSERT_TRUE(gm().teachNode->activeSelf());
+  EXPECT_FALSE(GameManager::MoveHintDone());
+  player().node()->SetPosition(map().PlayerPos->position() + pm::Vector3(0, 0, -4));
+  Steps(2);
+  EXPECT_FALSE(gm().teachNode->activeSelf());
+  EXPECT_TRUE(GameManager::MoveHintDone());
+  EXPECT_EQ(pm::Services::Get().prefs->GetInt(GameManager::kMoveHintDone, 0), 1);
+  engine->scenes().LoadSceneNow("Game");
+  Run(5.0);
+  EXPECT_FALSE(gm().teachNode->activeSelf()) << "the next map's introduction shows no hint";
 }
 
 TEST_F(GameManagerTest, TheUpgradeStepOfTheTutorialIsAskedEveryStepWhileTheCookersFirstUpgradeIsAffordable) {
@@ -132,6 +152,55 @@ TEST_F(GameManagerTest, TheCameraRigFollowsTheAvatarAThirdOfTheWayEachStep) {
   EXPECT_NEAR(pm::Vec::Distance(rig->position(), expect), 0, 0.05f);
   Steps(40);
   EXPECT_NEAR(pm::Vec::Distance(rig->position(), player().node()->position()), 0, 0.05f);
+}
+
+// On an upright phone the camera shows a wide map's whole width wherever
+// the avatar goes, keeps its far edge just under the HUD's top band and its
+// near edge at the screen's foot; where the avatar stops, so does the camera.
+TEST_F(GameManagerTest, OnAPhoneTheCameraShowsTheMapsWidthAndStopsAtItsEdges) {
+  engine->input().SetScreenSize(390, 844);
+  StartGame([this] { user().NowLevel = 3; });
+  game().canDance = false;  // the dance sways the camera
+  Run(4.5);                 // the introduction's zoom-out
+  const pm::Node& root = *map().node();
+  auto screen = [&](float x, float z) {
+    pm::Vector3 s = cam().WorldToScreenPoint(root.TransformPoint({x, 0, z}));
+    return pm::Vector2(s.x, s.y);
+  };
+  const float top = 844 - (844 - gm().topBand->GetComponent<pm::RectTransform>()->GetScreenRect().y);
+  const pm::Vector3 lo = map().viewMin, hi = map().viewMax;
+  struct Case {
+    const char* where;
+    float x, z;
+    bool back, front;  // the box's far edge ends at the band, its near edge at the screen's foot
+  } cases[] = {{"the back right corner", hi.x - 1, hi.z - 3, true, false},
+               {"the front left corner", lo.x + 1, lo.z + 3, false, true},
+               {"the middle", 0, 0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    player().node()->SetPosition(root.TransformPoint({c.x, 0, c.z}));
+    Steps(30);  // well over half a second: long enough to be there and still
+    for (float z : {lo.z, hi.z}) {
+      EXPECT_GE(screen(lo.x, z).x, -1.0f) << "the left side is in view";
+      EXPECT_LE(screen(hi.x, z).x, 391.0f) << "the right side is in view";
+    }
+    EXPECT_GE(screen(0, hi.z).y, top - 1) << "the back reaches the band";
+    EXPECT_LE(screen(0, lo.z).y, 1.0f) << "the front reaches the foot";
+    if (c.back) EXPECT_NEAR(screen(0, hi.z).y, top, 1.0f) << "and goes no further";
+    if (c.front) EXPECT_NEAR(screen(0, lo.z).y, 0, 1.0f) << "and goes no further";
+    // The rig has come to rest exactly: it moves no more, not even by a fraction of a pixel.
+    pm::Vector3 rest = gm().CamNode->position();
+    uint32_t version = gm().CamNode->transformVersion();
+    Steps(5);
+    EXPECT_EQ(gm().CamNode->position(), rest);
+    EXPECT_EQ(gm().CamNode->transformVersion(), version);
+  }
+  // Turned sideways the view keeps the world at the size it has upright.
+  float upright = cam().orthographicSize;
+  engine->input().SetScreenSize(844, 390);
+  Steps(2);
+  EXPECT_LT(cam().orthographicSize, upright * 0.6f);
+  EXPECT_GE(cam().orthographicSize, 1080 / (2 * CameraFit::kMaxUnits) - 0.01f);
 }
 
 TEST_F(GameManagerTest, ACameraVisitHidesTheHudAndStopsFollowingUntilItIsBack) {

@@ -5,6 +5,7 @@
 
 #include "floor/Coin.h"
 #include "floor/CoinBurst.h"
+#include "floor/CustomerQueue.h"
 #include "floor/DeskWorld.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/DumpRegistry.h"
@@ -89,21 +90,68 @@ TEST_F(DeskTest, OrderLimitsFollowTheMapOnceTheLessonIsDone) {
   user().NowLevel = 0;
 }
 
-TEST_F(DeskTest, TheQueueHoldsTwoPartiesWaitingAtTheSpawnPoint) {
-  Start({});
+// Waiting parties stand in the desk's line by the spawn point, one behind
+// the other, the next to be called nearest the door, facing it; nobody on
+// top of anybody.
+TEST_F(DeskTest, WaitingPartiesStandInTheDesksLineByTheSpawnPoint) {
+  Start({.teach8 = true, .maxNpc = 4});
   EXPECT_EQ(desk().allOrder.size() + (desk().nowDeal ? 1 : 0), 2u);
-  Steps(2);
-  ASSERT_TRUE(desk().nowDeal);
-  EXPECT_EQ(desk().allOrder.size(), 1u);
+  // The queue made afresh, as when the last party has gone.
+  for (auto& party : desk().allOrder)
+    for (auto& h : party->allNPC) pm::Destroy(h->node());
+  desk().allOrder.clear();
+  desk().SetOrder();
+  ASSERT_EQ(desk().allOrder.size(), 2u);
   pm::Node* spawn = map().NPCNode.get();
-  for (auto& h : desk().allOrder[0]->allNPC) {
-    pm::Vector3 local = h->node()->localPosition();
-    EXPECT_EQ(h->node()->parent(), spawn);
-    EXPECT_LE(std::fabs(local.x), Desk::kSpawnHalfWidth);
-    EXPECT_LE(std::fabs(local.z), Desk::kSpawnHalfDepth);
-    EXPECT_EQ(local.y, 0);
-    float yaw = h->node()->localEulerAngles().y;
-    EXPECT_NEAR(yaw, std::round(yaw), 0.01f) << "whole degrees";
+  // Two lines in the order of their desks across the floor: the VIP desk
+  // stands left of desk 0, so desk 0's line is the second.
+  std::vector<pm::Vector3> spots;
+  int place = 0;
+  for (auto& party : desk().allOrder)
+    for (auto& h : party->allNPC) {
+      pm::Vector3 local = h->node()->localPosition();
+      EXPECT_EQ(h->node()->parent(), spawn);
+      pm::Vector3 spot = CustomerQueue::Spot(1, 2, place++, 0, 0);
+      EXPECT_NEAR(local.x, spot.x, CustomerQueue::kJitter + 1e-4f);
+      EXPECT_NEAR(local.z, spot.z, CustomerQueue::kJitter + 1e-4f);
+      EXPECT_EQ(local.y, 0);
+      float yaw = h->node()->localEulerAngles().y;
+      EXPECT_NEAR(yaw, std::round(yaw), 0.01f) << "whole degrees";
+      EXPECT_LE(std::fabs(yaw > 180 ? yaw - 360 : yaw), CustomerQueue::kTurn + 0.5f) << "facing the door";
+      for (const pm::Vector3& other : spots) EXPECT_GT(pm::Vec::Distance(local, other), 0.5f) << "apart";
+      spots.push_back(local);
+    }
+  ASSERT_GE(spots.size(), 2u);
+  EXPECT_GT(spots.front().z, spots.back().z) << "the first party stands nearest the door";
+  // The lines stand side by side, centred on the spawn point.
+  EXPECT_NEAR(CustomerQueue::Spot(0, 2, 0, 0, 0).x, -CustomerQueue::Spot(1, 2, 0, 0, 0).x, 1e-5f);
+  EXPECT_NEAR(CustomerQueue::Spot(1, 2, 0, 0, 0).x - CustomerQueue::Spot(0, 2, 0, 0, 0).x, CustomerQueue::kLineGap,
+              1e-5f);
+}
+
+// When a party is called the ones behind it step up to the front of the
+// line, and the parties made once it has paid queue behind them: over
+// several rounds everyone waiting stands in its own place, counted from the
+// front.
+TEST_F(DeskTest, TheLineStepsUpAndNewcomersQueueBehindNobodyOnTopOfAnother) {
+  Start({.machinesOpen = {true, true}, .teach8 = true, .maxNpc = 4});
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(SeatParty(desk()));
+    Run(Desk::kStepUpTime + 0.2);
+    std::vector<pm::Vector3> spots;
+    int place = 0;
+    for (auto& party : desk().allOrder)
+      for (auto& h : party->allNPC) {
+        pm::Vector3 local = h->node()->localPosition();
+        EXPECT_NEAR(local.z, CustomerQueue::Spot(1, 2, place++, 0, 0).z, CustomerQueue::kJitter + 1e-3f);
+        for (const pm::Vector3& other : spots) EXPECT_GT(pm::Vec::Distance(local, other), 0.5f) << "apart";
+        spots.push_back(local);
+      }
+    EXPECT_FALSE(spots.empty());
+    ASSERT_NO_FATAL_FAILURE(EatUp(desk()));
+    desk().TakeMoney();
+    ASSERT_TRUE(StepUntil([&] { return desk().state == DeskState::none; }, 2));
   }
 }
 

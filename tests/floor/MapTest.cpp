@@ -292,9 +292,10 @@ TEST_F(AvatarPadTest, LabelsShrinkWithDistanceAndHideWithTheMarkers) {
   for (const auto& c : cases) EXPECT_NEAR(TipsUI::ScaleAt(c.d, m.tipMinDis, m.tipMaxDis), c.expect, 1e-4) << c.d;
   StandOnPad();
   Run(0.05);
-  EXPECT_FLOAT_EQ(map().tipsUINode1->node()->localScale().x,
-                  TipsUI::ScaleAt(pm::Vec::Distance(map().TipNode->position(), player().node()->position()),
-                                  m.tipMinDis, m.tipMaxDis));
+  EXPECT_FLOAT_EQ(
+      map().tipsUINode1->node()->localScale().x,
+      TipsUI::ShownScale(TipsUI::ScaleAt(pm::Vec::Distance(map().TipNode->position(), player().node()->position()),
+                                         m.tipMinDis, m.tipMaxDis)));
   EXPECT_GT(map().tipsUINode1->node()->localScale().x, 0.5f);
   map().SetUpUIState(false);
   Run(0.05);

@@ -138,11 +138,13 @@ TEST_F(TruckTest, AnUpgradeRestartsTheTripAndKeepsTheStack) {
 }
 
 TEST_F(TruckTest, TheLabelShrinksOverSixUnitsAndStaysAtTheTopLevel) {
+  // Half way out the label is shown at half way between its smallest and full size.
+  const float half = TipsUI::ShownScale(0.5f), quarter = TipsUI::ShownScale(0.25f);
   struct Case {
     float away;
     float scale;
     bool top;
-  } cases[] = {{3, 0.5f, false}, {4.5f, 0.25f, false}, {6.5f, 0, false}, {3, 0.5f, true}};
+  } cases[] = {{3, half, false}, {4.5f, quarter, false}, {6.5f, 0, false}, {3, half, true}};
   Start(5, 8);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.away << " units away");

@@ -76,7 +76,7 @@ TEST_F(OnlineRun, RemoteValuesAreAppliedAndEveryEventReachesTheCollectorOnce) {
   // The map's start, the rewarded button of the Coins x2 offer on screen (opened from the HUD, then closed) and a
   // HUD button are events; then quiet long enough for the last batch.
   auto dumps = Play(
-      "wait 5\ndump applied\nclick Game/Canvas/AllUI/Buttons/DoubleCoin\nwait 0.5\n"
+      "wait 5\ndump applied\nclick Game/Canvas/AllUI/DoubleCoin\nwait 0.5\n"
       "click Game/Canvas/DoubleCoinUI/Content/Close\nwait 0.5\nclick Game/Canvas/AllUI/Buttons/Skins\nwait 4\n",
       args);
   ASSERT_FALSE(dumps.empty());

@@ -87,7 +87,7 @@ TEST_F(AutomaticInterstitialRunTest, NoneComesWhileAnotherAdvertIsOnScreen) {
   // wants 10 s after it), and the Coins x2 offer's rewarded advert, asked for
   // at 45 s, is on screen when the next interstitial is due at 54 s.
   auto lines = Play(
-      "wait 28\nad finish\nwait 16.7\nclick Game/Canvas/AllUI/Buttons/DoubleCoin\nwait 0.3\n"
+      "wait 28\nad finish\nwait 16.7\nclick Game/Canvas/AllUI/DoubleCoin\nwait 0.3\n"
       "click Game/Canvas/DoubleCoinUI/Content/ADBtn\nwait 60\n",
       "--ad-seconds 20");
   std::vector<Appearance> ads = Appearances(lines);

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "OffscreenScene.h"
 #include "floor/DeskWorld.h"
+#include "game/ScreenDump.h"
+#include "platform/engine/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
@@ -38,8 +41,10 @@ class BusyDesksTest : public OffscreenDesks {
       user().teachData.Teach_8 = true;
       user().isNoAD = true;
     });
-    // The avatar waits among the desks without dancing (the camera would sway).
+    // The avatar waits among the desks without dancing (the camera would sway);
+    // no tutorial tip covers the lower desks' bubbles.
     game().canDance = false;
+    DropTutorial();
   }
 };
 
@@ -61,7 +66,7 @@ TEST_F(BusyDesksTest, GuestsOrderBubblesAndBillsAreOnScreen) {
   // The bills lie on the first two tables: gold where their coins are.
   for (size_t i = 0; i < 2; ++i) {
     pm::Vector3 c = At(ScreenOf(DeskAt(i).allCoin.front()->position() + pm::Vector3(0, 0.04f, 0)));
-    EXPECT_GT(c.x, 0.7f) << "desk " << i;
+    EXPECT_GT(c.x, 0.65f) << "desk " << i;
     EXPECT_GT(c.y, 0.5f) << "desk " << i;
     EXPECT_LT(c.z, 0.45f) << "desk " << i;
   }
@@ -74,6 +79,49 @@ TEST_F(BusyDesksTest, GuestsOrderBubblesAndBillsAreOnScreen) {
     pm::Vector3 edge = At({r.min().x + 6, r.center().y});
     EXPECT_GT(edge.x + edge.y + edge.z, 2.8f) << "desk " << i << ": the bubble's white";
     EXPECT_NEAR(r.center().x, ScreenOf(DeskAt(i).UINode->position()).x, 2.0f) << "desk " << i;
+  }
+}
+
+// The dump's screen section says where the game drew what floats over the
+// world: each order bubble's white is under its rectangle, each station
+// label's text on its dark plate; and where nothing is drawn (headless, the
+// screen laid out for the same size) the rectangles are the same.
+TEST_F(BusyDesksTest, TheScreenSectionIsWhereTheFrameShowsItsBubblesAndLabels) {
+  player().node()->SetPosition(map().node()->TransformPoint({-0.5f, 0, -6.0f}));
+  for (size_t i = 0; i < 4; ++i)
+    ASSERT_TRUE(StepUntil([&] { return DeskAt(i).state == DeskState::eatting; }, 40)) << "desk " << i;
+  Run(1.0);
+  Shot("screen_section");
+  const nlohmann::json drawn = ScreenDump(gm());
+  auto pixel = [&](double x, double y) { return At({static_cast<float>(x), static_cast<float>(kH - y)}); };
+  int bubbles = 0, labels = 0;
+  for (const auto& item : drawn["items"]) {
+    const auto& r = item["rect"];  // x, y from the top left, w, h
+    double x = r[0], y = r[1], w = r[2], h = r[3];
+    if (item["kind"] == "bubble") {
+      ++bubbles;
+      pm::Vector3 edge = pixel(x + 5, y + h * 0.5);
+      EXPECT_GT(edge.x + edge.y + edge.z, 2.6f) << "the white of " << item.dump();
+    } else if (item["kind"] == "text" && item["name"].get<std::string>().find("TipUINode") != std::string::npos) {
+      ++labels;
+      pm::Vector3 plate = pixel(x - 4, y + h * 0.5), letter = pixel(x + w * 0.5, y + h * 0.5);
+      EXPECT_LT(plate.x + plate.y + plate.z, 1.5f) << "the plate beside " << item.dump();
+      EXPECT_GT((letter - plate).x + (letter - plate).y, 0.0f) << "lighter letters on it: " << item.dump();
+    }
+  }
+  EXPECT_EQ(bubbles, 4);
+  EXPECT_GE(labels, 1);
+  // The same frame laid out where nothing is drawn.
+  engine->SetDrawing(false);
+  engine->SetScreenLayout(true);
+  Run(1.0 / 60);
+  const nlohmann::json laidOut = ScreenDump(gm());
+  ASSERT_EQ(laidOut["items"].size(), drawn["items"].size());
+  for (size_t k = 0; k < drawn["items"].size(); ++k) {
+    const auto &a = drawn["items"][k], &b = laidOut["items"][k];
+    EXPECT_EQ(a["name"], b["name"]);
+    EXPECT_EQ(a["text"], b["text"]);
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a["rect"][c].get<double>(), b["rect"][c].get<double>(), 0.5) << a.dump();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/CameraProjection.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 
@@ -28,6 +29,7 @@ TEST_F(UiTest, CanvasScaleFollowsTheScreen) {
     ScreenMatchMode mode;
     float match;
     float scale;
+    bool turns = false;
   } cases[] = {
       {540, 960, ScreenMatchMode::Expand, 0, 0.5f},
       {1080, 2340, ScreenMatchMode::Expand, 0, 1.0f},     // taller phone: canvas grows in height
@@ -36,15 +38,40 @@ TEST_F(UiTest, CanvasScaleFollowsTheScreen) {
       {1080, 2340, ScreenMatchMode::MatchWidthOrHeight, 0, 1.0f},
       {1080, 2340, ScreenMatchMode::MatchWidthOrHeight, 1, 2340.0f / 1920},
       {2160, 1920, ScreenMatchMode::MatchWidthOrHeight, 0.5f, std::sqrt(2.0f)},
+      // A reference that turns with the screen: a phone held sideways keeps
+      // the scale it has upright; upright nothing changes.
+      {844, 390, ScreenMatchMode::Expand, 0, 390.0f / 1080, true},
+      {390, 844, ScreenMatchMode::Expand, 0, 390.0f / 1080, true},
+      {1920, 1080, ScreenMatchMode::Expand, 0, 1.0f, true},
   };
   for (const Case& c : cases) {
     engine.input().SetScreenSize(c.w, c.h);
     canvas->screenMatchMode = c.mode;
     canvas->matchWidthOrHeight = c.match;
+    canvas->matchOrientation = c.turns;
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
     EXPECT_NEAR(canvas->size().x * c.scale, c.w, 1e-2f);
     EXPECT_NEAR(canvas->size().y * c.scale, c.h, 1e-2f);
   }
+}
+
+// What a safe area holds stays clear of the insets a notch or the system's
+// bars take, and follows them when they change (the phone turned).
+TEST_F(UiTest, ASafeAreaKeepsItsContentClearOfTheScreensInsets) {
+  Node* area = canvasNode->CreateChild("Safe");
+  area->AddComponent<RectTransform>();
+  auto* corner = Box(area, "Corner", {0, 0}, {10, 10}, false)->GetComponent<RectTransform>();
+  corner->anchorMin = corner->anchorMax = {0, 1};  // the top-left corner of the safe area
+  corner->pivot = {0, 1};
+  corner->SetAnchoredPosition({0, 0});
+  engine.input().SetSafeArea({0, 44, 0, 17});  // pixels: 88 and 34 canvas units at scale 0.5
+  area->AddComponent<SafeArea>();
+  ExpectRect(area->GetComponent<RectTransform>()->GetCanvasRect(), 0, 34, 1080, 1920 - 88 - 34);
+  ExpectRect(corner->GetCanvasRect(), 0, 1920 - 88 - 10, 10, 10);
+  engine.input().SetSafeArea({30, 0, 0, 10});  // turned: the notch on the left
+  engine.Frame(1.0f / 60);
+  ExpectRect(area->GetComponent<RectTransform>()->GetCanvasRect(), 60, 20, 1020, 1900);
+  ExpectRect(corner->GetCanvasRect(), 60, 1910, 10, 10);
 }
 
 TEST_F(UiTest, CanvasNodeGetsAFullRect) {

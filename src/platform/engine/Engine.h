@@ -100,6 +100,11 @@ class Engine {
   // work whose only effect is the picture, such as posing meshes, may be left out.
   void SetDrawing(bool on) { drawing_ = on; }
   bool drawing() const { return drawing_; }
+  // Screen positions are worked out (floating labels placed) although no
+  // frame is drawn: a headless run that reports where things would sit.
+  void SetScreenLayout(bool on) { screenLayout_ = on; }
+  // True where floating HUD elements must be placed: when drawing, or when asked to.
+  bool placesOnScreen() const { return drawing_ || screenLayout_; }
 
   // The weak slot `key` names in this engine (see EngineSingleton).
   Handle<Component>& SingletonSlot(const void* key);
@@ -177,6 +182,7 @@ class Engine {
   bool inFrame_ = false;
   int targetFrameRate_ = Time::kTargetFrameRate;
   bool drawing_ = true;
+  bool screenLayout_ = false;
   uint64_t serial_;
 };
 

@@ -47,6 +47,15 @@ class Input {
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
 
+  // Screen pixels along each edge that a notch, rounded corners or the
+  // system's bars may hide (the shell's; 0 where there are none).
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  void SetSafeArea(const Insets& insets) { safe_ = insets; }
+  const Insets& safeArea() const { return safe_; }
+
  private:
   std::vector<PointerSample> pending_;
   std::string text_;
@@ -55,6 +64,7 @@ class Input {
   bool keys_[static_cast<int>(Key::Count)] = {};
   int width_ = 540;
   int height_ = 960;
+  Insets safe_;
 };
 
 // Screen size of the current engine, in pixels.

@@ -122,6 +122,12 @@ Vector2 Font::Measure(std::string_view utf8, float size) const {
 }
 
 Vector2 Font::Layout(std::string_view utf8, Vector2 box, const TextLayoutParams& p, std::vector<GlyphQuad>& out) const {
+  Rect block;
+  return Layout(utf8, box, p, out, block);
+}
+
+Vector2 Font::Layout(std::string_view utf8, Vector2 box, const TextLayoutParams& p, std::vector<GlyphQuad>& out,
+                     Rect& block) const {
   thread_local std::u32string text;
   thread_local std::vector<LineSpan> lines;
   DecodeUtf8(utf8, text);
@@ -163,9 +169,11 @@ Vector2 Font::Layout(std::string_view utf8, Vector2 box, const TextLayoutParams&
   for (auto& l : lines) blockWidth = std::max(blockWidth, l.width);
 
   float top = p.vAlign > 0 ? box.y : p.vAlign < 0 ? blockHeight : (box.y + blockHeight) * 0.5f;
+  auto lineX = [&](float width) { return p.hAlign < 0 ? 0 : p.hAlign > 0 ? box.x - width : (box.x - width) * 0.5f; };
+  block = {lineX(blockWidth), top - blockHeight, blockWidth, blockHeight};
   float baseline = top - ascent_ * p.size;
   for (auto& l : lines) {
-    float x = p.hAlign < 0 ? 0 : p.hAlign > 0 ? box.x - l.width : (box.x - l.width) * 0.5f;
+    float x = lineX(l.width);
     for (size_t i = l.begin; i < l.end; ++i) {
       const Glyph* g = Find(text[i]);
       if (!g) continue;

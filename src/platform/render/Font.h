@@ -8,6 +8,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/Utf8.h"
+#include "platform/ui/Rect.h"
 
 namespace pm {
 
@@ -65,6 +66,10 @@ class Font {
   // Lays `utf8` out in a box of `boxSize` whose bottom-left corner is the
   // origin; appends quads to `out` and returns the size of the text block.
   Vector2 Layout(std::string_view utf8, Vector2 boxSize, const TextLayoutParams& p, std::vector<GlyphQuad>& out) const;
+  // The same, also giving where the text block lies in the box (its lines'
+  // full height, the widest line's width).
+  Vector2 Layout(std::string_view utf8, Vector2 boxSize, const TextLayoutParams& p, std::vector<GlyphQuad>& out,
+                 Rect& block) const;
   // Width and height the text needs at `size` (no wrapping).
   Vector2 Measure(std::string_view utf8, float size) const;
 

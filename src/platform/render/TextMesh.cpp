@@ -35,6 +35,12 @@ void TextMesh::SetOutline(const Vector4& c, float width) {
   ++version_;
 }
 
+void TextMesh::SetHidden(bool on) {
+  if (on == hidden_) return;
+  hidden_ = on;
+  ++version_;
+}
+
 void TextMesh::OnEnable() { RenderWorld::For(*this).texts.Add(this); }
 void TextMesh::OnDisable() { RenderWorld::For(*this).texts.Remove(this); }
 

@@ -28,6 +28,9 @@ class TextMesh : public Component {
   const Vector4& outlineColor() const { return outlineColor_; }
   float outlineWidth() const { return outlineWidth_; }
   void SetOutline(const Vector4& c, float width);
+  // Left out of the picture while set (something drawn over it would cover it).
+  bool hidden() const { return hidden_; }
+  void SetHidden(bool on);
   // Bumped by every setter (the renderer rebuilds the geometry).
   uint32_t contentVersion() const { return version_; }
 
@@ -44,6 +47,7 @@ class TextMesh : public Component {
   float outlineWidth_ = 0;
   int hAlign_ = 0, vAlign_ = 0;
   bool billboard_ = false;
+  bool hidden_ = false;
   uint32_t version_ = 1;
 };
 

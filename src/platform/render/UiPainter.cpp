@@ -34,6 +34,15 @@ bool Place(const RectTransform& rt, float scale, Placement& p) {
   return true;
 }
 
+TextLayoutParams TextParams(const pm::Text& t, const RectTransform& rt) {
+  TextLayoutParams p;
+  p.size = t.fontSize;
+  p.hAlign = t.horizontalAlign() - 1;
+  p.vAlign = 1 - t.verticalAlign();
+  p.wrapWidth = t.wrap ? rt.rect().width : 0;
+  return p;
+}
+
 struct Painter {
   QuadBatch& out;
   const Font* font;
@@ -61,13 +70,8 @@ struct Painter {
 
   void Text(const pm::Text& t, const RectTransform& rt, const Placement& at, float alpha) {
     if (!font || t.text.empty()) return;
-    TextLayoutParams p;
-    p.size = t.fontSize;
-    p.hAlign = t.horizontalAlign() - 1;
-    p.vAlign = 1 - t.verticalAlign();
-    p.wrapWidth = t.wrap ? rt.rect().width : 0;
     glyphs.clear();
-    font->Layout(t.text, at.half * 2.0f, p, glyphs);
+    font->Layout(t.text, at.half * 2.0f, TextParams(t, rt), glyphs);
     QuadStyle s;
     s.color = t.color;
     s.color.w *= alpha;
@@ -100,6 +104,24 @@ struct Painter {
 };
 
 }  // namespace
+
+bool UiTextScreenRect(const Text& t, const RectTransform& rt, const Font& font, Rect& out) {
+  const Canvas* canvas = rt.canvas();
+  Placement at;
+  if (t.text.empty() || !canvas || !Place(rt, canvas->scaleFactor(), at)) return false;
+  thread_local std::vector<GlyphQuad> scratch;
+  scratch.clear();
+  Rect block;
+  font.Layout(t.text, at.half * 2.0f, TextParams(t, rt), scratch, block);
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (Vector2 corner : {block.min(), block.max(), Vector2(block.x, block.max().y), Vector2(block.max().x, block.y)}) {
+    Vector3 p = at.bottomLeft + at.axisX * corner.x + at.axisY * corner.y;
+    lo = glm::min(lo, Vector2(p));
+    hi = glm::max(hi, Vector2(p));
+  }
+  out = Rect::MinMax(lo, hi);
+  return true;
+}
 
 void PaintUi(QuadBatch& out, const Font* font, int, int, std::vector<GlyphQuad>& scratch) {
   Engine* e = Engine::Current();

@@ -29,6 +29,14 @@ void Axes(const Node& n, bool billboard, const Quaternion& camRot, Vector3& ax, 
   ay = (billboard ? camRot * Vec::up : n.up()) * scale.y;
 }
 
+TextLayoutParams LabelParams(const TextMesh& t) {
+  TextLayoutParams p;
+  p.size = t.size();
+  p.hAlign = t.hAlign();
+  p.vAlign = t.vAlign();
+  return p;
+}
+
 }  // namespace
 
 uint64_t WorldQuads::Signature(RenderWorld& world, const Camera& cam, const Font* font) const {
@@ -63,16 +71,12 @@ bool WorldQuads::Build(RenderWorld& world, const Camera& cam, const Font* font) 
 void WorldQuads::AddLabels(RenderWorld& world, const Camera& cam, const Font& font) {
   const Quaternion camRot = cam.node()->rotation();
   for (const TextMesh* t : world.texts.items) {
-    if (t->text().empty()) continue;
+    if (t->text().empty() || t->hidden()) continue;
     const Node* n = t->node();
     Vector3 ax, ay;
     Axes(*n, t->billboard(), camRot, ax, ay);
     glyphs_.clear();
-    TextLayoutParams p;
-    p.size = t->size();
-    p.hAlign = t->hAlign();
-    p.vAlign = t->vAlign();
-    font.Layout(t->text(), {0, 0}, p, glyphs_);
+    font.Layout(t->text(), {0, 0}, LabelParams(*t), glyphs_);
     QuadStyle style;
     style.color = t->color();
     style.outlineColor = t->outlineColor();
@@ -92,6 +96,25 @@ void WorldQuads::AddSprites(RenderWorld& world, const Camera& cam) {
     Axes(*n, s->billboard(), camRot, ax, ay);
     batch_.Add(n->position(), ax, ay, {s->size() * 0.5f, s->size() * 0.5f}, style);
   }
+}
+
+bool WorldTextScreenRect(const TextMesh& t, const Camera& cam, const Font& font, Rect& out) {
+  if (t.text().empty()) return false;
+  const Node* n = t.node();
+  Vector3 ax, ay;
+  Axes(*n, t.billboard(), cam.node()->rotation(), ax, ay);
+  thread_local std::vector<GlyphQuad> scratch;
+  scratch.clear();
+  Rect block;
+  font.Layout(t.text(), {0, 0}, LabelParams(t), scratch, block);
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (Vector2 corner : {block.min(), block.max(), Vector2(block.x, block.max().y), Vector2(block.max().x, block.y)}) {
+    Vector3 s = cam.WorldToScreenPoint(n->position() + ax * corner.x + ay * corner.y);
+    lo = glm::min(lo, Vector2(s));
+    hi = glm::max(hi, Vector2(s));
+  }
+  out = Rect::MinMax(lo, hi);
+  return true;
 }
 
 void BuildParticleQuads(const RenderWorld& world, const Camera& cam, QuadBatch& out) {

@@ -9,7 +9,9 @@ namespace pm {
 class Camera;
 class Font;
 class RenderWorld;
+class TextMesh;
 struct GlyphQuad;
+struct Rect;
 
 // World labels (TextMesh) and sprites (SpriteRenderer) as one quad list,
 // rebuilt only when a label, a sprite, its node, a sprite's cell or (for
@@ -30,6 +32,10 @@ class WorldQuads {
   QuadBatch batch_;
   std::vector<GlyphQuad> glyphs_;
 };
+
+// Where Build draws the text of `t` as `cam` sees it: the screen box of its
+// lines, in pixels (origin bottom left). False for an empty text.
+bool WorldTextScreenRect(const TextMesh& t, const Camera& cam, const Font& font, Rect& out);
 
 // Every live particle as a soft round billboard facing `cam`.
 void BuildParticleQuads(const RenderWorld& world, const Camera& cam, QuadBatch& out);

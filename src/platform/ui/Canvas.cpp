@@ -9,13 +9,21 @@
 
 namespace pm {
 
+Vector2 Canvas::reference() const {
+  const Input& in = Engine::Get().input();
+  bool turn = matchOrientation && in.screenWidth() > in.screenHeight();
+  return turn ? Vector2(referenceResolution.y, referenceResolution.x) : referenceResolution;
+}
+
 float Canvas::scaleFactor() const {
   const Input& in = Engine::Get().input();
-  ScaleKey key{in.screenWidth(), in.screenHeight(), referenceResolution, screenMatchMode, matchWidthOrHeight};
+  ScaleKey key{in.screenWidth(), in.screenHeight(),  referenceResolution,
+               screenMatchMode,  matchWidthOrHeight, matchOrientation};
   if (key == scaleKey_) return scale_;
   scaleKey_ = key;
-  float rw = static_cast<float>(std::max(1, key.w)) / std::max(1.0f, referenceResolution.x);
-  float rh = static_cast<float>(std::max(1, key.h)) / std::max(1.0f, referenceResolution.y);
+  const Vector2 ref = reference();
+  float rw = static_cast<float>(std::max(1, key.w)) / std::max(1.0f, ref.x);
+  float rh = static_cast<float>(std::max(1, key.h)) / std::max(1.0f, ref.y);
   switch (screenMatchMode) {
     case ScreenMatchMode::Expand: scale_ = std::min(rw, rh); break;
     case ScreenMatchMode::Shrink: scale_ = std::max(rw, rh); break;
@@ -71,6 +79,7 @@ void Canvas::Deserialize(PrefabReader& r) {
   r.GetEnum("screenMatchMode", screenMatchMode, {"MatchWidthOrHeight", "Expand", "Shrink"});
   r.Get("matchWidthOrHeight", matchWidthOrHeight);
   r.Get("sortingOrder", sortingOrder);
+  r.Get("matchOrientation", matchOrientation);
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) {
     r.Error("referenceResolution must be positive");
     referenceResolution = {1080, 1920};

@@ -29,6 +29,10 @@ class Canvas : public Component {
   Vector2 referenceResolution{1080, 1920};
   ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
   float matchWidthOrHeight = 0.5f;
+  // The reference turns with the screen: on a screen wider than tall its
+  // sides swap (a portrait 1080x1920 layout is matched as 1920x1080), so a
+  // phone held sideways shows the HUD at the size it has upright.
+  bool matchOrientation = false;
   // Root canvases draw (and take pointers) in ascending order; equal orders
   // keep the order they were enabled in.
   int sortingOrder = 0;
@@ -38,6 +42,9 @@ class Canvas : public Component {
   // Canvas size in canvas units (the screen divided by scaleFactor()).
   Vector2 size() const;
   Rect rect() const { return {0, 0, size().x, size().y}; }
+  // The reference size in use (referenceResolution, turned with the screen
+  // when matchOrientation is set).
+  Vector2 reference() const;
   Vector2 ScreenToCanvas(Vector2 screenPixels) const { return screenPixels / scaleFactor(); }
   Vector2 CanvasToScreen(Vector2 canvasUnits) const { return canvasUnits * scaleFactor(); }
   // True when no ancestor holds a Canvas.
@@ -62,6 +69,7 @@ class Canvas : public Component {
     Vector2 ref{0, 0};
     ScreenMatchMode mode = ScreenMatchMode::Expand;
     float match = -1;
+    bool turn = false;
     bool operator==(const ScaleKey&) const = default;
   };
   mutable ScaleKey scaleKey_;
