@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace pm {
 class Node;
@@ -39,6 +42,11 @@ class Coin : public pm::Component {
 
  private:
   pm::Handle<pm::Rigidbody> body_;
+  // Where and how the coin flew last frame, in world space: read back from
+  // the node only when something else has moved it since (its version).
+  pm::Vector3 flyPosition_{0.0f};
+  pm::Quaternion flyRotation_{1, 0, 0, 0};
+  uint32_t flownVersion_ = 0;
   float lastHeight_ = 0;
   int stillSteps_ = 0;
   bool resting_ = false;

@@ -462,6 +462,34 @@ TEST_F(DeskTest, CollectedCoinsFlyToTheAvatarAndPulseIt) {
   for (auto& c : coins) EXPECT_FALSE(c) << "every coin arrived";
 }
 
+// A flying coin steers from where it is: moved with its pile's parent or on
+// its own mid-flight, it flies on from there, not from where it last was.
+TEST_F(DeskTest, AFlyingCoinMovedMidFlightFliesOnFromWhereItWasMoved) {
+  Start({});
+  ASSERT_NO_FATAL_FAILURE(SeatParty(desk()));
+  ASSERT_NO_FATAL_FAILURE(EatUp(desk()));
+  std::vector<pm::Handle<pm::Node>> coins = desk().allCoin;
+  player().node()->SetPosition(desk().node()->position() + pm::Vector3(0, 0, -8));
+  desk().TakeMoney();
+  Run(CoinBurst::kScatterTime + CoinBurst::kFlyAfter + 0.05);
+  pm::Node* coin = coins[0].get();
+  ASSERT_TRUE(coin);
+  ASSERT_TRUE(coin->GetComponent<Coin>()->target);
+  const float step = coin->GetComponent<Coin>()->Speed / 60.0f;
+  const pm::Vector3 shift(0, 3, 0);
+  for (bool parent : {true, false}) {
+    SCOPED_TRACE(parent ? "its parent moved" : "itself moved");
+    const pm::Vector3 moved = coin->position() + shift;
+    if (parent)
+      coin->parent()->SetPosition(coin->parent()->position() + shift);
+    else
+      coin->SetPosition(moved);
+    Run(1.0 / 60);
+    ASSERT_TRUE(coins[0]) << "still flying";
+    EXPECT_LE(pm::Vec::Distance(coin->position(), moved), step * 1.5f);
+  }
+}
+
 TEST_F(DeskTest, APartyWithNoMachineToOrderFromLeavesAndTheNextOneComes) {
   Start({.machinesOpen = {false, false, false}});
   ASSERT_TRUE(StepUntil([&] { return desk().nowDeal != nullptr; }, 1));
