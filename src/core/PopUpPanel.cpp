@@ -11,6 +11,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/LandscapeRect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UITweens.h"
 
@@ -20,6 +21,7 @@ void PopUpPanel::ShowUI() {
     g->alpha = 0;
     pm::DOFade(g, 1, kFadeTime);
   }
+  Arrange();
   if (pm::Node* content = allUI.get()) {
     const float fit = FitScale();
     content->SetLocalScale(pm::Vector3(0.0f));
@@ -36,6 +38,35 @@ float PopUpPanel::FitScale() const {
   const pm::Vector2 size = rt->rect().size(), room = canvas->size() * kFitShare;
   if (size.x <= 0 || size.y <= 0) return 1;
   return std::min({1.0f, room.x / size.x, room.y / size.y});
+}
+
+void PopUpPanel::Arrange() {
+  const auto* rt = allUI ? allUI->GetComponent<pm::RectTransform>() : nullptr;
+  const pm::Canvas* canvas = rt ? rt->canvas() : nullptr;
+  if (!canvas) return;
+  const pm::Vector2 size = canvas->size();
+  const int sideways = size.x > size.y;
+  if (sideways == arranged_) return;
+  if (!found_) {
+    std::vector<pm::LandscapeRect*> all;
+    node()->GetComponentsInChildren(all, true);
+    for (pm::LandscapeRect* l : all) sideways_.push_back(pm::Handle<pm::LandscapeRect>::From(l));
+    found_ = true;
+  }
+  for (const auto& l : sideways_)
+    if (pm::LandscapeRect* r = l.get()) r->Arrange(sideways);
+  arranged_ = sideways;
+}
+
+void PopUpPanel::Update() {
+  const int before = arranged_;
+  Arrange();
+  if (arranged_ == before) return;
+  if (pm::Node* content = allUI.get()) {
+    // The opening or closing ends at once (a closing panel closes).
+    pm::DOTween::Kill(content, true);
+    if (isOpen()) content->SetLocalScale(pm::Vector3(FitScale()));
+  }
 }
 
 bool PopUpPanel::isOpen() const { return node()->activeInHierarchy(); }

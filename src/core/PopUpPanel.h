@@ -1,9 +1,12 @@
 #pragma once
+#include <vector>
 #include "platform/engine/Component.h"
+
 #include "platform/engine/Handle.h"
 
 namespace pm {
 class CanvasGroup;
+class LandscapeRect;
 class Node;
 }  // namespace pm
 
@@ -11,7 +14,9 @@ class Node;
 // its background in while the content pops to 1.1 and settles at 1, and
 // closes by fading and shrinking away before it deactivates. A panel's
 // background covers the screen and takes the touches behind it (the
-// joystick's among them) while it is open.
+// joystick's among them) while it is open. On a screen wider than tall the
+// nodes with a LandscapeRect take their sideways rects; what still does not
+// fit opens shrunk.
 class PopUpPanel : public pm::Component {
  public:
   static constexpr float kFadeTime = 0.2f;
@@ -31,11 +36,20 @@ class PopUpPanel : public pm::Component {
   virtual void ShowUI();
   // The content's size for this screen: 1, or less when it would not fit.
   float FitScale() const;
+  // Lays the content out for the screen's shape (upright or sideways).
+  void Arrange();
   // Deactivates the panel at once.
   virtual void HideUI();
   // The close button: button sound, then fade and shrink for kFadeTime s, then HideUI.
   virtual void CloseMe();
 
   void Awake() override;
+  // A screen turned while the panel is open lays it out again.
+  void Update() override;
   void Deserialize(pm::PrefabReader& r) override;
+
+ private:
+  std::vector<pm::Handle<pm::LandscapeRect>> sideways_;  // found once, on the first opening
+  bool found_ = false;
+  int arranged_ = -1;  // 1 sideways, 0 upright, -1 not yet
 };
