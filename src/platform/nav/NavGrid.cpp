@@ -545,6 +545,17 @@ bool NavGrid::LineOfSightInGrid(const Vector2& a, const Vector2& b) const {
       if (c1 >= cellsPerLine || line[c0] <= c1 - c0) return false;
       ua = ub;
     }
+  } else if (slope < 0.0f) {
+    // Falling: each part ends before it starts.
+    for (int v = first; v < last; ++v, next += 1.0f, line += cellsPerLine) {
+      float ub = u0 + (next - v0) * slope;
+      float lo = ub - kHair;
+      if (!(lo >= 0.0f)) return false;
+      int c0 = static_cast<int>(lo);
+      int c1 = static_cast<int>(ua + kHair);
+      if (c1 >= cellsPerLine || line[c0] <= c1 - c0) return false;
+      ua = ub;
+    }
   } else {
     for (int v = first; v < last; ++v, next += 1.0f, line += cellsPerLine) {
       float ub = u0 + (next - v0) * slope;
