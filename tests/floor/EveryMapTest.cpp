@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -22,6 +24,32 @@
 #include "platform/render/TextMesh.h"
 
 namespace {
+
+// Line of sight the plain way: the segment line of cells by line of cells
+// along its shorter axis, every cell of each line's part walkable.
+bool PlainLineOfSight(const pm::NavGrid& g, pm::Vector2 a, pm::Vector2 b) {
+  bool byRows = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
+  float u0 = byRows ? a.x : a.y, v0 = byRows ? a.y : a.x, u1 = byRows ? b.x : b.y, v1 = byRows ? b.y : b.x;
+  if (v1 < v0) {
+    std::swap(u0, u1);
+    std::swap(v0, v1);
+  }
+  int lines = byRows ? g.depth() : g.width(), cellsPerLine = byRows ? g.width() : g.depth();
+  float slope = v1 - v0 > 1e-9f ? (u1 - u0) / (v1 - v0) : 0.0f;
+  if (!(v0 >= 0.0f) || static_cast<int>(v1) >= lines) return false;
+  float ua = u0;
+  for (int v = static_cast<int>(v0); v <= static_cast<int>(v1); ++v) {
+    float ub = v == static_cast<int>(v1) ? u1 : u0 + (static_cast<float>(v + 1) - v0) * slope;
+    float lo = std::min(ua, ub) - 1e-4f;
+    if (!(lo >= 0.0f)) return false;
+    int c1 = static_cast<int>(std::max(ua, ub) + 1e-4f);
+    if (c1 >= cellsPerLine) return false;
+    for (int c = static_cast<int>(lo); c <= c1; ++c)
+      if (!(byRows ? g.Walkable(c, v) : g.Walkable(v, c))) return false;
+    ua = ub;
+  }
+  return true;
+}
 
 // Rules that differ by map, each on all five shipped maps: a rule kept
 // only on the first map must not pass for the others.
@@ -275,3 +303,43 @@ TEST_F(EveryMapTest, EveryHandOverSpotOfAnOpenMapLiesOnTheWalkableFloor) {
 }
 
 }  // namespace
+
+// Sight across each open map, as the path search's string pulling asks it
+// (cell centres and points between them, every slope), is what a plain walk
+// over the cells finds.
+TEST_F(EveryMapTest, LineOfSightOnEachOpenMapIsThePlainCellWalk) {
+  EachMap([this](int i) {
+    Play(i, true);
+    const pm::NavGrid* grid = pm::NavSystem::Get().grid();
+    ASSERT_NE(grid, nullptr);
+    std::mt19937 rng(static_cast<unsigned>(i) + 1);
+    std::uniform_real_distribution<float> u(-1.0f, static_cast<float>(grid->width()) + 1.0f),
+        v(-1.0f, static_cast<float>(grid->depth()) + 1.0f), hair(-3e-4f, 3e-4f);
+    std::uniform_int_distribution<int> cell(0, grid->cellCount() - 1), step(-12, 12);
+    int seen = 0, blocked = 0;
+    for (int k = 0; k < 60000; ++k) {
+      pm::Vector2 a, b;
+      if (k % 3 != 0) {  // cell centres not far apart, as on a searched path; a third on diagonals
+        int ca = cell(rng), dx = step(rng), dz = k % 3 == 1 ? dx * (k % 2 ? 1 : -1) : step(rng);
+        int bx = grid->X(ca) + dx, bz = grid->Z(ca) + dz;
+        if (!grid->Inside(bx, bz)) continue;
+        a = grid->ToGrid(grid->CellCenter(ca));
+        b = grid->ToGrid(grid->CellCenter(grid->Index(bx, bz)));
+        if (k % 4 == 1) {  // a hair off, where rounding decides which cells a line touches
+          a += pm::Vector2(hair(rng), hair(rng));
+          b += pm::Vector2(hair(rng), hair(rng));
+        }
+      } else {
+        a = {u(rng), v(rng)};
+        b = {u(rng), v(rng)};
+      }
+      if (!grid->OverGrid(a) || !grid->OverGrid(b)) continue;
+      bool expected = PlainLineOfSight(*grid, a, b);
+      ASSERT_EQ(grid->LineOfSightInGrid(a, b), expected)
+          << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+      ++(expected ? seen : blocked);
+    }
+    EXPECT_GT(seen, 500);
+    EXPECT_GT(blocked, 500);
+  });
+}

@@ -523,20 +523,47 @@ bool NavGrid::LineOfSightInGrid(const Vector2& a, const Vector2& b) const {
   if (!(v0 >= 0.0f)) return false;
   int first = static_cast<int>(v0), last = static_cast<int>(v1);
   if (last >= lines) return false;
-  float ua = u0;
-  float next = static_cast<float>(first + 1);  // v + 1, counted in floats (exact far beyond any grid)
   const uint16_t* line = runs + static_cast<size_t>(first) * cellsPerLine;
-  for (int v = first; v <= last; ++v, next += 1.0f, line += cellsPerLine) {
-    // The part of the segment inside line v; it starts where the last one ended.
-    float ub = v == last ? u1 : u0 + (next - v0) * slope;
+  // The part of the segment inside one line of cells, from ua to ub.
+  auto clear = [&](float ua, float ub) {
     float lo = std::min(ua, ub) - kHair;
     if (!(lo >= 0.0f)) return false;
     int c0 = static_cast<int>(lo);
     int c1 = static_cast<int>(std::max(ua, ub) + kHair);
-    if (c1 >= cellsPerLine || line[c0] <= c1 - c0) return false;
-    ua = ub;
+    return c1 < cellsPerLine && line[c0] > c1 - c0;
+  };
+  float ua = u0;
+  float next = static_cast<float>(first + 1);  // v + 1, counted in floats (exact far beyond any grid)
+  if (slope >= 0.0f) {
+    // Rising: each line's part starts where the last one ended, further on,
+    // so only the first can start off the grid.
+    if (first < last && !(u0 - kHair >= 0.0f)) return false;
+    for (int v = first; v < last; ++v, next += 1.0f, line += cellsPerLine) {
+      float ub = u0 + (next - v0) * slope;
+      int c0 = static_cast<int>(ua - kHair);
+      int c1 = static_cast<int>(ub + kHair);
+      if (c1 >= cellsPerLine || line[c0] <= c1 - c0) return false;
+      ua = ub;
+    }
+  } else if (slope < 0.0f) {
+    // Falling: each part ends before it starts.
+    for (int v = first; v < last; ++v, next += 1.0f, line += cellsPerLine) {
+      float ub = u0 + (next - v0) * slope;
+      float lo = ub - kHair;
+      if (!(lo >= 0.0f)) return false;
+      int c0 = static_cast<int>(lo);
+      int c1 = static_cast<int>(ua + kHair);
+      if (c1 >= cellsPerLine || line[c0] <= c1 - c0) return false;
+      ua = ub;
+    }
+  } else {
+    for (int v = first; v < last; ++v, next += 1.0f, line += cellsPerLine) {
+      float ub = u0 + (next - v0) * slope;
+      if (!clear(ua, ub)) return false;
+      ua = ub;
+    }
   }
-  return true;
+  return clear(ua, u1);
 }
 
 }  // namespace pm

@@ -164,25 +164,28 @@ bool NavPathfinder::Search(const NavGrid& grid, int start, int goal) {
 void NavPathfinder::TracePath(const NavGrid& grid, int goal) {
   jumpPoints_.clear();
   for (int c = goal; c >= 0; c = parent_[c]) jumpPoints_.push_back(c);
-  cells_.clear();
+  // Between two jump points the path runs straight or diagonally, one cell a
+  // step: sized first, then written without growing.
+  size_t count = 1;
+  for (size_t k = jumpPoints_.size() - 1; k-- > 0;) {
+    int a = jumpPoints_[k + 1], b = jumpPoints_[k];
+    count += static_cast<size_t>(std::max(std::abs(grid.X(b) - grid.X(a)), std::abs(grid.Z(b) - grid.Z(a))));
+  }
+  cells_.resize(count);
   turns_.clear();
-  cells_.push_back(jumpPoints_.back());
-  // Between two jump points the path runs straight or diagonally; a jump point
-  // where it goes on the same way is no turn.
+  int32_t* out = cells_.data();
+  *out = jumpPoints_.back();
+  // A jump point where the path goes on the same way is no turn.
   int lastDx = 0, lastDz = 0;
   for (size_t k = jumpPoints_.size() - 1; k-- > 0;) {
-    int x = grid.X(cells_.back()), z = grid.Z(cells_.back());
-    int tx = grid.X(jumpPoints_[k]), tz = grid.Z(jumpPoints_[k]);
-    int dx = Sign(tx - x), dz = Sign(tz - z);
+    int from = jumpPoints_[k + 1], to = jumpPoints_[k];
+    int dx = Sign(grid.X(to) - grid.X(from)), dz = Sign(grid.Z(to) - grid.Z(from));
     if (!turns_.empty() && dx == lastDx && dz == lastDz) turns_.pop_back();
     lastDx = dx;
     lastDz = dz;
-    while (x != tx || z != tz) {
-      x += dx;
-      z += dz;
-      cells_.push_back(grid.Index(x, z));
-    }
-    turns_.push_back(cells_.size() - 1);
+    int step = grid.Index(dx, dz);
+    for (int c = from; c != to;) *++out = c += step;
+    turns_.push_back(static_cast<size_t>(out - cells_.data()));
   }
 }
 

@@ -42,10 +42,10 @@ class NavPathfinder {
   [[gnu::always_inline]] inline void Straight(const NavGrid& grid, int x, int z, float g, int dir);
   [[gnu::always_inline]] inline void Diagonal(const NavGrid& grid, int x, int z, float g, int dx, int dz);
   [[gnu::always_inline]] inline void Reach(const NavGrid& grid, int x, int z, int tx, int tz, float ng);
-  inline int StepsToGoal(int x, int z, int dir, int reach) const;
-  inline bool GoalInReach(const NavGrid& grid, int x, int z, int dir) const;
-  inline int JumpStraight(const NavGrid& grid, int x, int z, int dir) const;
-  inline int JumpDiagonal(const NavGrid& grid, int x, int z, int dx, int dz) const;
+  [[gnu::always_inline]] inline int StepsToGoal(int x, int z, int dir, int reach) const;
+  [[gnu::always_inline]] inline bool GoalInReach(const NavGrid& grid, int x, int z, int dir) const;
+  [[gnu::always_inline]] inline int JumpStraight(const NavGrid& grid, int x, int z, int dir) const;
+  [[gnu::always_inline]] inline int JumpDiagonal(const NavGrid& grid, int x, int z, int dx, int dz) const;
   void TracePath(const NavGrid& grid, int goal);
   void Pull(const NavGrid& grid, bool backward, const Vector3& from, const Vector3& end, std::vector<Vector3>& corners);
 
