@@ -8,11 +8,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Scene.h"
 #include "platform/services/StandInAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "publisher/StandInPanel.h"
 
 namespace {
 void Say(const pm::Handle<pm::Text>& label, const std::string& text) {
@@ -21,15 +20,10 @@ void Say(const pm::Handle<pm::Text>& label, const std::string& text) {
 }  // namespace
 
 void TestAdvertPanel::Attach(pm::StandInAdNetwork& network) {
-  TestAdvertPanel* panel = pm::EngineSingleton<TestAdvertPanel>::Get();
+  TestAdvertPanel* panel = StandInPanel<TestAdvertPanel>(kPrefab, "TestAdvertHolder");
   if (!panel) {
-    pm::Node* holder = pm::Engine::Get().persistentScene().CreateNode("TestAdvertHolder");
-    pm::Node* root = pm::Resources::Instantiate(kPrefab, holder);
-    panel = root ? root->GetComponent<TestAdvertPanel>() : nullptr;
-    if (!panel) {
-      pm::Log::Error("TestAdvertPanel: \"", kPrefab, "\" cannot be built; test adverts play unseen");
-      return;
-    }
+    pm::Log::Error("TestAdvertPanel: \"", kPrefab, "\" cannot be built; test adverts play unseen");
+    return;
   }
   panel->network_ = &network;
   network.onChange = [me = pm::Handle<TestAdvertPanel>::From(panel)] {

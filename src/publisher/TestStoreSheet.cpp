@@ -7,11 +7,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Prefab.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Scene.h"
 #include "platform/services/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "publisher/StandInPanel.h"
 
 namespace {
 void Say(const pm::Handle<pm::Text>& label, const std::string& text) {
@@ -24,15 +23,10 @@ std::string ShortName(const std::string& id) { return id.substr(id.rfind('.') + 
 }  // namespace
 
 void TestStoreSheet::Attach(pm::StandInStore& store) {
-  TestStoreSheet* panel = pm::EngineSingleton<TestStoreSheet>::Get();
+  TestStoreSheet* panel = StandInPanel<TestStoreSheet>(kPrefab, "TestStoreHolder");
   if (!panel) {
-    pm::Node* holder = pm::Engine::Get().persistentScene().CreateNode("TestStoreHolder");
-    pm::Node* root = pm::Resources::Instantiate(kPrefab, holder);
-    panel = root ? root->GetComponent<TestStoreSheet>() : nullptr;
-    if (!panel) {
-      pm::Log::Error("TestStoreSheet: \"", kPrefab, "\" cannot be built; the test store's sheet is answered unseen");
-      return;
-    }
+    pm::Log::Error("TestStoreSheet: \"", kPrefab, "\" cannot be built; the test store's sheet is answered unseen");
+    return;
   }
   panel->store_ = &store;
   store.onChange = [me = pm::Handle<TestStoreSheet>::From(panel)] {
