@@ -327,8 +327,9 @@ TEST_F(BoostTest, TouchingAPickupConsumesItEvenWhenTheOfferIsClosed) {
   StartThirdMap();
   Due(slots().addCoinTimer);
   Steps(1);
-  pm::Node* gift = slots().AddCoinNode.get();
-  ASSERT_TRUE(gift);
+  // A handle, not a pointer: the pick-up's node is freed at the end of a frame.
+  const pm::Handle<pm::Node> gift = slots().AddCoinNode;
+  ASSERT_TRUE(gift.get());
   EXPECT_FALSE(slots().canAddCoin);
   const int left = slots().addCoinNum;
   gm().ShowAddCoinUIClick();  // what the avatar's trigger does
@@ -342,7 +343,7 @@ TEST_F(BoostTest, TouchingAPickupConsumesItEvenWhenTheOfferIsClosed) {
   EXPECT_EQ(user().Coin, 0) << "closed: nothing granted";
   EXPECT_EQ(slots().addCoinNum, left);
   Run(0.1);
-  EXPECT_EQ(gift->destroyPending() || !gift, true);
+  EXPECT_TRUE(!gift.get() || gift.get()->destroyPending());
 }
 
 TEST_F(BoostTest, TheAvatarWalkingIntoAPickupOpensItsPanel) {
